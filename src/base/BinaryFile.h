@@ -1,0 +1,55 @@
+#pragma once
+// Binary file access by 1-based position. Reads past the end of the file yield zero bytes,
+// as the program's numbered-file reads do; writes past the end extend the file.
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace base {
+
+class BinaryFile {
+public:
+    enum class Mode {
+        Read,       // existing file, read only
+        ReadWrite,  // created when missing, contents kept
+        Create,     // created or emptied
+    };
+
+    BinaryFile() = default;
+    ~BinaryFile();
+    BinaryFile(BinaryFile&& other) noexcept;
+    BinaryFile& operator=(BinaryFile&& other) noexcept;
+    BinaryFile(const BinaryFile&) = delete;
+    BinaryFile& operator=(const BinaryFile&) = delete;
+
+    bool Open(const std::string& path, Mode mode);
+    void Close();
+    bool IsOpen() const { return file_ != nullptr; }
+    std::uint64_t Length() const;
+
+    // Fills `out` from 1-based `position`; bytes past the end are zero. Returns the count of
+    // bytes that really came from the file.
+    std::size_t Read(std::uint64_t position, std::span<std::uint8_t> out);
+    std::vector<std::uint8_t> ReadBytes(std::uint64_t position, std::size_t count);
+    std::uint8_t ReadU8(std::uint64_t position);
+    std::uint16_t ReadU16(std::uint64_t position);
+    std::uint32_t ReadU32(std::uint64_t position);
+
+    bool Write(std::uint64_t position, std::span<const std::uint8_t> data);
+    bool Flush();
+
+private:
+    bool Seek(std::uint64_t offset);
+
+    std::FILE* file_ = nullptr;
+    bool writable_ = false;
+};
+
+// Length of a file in bytes, without a limit on the path's length; nullopt when it can't be read.
+std::optional<std::uint64_t> FileLength(const std::string& path);
+
+}  // namespace base

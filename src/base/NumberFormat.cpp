@@ -1,0 +1,77 @@
+#include "base/NumberFormat.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "base/Rounding.h"
+
+namespace base {
+namespace {
+
+struct Pattern {
+    int minIntegerDigits = 0;
+    bool grouping = false;
+    int decimals = 0;
+};
+
+Pattern ParsePattern(std::string_view pattern) {
+    Pattern p;
+    const auto point = pattern.find('.');
+    const std::string_view integer = pattern.substr(0, point);
+    int placeholders = 0;
+    int firstZero = -1;
+    for (char c : integer) {
+        if (c == '#' || c == '0') {
+            if (c == '0' && firstZero < 0) firstZero = placeholders;
+            ++placeholders;
+        } else if (c == ',' && placeholders > 0) {
+            p.grouping = true;
+        }
+    }
+    if (firstZero >= 0) p.minIntegerDigits = placeholders - firstZero;
+    if (point != std::string_view::npos) {
+        for (char c : pattern.substr(point + 1)) {
+            if (c == '0' || c == '#') ++p.decimals;
+        }
+    }
+    return p;
+}
+
+std::string Group(const std::string& digits, char separator) {
+    std::string out;
+    const std::size_t n = digits.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out += separator;
+        out += digits[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string FormatNumber(double value, std::string_view pattern, NumberSymbols symbols) {
+    const Pattern p = ParsePattern(pattern);
+    const double rounded = RoundHalfEvenTo(value, p.decimals);
+    const bool negative = rounded < 0;
+    char text[400];
+    std::snprintf(text, sizeof text, "%.*f", p.decimals, std::fabs(rounded));
+    std::string whole = text;
+    std::string fraction;
+    if (const auto dot = whole.find('.'); dot != std::string::npos) {
+        fraction = whole.substr(dot + 1);
+        whole.resize(dot);
+    }
+    whole.erase(0, whole.find_first_not_of('0'));
+    if (static_cast<int>(whole.size()) < p.minIntegerDigits) {
+        whole.insert(0, p.minIntegerDigits - whole.size(), '0');
+    }
+    std::string out = negative ? "-" : "";
+    out += p.grouping ? Group(whole, symbols.thousands) : whole;
+    if (p.decimals > 0) {
+        out += symbols.decimal;
+        out += fraction;
+    }
+    return out;
+}
+
+}  // namespace base
