@@ -51,7 +51,7 @@ step() {
 }
 
 cd "$work"
-step "downloading sources: $(echo $dscs)" apt-get source --download-only "${sources[@]}"
+step "downloading sources: ${dscs//$'\n'/ }" apt-get source --download-only "${sources[@]}"
 for d in *.dsc; do
     step "unpacking $d" dpkg-source -x "$d"
 done
@@ -63,6 +63,8 @@ zlib_inc=/usr/i686-w64-mingw32/include
 zlib_lib=/usr/i686-w64-mingw32/lib/libz.a
 [ -f "$zlib_lib" ] || { log "missing $zlib_lib (libz-mingw-w64-dev)"; exit 1; }
 
+# Only the static library targets are built, used in place (no install step);
+# the prefix just keeps libjpeg-turbo's configure off its c:/ default.
 cmake_lib() {   # <name> <source dir> <target> <cmake options...>
     local name=$1 dir=$2 target=$3; shift 3
     step "configuring $name" cmake -G Ninja -S "$dir" -B "$work/build-$name" \
@@ -82,11 +84,11 @@ cmake_lib libtiff "$tiff_src" tiff \
     -Dwebp=OFF -Dlibdeflate=OFF -Dzlib=ON -Dpixarlog=ON \
     -DZLIB_INCLUDE_DIR="$zlib_inc" -DZLIB_LIBRARY="$zlib_lib"
 
-b=$work
-dep_cflags="-I$jpeg_src -I$b/build-libjpeg-turbo -I$png_src -I$b/build-libpng \
--I$tiff_src/libtiff -I$b/build-libtiff/libtiff -I$zlib_inc"
-dep_libs="$b/build-libtiff/libtiff/libtiff.a $b/build-libpng/libpng16.a \
-$b/build-libjpeg-turbo/libjpeg.a $zlib_lib"
+# Generated headers (jconfig.h, pnglibconf.h, tiffconf.h) live in the build trees.
+dep_cflags="-I$jpeg_src -I$work/build-libjpeg-turbo -I$png_src -I$work/build-libpng \
+-I$tiff_src/libtiff -I$work/build-libtiff/libtiff -I$zlib_inc"
+dep_libs="$work/build-libtiff/libtiff/libtiff.a $work/build-libpng/libpng16.a \
+$work/build-libjpeg-turbo/libjpeg.a $zlib_lib"
 
 step "building FreeImage.dll" make -f "$here/freeimage/Makefile" -j "$jobs" \
     FI="$fi_src" OUT="$work/out" DEP_CFLAGS="$dep_cflags" DEP_LIBS="$dep_libs"

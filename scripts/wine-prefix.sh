@@ -16,5 +16,8 @@ wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /t REG_SZ /d '' /f </dev/null
 if [ "$graphics" = null ]; then
     wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /t REG_SZ /d null /f </dev/null >/dev/null 2>&1
 fi
+# Wine's own TrueType fonts (Marlett for caption buttons, MS Sans Serif, Tahoma) are found
+# only inside the prefix.
+cp -n /usr/share/wine/fonts/*.ttf "$prefix/drive_c/windows/Fonts/" 2>/dev/null || true
 wineserver -w
 touch "$stamp"
