@@ -1,0 +1,52 @@
+#pragma once
+// Decoding of PCX files (1 bit, 4 bits packed, 4 bit planes, 8 bits with palette, 24 bits in
+// three planes) into a plain top-down pixel buffer.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "base/ByteReader.h"
+#include "pictures/PcxHeader.h"
+
+namespace pictures {
+
+// Bounds on what a header may make us allocate.
+constexpr std::uint64_t kPcxMaxPixels = 16ull * 1024 * 1024;
+constexpr std::uint64_t kPcxMaxDecodedBytes = 128ull * 1024 * 1024;
+constexpr std::size_t kPcxPaletteSize = 768;
+constexpr std::uint8_t kPcxPaletteMarker = 12;
+
+// Pixels row by row from the top, each 0x00RRGGBB (the byte order of a 32-bit DIB).
+struct PcxPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    bool Empty() const { return pixels.empty(); }
+    std::uint32_t At(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y) * width + x];
+    }
+};
+
+enum class PcxError {
+    None,
+    BadDimensions,      // a size outside the 16-bit range, or not above 0
+    UnsupportedLayout,  // a depth and plane count that no layout handles
+    TooLarge,           // more pixels or decoded bytes than the caps allow
+    LineTooShort,       // BytesPerLine holds fewer pixels than the width
+    NoPalette,          // an 8-bit file too short to hold its palette position
+    Truncated,          // the data does not reach the bottom scanline
+};
+std::string_view Describe(PcxError error);
+
+struct PcxDecoded {
+    PcxHeader header;
+    PcxPicture picture;  // empty unless error is None
+    PcxError error = PcxError::None;
+};
+
+// Decodes a whole PCX file held in memory. Never reads outside `file`.
+PcxDecoded DecodePcx(base::ByteView file);
+
+}  // namespace pictures

@@ -1,0 +1,56 @@
+#include "pictures/PcxRle.h"
+
+#include <algorithm>
+
+namespace pictures {
+
+std::vector<std::uint8_t> DecodePcxRle(base::ByteView stream, std::size_t limit) {
+    std::vector<std::uint8_t> out;
+    out.reserve(std::min(limit, stream.size() * 2));
+    std::size_t i = 0;
+    while (i < stream.size() && out.size() < limit) {
+        const std::uint8_t control = stream[i++];
+        if (control < kPcxRunFlag) {
+            out.push_back(control);
+            continue;
+        }
+        const std::uint8_t value = i < stream.size() ? stream[i] : 0;
+        ++i;
+        const std::size_t count = std::min<std::size_t>(control - kPcxRunFlag, limit - out.size());
+        out.insert(out.end(), count, value);
+    }
+    return out;
+}
+
+void PcxRleEncoder::Put(std::uint8_t value) {
+    if (run_ > 0 && (value != value_ || run_ == kPcxMaxRun)) Flush();
+    value_ = value;
+    ++run_;
+}
+
+void PcxRleEncoder::Flush() {
+    if (run_ == 0) return;
+    if (run_ == 1 && value_ < kPcxRunFlag) {
+        Emit(value_);
+    } else {
+        Emit(static_cast<std::uint8_t>(kPcxRunFlag + run_));
+        Emit(value_);
+    }
+    run_ = 0;
+}
+
+void PcxRleEncoder::Emit(std::uint8_t byte) {
+    if (out_ != nullptr) out_->push_back(byte);
+    ++written_;
+}
+
+std::vector<std::uint8_t> EncodePcxRle(base::ByteView bytes) {
+    std::vector<std::uint8_t> out;
+    {
+        PcxRleEncoder encoder(&out);
+        for (const std::uint8_t b : bytes) encoder.Put(b);
+    }
+    return out;
+}
+
+}  // namespace pictures

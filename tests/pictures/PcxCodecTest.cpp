@@ -1,0 +1,305 @@
+// PCX header test, run-length coding, the five decoded layouts and the writer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "pictures/PcxReader.h"
+#include "pictures/PcxRle.h"
+#include "pictures/PcxWriter.h"
+
+namespace pictures {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Fixture(const std::string& name) {
+    const std::string s = testing_support::ReadFile(std::string(KG_FIXTURE_DIR) + "/pcx/" + name);
+    return Bytes(s.begin(), s.end());
+}
+
+// Builds PCX files field by field.
+struct PcxBuilder {
+    PcxHeader h;
+    Bytes data;
+    PcxBuilder() {
+        h.manufacturer = 10;
+        h.version = 5;
+        h.encoding = 0;
+    }
+    PcxBuilder& Layout(int bpp, int planes, int bytesPerLine) {
+        h.bitsPerPixel = static_cast<std::uint8_t>(bpp);
+        h.nPlanes = static_cast<std::uint8_t>(planes);
+        h.bytesPerLine = static_cast<std::int16_t>(bytesPerLine);
+        return *this;
+    }
+    PcxBuilder& Size(int w, int hgt) {
+        h.xMin = 0;
+        h.yMin = 0;
+        h.xMax = static_cast<std::int16_t>(w - 1);
+        h.yMax = static_cast<std::int16_t>(hgt - 1);
+        return *this;
+    }
+    PcxBuilder& Data(Bytes d, bool rle = false) {
+        data = std::move(d);
+        h.encoding = rle ? 1 : 0;
+        return *this;
+    }
+    Bytes Build() const {
+        const auto head = SerializePcxHeader(h);
+        Bytes out(head.begin(), head.end());
+        out.insert(out.end(), data.begin(), data.end());
+        return out;
+    }
+};
+
+TEST(PcxRle, DecodesControlBytes) {
+    struct Case {
+        const char* name;
+        Bytes stream;
+        Bytes expected;
+    };
+    const Case cases[] = {
+        {"literals", {0x01, 0xBF}, {0x01, 0xBF}},
+        {"C0 consumes its value and outputs nothing", {0xC0, 0x55, 0x02}, {0x02}},
+        {"FF 07 is 63 sevens", {0xFF, 0x07}, Bytes(63, 0x07)},
+        {"a run byte last takes zero", {0x09, 0xC3}, {0x09, 0, 0, 0}},
+        {"runs cross what would be line ends", {0xC3, 0x04, 0xC2, 0x05}, {4, 4, 4, 5, 5}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DecodePcxRle(c.stream, 1000), c.expected) << c.name;
+    }
+    EXPECT_EQ(DecodePcxRle(Bytes{0xFF, 0x07}, 5), Bytes(5, 0x07)) << "stops at the limit";
+}
+
+TEST(PcxRle, EncodesRunsAsTheWriterDoes) {
+    struct Case {
+        const char* name;
+        Bytes input;
+        Bytes expected;
+    };
+    Bytes hundredFives(100, 5);
+    const Case cases[] = {
+        {"100 fives", hundredFives, {0xFF, 0x05, 0xE5, 0x05}},
+        {"lone C5", {0xC5}, {0xC1, 0xC5}},
+        {"two C5", {0xC5, 0xC5}, {0xC2, 0xC5}},
+        {"two 10", {0x10, 0x10}, {0xC2, 0x10}},
+        {"mixed", {0x01, 0x02, 0x02, 0xC0}, {0x01, 0xC2, 0x02, 0xC1, 0xC0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EncodePcxRle(c.input), c.expected) << c.name;
+        EXPECT_EQ(DecodePcxRle(EncodePcxRle(c.input), 1000), c.input) << c.name;
+    }
+}
+
+TEST(PcxHeader, IsPcxTestsManufacturerEncodingAndVersion) {
+    struct Case {
+        int manufacturer, version, encoding, bpp;
+        bool expected;
+    };
+    const Case cases[] = {
+        {10, 4, 1, 8, false}, {10, 5, 2, 8, false}, {10, 0, 0, 2, true},
+        {10, 3, 1, 8, true},  {11, 5, 1, 8, false}, {10, 5, 1, 8, true},
+    };
+    for (const Case& c : cases) {
+        PcxHeader h;
+        h.manufacturer = static_cast<std::uint8_t>(c.manufacturer);
+        h.version = static_cast<std::uint8_t>(c.version);
+        h.encoding = static_cast<std::uint8_t>(c.encoding);
+        h.bitsPerPixel = static_cast<std::uint8_t>(c.bpp);
+        EXPECT_EQ(h.IsPcx(), c.expected) << c.manufacturer << "/" << c.version << "/" << c.encoding;
+    }
+}
+
+TEST(PcxDecode, OneBitSetBitsAreWhite) {
+    const auto file = PcxBuilder{}.Layout(1, 1, 2).Size(10, 2).Data({0x80, 0x40, 0x00, 0xFF}).Build();
+    const PcxDecoded d = DecodePcx(file);
+    ASSERT_EQ(d.error, PcxError::None);
+    EXPECT_EQ(d.picture.At(0, 0), 0xFFFFFFu);
+    EXPECT_EQ(d.picture.At(1, 0), 0u);
+    EXPECT_EQ(d.picture.At(9, 0), 0xFFFFFFu) << "bit 6 of the second byte";
+    EXPECT_EQ(d.picture.At(0, 1), 0u);
+    EXPECT_EQ(d.picture.At(9, 1), 0xFFFFFFu);
+}
+
+TEST(PcxDecode, FourPlanesOfWidth13) {
+    // Plane p has its first byte's bit 7 set for p = 0 and 2: pixel 0 is colour 5.
+    Bytes line = {0x80, 0x01, 0x00, 0x00, 0x80, 0x00, 0x00, 0x01};
+    auto b = PcxBuilder{}.Layout(1, 4, 2).Size(13, 1).Data(line);
+    for (int i = 0; i < 16; ++i) b.h.colormap[3 * i] = static_cast<std::uint8_t>(i * 16);
+    const PcxDecoded d = DecodePcx(b.Build());
+    ASSERT_EQ(d.error, PcxError::None);
+    ASSERT_EQ(d.picture.width, 13);
+    EXPECT_EQ(d.picture.At(0, 0), 0x500000u);
+    EXPECT_EQ(d.picture.At(1, 0), 0u);
+    EXPECT_EQ(d.picture.At(12, 0), 0u);
+    // Pixel 15 is bit 0 of the second bytes (planes 0 and 3), shown once the width allows.
+    b.Size(16, 1);
+    EXPECT_EQ(DecodePcx(b.Build()).picture.At(15, 0), 0x900000u);
+}
+
+TEST(PcxDecode, FourBitsPackedLeftPixelHigh) {
+    auto b = PcxBuilder{}.Layout(4, 1, 2).Size(3, 1).Data({0x12, 0x30});
+    b.h.colormap[3 * 1] = 0x11;
+    b.h.colormap[3 * 2 + 1] = 0x22;
+    b.h.colormap[3 * 3 + 2] = 0x33;
+    const PcxDecoded d = DecodePcx(b.Build());
+    ASSERT_EQ(d.error, PcxError::None);
+    EXPECT_EQ(d.picture.At(0, 0), 0x110000u);
+    EXPECT_EQ(d.picture.At(1, 0), 0x002200u);
+    EXPECT_EQ(d.picture.At(2, 0), 0x000033u);
+}
+
+TEST(PcxDecode, EightBitPaletteOrGreys) {
+    Bytes data = {200, 1, 0, 0};
+    Bytes withPalette = data;
+    withPalette.push_back(kPcxPaletteMarker);
+    Bytes pal(768, 0);
+    pal[3 * 200] = 9;
+    withPalette.insert(withPalette.end(), pal.begin(), pal.end());
+    const PcxDecoded colour = DecodePcx(PcxBuilder{}.Layout(8, 1, 2).Size(2, 2).Data(withPalette).Build());
+    ASSERT_EQ(colour.error, PcxError::None);
+    EXPECT_EQ(colour.picture.At(0, 0), 0x090000u);
+
+    Bytes noMarker = withPalette;
+    noMarker[4] = 0;
+    const PcxDecoded grey = DecodePcx(PcxBuilder{}.Layout(8, 1, 2).Size(2, 2).Data(noMarker).Build());
+    ASSERT_EQ(grey.error, PcxError::None);
+    EXPECT_EQ(grey.picture.At(0, 0), 0xC8C8C8u) << "index 200 is grey 200";
+    EXPECT_EQ(grey.picture.At(1, 0), 0x010101u);
+}
+
+TEST(PcxDecode, ThirdPartyFiles) {
+    const PcxDecoded rgb = DecodePcx(Fixture("im-rgb24-7x5.pcx"));
+    ASSERT_EQ(rgb.error, PcxError::None);
+    EXPECT_EQ(rgb.picture.width, 7);
+    EXPECT_EQ(rgb.picture.height, 5);
+    EXPECT_EQ(rgb.picture.At(3, 0), 0xFF0000u) << "gradient starts red";
+    EXPECT_EQ(rgb.picture.At(3, 4), 0x0000FFu) << "and ends blue";
+
+    const PcxDecoded pal = DecodePcx(Fixture("im-pal8-13x2.pcx"));
+    ASSERT_EQ(pal.error, PcxError::None);
+    const std::uint32_t cycle[] = {0xFF0000, 0x0000FF, 0x00FF00, 0xFFFFFF};
+    for (int x = 0; x < 13; ++x) EXPECT_EQ(pal.picture.At(x, 0), cycle[x % 4]) << x;
+    EXPECT_EQ(pal.picture.At(0, 1), cycle[13 % 4]);
+}
+
+TEST(PcxDecode, RefusesWhatCannotBeDecoded) {
+    struct Case {
+        const char* name;
+        Bytes file;
+        PcxError expected;
+    };
+    auto wide = PcxBuilder{}.Layout(8, 3, 2).Data({1, 2, 3});
+    wide.h.xMin = -30000;
+    wide.h.xMax = 29999;  // 60,000 pixels: beyond 16 bits
+    const Case cases[] = {
+        {"60000 wide", wide.Build(), PcxError::BadDimensions},
+        {"32767 square", PcxBuilder{}.Layout(8, 3, 10000).Size(32767, 32767).Build(), PcxError::TooLarge},
+        {"zero height", PcxBuilder{}.Layout(8, 1, 2).Size(2, 0).Build(), PcxError::BadDimensions},
+        {"two bits", PcxBuilder{}.Layout(2, 1, 2).Size(2, 2).Build(), PcxError::UnsupportedLayout},
+        {"line shorter than width", PcxBuilder{}.Layout(8, 1, 2).Size(5, 1).Data(Bytes(800, 1)).Build(),
+         PcxError::LineTooShort},
+        {"8 bit without room for palette", PcxBuilder{}.Layout(8, 1, 2).Size(2, 1).Data({1, 2}).Build(),
+         PcxError::NoPalette},
+        {"8 bit ends before last line", PcxBuilder{}.Layout(8, 1, 1000).Size(1000, 3).Data(Bytes(900, 7)).Build(),
+         PcxError::Truncated},
+        {"1 bit empty", PcxBuilder{}.Layout(1, 1, 2).Size(8, 2).Build(), PcxError::Truncated},
+    };
+    for (const Case& c : cases) {
+        const PcxDecoded d = DecodePcx(c.file);
+        EXPECT_EQ(d.error, c.expected) << c.name;
+        EXPECT_TRUE(d.picture.Empty()) << c.name;
+    }
+}
+
+TEST(PcxDecode, TwentyFourBitKeepsWhatIsThereAndLeavesTheRestBlack) {
+    // One full line of 2 pixels, then a second line cut inside its blue plane.
+    const Bytes data = {0x10, 0x11, 0x20, 0x21, 0x30, 0x31, 0x40, 0x41, 0x50, 0x51, 0x60};
+    const PcxDecoded d = DecodePcx(PcxBuilder{}.Layout(8, 3, 2).Size(2, 3).Data(data).Build());
+    ASSERT_EQ(d.error, PcxError::None);
+    EXPECT_EQ(d.picture.At(1, 0), 0x112131u);
+    EXPECT_EQ(d.picture.At(0, 1), 0x405060u);
+    EXPECT_EQ(d.picture.At(1, 1), 0u);
+    EXPECT_EQ(d.picture.At(0, 2), 0u);
+}
+
+TEST(PcxDecode, HostileInputNeverReadsOutside) {
+    for (const char* name : {"im-rgb24-7x5.pcx", "im-pal8-13x2.pcx", "writer-golden-3x2.pcx"}) {
+        const Bytes sample = Fixture(name);
+        for (std::size_t n = 0; n <= sample.size(); ++n) {
+            const Bytes prefix(sample.begin(), sample.begin() + n);
+            (void)DecodePcx(prefix);
+            (void)PcxReencodedLength(prefix);
+        }
+        Bytes maxed = sample;
+        for (std::size_t at : {4u, 6u, 66u}) {
+            maxed[at] = 0xFF;
+            maxed[at + 1] = 0x7F;
+        }
+        EXPECT_NE(DecodePcx(maxed).error, PcxError::None) << name;
+    }
+}
+
+TEST(PcxWriter, HeaderOfA3By1Picture) {
+    const PcxPicture p{3, 1, {0x010203, 0x040506, 0x070809}};
+    const auto file = EncodePcxFile(p, false);
+    ASSERT_TRUE(file);
+    const PcxHeader h = ParsePcxHeader(*file);
+    EXPECT_EQ(h.xMin, 1);
+    EXPECT_EQ(h.yMin, 1);
+    EXPECT_EQ(h.xMax, 3);
+    EXPECT_EQ(h.yMax, 1);
+    EXPECT_EQ(h.bytesPerLine, 4);
+    EXPECT_EQ(h.nPlanes, 3);
+    EXPECT_EQ(h.encoding, 0);
+    const Bytes planes(file->begin() + 128, file->end());
+    EXPECT_EQ(planes, (Bytes{1, 4, 7, 0, 2, 5, 8, 0, 3, 6, 9, 0}));
+}
+
+TEST(PcxWriter, MatchesTheGoldenFile) {
+    const PcxPicture p{3, 2, {0xFF0000, 0xFF0000, 0x0000FF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF}};
+    EXPECT_EQ(EncodePcxFile(p, true), Fixture("writer-golden-3x2.pcx"));
+}
+
+TEST(PcxWriter, WhiteTenByTenIs138Bytes) {
+    const PcxPicture white{10, 10, std::vector<std::uint32_t>(100, 0xFFFFFF)};
+    const auto file = EncodePcxFile(white, true);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(Bytes(file->begin() + 128, file->end()),
+              (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xF0, 0xFF}));
+    EXPECT_EQ(EncodePcxFile(white, false)->size(), 128u + 3 * 10 * 10);
+}
+
+TEST(PcxWriter, RefusesSizesTheHeaderCannotHold) {
+    EXPECT_FALSE(EncodePcxFile(PcxPicture{0, 0, {}}, true));
+    EXPECT_FALSE(EncodePcxFile(PcxPicture{32768, 1, std::vector<std::uint32_t>(32768)}, true));
+}
+
+TEST(PcxWriter, WrittenPictureReadsBackThroughTheTwentyFourBitLayout) {
+    PcxPicture p{5, 3, {}};
+    for (int i = 0; i < 15; ++i) p.pixels.push_back(static_cast<std::uint32_t>(i * 0x010305));
+    for (bool compress : {true, false}) {
+        const PcxDecoded back = DecodePcx(*EncodePcxFile(p, compress));
+        ASSERT_EQ(back.error, PcxError::None);
+        EXPECT_EQ(back.picture.width, 5);
+        EXPECT_EQ(back.picture.pixels, p.pixels);
+    }
+}
+
+TEST(PcxReencode, LengthOfTheDecodedPictureWrittenAgain) {
+    const Bytes golden = Fixture("writer-golden-3x2.pcx");
+    EXPECT_EQ(PcxReencodedLength(golden), golden.size());
+    Bytes withTail = golden;
+    withTail.insert(withTail.end(), 500, 0x33);
+    EXPECT_EQ(PcxReencodedLength(withTail), golden.size()) << "bytes after the picture drop out";
+    // A header whose pixels cannot be decoded is measured as a blank picture of its size.
+    const auto twoBit = PcxBuilder{}.Layout(2, 1, 2).Size(10, 10).Build();
+    EXPECT_EQ(PcxReencodedLength(twoBit), 138u);
+    EXPECT_FALSE(PcxReencodedLength(Bytes{1, 2, 3}));
+    EXPECT_FALSE(PcxReencodedLength(PcxBuilder{}.Layout(8, 3, 2).Size(0, 5).Build()));
+}
+
+}  // namespace
+}  // namespace pictures
