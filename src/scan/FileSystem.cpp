@@ -1,0 +1,101 @@
+#include "scan/FileSystem.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#ifdef _WIN32
+#include <direct.h>
+#include <io.h>
+#else
+#include <dirent.h>
+#include <unistd.h>
+#endif
+
+namespace scan::fs {
+namespace {
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+#ifdef _WIN32
+using StatBuf = struct _stat64;
+int StatPath(const std::string& p, StatBuf* st) { return _stat64(p.c_str(), st); }
+bool MakeOneFolder(const std::string& p) { return _mkdir(p.c_str()) == 0 || errno == EEXIST; }
+#else
+using StatBuf = struct stat;
+int StatPath(const std::string& p, StatBuf* st) { return ::stat(p.c_str(), st); }
+bool MakeOneFolder(const std::string& p) { return ::mkdir(p.c_str(), 0777) == 0 || errno == EEXIST; }
+#endif
+
+std::string WithoutTrailingSeparator(std::string p) {
+    while (p.size() > 1 && IsSeparator(p.back()) && !(p.size() == 3 && p[1] == ':')) p.pop_back();
+    return p;
+}
+
+}  // namespace
+
+std::vector<Entry> List(const std::string& folder) {
+    std::vector<Entry> out;
+#ifdef _WIN32
+    struct _finddata64_t data;
+    const intptr_t h = _findfirst64(Join(folder, "*").c_str(), &data);
+    if (h == -1) return out;
+    do {
+        const std::string name = data.name;
+        if (name == "." || name == "..") continue;
+        out.push_back({name, (data.attrib & _A_SUBDIR) != 0});
+    } while (_findnext64(h, &data) == 0);
+    _findclose(h);
+#else
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return out;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        out.push_back({name, FolderExists(Join(folder, name))});
+    }
+    ::closedir(dir);
+#endif
+    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    return out;
+}
+
+bool FolderExists(const std::string& path) {
+    StatBuf st{};
+    return StatPath(WithoutTrailingSeparator(path), &st) == 0 && (st.st_mode & S_IFMT) == S_IFDIR;
+}
+
+bool FileExists(const std::string& path) {
+    StatBuf st{};
+    return StatPath(path, &st) == 0 && (st.st_mode & S_IFMT) != S_IFDIR;
+}
+
+bool CreateFolders(const std::string& path) {
+    const std::string target = WithoutTrailingSeparator(path);
+    if (target.empty()) return false;
+    if (FolderExists(target)) return true;
+    for (std::size_t i = 1; i <= target.size(); ++i) {
+        if (i < target.size() && !IsSeparator(target[i])) continue;
+        const std::string part = target.substr(0, i);
+        if (part.size() == 2 && part[1] == ':') continue;  // a drive letter
+        if (!FolderExists(part) && !MakeOneFolder(part)) return false;
+    }
+    return FolderExists(target);
+}
+
+bool DeleteFile(const std::string& path) {
+#ifdef _WIN32
+    _chmod(path.c_str(), _S_IREAD | _S_IWRITE);
+    return _unlink(path.c_str()) == 0 || !FileExists(path);
+#else
+    return ::unlink(path.c_str()) == 0 || !FileExists(path);
+#endif
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+    if (folder.empty() || IsSeparator(folder.back())) return folder + name;
+    return folder + kSeparator + name;
+}
+
+}  // namespace scan::fs

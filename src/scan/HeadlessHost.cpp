@@ -1,0 +1,15 @@
+#include "scan/HeadlessHost.h"
+
+namespace scan {
+
+void HeadlessHost::Yield() {
+    ++yields;
+    if (onYield) onYield();
+}
+
+std::string HeadlessHost::ShortcutTarget(const std::string& linkPath) {
+    const auto it = shortcuts.find(linkPath);
+    return it == shortcuts.end() ? linkPath : it->second;
+}
+
+}  // namespace scan

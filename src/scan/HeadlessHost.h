@@ -1,0 +1,59 @@
+#pragma once
+// A host without windows: records what the engine shows, answers the picture check and the
+// other questions from settable members. Used by the tests, the fuzzer and the benchmark.
+
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "scan/Host.h"
+
+namespace scan {
+
+class HeadlessHost : public ScanHost {
+public:
+    // Answers; by default every picture loads, shortcuts are not followed, space is plenty.
+    std::function<bool(const std::string&)> isPicture;
+    std::function<std::optional<std::uint64_t>(base::ByteView)> reencodedPcxLength;
+    std::function<void()> onYield;
+    std::optional<std::uint64_t> freeBytes = std::uint64_t{1} << 40;
+    std::map<std::string, std::string> shortcuts;  // link path -> target
+    bool stopButtonEnabled = true;
+
+    // What the engine showed.
+    std::map<PanelLabel, std::string> labels;
+    std::array<std::int32_t, 2> progressMax{};
+    std::array<std::int32_t, 2> progressValue{};
+    std::vector<ResultRow> rows;
+    std::map<std::pair<int, int>, std::string> sideBarCaptions;
+    std::vector<std::string> messages;
+    long long yields = 0;
+
+    void SetLabel(PanelLabel label, const std::string& text) override { labels[label] = text; }
+    void SetProgressMax(ProgressBar bar, std::int32_t max) override { progressMax[Index(bar)] = max; }
+    void SetProgressValue(ProgressBar bar, std::int32_t value) override { progressValue[Index(bar)] = value; }
+    void AddResultRow(const ResultRow& row) override { rows.push_back(row); }
+    int ResultRowCount() const override { return static_cast<int>(rows.size()); }
+    void SetSideBarCaption(int group, int item, const std::string& caption) override {
+        sideBarCaptions[{group, item}] = caption;
+    }
+    void ShowCriticalMessage(const std::string& text) override { messages.push_back(text); }
+    void RestoreDefaultPointer() override {}
+    void Yield() override;
+    std::optional<std::uint64_t> FreeBytesOfProgramDrive() override { return freeBytes; }
+    std::string ShortcutTarget(const std::string& linkPath) override;
+    bool IsPicture(const std::string& path) override { return isPicture ? isPicture(path) : true; }
+    std::optional<std::uint64_t> ReencodedPcxLength(base::ByteView candidate) override {
+        return reencodedPcxLength ? reencodedPcxLength(candidate) : std::nullopt;
+    }
+    bool StopButtonEnabled() const override { return stopButtonEnabled; }
+
+private:
+    static std::size_t Index(ProgressBar bar) { return bar == ProgressBar::Overall ? 0 : 1; }
+};
+
+}  // namespace scan

@@ -1,0 +1,70 @@
+#pragma once
+// What the scan engine needs of the window that runs it: labels and progress bars of the scan
+// panel, the results list, the side-bar counts, message boxes, yields, the free space of the
+// program's drive, shortcut targets and the picture check. The main window implements it;
+// HeadlessHost implements it for tests, the fuzzer and the benchmark.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "base/ByteReader.h"
+
+namespace scan {
+
+// The scan panel's labels the engine writes.
+enum class PanelLabel {
+    CurrentFile,  // Label1: "( n KB )   -  name"
+    FileCounter,  // Label2: "File: 3 / 12"
+    Status,       // Label3: folder or status line
+    FilesFound,   // Label6: "3 files found."
+    Megabytes,    // Label10: "[ 1.25 MB ]", placed 240 twips right of Label6 by the window
+};
+
+enum class ProgressBar {
+    Overall,  // ZelkBar1
+    File,     // ZelkBar2
+};
+
+// One row of the results list (ListView2); `findPath` is the row's tag.
+struct ResultRow {
+    std::string file;          // source file name with extension, lower case
+    std::string type;          // format code
+    std::string size;          // "999 Bytes", "1 KB"
+    std::string findName;      // the find's file name, lower case
+    std::string containsFile;  // full path of the scanned file
+    std::string findPath;
+};
+
+class ScanHost {
+public:
+    virtual ~ScanHost() = default;
+
+    virtual void SetLabel(PanelLabel label, const std::string& text) = 0;
+    virtual void SetProgressMax(ProgressBar bar, std::int32_t max) = 0;
+    virtual void SetProgressValue(ProgressBar bar, std::int32_t value) = 0;
+    virtual void AddResultRow(const ResultRow& row) = 0;
+    virtual int ResultRowCount() const = 0;
+    // Caption of a side-bar item; the host locks the bar while it sets it and repaints after.
+    virtual void SetSideBarCaption(int group, int item, const std::string& caption) = 0;
+    // A message box with the critical icon and the application title.
+    virtual void ShowCriticalMessage(const std::string& text) = 0;
+    // Hourglass off: the pointer returns to the default.
+    virtual void RestoreDefaultPointer() = 0;
+    // Lets the message loop run (Stop, Pause, timers). Called at every match: keep it cheap.
+    virtual void Yield() = 0;
+    // Free bytes of the drive that holds the program folder; nothing when it can't be told.
+    virtual std::optional<std::uint64_t> FreeBytesOfProgramDrive() = 0;
+    // Target of a shortcut file; the link path itself when it can't be read as a shortcut.
+    virtual std::string ShortcutTarget(const std::string& linkPath) = 0;
+    // True when the stored find at `path` loads as a picture at least one pixel each way
+    // (GIF: with at least one frame).
+    virtual bool IsPicture(const std::string& path) = 0;
+    // Length in bytes of the candidate PCX decoded and written again as a 24-bit, three-plane,
+    // run-length-coded PCX; nothing when the loader does not take it as a PCX.
+    virtual std::optional<std::uint64_t> ReencodedPcxLength(base::ByteView candidate) = 0;
+    // False once the scan panel's Stop button has been disabled by a stop.
+    virtual bool StopButtonEnabled() const = 0;
+};
+
+}  // namespace scan

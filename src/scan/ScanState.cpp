@@ -1,0 +1,58 @@
+#include "scan/ScanState.h"
+
+#include <algorithm>
+
+#include "scan/Writer.h"
+
+namespace scan {
+
+std::int64_t ScanState::FL32() const {
+    return static_cast<std::int64_t>(std::min<std::uint64_t>(SourceFileLength, kMaxPosition));
+}
+
+std::int64_t ScanState::Remaining() const {
+    return static_cast<std::int64_t>(SourceFileLength) - MatchPosition;
+}
+
+std::uint8_t ScanState::ByteAt(std::int64_t position) {
+    std::array<std::uint8_t, 1> b{};
+    source.Read(position, b);
+    return b[0];
+}
+
+std::int16_t ScanState::IntegerAt(std::int64_t position) {
+    const auto b = FieldsAt<2>(position);
+    return static_cast<std::int16_t>(b[0] | (b[1] << 8));
+}
+
+std::int32_t ScanState::LongAt(std::int64_t position) {
+    const auto b = FieldsAt<4>(position);
+    return static_cast<std::int32_t>(std::uint32_t{b[0]} | (std::uint32_t{b[1]} << 8) |
+                                     (std::uint32_t{b[2]} << 16) | (std::uint32_t{b[3]} << 24));
+}
+
+base::ByteView ScanState::LookAheadWindow() {
+    const std::int64_t P = MatchPosition;
+    if (P < 1) return {};
+    if (WholeFileMode) {
+        const base::ByteView whole = source.Block();
+        if (static_cast<std::uint64_t>(P) >= whole.size()) return {};
+        return whole.subspan(static_cast<std::size_t>(P));
+    }
+    std::int64_t n = FL32() - P;
+    if (n <= 0) n = kMaxFindSize;
+    n = std::min(n, kMaxFindSize);
+    return source.View(static_cast<std::uint64_t>(P), static_cast<std::size_t>(n));
+}
+
+base::ByteView ScanState::BytesView(std::int64_t position, std::size_t count) {
+    if (position < 1) return {};
+    return source.View(static_cast<std::uint64_t>(position), count);
+}
+
+bool ScanState::Extract(std::int64_t start, std::string_view format, std::int64_t length) {
+    LastExtractResult = ExtractMultimediaFile_NOW(*this, start, format, length);
+    return LastExtractResult;
+}
+
+}  // namespace scan

@@ -1,0 +1,161 @@
+#pragma once
+// The scan state that the block scanner, the detectors and the writer of finds share while a
+// file is scanned. The main window owns one for the whole run; a test owns its own.
+//
+// How a detector is written (one file per format in src/scan/detectors/, declared in
+// scan/Detectors.h and named by its row in scan/SignatureTable.cpp):
+//   bool CheckFor_XYZ(ScanState& s) noexcept {
+//       const std::int64_t P = s.MatchPosition;                  // 1-based file position
+//       const std::int32_t size = s.LongAt(P + 4);               // fields: zero outside the file
+//       if (size <= 0 || size > kMaxFindSize) return false;      // no find, no skip
+//       const base::ByteView W = s.LookAheadWindow();            // a view, never a copy
+//       const std::size_t end = InStr(W, "\x00\x3B"sv, 1);       // W[k] is W[k - 1] in C++
+//       if (!s.Extract(P, s.CurrentFormatName, length)) return false;
+//       s.SearchCursor += skip;                                  // the scanner clamps it
+//       return true;
+//   }
+// A detector reads only through ScanState (ByteAt, LongAt, FieldsAt, LookAheadWindow,
+// BytesView), keeps no state of its own, allocates nothing that a field drives, states its
+// bounds as named constants and throws nothing.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "base/ByteReader.h"
+#include "scan/Formats.h"
+#include "scan/Host.h"
+#include "scan/SourceBuffer.h"
+
+namespace scan {
+
+class Store;
+struct SignatureRow;
+
+constexpr std::int64_t kScanBlockSize = 5242880;    // ScanBlockSize: bytes per block
+constexpr std::int64_t kMaxFindSize = 15728640;     // MaxFindSize: longest look-ahead window
+constexpr std::int64_t kMaxPosition = 2147483647;   // positions are 32-bit in the store's rules
+constexpr std::int32_t kBlocksWithoutLimit = 410;   // 2048 MB of 5 MB blocks
+
+constexpr int kSynthIconModeOn = 3232;  // SynthIconMode while the raw-icon detector writes
+constexpr int kRawDibModeOn = 45001;    // RawDibMode while the raw-bitmap detector writes
+
+struct IconDirRecord {
+    std::uint16_t reserved = 0;
+    std::uint16_t type = 0;
+    std::uint16_t count = 0;
+};
+struct IconDirEntryRecord {
+    std::uint8_t width = 0;
+    std::uint8_t height = 0;
+    std::uint8_t colorCount = 0;
+    std::uint8_t reserved = 0;
+    std::uint16_t planes = 0;
+    std::uint16_t bitCount = 0;
+    std::uint32_t bytesInRes = 0;
+    std::uint32_t imageOffset = 0;
+};
+struct BitmapFileHeaderRecord {
+    std::uint16_t type = 0;
+    std::uint32_t size = 0;
+    std::uint16_t reserved1 = 0;
+    std::uint16_t reserved2 = 0;
+    std::uint32_t offBits = 0;
+};
+
+// The scan options the settings give (their defaults are the settings' defaults).
+struct ScanOptions {
+    FormatFlags ScanFormatFlags;
+    bool ScanSubFolders = true;
+    bool LimitSearch = false;
+    std::int32_t LimitSearchValue = 100;  // megabytes per file
+    bool EnableExclude = true;
+};
+
+// The translated texts the engine shows (English defaults).
+struct ScanTexts {
+    std::string cantCreateDirectory = "Can't create directory";  // message_1
+    std::string file = "File";                                    // message_3
+    std::string searching = "Searching...";                       // message_16
+    std::string scanFinished = "Scan Finished.";                  // message_21
+    std::string filesFound = "files found.";                      // message_23
+};
+
+class ScanState {
+public:
+    ScanState(ScanHost& host, Store& store) : host(host), store(store) {}
+    ScanState(const ScanState&) = delete;
+    ScanState& operator=(const ScanState&) = delete;
+
+    ScanHost& host;
+    Store& store;
+    ScanOptions options;
+    ScanTexts texts;
+    std::string exclusionList = "#";  // "#ico#cur#"
+
+    // The signatures of the chosen formats in search order (BuildSignatureTable).
+    std::vector<const SignatureRow*> SignatureTable;
+
+    // True when idle or when a stop has been asked for (ScanIdle -1); false while scanning.
+    bool ScanIdle = true;
+
+    std::string SourceFilePath;
+    std::string SourceFileName;
+    std::uint64_t SourceFileLength = 0;
+    bool WholeFileMode = false;
+    std::int64_t BlockStart = 1;     // file position of the current block's first byte
+    std::int64_t SearchCursor = 0;   // 1-based position of the current match in the block
+    std::int64_t MatchPosition = 0;  // P: file position of the match's first byte
+    std::string CurrentFormatName;
+    std::unordered_set<std::int64_t> UsedDibPositions;  // DIB header position + 1, this block
+    int SynthIconMode = 0;
+    int RawDibMode = 0;
+    IconDirRecord IconDir;
+    IconDirEntryRecord IconDirEntry;
+    BitmapFileHeaderRecord BitmapFileHeader;
+    bool LastExtractResult = false;
+    double ExtractedBytes = 0;  // bytes of the finds kept in this scan
+
+    // The scanned file; the scanner opens and closes it.
+    SourceBuffer source;
+
+    // --- What detectors read -------------------------------------------------------------
+    // FL capped at 2,147,483,647.
+    std::int64_t FL32() const;
+    // R = FL - P.
+    std::int64_t Remaining() const;
+    bool Chosen(Format f) const { return options.ScanFormatFlags.Chosen(f); }
+
+    // Fields at 1-based file positions, little-endian; bytes outside the file read as zero.
+    std::uint8_t ByteAt(std::int64_t position);
+    std::int16_t IntegerAt(std::int64_t position);
+    std::int32_t LongAt(std::int64_t position);
+    std::uint16_t U16At(std::int64_t position) { return static_cast<std::uint16_t>(IntegerAt(position)); }
+    std::uint32_t U32At(std::int64_t position) { return static_cast<std::uint32_t>(LongAt(position)); }
+    // `N` bytes from `position` into a fixed array (zero outside the file), for a ByteReader.
+    template <std::size_t N>
+    std::array<std::uint8_t, N> FieldsAt(std::int64_t position) {
+        std::array<std::uint8_t, N> bytes{};
+        source.Read(position, bytes);
+        return bytes;
+    }
+
+    // The look-ahead window W by the one rule: in whole-file mode the file bytes P + 1 to FL;
+    // otherwise up to MaxFindSize bytes from P, ending one byte before the end of the file.
+    // W[k] (1-based) is element k - 1 of the view. Valid until the detector returns.
+    base::ByteView LookAheadWindow();
+    // Up to `count` bytes of the file from `position` (cut at the end of the file; at most
+    // SourceBuffer::kMaxView). Valid until the detector returns.
+    base::ByteView BytesView(std::int64_t position, std::size_t count);
+
+    // Hands a find to the writer (ExtractMultimediaFile_NOW) and keeps its answer in
+    // LastExtractResult.
+    bool Extract(std::int64_t start, std::string_view format, std::int64_t length);
+};
+
+}  // namespace scan

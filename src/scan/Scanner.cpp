@@ -1,0 +1,217 @@
+#include "scan/Scanner.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstring>
+
+#include "base/BinaryFile.h"
+#include "base/NumberFormat.h"
+#include "base/Rounding.h"
+#include "base/TextLines.h"
+#include "scan/FileSystem.h"
+#include "scan/SignatureTable.h"
+#include "scan/Store.h"
+
+namespace scan {
+namespace {
+
+constexpr std::uint64_t kLowSpaceKb = 20 * 1024;  // below 20 MB free a failing scan stops
+
+// A run-time failure that ends the scan of one file.
+struct FileFailure {};
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string NameOfPath(const std::string& path) {
+    const std::size_t cut = path.find_last_of("/\\");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// Byte counts of a block, so each signature is searched by its rarest byte.
+using Histogram = std::array<std::uint32_t, 256>;
+
+Histogram CountBytes(base::ByteView block) {
+    Histogram h{};
+    for (std::uint8_t b : block) ++h[b];
+    return h;
+}
+
+// A byte-exact search of one pattern that runs memchr over its rarest byte.
+class PatternSearch {
+public:
+    PatternSearch(base::ByteView block, std::string_view pattern, const Histogram& counts)
+        : block_(block), pattern_(reinterpret_cast<const std::uint8_t*>(pattern.data())), size_(pattern.size()) {
+        for (std::size_t i = 1; i < size_; ++i) {
+            if (counts[pattern_[i]] < counts[pattern_[anchor_]]) anchor_ = i;
+        }
+        absent_ = counts[pattern_[anchor_]] == 0;
+    }
+
+    // 0-based index of the first match at or after `from`; npos when none.
+    std::size_t Find(std::size_t from) const {
+        if (absent_ || size_ == 0 || block_.size() < size_) return npos;
+        const std::size_t last = block_.size() - size_;  // the last index a match can start at
+        const std::uint8_t* data = block_.data();
+        std::size_t i = from;
+        while (i <= last) {
+            const void* hit = std::memchr(data + i + anchor_, pattern_[anchor_], last - i + 1);
+            if (!hit) return npos;
+            i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - data) - anchor_;
+            if (std::memcmp(data + i, pattern_, size_) == 0) return i;
+            ++i;
+        }
+        return npos;
+    }
+
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+private:
+    base::ByteView block_;
+    const std::uint8_t* pattern_;
+    std::size_t size_;
+    std::size_t anchor_ = 0;
+    bool absent_ = false;
+};
+
+// Every match of one signature in the block, left to right, each handed to the detector.
+void SearchPass(ScanState& s, const SignatureRow& row, base::ByteView block, const Histogram& counts) {
+    const PatternSearch search(block, row.pattern, counts);
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t at = search.Find(from);
+        if (at == PatternSearch::npos) return;
+        const std::int64_t cursor = static_cast<std::int64_t>(at) + 1;
+        s.SearchCursor = cursor;
+        s.host.Yield();
+        s.MatchPosition = s.BlockStart - 1 + cursor;
+        if (s.MatchPosition > kMaxPosition) throw FileFailure{};
+        s.CurrentFormatName = std::string(row.name);
+        row.detector(s);
+        if (s.SearchCursor < cursor) s.SearchCursor = cursor;  // a negative skip counts as 0
+        if (s.ScanIdle) return;
+        if (s.SearchCursor >= static_cast<std::int64_t>(block.size())) return;
+        from = static_cast<std::size_t>(s.SearchCursor);
+    }
+}
+
+void SearchBlock(ScanState& s, base::ByteView block) {
+    s.UsedDibPositions.clear();
+    if (s.SignatureTable.empty()) return;
+    const Histogram counts = CountBytes(block);
+    for (const SignatureRow* row : s.SignatureTable) {
+        s.SearchCursor = 0;
+        SearchPass(s, *row, block, counts);
+        s.host.Yield();
+    }
+}
+
+std::int32_t Percent(double part, double whole) {
+    if (whole <= 0) return 100;
+    return static_cast<std::int32_t>(base::RoundToInt64(part / whole * 100.0));
+}
+
+// False when a stop ended the file before its last block.
+bool ScanBlocks(ScanState& s) {
+    const std::uint64_t length = s.SourceFileLength;
+    if (length == 0) throw FileFailure{};  // nothing to read
+    const std::int32_t blocks = BlockCount(s.options);
+    for (std::int32_t i = 1; i <= blocks; ++i) {
+        if (s.ScanIdle) return false;
+        const std::uint64_t start = static_cast<std::uint64_t>(i - 1) * kScanBlockSize + 1;
+        const std::uint64_t count = std::min<std::uint64_t>(kScanBlockSize, length - (start - 1));
+        if (!s.source.LoadBlock(start, static_cast<std::size_t>(count))) throw FileFailure{};
+        s.BlockStart = static_cast<std::int64_t>(start);
+        s.host.SetProgressValue(ProgressBar::File,
+                                Percent(static_cast<double>((start + count - 1) / 1024),
+                                        static_cast<double>(length / 1024)));
+        s.host.Yield();
+        SearchBlock(s, s.source.Block());
+        if (length <= static_cast<std::uint64_t>(i) * kScanBlockSize) break;
+    }
+    return true;
+}
+
+void EndFile(ScanState& s) {
+    s.UsedDibPositions.clear();
+    s.source.Close();
+    s.SourceFileLength = 0;
+}
+
+// A run-time failure: with less than 20 MB free on the program's drive the whole scan stops.
+void FailFile(ScanState& s) {
+    const auto freeBytes = s.host.FreeBytesOfProgramDrive();
+    if (freeBytes && *freeBytes / 1024 < kLowSpaceKb) {
+        s.host.RestoreDefaultPointer();
+        s.ScanIdle = true;
+        const std::string drive = s.store.AppFolder().substr(0, 1);
+        s.host.ShowCriticalMessage("The Free Space on Drive '" + drive + "' is less than 20MB.\r" +
+                                   "Scan Progress will be stopped now.");
+        s.ScanIdle = true;
+    }
+    EndFile(s);
+    s.host.Yield();
+}
+
+}  // namespace
+
+void BuildSignatureTable(ScanState& s) { s.SignatureTable = BuildSignatureTable(s.options.ScanFormatFlags); }
+
+std::int32_t BlockCount(const ScanOptions& options) {
+    if (!options.LimitSearch) return kBlocksWithoutLimit;
+    const double megabytes = options.LimitSearchValue;
+    const std::int64_t blocks = base::RoundToInt64(megabytes / (kScanBlockSize / 1048576.0));
+    // A limit below one block still reads one, rather than nothing at all.
+    if (options.LimitSearchValue > 0 && blocks < 1) return 1;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(blocks, 0, kBlocksWithoutLimit));
+}
+
+void LoadExcludeList(ScanState& s) {
+    s.exclusionList = "#";
+    base::TextLineReader reader;
+    if (!reader.Open(fs::Join(s.store.AppFolder(), "excludes.dat"))) return;
+    std::string line;
+    while (reader.Next(line)) {
+        const std::size_t first = line.find_first_not_of(' ');
+        if (first == std::string::npos) continue;
+        s.exclusionList += Lower(line) + "#";
+    }
+}
+
+bool IsExtensionExcluded(const ScanState& s, std::string_view extension) {
+    return s.exclusionList.find("#" + Lower(std::string(extension)) + "#") != std::string::npos;
+}
+
+void ScanFile(ScanState& s, std::string path) {
+    s.SourceFileLength = 0;
+    std::string tail = Lower(path.substr(path.size() >= 3 ? path.size() - 3 : 0));
+    if (tail == "lnk") path = s.host.ShortcutTarget(path);
+    if (!tail.empty() && tail.front() == '.') tail.erase(0, 1);
+    if (s.options.EnableExclude && IsExtensionExcluded(s, tail)) return;
+    if (!fs::FileExists(path)) return;
+    s.SourceFileName = NameOfPath(path);
+    s.host.SetLabel(PanelLabel::CurrentFile, "");
+    s.SourceFilePath = path;
+    try {
+        if (!s.source.Open(path)) throw FileFailure{};
+        s.SourceFileLength = s.source.Length();
+        s.host.SetLabel(PanelLabel::CurrentFile,
+                        "( " + base::FormatNumber(static_cast<double>(s.SourceFileLength) / 1024.0, "##,##0") +
+                            " KB )   -  " + s.SourceFileName);
+        if (s.SourceFileLength > static_cast<std::uint64_t>(kScanBlockSize)) {
+            s.host.SetProgressValue(ProgressBar::File, 0);
+            s.host.Yield();
+        }
+        s.WholeFileMode = s.SourceFileLength < static_cast<std::uint64_t>(kScanBlockSize);
+        if (ScanBlocks(s)) s.host.SetProgressValue(ProgressBar::File, 100);
+    } catch (...) {
+        FailFile(s);
+        return;
+    }
+    EndFile(s);
+}
+
+}  // namespace scan

@@ -1,0 +1,31 @@
+#pragma once
+// The block scanner: reads one file in blocks of 5 MiB, searches every block for every
+// signature of the table, one signature after the other, and hands each match to its detector.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "scan/ScanState.h"
+
+namespace scan {
+
+// Fills the state's table from its chosen formats (before every scan).
+void BuildSignatureTable(ScanState& s);
+
+// Scans one file. Shortcuts are followed, excluded extensions passed over.
+void ScanFile(ScanState& s, std::string path);
+
+// Blocks read per file: the size limit in whole 5 MB blocks (at least one), else 410.
+std::int32_t BlockCount(const ScanOptions& options);
+
+// The exclusion list from "excludes.dat" in the program folder; "#" when it can't be read.
+void LoadExcludeList(ScanState& s);
+bool IsExtensionExcluded(const ScanState& s, std::string_view extension);
+
+// The 1-based file position of the match at 1-based `cursor` of block `blockNumber`.
+constexpr std::int64_t MatchPositionOf(std::int64_t blockNumber, std::int64_t cursor) {
+    return (blockNumber - 1) * kScanBlockSize + cursor;
+}
+
+}  // namespace scan

@@ -1,0 +1,29 @@
+#pragma once
+// Byte-exact searches in views, with 1-based results as the detectors count (0 = not found).
+
+#include <cstddef>
+#include <string_view>
+
+#include "base/ByteReader.h"
+
+namespace scan {
+
+// Bytes of a text or of a byte pattern written with escapes, as a view.
+inline base::ByteView AsBytes(std::string_view text) {
+    return base::ByteView(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+// 1-based position of `needle` in `hay` at or after the 1-based `start`; 0 when absent.
+// An empty needle is found at `start` when `start` lies within `hay` (or just after it).
+std::size_t InStr(base::ByteView hay, base::ByteView needle, std::size_t start = 1);
+inline std::size_t InStr(base::ByteView hay, std::string_view needle, std::size_t start = 1) {
+    return InStr(hay, AsBytes(needle), start);
+}
+
+// The same, with ASCII letters compared without regard to case.
+std::size_t InStrNoCase(base::ByteView hay, std::string_view needle, std::size_t start = 1);
+
+// True when `hay` holds `needle` at the 1-based position `at`.
+bool BytesAt(base::ByteView hay, std::size_t at, std::string_view needle);
+
+}  // namespace scan

@@ -1,0 +1,111 @@
+#include "scan/SourceBuffer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/BinaryFile.h"
+
+namespace scan {
+namespace {
+
+// Block, look-behind and the longest view: the buffer never grows past this.
+constexpr std::size_t kCapacity = SourceBuffer::kLookBehind + 5242880 + SourceBuffer::kMaxView;
+
+}  // namespace
+
+bool SourceBuffer::Open(const std::string& path) {
+    Close();
+    if (!file_.Open(path, base::BinaryFile::Mode::Read)) return false;
+    length_ = file_.Length();
+    return true;
+}
+
+void SourceBuffer::Close() {
+    file_.Close();
+    length_ = 0;
+    bufferStart_ = 1;
+    used_ = 0;
+    blockOffset_ = 0;
+    blockLength_ = 0;
+}
+
+void SourceBuffer::Release() {
+    std::vector<std::uint8_t>().swap(buffer_);
+    std::vector<std::uint8_t>().swap(scratch_);
+    used_ = 0;
+    blockLength_ = 0;
+}
+
+bool SourceBuffer::LoadBlock(std::uint64_t start, std::size_t count) {
+    if (start == 0) return false;
+    const std::uint64_t begin = start > kLookBehind ? start - kLookBehind : 1;
+    if (begin >= bufferStart_ && begin < BufferEnd()) {
+        // Keep what is already read from `begin` on.
+        const std::size_t drop = static_cast<std::size_t>(begin - bufferStart_);
+        std::memmove(buffer_.data(), buffer_.data() + drop, used_ - drop);
+        used_ -= drop;
+    } else {
+        used_ = 0;
+    }
+    bufferStart_ = begin;
+    blockOffset_ = static_cast<std::size_t>(start - begin);
+    blockLength_ = count;
+    return Fill(start + count);
+}
+
+base::ByteView SourceBuffer::Block() const {
+    if (blockLength_ == 0) return {};
+    return base::ByteView(buffer_.data() + blockOffset_, blockLength_);
+}
+
+bool SourceBuffer::Fill(std::uint64_t end) {
+    end = std::min(end, length_ + 1);
+    if (end <= BufferEnd()) return true;
+    std::uint64_t want = std::max<std::uint64_t>(end, BufferEnd() + kReadAhead);
+    want = std::min(want, length_ + 1);
+    want = std::min<std::uint64_t>(want, bufferStart_ + kCapacity);
+    if (want < end) return false;
+    const std::size_t newUsed = static_cast<std::size_t>(want - bufferStart_);
+    // Reserved once, so growing never moves the bytes under a view a detector holds.
+    if (buffer_.capacity() < kCapacity) buffer_.reserve(kCapacity);
+    if (buffer_.size() < newUsed) buffer_.resize(newUsed);
+    const std::span<std::uint8_t> target(buffer_.data() + used_, newUsed - used_);
+    const std::size_t got = file_.Read(BufferEnd(), target);
+    used_ = newUsed;  // a short read leaves zeros, as reads past the end do
+    return got == target.size();
+}
+
+base::ByteView SourceBuffer::View(std::uint64_t position, std::size_t count) {
+    if (position == 0 || position > length_) return {};
+    count = static_cast<std::size_t>(std::min<std::uint64_t>({count, kMaxView, length_ - position + 1}));
+    const std::uint64_t end = position + count;
+    if (position >= bufferStart_ && end <= bufferStart_ + kCapacity && Fill(end)) {
+        return base::ByteView(buffer_.data() + (position - bufferStart_), count);
+    }
+    scratch_.resize(count);
+    const std::size_t got = file_.Read(position, scratch_);
+    return base::ByteView(scratch_.data(), got);
+}
+
+std::size_t SourceBuffer::Read(std::int64_t position, std::span<std::uint8_t> out) {
+    std::fill(out.begin(), out.end(), std::uint8_t{0});
+    if (out.empty()) return 0;
+    // Skip the part before the first byte of the file.
+    std::size_t skip = 0;
+    if (position < 1) {
+        const std::uint64_t before = static_cast<std::uint64_t>(1 - position);
+        if (before >= out.size()) return 0;
+        skip = static_cast<std::size_t>(before);
+        position = 1;
+    }
+    const std::uint64_t pos = static_cast<std::uint64_t>(position);
+    if (pos > length_) return 0;
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(out.size() - skip, length_ - pos + 1));
+    if (pos >= bufferStart_ && pos + want <= BufferEnd()) {
+        std::memcpy(out.data() + skip, buffer_.data() + (pos - bufferStart_), want);
+        return want;
+    }
+    return file_.Read(pos, out.subspan(skip, want));
+}
+
+}  // namespace scan

@@ -1,0 +1,61 @@
+#pragma once
+// The scanned file, read through one sliding buffer: the current block, a little of the bytes
+// before it, and as much look-ahead as the detectors ask for. Detectors get views into it,
+// never copies, and the buffer's size is bounded whatever the file's size.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "base/BinaryFile.h"
+#include "base/ByteReader.h"
+
+namespace scan {
+
+class SourceBuffer {
+public:
+    // Bytes kept before a block, so that fields just before a match come from memory.
+    static constexpr std::size_t kLookBehind = 4096;
+    // The longest view a detector may ask for (the OGG buffer, 20 MiB).
+    static constexpr std::size_t kMaxView = 20971520;
+    // Bytes read at least when the buffer grows forward.
+    static constexpr std::size_t kReadAhead = 1048576;
+
+    bool Open(const std::string& path);
+    void Close();
+    bool IsOpen() const { return file_.IsOpen(); }
+    std::uint64_t Length() const { return length_; }
+
+    // Reads the block of `count` bytes at 1-based `start`; bytes already in the buffer are moved,
+    // not read again. False when reading failed.
+    bool LoadBlock(std::uint64_t start, std::size_t count);
+    base::ByteView Block() const;
+
+    // Up to `count` bytes of the file from 1-based `position` (at least 1), cut at the end of the
+    // file. Valid until the next call that reads. `count` is capped at kMaxView.
+    base::ByteView View(std::uint64_t position, std::size_t count);
+
+    // Fills `out` from `position`; bytes before the first or past the last byte of the file are
+    // zero. Returns how many bytes came from the file.
+    std::size_t Read(std::int64_t position, std::span<std::uint8_t> out);
+
+    // Releases the buffer's memory.
+    void Release();
+
+private:
+    bool Fill(std::uint64_t end);  // reads until the buffer holds the file up to `end` (exclusive)
+    std::uint64_t BufferEnd() const { return bufferStart_ + used_; }
+
+    base::BinaryFile file_;
+    std::uint64_t length_ = 0;
+    std::vector<std::uint8_t> buffer_;  // holds file bytes [bufferStart_, bufferStart_ + used_)
+    std::uint64_t bufferStart_ = 1;
+    std::size_t used_ = 0;
+    std::size_t blockOffset_ = 0;
+    std::size_t blockLength_ = 0;
+    std::vector<std::uint8_t> scratch_;  // rare: views that the buffer cannot serve
+};
+
+}  // namespace scan

@@ -1,0 +1,178 @@
+#include "scan/Store.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+#include "scan/FileSystem.h"
+#include "scan/ScanState.h"
+
+namespace scan {
+namespace {
+
+// The order in which the format folders are created.
+constexpr std::array<Format, kFormatCount> kFolderOrder = {
+    Format::PPM, Format::XM,  Format::ASF, Format::EMF, Format::OGG, Format::TGA,
+    Format::SWF, Format::FLC, Format::IFF, Format::PCX, Format::BIK, Format::MP3,
+    Format::TIF, Format::WMF, Format::ANI, Format::MID, Format::PNG, Format::CUR,
+    Format::ICO, Format::BMP, Format::WAV, Format::JPG, Format::GIF, Format::AVI,
+};
+
+bool EndsWithNoCase(std::string_view name, std::string_view tail) {
+    if (tail.size() > name.size()) return false;
+    const std::string_view end = name.substr(name.size() - tail.size());
+    return std::equal(end.begin(), end.end(), tail.begin(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+}
+
+// Numbers used by the finds of a format in one subfolder.
+std::set<std::int32_t> NumbersInUse(const std::string& subfolder, std::string_view code) {
+    std::set<std::int32_t> used;
+    const std::string tail = "." + std::string(code);
+    for (const fs::Entry& e : fs::List(subfolder)) {
+        if (e.isFolder || !EndsWithNoCase(e.name, tail)) continue;
+        if (const auto n = LeadingFindNumber(e.name)) used.insert(*n);
+    }
+    return used;
+}
+
+}  // namespace
+
+std::optional<std::int32_t> LeadingFindNumber(std::string_view name) {
+    const std::size_t bar = name.find('_');
+    if (bar == std::string_view::npos || bar == 0 || bar > 9) return std::nullopt;
+    std::int32_t n = 0;
+    for (std::size_t i = 0; i < bar; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(name[i]))) return std::nullopt;
+        n = n * 10 + (name[i] - '0');
+    }
+    return n;
+}
+
+Store::Store(std::string appFolder) : appFolder_(std::move(appFolder)) {
+    if (appFolder_.empty() || (appFolder_.back() != '/' && appFolder_.back() != '\\')) appFolder_ += fs::kSeparator;
+}
+
+std::string Store::FormatFolder(Format f) const {
+    return appFolder_ + std::string(Info(f).code) + fs::kSeparator;
+}
+
+bool Store::EnsureFormatFolders(ScanHost& host, const ScanTexts& texts) const {
+    for (Format f : kFolderOrder) {
+        if (!fs::CreateFolders(FormatFolder(f))) {
+            host.ShowCriticalMessage(texts.cantCreateDirectory + " '" + appFolder_ + std::string(Info(f).code));
+            return false;
+        }
+    }
+    return true;
+}
+
+std::int32_t Store::FindCounterFromExtension(std::string_view extension) const {
+    const auto f = FormatFromCode(extension);
+    return f ? Counter(*f) : 0;
+}
+
+void Store::IncrementFormatCounter(std::string_view extension) {
+    if (const auto f = FormatFromCode(extension)) {
+        std::int32_t& c = counters_[static_cast<std::size_t>(*f)];
+        if (c < INT32_MAX) ++c;
+    }
+}
+
+std::int64_t Store::TotalFinds() const {
+    std::int64_t total = 0;
+    for (std::int32_t c : counters_) total += c;
+    return total;
+}
+
+std::string Store::FindSubfolderFromCounter(std::int64_t number) {
+    const std::int64_t b = number <= 0 ? 1 : (number + kFilesPerSubfolder - 1) / kFilesPerSubfolder;
+    return std::to_string(kFilesPerSubfolder * (b - 1) + 1) + "_" + std::to_string(kFilesPerSubfolder * b);
+}
+
+std::optional<Store::NextFind> Store::MakeNextSavedFilePath(Format f, const std::string& sourceName,
+                                                            ScanHost& host, const ScanTexts& texts) const {
+    const std::string folder = FormatFolder(f);
+    const std::string code(Info(f).code);
+    std::int64_t n = std::int64_t{Counter(f)} + 1;
+    std::string subfolderName;
+    std::set<std::int32_t> used;
+    for (;;) {
+        if (n > INT32_MAX) return std::nullopt;
+        const std::string name = FindSubfolderFromCounter(n);
+        if (name != subfolderName) {
+            subfolderName = name;
+            const std::string subfolder = folder + name + fs::kSeparator;
+            if (!fs::CreateFolders(subfolder)) {
+                host.ShowCriticalMessage(texts.cantCreateDirectory + " '" + " ' " + subfolder + " ' ");
+                return std::nullopt;
+            }
+            used = NumbersInUse(subfolder, code);
+        }
+        if (!used.count(static_cast<std::int32_t>(n))) break;
+        ++n;
+    }
+    NextFind next;
+    next.number = static_cast<std::int32_t>(n);
+    next.path = folder + subfolderName + fs::kSeparator + std::to_string(n) + "_" + sourceName + "." + code;
+    return next;
+}
+
+void Store::KeepFind(Format f, std::int32_t number) {
+    std::int32_t& c = counters_[static_cast<std::size_t>(f)];
+    if (c < INT32_MAX) ++c;
+    c = std::max(c, number);
+}
+
+std::int32_t Store::FindMegalyteroNumberFromFiles(const std::vector<std::string>& names) {
+    std::int32_t best = 0;
+    for (const std::string& name : names) {
+        if (const auto n = LeadingFindNumber(name)) best = std::max(best, *n);
+    }
+    return best;
+}
+
+bool Store::CheckForValidCounterfolder(const std::string& folder, std::int32_t start, std::int32_t end) {
+    if (start > end) return false;
+    const std::vector<fs::Entry> entries = fs::List(folder);
+    for (std::int64_t k = start; k <= end; ++k) {
+        const std::string prefix = std::to_string(k);
+        for (const fs::Entry& e : entries) {
+            if (!e.isFolder && e.name.compare(0, prefix.size(), prefix) == 0) return true;
+        }
+    }
+    return false;
+}
+
+void Store::LoadCacheFiles(std::string_view extension) {
+    const auto f = FormatFromCode(extension);
+    if (!f) return;
+    const std::string folder = FormatFolder(*f);
+    std::vector<std::string> subfolders;
+    for (const fs::Entry& e : fs::List(folder)) {
+        if (e.isFolder) subfolders.push_back(e.name);
+    }
+    if (subfolders.empty()) {
+        SetCounter(*f, 0);
+        return;
+    }
+    std::int32_t bestStart = 0;
+    std::string chosen = subfolders.front();
+    for (const std::string& name : subfolders) {
+        const auto s = LeadingFindNumber(name);
+        if (!s || *s <= bestStart || *s > INT32_MAX - 199) continue;
+        if (CheckForValidCounterfolder(folder + name, *s, *s + 199)) {
+            bestStart = *s;
+            chosen = name;
+        }
+    }
+    std::vector<std::string> finds;
+    const std::string tail = "." + std::string(Info(*f).code);
+    for (const fs::Entry& e : fs::List(folder + chosen)) {
+        if (!e.isFolder && EndsWithNoCase(e.name, tail)) finds.push_back(e.name);
+    }
+    SetCounter(*f, FindMegalyteroNumberFromFiles(finds));
+}
+
+}  // namespace scan

@@ -1,0 +1,70 @@
+#pragma once
+// The store of finds beside the program: one folder per format code, subfolders of 200
+// numbers (1_200, 201_400, ...), each find named number_source.FMT; the per-format counters.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scan/Formats.h"
+#include "scan/Host.h"
+
+namespace scan {
+
+struct ScanTexts;
+
+constexpr std::int32_t kFilesPerSubfolder = 200;
+
+class Store {
+public:
+    // `appFolder` is the program folder; a trailing separator is added when missing.
+    explicit Store(std::string appFolder);
+
+    const std::string& AppFolder() const { return appFolder_; }
+    // App folder & FMT & separator.
+    std::string FormatFolder(Format f) const;
+
+    // Creates the 24 format folders; at the first failure shows message_1 and answers false.
+    bool EnsureFormatFolders(ScanHost& host, const ScanTexts& texts) const;
+
+    // FormatCounters: the highest find number in use per format (0 = none).
+    std::int32_t FindCounterFromExtension(std::string_view extension) const;
+    void IncrementFormatCounter(std::string_view extension);
+    std::int32_t Counter(Format f) const { return counters_[static_cast<std::size_t>(f)]; }
+    void SetCounter(Format f, std::int32_t value) { counters_[static_cast<std::size_t>(f)] = value; }
+    std::int64_t TotalFinds() const;
+
+    // "1_200" for 1 to 200 (and for 0 or less), "201_400" for 201 to 400, ...
+    static std::string FindSubfolderFromCounter(std::int64_t number);
+
+    struct NextFind {
+        std::string path;
+        std::int32_t number = 0;
+    };
+    // The path of the next find of a format: the lowest number above the counter that no file
+    // of the format uses yet, in its subfolder (created when missing). Nothing is deleted. On a
+    // subfolder that cannot be created: message_1 is shown and nothing is returned.
+    std::optional<NextFind> MakeNextSavedFilePath(Format f, const std::string& sourceName,
+                                                  ScanHost& host, const ScanTexts& texts) const;
+    // Counts a kept find numbered `number`: the counter moves past it.
+    void KeepFind(Format f, std::int32_t number);
+
+    // Recounts one format from the finds on disk (".xm" and "XM" alike).
+    void LoadCacheFiles(std::string_view extension);
+    // The highest leading number of names "n_..."; 0 when none has one.
+    static std::int32_t FindMegalyteroNumberFromFiles(const std::vector<std::string>& names);
+    // True when the folder holds a file whose name begins with one of the numbers start..end.
+    static bool CheckForValidCounterfolder(const std::string& folder, std::int32_t start, std::int32_t end);
+
+private:
+    std::string appFolder_;
+    std::array<std::int32_t, kFormatCount> counters_{};
+};
+
+// The leading whole number of a name "n_rest" ('_' at its second character or later).
+std::optional<std::int32_t> LeadingFindNumber(std::string_view name);
+
+}  // namespace scan

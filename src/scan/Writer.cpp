@@ -1,0 +1,229 @@
+#include "scan/Writer.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "base/NumberFormat.h"
+#include "scan/FileSystem.h"
+#include "scan/SignatureTable.h"
+#include "scan/Store.h"
+
+namespace scan {
+namespace {
+
+constexpr std::size_t kCopyChunk = 1048576;  // finds are copied in pieces of this size
+constexpr std::uint8_t kDibFirstByte = 0x28;  // low byte of biSize 40, just before a raw icon match
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using OutFile = std::unique_ptr<std::FILE, FileCloser>;
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string NameOfPath(const std::string& path) {
+    const std::size_t cut = path.find_last_of("/\\");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+void Put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    Put16(out, static_cast<std::uint16_t>(v));
+    Put16(out, static_cast<std::uint16_t>(v >> 16));
+}
+
+std::vector<std::uint8_t> CursorHeader(const ScanState& s) {
+    std::vector<std::uint8_t> h;
+    Put16(h, s.IconDir.reserved);
+    Put16(h, s.IconDir.type);
+    Put16(h, s.IconDir.count);
+    const IconDirEntryRecord& e = s.IconDirEntry;
+    h.insert(h.end(), {e.width, e.height, e.colorCount, e.reserved});
+    Put16(h, e.planes);
+    Put16(h, e.bitCount);
+    Put32(h, e.bytesInRes);
+    Put32(h, e.imageOffset);
+    return h;
+}
+
+std::vector<std::uint8_t> BitmapHeader(const ScanState& s) {
+    std::vector<std::uint8_t> h;
+    const BitmapFileHeaderRecord& b = s.BitmapFileHeader;
+    Put16(h, b.type);
+    Put32(h, b.size);
+    Put16(h, b.reserved1);
+    Put16(h, b.reserved2);
+    Put32(h, b.offBits);
+    return h;
+}
+
+bool WriteAll(std::FILE* f, std::span<const std::uint8_t> bytes) {
+    return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+}
+
+// Streams `length` bytes of the scanned file from `from` into `f`; zeros past its end.
+bool CopyFromSource(ScanState& s, std::FILE* f, std::int64_t from, std::int64_t length) {
+    std::vector<std::uint8_t> chunk(static_cast<std::size_t>(std::min<std::int64_t>(length, kCopyChunk)));
+    while (length > 0) {
+        const std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(length, kCopyChunk));
+        const std::span<std::uint8_t> part(chunk.data(), n);
+        s.source.Read(from, part);
+        if (!WriteAll(f, part)) return false;
+        from += static_cast<std::int64_t>(n);
+        length -= static_cast<std::int64_t>(n);
+    }
+    return true;
+}
+
+// Formats whose finds must load as pictures to be kept.
+bool NeedsPictureCheck(Format f) {
+    switch (f) {
+        case Format::ICO: case Format::BMP: case Format::CUR: case Format::GIF: case Format::PNG:
+        case Format::TIF: case Format::MP3: case Format::WMF: case Format::WAV: case Format::MID:
+        case Format::JPG: case Format::TGA: case Format::PPM:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool IsPicture(ScanState& s, const std::string& path) {
+    const std::string tail = PathTail(path);
+    if (tail == "wav" || tail == "mid" || tail == "avi" || tail == "mp3" || tail == "xm") return true;
+    return s.host.IsPicture(path);
+}
+
+// The synthesised icon's header test: bytes 33 to 36 of template & "(" & bytes.
+bool SynthIconHeaderHolds(ScanState& s, std::int64_t from, std::int64_t length) {
+    constexpr std::size_t kAt = 33 - 1 - kIconHeaderTemplate.size() - 1;  // index in the copied bytes
+    if (length < static_cast<std::int64_t>(kAt + kIconHeaderCheck.size())) return false;
+    std::array<std::uint8_t, 4> got{};
+    s.source.Read(from + static_cast<std::int64_t>(kAt), got);
+    return std::equal(got.begin(), got.end(), kIconHeaderCheck.begin(),
+                      [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); });
+}
+
+enum class Written { Ok, Failed, NothingToWrite };
+
+Written WriteFind(ScanState& s, Format f, const std::string& path, std::int64_t from, std::int64_t length) {
+    static constexpr std::uint8_t kLineEnd[] = {0x0D, 0x0A};
+    static constexpr std::uint8_t kAviTail[] = {0, 0, 0};
+    std::vector<std::uint8_t> head;
+    std::span<const std::uint8_t> tail = kLineEnd;
+    if (s.SynthIconMode == kSynthIconModeOn && f == Format::ICO) {
+        if (!SynthIconHeaderHolds(s, from, length)) return Written::NothingToWrite;
+        head.assign(kIconHeaderTemplate.begin(), kIconHeaderTemplate.end());
+        head.push_back(kDibFirstByte);
+    } else if (s.SynthIconMode == kSynthIconModeOn) {
+        head = CursorHeader(s);
+        head.push_back(kDibFirstByte);
+    } else if (f == Format::PCX) {
+        tail = {};
+    } else if (f == Format::BMP && s.RawDibMode == kRawDibModeOn) {
+        head = BitmapHeader(s);
+    } else if (f == Format::AVI) {
+        tail = kAviTail;  // the line end overwritten by two zero bytes, and one more
+    }
+    OutFile out(std::fopen(path.c_str(), "wb"));
+    if (!out) return Written::Failed;
+    const bool ok = WriteAll(out.get(), head) && CopyFromSource(s, out.get(), from, length) &&
+                    WriteAll(out.get(), tail);
+    const bool closed = std::fclose(out.release()) == 0;
+    if (ok && closed) return Written::Ok;
+    fs::DeleteFile(path);  // never leave a half-written find in the store
+    return Written::Failed;
+}
+
+void UpdateTotals(ScanState& s) {
+    s.host.SetLabel(PanelLabel::FilesFound,
+                    base::FormatNumber(s.host.ResultRowCount(), "#,##") + " " + s.texts.filesFound);
+    s.host.SetLabel(PanelLabel::Megabytes,
+                    "[ " + base::FormatNumber(s.ExtractedBytes / 1048576.0, "#,##0.00") + " MB ]");
+}
+
+bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::int64_t length) {
+    const auto format = FormatFromCode(extension);
+    if (!format || length < 0) return false;
+    const auto next = s.store.MakeNextSavedFilePath(*format, s.SourceFileName, s.host, s.texts);
+    if (!next) {
+        s.ScanIdle = true;
+        return false;
+    }
+    switch (WriteFind(s, *format, next->path, from, length)) {
+        case Written::Failed:
+            return false;
+        case Written::NothingToWrite:
+            s.host.Yield();
+            return true;
+        case Written::Ok:
+            break;
+    }
+    if (NeedsPictureCheck(*format) && !IsPicture(s, next->path)) {
+        fs::DeleteFile(next->path);
+        return false;
+    }
+    s.ExtractedBytes += static_cast<double>(length);
+    AddFindToResultList(s, s.SourceFileName, std::string(Info(*format).code), length,
+                        Lower(NameOfPath(next->path)), next->path);
+    s.store.KeepFind(*format, next->number);
+    UpdateFormatCountOnSideBar(s, Info(*format).code);
+    UpdateTotals(s);
+    s.host.Yield();
+    return true;
+}
+
+}  // namespace
+
+bool ExtractMultimediaFile_NOW(ScanState& s, std::int64_t sFromOffset, std::string_view sExtension,
+                               std::int64_t sBufferSize) noexcept {
+    try {
+        return Extract(s, sFromOffset, sExtension, sBufferSize);
+    } catch (...) {
+        return false;
+    }
+}
+
+std::string SizeText(std::int64_t bytes) {
+    if (bytes < 1000) return std::to_string(bytes) + " Bytes";
+    return base::FormatNumber(static_cast<double>(bytes) / 1024.0, "##,##0") + " KB";
+}
+
+void AddFindToResultList(ScanState& s, const std::string& sourceName, const std::string& format,
+                         std::int64_t size, const std::string& findName, const std::string& findPath) {
+    ResultRow row;
+    row.file = Lower(sourceName);
+    row.type = format;
+    row.size = SizeText(size);
+    row.findName = findName;
+    row.containsFile = s.SourceFilePath;
+    row.findPath = findPath;
+    s.host.AddResultRow(row);
+}
+
+void UpdateFormatCountOnSideBar(ScanState& s, std::string_view extension) {
+    const auto f = FormatFromCode(extension);
+    if (!f) return;
+    const FormatInfo& info = Info(*f);
+    s.host.SetSideBarCaption(info.sideBarGroup, info.sideBarItem,
+                             std::string(info.sideBarLabel) + "\t" +
+                                 base::FormatNumber(s.store.Counter(*f), "##,##0"));
+}
+
+std::string PathTail(std::string_view path) {
+    std::string tail(path.substr(path.size() >= 3 ? path.size() - 3 : 0));
+    if (!tail.empty() && tail.front() == '.') tail.erase(0, 1);
+    return Lower(tail);
+}
+
+}  // namespace scan

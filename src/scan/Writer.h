@@ -1,0 +1,34 @@
+#pragma once
+// The writer of finds: copies a measured find from the scanned file into the store, puts the
+// synthesised header in front of raw icon, cursor and bitmap images, drops pictures that do not
+// load, and lists, counts and totals each kept find.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "scan/ScanState.h"
+
+namespace scan {
+
+// Writes `sBufferSize` bytes of the scanned file from `sFromOffset` as the next find of the
+// format `sExtension`. True: kept (or a synthesised icon failed its header test and nothing
+// was written). False: a picture that did not load (deleted), or writing failed.
+bool ExtractMultimediaFile_NOW(ScanState& s, std::int64_t sFromOffset, std::string_view sExtension,
+                               std::int64_t sBufferSize) noexcept;
+
+// "999 Bytes" below 1000, else kilobytes "##,##0" & " KB" (1000 gives "1 KB").
+std::string SizeText(std::int64_t bytes);
+
+// Appends one results row.
+void AddFindToResultList(ScanState& s, const std::string& sourceName, const std::string& format,
+                         std::int64_t size, const std::string& findName, const std::string& findPath);
+
+// Shows the format's counter on its side-bar item: label, tab, count "##,##0".
+void UpdateFormatCountOnSideBar(ScanState& s, std::string_view extension);
+
+// The tail of a path for the picture check: last three characters, lower case, a leading point
+// dropped ("a.xm" gives "xm").
+std::string PathTail(std::string_view path);
+
+}  // namespace scan
