@@ -1,0 +1,87 @@
+// Bitmaps: files with their 14-byte header ("BM"), and raw DIBs (biSize 40) to which the writer
+// gives a synthesised file header.
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "scan/Detectors.h"
+#include "scan/Search.h"
+
+namespace scan {
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr std::int64_t kMinBitmapSize = 65;      // a find must be longer than 64 bytes
+constexpr std::size_t kBmpHeadBytes = 19;        // read from disk after "BM"
+constexpr std::size_t kDibSizeSearchSpan = 18;   // 28 00 00 must lie in W[1..18]
+constexpr std::int64_t kFileHeaderSize = 14;
+constexpr std::int64_t kDibAfterHeader = 15;     // P + 15: the DIB after the file header, plus one
+constexpr std::int32_t kInfoHeaderSize = 40;
+constexpr std::uint16_t kBitmapType = 19778;     // "BM"
+
+bool InRange(std::int64_t length) { return length >= kMinBitmapSize && length <= kMaxFindSize; }
+
+// Colour-table bytes less four (the first try's OffBits is four bytes short); -1 for a depth
+// that is not taken.
+std::int64_t ColourTableLessFour(std::int16_t bitCount) {
+    switch (bitCount) {
+        case 1: return 4;
+        case 4: return 60;
+        case 8: return 1020;
+        case 24: return 0;
+        default: return -1;
+    }
+}
+
+bool TryRawDib(ScanState& s, std::int64_t offBits, std::int32_t sizeImage) {
+    const std::int64_t size = offBits + sizeImage;
+    const std::int64_t length = size - kFileHeaderSize;
+    if (!InRange(length)) return false;
+    s.BitmapFileHeader = {.type = kBitmapType, .size = static_cast<std::uint32_t>(size),
+                          .reserved1 = 0, .reserved2 = 0, .offBits = static_cast<std::uint32_t>(offBits)};
+    return s.Extract(s.MatchPosition, "BMP", length);
+}
+
+}  // namespace
+
+bool YparxeiToOffsetStoBMPheader(const ScanState& s, std::int64_t position) noexcept {
+    return s.UsedDibPositions.count(position) != 0;
+}
+
+bool CheckFor_BMP(ScanState& s) noexcept {
+    const std::int64_t P = s.MatchPosition;
+    const base::ByteView W = s.WholeFileMode ? s.LookAheadWindow() : s.BytesView(P, kBmpHeadBytes);
+    if (InStr(W.first(std::min(W.size(), kDibSizeSearchSpan)), "\x28\x00\x00"sv) == 0) return false;
+    const std::int64_t size = s.LongAt(P + 2);
+    if (size < kMinBitmapSize || size > kMaxFindSize) return false;
+    if (!s.Extract(P, "BMP", size)) return false;
+    s.SearchCursor += 1;
+    s.UsedDibPositions.insert(P + kDibAfterHeader);
+    return true;
+}
+
+bool CheckFor_BMP2(ScanState& s) noexcept {
+    const std::int64_t P = s.MatchPosition;
+    const std::int32_t biSize = s.LongAt(P);
+    const std::int16_t planes = s.IntegerAt(P + 12);
+    const std::int16_t bitCount = s.IntegerAt(P + 14);
+    const std::int32_t sizeImage = s.LongAt(P + 20);
+    const std::int64_t e = ColourTableLessFour(bitCount);
+    if (biSize != kInfoHeaderSize || (planes == 1 && bitCount == 1) || sizeImage > s.Remaining() || e < 0) {
+        return false;
+    }
+    if (YparxeiToOffsetStoBMPheader(s, P + 1)) return false;
+    if (!InRange(54 + e + sizeImage - kFileHeaderSize)) return false;
+    s.RawDibMode = kRawDibModeOn;
+    bool kept = TryRawDib(s, 54 + e, sizeImage);
+    if (!kept) kept = TryRawDib(s, 58 + e, sizeImage);  // the real colour-table size
+    s.RawDibMode = 0;
+    if (!kept) return false;
+    s.SearchCursor += 2;
+    return true;
+}
+
+}  // namespace scan

@@ -1,0 +1,31 @@
+// Cursor files with one 32x32 image: a cursor directory followed directly by its DIB.
+
+#include <cstdint>
+
+#include "scan/Detectors.h"
+
+namespace scan {
+namespace {
+
+constexpr std::uint8_t kCursorWidth = 32;
+constexpr std::uint8_t kDibSizeLow = 40;        // low byte of biSize, right after the 22-byte header
+constexpr std::uint8_t kDibHeightLow = 64;      // twice the height of a 32-pixel cursor
+constexpr std::int32_t kMaxBytesInRes = 32768;
+constexpr std::int64_t kHeaderSize = 22;
+constexpr std::int64_t kSkipBack = 2;
+
+}  // namespace
+
+bool CheckFor_CUR(ScanState& s) noexcept {
+    const std::int64_t P = s.MatchPosition;
+    const std::int32_t bytesInRes = s.LongAt(P + 14);
+    if (s.ByteAt(P + 6) != kCursorWidth || s.ByteAt(P + 22) != kDibSizeLow || s.ByteAt(P + 30) != kDibHeightLow ||
+        bytesInRes > kMaxBytesInRes) {
+        return false;
+    }
+    if (!s.Extract(P, "CUR", std::int64_t{bytesInRes} + kHeaderSize)) return false;
+    s.SearchCursor += bytesInRes - kSkipBack;
+    return true;
+}
+
+}  // namespace scan

@@ -1,0 +1,82 @@
+// Icons: icon files with their directory (00 00 01), and raw 32x32 icon images without one,
+// around which the writer builds an icon (or, for a monochrome image, a cursor) file.
+
+#include <algorithm>
+#include <cstdint>
+
+#include "scan/Detectors.h"
+
+namespace scan {
+namespace {
+
+constexpr std::int16_t kMaxEntries = 100;
+constexpr std::int64_t kDirHeaderSize = 6;
+constexpr std::int64_t kDirEntrySize = 16;
+constexpr std::int32_t kMinField = 17;           // BytesInRes and ImageOffset: above 16
+constexpr std::int32_t kMaxField = 2048576;
+constexpr std::int64_t kMaxSingleIcon = 10000;   // one image larger than this is no icon file
+constexpr std::int64_t kRawIconLength = 2238;    // bytes a raw icon find takes from the file
+constexpr std::uint32_t kRawIconExtra = 190;     // BytesInRes = biSizeImage + 190
+constexpr std::uint32_t kRawIconImageOffset = 22;
+
+bool AcceptedBitCount(std::int16_t b) { return b == 1 || b == 4 || b == 8 || b == 12 || b == 16 || b == 24; }
+bool FieldInRange(std::int32_t v) { return v >= kMinField && v <= kMaxField; }
+
+}  // namespace
+
+bool CheckFor_ICO_vista(ScanState& s) noexcept {
+    const std::int64_t P = s.MatchPosition;
+    const std::int16_t count = s.IntegerAt(P + 4);
+    if (count < 1 || count > kMaxEntries) return false;
+    std::int32_t lastOffset = 0;
+    std::int32_t lastBytes = 0;
+    for (std::int16_t i = 0; i < count; ++i) {
+        const std::int64_t entry = P + kDirHeaderSize + kDirEntrySize * i;
+        const auto f = s.FieldsAt<16>(entry);
+        base::ByteReader r(f);
+        const std::uint8_t reserved = r.At(3).U8();
+        const std::int16_t planes = r.I16Le();
+        const std::int16_t bitCount = r.I16Le();
+        const std::int32_t bytesInRes = r.I32Le();
+        const std::int32_t imageOffset = r.I32Le();
+        if (!r.Ok() || reserved != 0 || planes != 1 || !AcceptedBitCount(bitCount) || !FieldInRange(bytesInRes) ||
+            !FieldInRange(imageOffset) || imageOffset <= lastOffset) {
+            return false;
+        }
+        lastOffset = imageOffset;
+        lastBytes = bytesInRes;
+    }
+    const std::int64_t size = std::int64_t{lastOffset} + lastBytes;
+    if (count == 1 && size > kMaxSingleIcon) return false;
+    if (P + size - 1 > static_cast<std::int64_t>(s.SourceFileLength)) return false;
+    if (!s.Extract(P, "ICO", size)) return false;
+    s.SearchCursor += size;
+    return true;
+}
+
+bool CheckFor_ICO32(ScanState& s) noexcept {
+    const std::int64_t P = s.MatchPosition;
+    const std::int64_t dib = P - 1;
+    const std::int16_t planes = s.IntegerAt(dib + 12);
+    const std::int16_t bitCount = s.IntegerAt(dib + 14);
+    const std::int32_t sizeImage = s.LongAt(dib + 20);
+    const bool cursor = planes == 1 && bitCount == 1;
+    if (cursor && !s.Chosen(Format::CUR)) return false;
+    const std::int64_t bytesInRes = std::int64_t{sizeImage} + kRawIconExtra;
+    const std::int64_t length = cursor ? std::max(bytesInRes, kRawIconLength) : kRawIconLength;
+    // A 32x32 image is a few kilobytes; a larger declared size is not taken from the file.
+    if (length > kMaxFindSize) return false;
+    s.IconDir = {.reserved = 0, .type = 1, .count = 1};
+    s.IconDirEntry = {.width = 32, .height = 32, .colorCount = 0, .reserved = 0,
+                      .planes = static_cast<std::uint16_t>(planes), .bitCount = static_cast<std::uint16_t>(bitCount),
+                      .bytesInRes = static_cast<std::uint32_t>(bytesInRes), .imageOffset = kRawIconImageOffset};
+    s.SynthIconMode = kSynthIconModeOn;
+    const bool kept = s.Extract(P, cursor ? "CUR" : "ICO", length);
+    s.SynthIconMode = 0;
+    if (!kept) return false;
+    s.SearchCursor += 1;
+    s.UsedDibPositions.insert(P);
+    return true;
+}
+
+}  // namespace scan

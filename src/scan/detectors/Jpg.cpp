@@ -1,0 +1,47 @@
+// JFIF pictures: measured to the first end-of-image marker, or to the one after a Photoshop
+// thumbnail resource when the picture carries one.
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+#include "scan/Detectors.h"
+#include "scan/Search.h"
+
+namespace scan {
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr std::string_view kEndOfImage = "\xFF\xD9"sv;
+constexpr std::string_view kThumbnailResource = "\x01\x00" "8BIM\x04\x06"sv;
+constexpr std::size_t kJfifArea = 18;  // "IF" of the JFIF identifier lies within these bytes
+constexpr std::int64_t kJpgSkipBack = 5;
+
+}  // namespace
+
+bool CheckFor_JPG(ScanState& s) noexcept {
+    const std::int64_t P = s.MatchPosition;
+    const std::int64_t FL = static_cast<std::int64_t>(s.SourceFileLength);
+    const base::ByteView W = s.LookAheadWindow();
+    std::int64_t p = static_cast<std::int64_t>(InStr(W, kEndOfImage));
+    if (P == 1) p = FL;
+    if (p == 0) return false;
+
+    // A Photoshop block may hold a thumbnail with its own end marker: end after the one that
+    // follows the thumbnail resource.
+    const std::size_t q = InStrNoCase(W, "PHOTOSHOP");
+    if (q != 0 && static_cast<std::int64_t>(q) < p) {
+        if (const std::size_t r = InStr(W, kThumbnailResource, q); r != 0) {
+            p = static_cast<std::int64_t>(InStr(W, kEndOfImage, r + 1));
+        }
+    }
+    std::int64_t length = p + 2;
+    if (InStrNoCase(W.first(std::min(kJfifArea, W.size())), "IF") == 0) return false;
+    if (P == 1) length = FL;
+    if (!s.Extract(P, s.CurrentFormatName, length)) return false;
+    s.SearchCursor += length - kJpgSkipBack;
+    return true;
+}
+
+}  // namespace scan

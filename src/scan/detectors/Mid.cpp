@@ -1,0 +1,54 @@
+// Standard MIDI files: measured to the end-of-track event of the last track in a chain of tracks
+// that each follow the previous one's end directly.
+
+#include <cstdint>
+#include <string_view>
+
+#include "scan/Detectors.h"
+#include "scan/Search.h"
+
+namespace scan {
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr std::string_view kTrack = "MTrk\x00\x00"sv;         // id and high bytes of its length
+constexpr std::string_view kEndOfTrack = "\x00\xFF\x2F\x00"sv;  // delta 0, end-of-track event
+constexpr std::int64_t kMidSkipBack = 2;
+
+// Window position of the last byte of the chain's final end-of-track event; 0 when none.
+std::size_t ChainEnd(base::ByteView W) {
+    std::size_t end = 0;
+    std::size_t t = 1;
+    for (;;) {
+        t = InStr(W, kTrack, t + 1);
+        const std::size_t e = InStr(W, kEndOfTrack, t + 1);
+        if (e == 0) break;
+        end = e + 3;
+        t = e;
+        // Another track must follow directly: W[e + 4 .. e + 9] is element e + 3 on.
+        const std::size_t after = e + 3;
+        const bool more = after <= W.size() && W.size() - after >= kTrack.size() &&
+                          InStrNoCase(W.subspan(after, kTrack.size()), kTrack) == 1;
+        if (!more) break;
+    }
+    return end;
+}
+
+}  // namespace
+
+bool CheckFor_MID(ScanState& s) noexcept {
+    const std::int64_t P = s.MatchPosition;
+    const std::size_t end = ChainEnd(s.LookAheadWindow());
+    std::int64_t length = static_cast<std::int64_t>(end) + 1;
+    if (P == 1) {
+        length = static_cast<std::int64_t>(s.SourceFileLength);
+    } else if (end == 0) {
+        return false;
+    }
+    if (!s.Extract(P, s.CurrentFormatName, length)) return false;
+    s.SearchCursor += static_cast<std::int64_t>(end) - kMidSkipBack;
+    return true;
+}
+
+}  // namespace scan

@@ -1,0 +1,80 @@
+// Ogg streams: the pages are walked from the first one, whose header type marks the start of a
+// stream, until every logical stream begun has ended, so that the find is the physical stream
+// and nothing after it.
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "base/ByteReader.h"
+#include "scan/Detectors.h"
+#include "scan/Search.h"
+
+namespace scan {
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr std::int64_t kMaxOggLength = 20971520;  // the longest stream taken (20 MiB)
+constexpr std::int64_t kPageHeaderSize = 27;      // up to and with the segment count
+constexpr std::uint8_t kBeginOfStream = 0x02;
+constexpr std::uint8_t kEndOfStream = 0x04;
+constexpr std::string_view kEndMarker = "\x00\x0E\x0E"sv;
+constexpr std::int64_t kOggSkip = 5;
+
+// Length of the run of whole pages from P, up to the page that ends the last open logical
+// stream; nothing when not even the first page is whole within the file.
+std::optional<std::int64_t> WalkPages(ScanState& s, std::int64_t P) {
+    const std::int64_t FL = static_cast<std::int64_t>(s.SourceFileLength);
+    std::int64_t pos = P;
+    std::int64_t opened = 0;
+    std::int64_t closed = 0;
+    std::optional<std::int64_t> length;
+    while (pos - P < kMaxOggLength) {
+        const auto header = s.FieldsAt<kPageHeaderSize>(pos);
+        if (!BytesAt(header, 1, "OggS\x00"sv)) break;
+        const std::uint8_t type = header[5];
+        const std::size_t segments = header[26];
+        const base::ByteView table = s.BytesView(pos + kPageHeaderSize, segments);
+        if (table.size() != segments) break;
+        std::int64_t body = 0;
+        for (const std::uint8_t lacing : table) body += lacing;
+        const std::int64_t next = pos + kPageHeaderSize + static_cast<std::int64_t>(segments) + body;
+        if (next - 1 > FL || next - P > kMaxOggLength) break;
+        pos = next;
+        length = pos - P;
+        if (type & kBeginOfStream) ++opened;
+        if (type & kEndOfStream) ++closed;
+        if (opened > 0 && closed >= opened) break;
+    }
+    return length;
+}
+
+}  // namespace
+
+bool CheckFor_OGG(ScanState& s) noexcept {
+    const std::int64_t P = s.MatchPosition;
+    const std::int64_t FL = static_cast<std::int64_t>(s.SourceFileLength);
+    const std::int64_t R = FL - P;
+    const std::optional<std::int64_t> walked = WalkPages(s, P);
+    std::int64_t length = 0;
+    if (P == 1) {
+        length = FL;
+    } else if (walked) {
+        length = *walked;
+    } else {
+        // Not even one whole page: up to the end marker, or to the end of the file.
+        const std::int64_t n = std::clamp<std::int64_t>(R, 0, kMaxOggLength);
+        const std::size_t p = InStr(s.BytesView(P, static_cast<std::size_t>(n)), kEndMarker);
+        length = p != 0 ? static_cast<std::int64_t>(p) + 3 : std::min(R + 1, kMaxOggLength);
+    }
+    if (length <= 0) return false;
+    if (!s.Extract(P, s.CurrentFormatName, length)) return false;
+    // A measured stream is passed over whole: its other streams' first pages are inside it.
+    s.SearchCursor += walked ? length - 1 : kOggSkip;
+    return true;
+}
+
+}  // namespace scan

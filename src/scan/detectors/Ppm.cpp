@@ -1,0 +1,80 @@
+// PPM pictures with raw byte samples and a maximum sample value of 255: the length is the
+// header's own length plus width x height x 3.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "scan/Detectors.h"
+#include "scan/Search.h"
+
+namespace scan {
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr std::size_t kHeaderWindow = 255;  // bytes of header read at the match
+constexpr std::int64_t kMinPpmLength = 11;
+constexpr std::int64_t kPpmSkipBack = 9;
+constexpr std::size_t kMaxDigits = 9;  // dimensions beyond this can't fit any scanned file
+
+// The decimal number at the start of `part` (its leading digits); nothing when there are none.
+std::optional<std::int64_t> LeadingNumber(base::ByteView part) {
+    std::int64_t value = 0;
+    std::size_t digits = 0;
+    while (digits < part.size() && part[digits] >= '0' && part[digits] <= '9') {
+        if (digits == kMaxDigits) return std::nullopt;
+        value = value * 10 + (part[digits] - '0');
+        ++digits;
+    }
+    if (digits == 0) return std::nullopt;
+    return value;
+}
+
+// Width and height: the first two parts of the text split at single spaces.
+std::optional<std::pair<std::int64_t, std::int64_t>> Dimensions(base::ByteView text) {
+    const std::size_t space = InStr(text, " "sv);
+    if (space == 0) return std::nullopt;
+    const base::ByteView first = text.first(space - 1);
+    base::ByteView second = text.subspan(space);
+    if (const std::size_t next = InStr(second, " "sv); next != 0) second = second.first(next - 1);
+    const auto w = LeadingNumber(first);
+    const auto h = LeadingNumber(second);
+    if (!w || !h) return std::nullopt;
+    return std::pair{*w, *h};
+}
+
+}  // namespace
+
+bool CheckFor_PPM(ScanState& s) noexcept {
+    const std::int64_t P = s.MatchPosition;
+    const auto header = s.FieldsAt<kHeaderWindow>(P);
+    const base::ByteView H(header);
+    const std::uint8_t separator = H[2];  // a space or a line feed, as the signatures hold
+    const std::uint8_t afterMagic = H[3];
+
+    // The header ends with the line feed after "255".
+    const std::size_t maxval = InStr(H, "255\n"sv, 4);
+    const std::int64_t headerLength = maxval != 0 ? static_cast<std::int64_t>(maxval) + 3 : 3;
+
+    std::size_t d = 3;  // the dimensions begin after position d
+    if (afterMagic == '#') {
+        d = InStr(H, "\n"sv, 4);  // a comment line: skip to its end
+        if (d == 0) return false;
+    }
+    const char sepThen255[] = {static_cast<char>(separator), '2', '5', '5'};
+    const std::size_t e = InStr(H, std::string_view(sepThen255, 4), d);
+    if (e == 0 || e < d + 2) return false;
+    const auto dims = Dimensions(H.subspan(d, e - 1 - d));
+    if (!dims) return false;
+
+    const std::int64_t pixelBytes = dims->first * dims->second * 3;
+    const std::int64_t length = pixelBytes + headerLength;
+    if (pixelBytes <= 0 || length < kMinPpmLength) return false;
+    if (length > static_cast<std::int64_t>(s.SourceFileLength) || length > kMaxPosition) return false;
+    if (!s.Extract(P, s.CurrentFormatName, length)) return false;
+    s.SearchCursor += length - kPpmSkipBack;
+    return true;
+}
+
+}  // namespace scan

@@ -1,0 +1,52 @@
+// RIFF files: WAV sounds, AVI videos and ANI animated cursors, told apart by the form type;
+// the RIFF chunk's size gives the length.
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "scan/Detectors.h"
+#include "scan/Search.h"
+
+namespace scan {
+namespace {
+
+constexpr std::size_t kFormArea = 12;  // the form type lies within these bytes of the window
+
+struct RiffKind {
+    Format format;
+    std::int64_t minSize;   // smallest RIFF size taken
+    std::int64_t extra;     // bytes taken beyond the RIFF size
+    std::int64_t skipBack;  // the skip is the RIFF size less this
+};
+// WAV and ANI: the whole RIFF file, its chunk id and size field included. AVI: four bytes more,
+// which the writer overwrites with its zero tail.
+constexpr RiffKind kWav{Format::WAV, 37, 8, 50};
+constexpr RiffKind kAvi{Format::AVI, 37, 12, 50};
+constexpr RiffKind kAni{Format::ANI, 13, 8, 10};
+
+// The kind named in the window's first bytes, when the user chose it.
+std::optional<RiffKind> KindOf(const ScanState& s, base::ByteView head) {
+    if (InStr(head, "WAVE") != 0) return s.Chosen(Format::WAV) ? std::optional(kWav) : std::nullopt;
+    if (InStr(head, "AVI") != 0) return s.Chosen(Format::AVI) ? std::optional(kAvi) : std::nullopt;
+    if (InStr(head, "ACON") != 0 && s.Chosen(Format::ANI)) return kAni;
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool CheckFor_WAV_AVI_ANI(ScanState& s) noexcept {
+    const std::int64_t P = s.MatchPosition;
+    const base::ByteView W = s.LookAheadWindow();
+    const std::optional<RiffKind> kind = KindOf(s, W.first(std::min(kFormArea, W.size())));
+    if (!kind) return false;
+    const std::int64_t size = s.LongAt(P + 4);
+    if (size > s.Remaining() || size < kind->minSize) return false;
+    s.CurrentFormatName = std::string(Info(kind->format).code);
+    if (!s.Extract(P, s.CurrentFormatName, size + kind->extra)) return false;
+    s.SearchCursor += size - kind->skipBack;
+    return true;
+}
+
+}  // namespace scan

@@ -1,0 +1,27 @@
+// Placeable Windows metafiles: measured to the end-of-file record.
+
+#include <cstdint>
+#include <string_view>
+
+#include "scan/Detectors.h"
+#include "scan/Search.h"
+
+namespace scan {
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr std::uint8_t kKeyLastByte = 0x9A;  // of the key 9AC6CDD7
+constexpr std::string_view kEofRecord = "\x03\x00\x00\x00\x00\x00"sv;  // 3 words, function 0
+
+}  // namespace
+
+bool CheckFor_WMF(ScanState& s) noexcept {
+    const std::int64_t P = s.MatchPosition;
+    if (s.ByteAt(P + 3) != kKeyLastByte || s.ByteAt(P + 4) != 0) return false;
+    const std::size_t p = InStr(s.LookAheadWindow(), kEofRecord);
+    if (p == 0) return false;
+    return s.Extract(P, s.CurrentFormatName, static_cast<std::int64_t>(p) + 6);  // no skip
+}
+
+}  // namespace scan

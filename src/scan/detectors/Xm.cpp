@@ -1,0 +1,74 @@
+// Extended modules: the patterns and instruments are walked from the header to the end of the
+// last sample's data. The walk reads counts from the file, so its steps are bounded.
+
+#include <cstdint>
+
+#include "scan/Detectors.h"
+
+namespace scan {
+namespace {
+
+constexpr std::int32_t kXmHeaderSize = 276;          // the header size field's only value
+constexpr std::int64_t kFirstPatternOffset = 336;    // 60 + 276
+constexpr std::int64_t kPatternHeaderSize = 9;
+constexpr std::int32_t kSampleHeaderSize = 40;
+constexpr std::int64_t kMinXmLength = 23;
+constexpr std::int64_t kXmSkipBack = 100;
+// Field reads the walk may make; a real module needs a few thousand.
+constexpr std::int64_t kMaxWalkSteps = 1 << 20;
+
+struct Walk {
+    std::int64_t pos = 0;
+    std::int64_t steps = 0;
+    bool Spend(std::int64_t n) { return (steps += n) <= kMaxWalkSteps; }
+};
+
+// Walks the pattern headers; false when one is packed or the walk runs too long.
+bool WalkPatterns(ScanState& s, Walk& w, std::int64_t patterns) {
+    if (s.ByteAt(w.pos + 4) != 0) return false;  // packing type
+    for (std::int64_t i = 1; i < patterns; ++i) {
+        if (!w.Spend(1)) return false;
+        // The packed data size is an unsigned 16-bit count.
+        w.pos += kPatternHeaderSize + s.U16At(w.pos + 7);
+        if (s.ByteAt(w.pos + 4) != 0) return false;
+    }
+    w.pos += kPatternHeaderSize + s.U16At(w.pos + 7);
+    return true;
+}
+
+// Walks one instrument with its sample headers and sample data.
+bool WalkInstrument(ScanState& s, Walk& w) {
+    const std::int64_t headerSize = s.LongAt(w.pos);
+    const std::int64_t samples = s.IntegerAt(w.pos + 27);
+    if (s.LongAt(w.pos + 29) != kSampleHeaderSize) return false;
+    if (!w.Spend(1 + (samples > 0 ? samples : 0))) return false;
+    const std::int64_t sampleHeaders = w.pos + headerSize;
+    std::int64_t dataLength = 0;
+    for (std::int64_t k = 0; k < samples; ++k) dataLength += s.LongAt(sampleHeaders + kSampleHeaderSize * k);
+    w.pos = sampleHeaders + kSampleHeaderSize * samples + dataLength;
+    return true;
+}
+
+}  // namespace
+
+bool CheckFor_XM(ScanState& s) noexcept {
+    const std::int64_t P = s.MatchPosition;
+    if (s.LongAt(P + 60) != kXmHeaderSize) return false;
+    const std::int64_t patterns = s.IntegerAt(P + 70);
+    const std::int64_t instruments = s.IntegerAt(P + 72);
+
+    Walk w{.pos = P + kFirstPatternOffset};
+    if (!WalkPatterns(s, w, patterns)) return false;
+    // The first instrument is read even when the header counts none.
+    for (std::int64_t i = 0; i < (instruments > 1 ? instruments : 1); ++i) {
+        if (!WalkInstrument(s, w)) return false;
+    }
+    const std::int64_t length = w.pos - P;
+    if (length < kMinXmLength || length > static_cast<std::int64_t>(s.SourceFileLength)) return false;
+    if (length > kMaxPosition) return false;
+    if (!s.Extract(P, s.CurrentFormatName, length)) return false;
+    s.SearchCursor += length - kXmSkipBack;
+    return true;
+}
+
+}  // namespace scan
