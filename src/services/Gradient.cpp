@@ -1,0 +1,129 @@
+#include "services/Gradient.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "base/Rounding.h"
+
+namespace services {
+namespace {
+
+struct Channels {
+    double red = 0;
+    double green = 0;
+    double blue = 0;
+};
+
+// Red is the low byte of the rounded value; green and blue are the low bytes of the whole parts
+// of value / 256 and value / 65536.
+Channels Split(double color) {
+    const auto low = [](double v) { return static_cast<double>(base::RoundToInt64(v) & 0xFF); };
+    return {low(color), low(std::trunc(color / 256)), low(std::trunc(color / 65536))};
+}
+
+double Step(double from, double to, double extent) {
+    const double step = std::fabs(to - from) / extent;
+    return to < from ? -step : step;
+}
+
+int Channel(double value) {
+    return static_cast<int>(base::RoundToInt64(value)) & 0xFF;
+}
+
+int TwipsPerPixel() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
+    if (screen) ReleaseDC(nullptr, screen);
+    return dpi > 0 ? static_cast<int>(base::RoundHalfEven(1440.0 / dpi)) : 15;
+}
+
+class DcTarget : public GradientTarget {
+public:
+    DcTarget(HDC dc, double width, double height, double unitsPerPixel)
+        : dc_(dc), width_(width), height_(height), perPixel_(unitsPerPixel) {}
+
+    double ScaleWidth() const override { return width_; }
+    double ScaleHeight() const override { return height_; }
+
+    void Line(double x1, double y1, double x2, double y2, COLORREF color) override {
+        HPEN pen = CreatePen(PS_SOLID, 1, color);
+        if (!pen) return;
+        HGDIOBJ old = SelectObject(dc_, pen);
+        MoveToEx(dc_, Px(x1), Px(y1), nullptr);
+        LineTo(dc_, Px(x2), Px(y2));
+        SelectObject(dc_, old);
+        DeleteObject(pen);
+    }
+
+private:
+    int Px(double units) const { return static_cast<int>(std::floor(units / perPixel_)); }
+
+    HDC dc_;
+    double width_;
+    double height_;
+    double perPixel_;
+};
+
+}  // namespace
+
+std::vector<COLORREF> GradientColors(double fromColor, double toColor, double extent) {
+    std::vector<COLORREF> colors;
+    if (!(extent > 0)) return colors;
+    const Channels from = Split(fromColor);
+    const Channels to = Split(toColor);
+    const double redStep = Step(from.red, to.red, extent);
+    const double greenStep = Step(from.green, to.green, extent);
+    // The blue step is kept in single precision, as the drawing code always has.
+    const double blueStep = static_cast<float>(Step(from.blue, to.blue, extent));
+    for (std::int64_t i = 0; i <= extent; ++i) {
+        const int r = Channel(from.red + i * redStep);
+        const int g = Channel(from.green + i * greenStep);
+        const int b = Channel(from.blue + i * blueStep);
+        colors.push_back(RGB(r, g, b));
+    }
+    return colors;
+}
+
+void PaintGradient(GradientTarget& target, double fromColor, double toColor, int direction) {
+    const bool horizontalLines = direction == 1;
+    const double width = target.ScaleWidth();
+    const double height = target.ScaleHeight();
+    const std::vector<COLORREF> colors = GradientColors(
+        TranslateSystemColor(fromColor), TranslateSystemColor(toColor), horizontalLines ? height : width);
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        const double at = static_cast<double>(i);
+        if (horizontalLines) {
+            target.Line(0, at, width, at, colors[i]);
+        } else {
+            target.Line(at, 0, at, height, colors[i]);
+        }
+    }
+}
+
+void PaintGradient(HWND window, double fromColor, double toColor, int direction) {
+    RECT client{};
+    if (!GetClientRect(window, &client)) return;
+    HDC dc = GetDC(window);
+    if (!dc) return;
+    const int tpp = TwipsPerPixel();
+    DcTarget target(dc, static_cast<double>(client.right) * tpp,
+                    static_cast<double>(client.bottom) * tpp, tpp);
+    PaintGradient(target, fromColor, toColor, direction);
+    ReleaseDC(window, dc);
+}
+
+void PaintGradient(HDC dc, SIZE size, double fromColor, double toColor, int direction) {
+    DcTarget target(dc, size.cx, size.cy, 1);
+    PaintGradient(target, fromColor, toColor, direction);
+}
+
+double TranslateSystemColor(double color) {
+    const auto value = base::RoundToInt64(color);
+    if (value < 0 || (value & 0x80000000LL) != 0) {
+        return static_cast<double>(GetSysColor(static_cast<int>(value & 0xFF)));
+    }
+    return color;
+}
+
+}  // namespace services

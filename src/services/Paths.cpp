@@ -1,0 +1,82 @@
+#include "services/Paths.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "services/Text.h"
+
+namespace services {
+namespace {
+
+constexpr DWORD kWindowsFolderBuffer = 145;
+constexpr DWORD kShortPathBuffer = 250;
+
+std::string WithSeparator(std::string folder) {
+    if (folder.empty() || folder.back() != '\\') folder += '\\';
+    return folder;
+}
+
+std::string WithoutOneTrailingSeparator(const std::string& path) {
+    if (!path.empty() && path.back() == '\\') return path.substr(0, path.size() - 1);
+    return path;
+}
+
+}  // namespace
+
+std::string GetAppFolder() {
+    std::vector<char> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD n = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (n == 0) return "";
+        if (n < buffer.size()) {
+            const std::string exe(buffer.data(), n);
+            return WithSeparator(exe.substr(0, exe.find_last_of('\\')));
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::string GetFileNameFromPath(const std::string& path, bool withExtension) {
+    const auto slash = path.find_last_of('\\');
+    if (slash == std::string::npos) return "";
+    std::string name = path.substr(slash + 1);
+    if (!withExtension) {
+        const auto dot = name.find_last_of('.');
+        if (dot != std::string::npos) name.resize(dot);
+    }
+    return name;
+}
+
+std::string GetParentFolder(const std::string& path) {
+    const std::string trimmed = WithoutOneTrailingSeparator(path);
+    const auto slash = trimmed.find_last_of('\\');
+    return slash == std::string::npos ? "" : trimmed.substr(0, slash + 1);
+}
+
+std::string GetLastPathPart(const std::string& path) {
+    const std::string trimmed = WithoutOneTrailingSeparator(path);
+    const auto slash = trimmed.find_last_of('\\');
+    return slash == std::string::npos ? "" : trimmed.substr(slash + 1);
+}
+
+std::string GetWindowsFolder() {
+    char buffer[kWindowsFolderBuffer] = {};
+    const UINT n = GetWindowsDirectoryA(buffer, kWindowsFolderBuffer);
+    if (n >= kWindowsFolderBuffer) return "\\";
+    return WithSeparator(TrimAtNull(std::string(buffer, n)));
+}
+
+std::string GetShortPath(const std::string& path) {
+    std::vector<char> buffer(kShortPathBuffer);
+    DWORD n = GetShortPathNameA(path.c_str(), buffer.data(), kShortPathBuffer);
+    if (n >= kShortPathBuffer) {
+        // Too long for the usual buffer: the platform told us the size it needs (with the NUL).
+        buffer.assign(n, '\0');
+        n = GetShortPathNameA(path.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (n >= buffer.size()) return "";
+    }
+    return std::string(buffer.data(), n);
+}
+
+}  // namespace services

@@ -1,0 +1,47 @@
+#include "services/Text.h"
+
+#include <windows.h>
+
+#include <cmath>
+
+#include "base/RuntimeError.h"
+
+namespace services {
+namespace {
+
+constexpr DWORD kIniValueChars = 255;
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    throw base::RuntimeError(13, "HexStringToNumber", "Type mismatch");
+}
+
+}  // namespace
+
+std::string TrimAtNull(const std::string& text) {
+    return text.substr(0, text.find('\0'));
+}
+
+double HexStringToNumber(const std::string& hexText) {
+    const std::string text = "0" + hexText;   // an even number of digits for odd lengths
+    double sum = 0;
+    double weight = 1;
+    for (std::size_t end = text.size(); end >= 2; end -= 2) {
+        const int byte = HexDigit(text[end - 2]) * 16 + HexDigit(text[end - 1]);
+        sum += byte * weight;
+        weight *= 256;
+    }
+    return sum;
+}
+
+std::string ReadIniString(const std::string& section, const std::string& key,
+                          const std::string& defaultValue, const std::string& iniFile) {
+    char buffer[kIniValueChars + 1] = {};
+    GetPrivateProfileStringA(section.c_str(), key.c_str(), defaultValue.c_str(), buffer,
+                             kIniValueChars + 1, iniFile.c_str());
+    return TrimAtNull(std::string(buffer, kIniValueChars));
+}
+
+}  // namespace services

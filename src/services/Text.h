@@ -1,0 +1,22 @@
+#pragma once
+// Small text helpers: cutting platform buffers at their NUL, hexadecimal text to a number, and
+// one value of an INI file.
+
+#include <string>
+
+namespace services {
+
+// The text before its first NUL character (all of it when there is none).
+std::string TrimAtNull(const std::string& text);
+
+// The text read as one unsigned hexadecimal number, most significant digit first; 0 for "".
+// Throws base::RuntimeError 13 "Type mismatch" for a character that is not a hex digit.
+double HexStringToNumber(const std::string& hexText);
+
+// The value of `key` in `[section]` of `iniFile` (a full path), at most 255 characters;
+// `defaultValue` when the file, the section or the key is missing. A key present with an empty
+// value gives "".
+std::string ReadIniString(const std::string& section, const std::string& key,
+                          const std::string& defaultValue, const std::string& iniFile);
+
+}  // namespace services
