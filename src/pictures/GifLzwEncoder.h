@@ -1,0 +1,21 @@
+#pragma once
+// LZW compression of one GIF frame: an open-addressing hash table of strings, codes written
+// from the least significant bit, output in data sub-blocks of at most 254 bytes.
+
+#include <cstdint>
+#include <vector>
+
+#include "pictures/GifBitmap.h"
+
+namespace pictures {
+
+constexpr int kLzwHashSize = 5003;     // prime, about 120 % of the 4096 codes
+constexpr int kLzwPacketBytes = 254;   // data bytes per sub-block
+
+// Appends the compressed pixels of `view` as length-prefixed sub-blocks to `out`; the
+// zero-length terminator is the caller's. `initialWidth` is the minimum code size + 1.
+// Interlaced frames of more than 4 rows are sent in the four passes of the format.
+void EncodeGifImage(const PixelView& view, int initialWidth, bool interlaced,
+                    std::vector<std::uint8_t>& out);
+
+}  // namespace pictures
