@@ -1,0 +1,31 @@
+// Feeds arbitrary bytes to the GIF reader, to the writer of what it read, and to the LZW
+// decoder directly.
+#include <cstdint>
+#include <vector>
+
+#include "pictures/Gif.h"
+#include "pictures/GifLzwDecoder.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const base::ByteView bytes(data, size);
+    pictures::cGIF gif;
+    if (gif.LoadFromStream(bytes) && gif.FramesCount() > 0) {
+        std::vector<std::uint8_t> saved;
+        if (gif.SaveToBytes(saved)) {
+            pictures::cGIF again;
+            if (!again.LoadFromStream(saved) || again.FramesCount() != gif.FramesCount()) {
+                __builtin_trap();
+            }
+        }
+    }
+    // The first two bytes pick the frame's geometry and code size, the rest is the code.
+    if (size >= 2) {
+        pictures::MemoryBitmap bitmap;
+        if (bitmap.Create(1 + data[0] % 37, 1 + (data[0] / 37) % 7, 8)) {
+            (void)pictures::DecodeGifImage(pictures::BuildScanlineArrayHeader(&bitmap),
+                                           (data[1] & 0x80) != 0, data[1] % 13,
+                                           bytes.subspan(2));
+        }
+    }
+    return 0;
+}
