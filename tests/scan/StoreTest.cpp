@@ -1,0 +1,101 @@
+#include "scan/Store.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "EngineFixture.h"
+
+namespace scan {
+namespace {
+
+using testing::EngineFixture;
+namespace stdfs = std::filesystem;
+
+TEST(StoreSubfolder, NamesRangesOf200) {
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {-5, "1_200"}, {0, "1_200"}, {1, "1_200"}, {200, "1_200"}, {201, "201_400"}, {400, "201_400"}, {401, "401_600"}};
+    for (const auto& [n, name] : cases) EXPECT_EQ(Store::FindSubfolderFromCounter(n), name) << n;
+}
+
+class StoreTest : public EngineFixture {};
+
+TEST_F(StoreTest, CreatesTheFormatFoldersAndStopsAtTheFirstFailureWithItsMessage) {
+    EXPECT_TRUE(store.EnsureFormatFolders(host, state.texts));
+    for (const FormatInfo& info : kFormats) EXPECT_TRUE(stdfs::is_directory(store.FormatFolder(info.format)));
+
+    // A file named like the third folder of the creation order blocks it; the later ones are not tried.
+    testing_support::TempDir other;
+    Store fresh(other.File("app"));
+    stdfs::create_directories(other.File("app"));
+    testing_support::WriteFile(other.File("app/ASF"), "x");
+    EXPECT_FALSE(fresh.EnsureFormatFolders(host, state.texts));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0], "Can't create directory '" + fresh.AppFolder() + "ASF");
+    EXPECT_TRUE(stdfs::is_directory(other.File("app/XM")));
+    EXPECT_FALSE(stdfs::exists(other.File("app/EMF")));
+}
+
+TEST_F(StoreTest, NextPathOpensANewSubfolderAtEachRange) {
+    ASSERT_TRUE(store.EnsureFormatFolders(host, state.texts));
+    auto next = store.MakeNextSavedFilePath(Format::ICO, "setup.exe", host, state.texts);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->path, store.FormatFolder(Format::ICO) + "1_200" + fs::kSeparator + "1_setup.exe.ICO");
+    EXPECT_TRUE(stdfs::is_directory(store.FormatFolder(Format::ICO) + "1_200"));
+    store.SetCounter(Format::ICO, 200);
+    next = store.MakeNextSavedFilePath(Format::ICO, "setup.exe", host, state.texts);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->number, 201);
+    EXPECT_EQ(next->path, store.FormatFolder(Format::ICO) + "201_400" + fs::kSeparator + "201_setup.exe.ICO");
+}
+
+// A stray find above the counter is never overwritten or deleted: the next number is the first
+// one no find of the format uses.
+TEST_F(StoreTest, NextPathSkipsNumbersInUseAndDeletesNothing) {
+    ASSERT_TRUE(store.EnsureFormatFolders(host, state.texts));
+    const std::string sub = store.FormatFolder(Format::ICO) + "1_200" + fs::kSeparator;
+    stdfs::create_directories(sub);
+    testing_support::WriteFile(sub + "7_a.exe.ICO", "old");
+    store.SetCounter(Format::ICO, 6);
+    for (const char* source : {"a.exe", "b.dll"}) {
+        const auto next = store.MakeNextSavedFilePath(Format::ICO, source, host, state.texts);
+        ASSERT_TRUE(next) << source;
+        EXPECT_EQ(next->number, 8) << source;
+    }
+    store.KeepFind(Format::ICO, 8);
+    EXPECT_EQ(store.Counter(Format::ICO), 8);
+    EXPECT_EQ(testing_support::ReadFile(sub + "7_a.exe.ICO"), "old");
+}
+
+TEST_F(StoreTest, ASubfolderThatCannotBeMadeShowsTheMessageAndGivesNoPath) {
+    ASSERT_TRUE(store.EnsureFormatFolders(host, state.texts));
+    const std::string sub = store.FormatFolder(Format::GIF) + "1_200";
+    testing_support::WriteFile(sub, "blocks the folder");
+    EXPECT_FALSE(store.MakeNextSavedFilePath(Format::GIF, "x.exe", host, state.texts));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0], "Can't create directory ' ' " + sub + fs::kSeparator + " ' ");
+}
+
+TEST_F(StoreTest, RecountTakesTheHighestNumberOfTheLastValidSubfolder) {
+    ASSERT_TRUE(store.EnsureFormatFolders(host, state.texts));
+    const std::string ico = store.FormatFolder(Format::ICO);
+    for (const char* sub : {"1_200", "201_400", "401_600"}) stdfs::create_directories(ico + sub);
+    testing_support::WriteFile(ico + "1_200/150_a.ICO", "x");
+    testing_support::WriteFile(ico + "201_400/250_x.dll.ICO", "x");
+    testing_support::WriteFile(ico + "201_400/abc_x.ICO", "x");
+    testing_support::WriteFile(ico + "201_400/399_x.dll.GIF", "x");
+    store.LoadCacheFiles("ICO");
+    EXPECT_EQ(store.Counter(Format::ICO), 250);
+
+    store.SetCounter(Format::XM, 9);
+    store.LoadCacheFiles(".xm");
+    EXPECT_EQ(store.Counter(Format::XM), 0);  // a format folder without subfolders
+}
+
+TEST(StoreCount, LeadingNumbersOfFindNames) {
+    EXPECT_EQ(Store::FindMegalyteroNumberFromFiles({"12_a.ICO", "abc_x.ICO", "_1.ICO", "9_b", "x7_c"}), 12);
+    EXPECT_EQ(Store::FindMegalyteroNumberFromFiles({}), 0);
+}
+
+}  // namespace
+}  // namespace scan
