@@ -1,0 +1,115 @@
+#pragma once
+// The drawing side of a container window (form, picture box, user control): its surface, the
+// windowless controls drawn over it in z-order, and mouse routing to them.
+
+#include <windows.h>
+
+#include <functional>
+#include <vector>
+
+#include "forms/Item.h"
+#include "forms/Surface.h"
+
+namespace forms {
+
+// Mouse events: button and shift as MK_/flags (1 left, 2 right, 4 middle; 1 shift, 2 ctrl),
+// position in the receiver's scale units.
+struct MouseEvent {
+    int button = 0;
+    int shift = 0;
+    double x = 0;
+    double y = 0;
+};
+
+MouseEvent MakeMouseEvent(UINT msg, WPARAM wp, int x, int y, const Surface* scale);
+
+class Canvas;
+
+// A windowless control: drawn by its container, hit-tested there.
+class Graphic : public Item {
+public:
+    ~Graphic() override;
+
+    bool Visible() const override { return visible_; }
+    void SetVisible(bool on) override;
+    RECT PixelBounds() const override { return bounds_; }
+    void SetPixelBounds(const RECT& r) override;
+    bool Place(const PlaceArgs& args) override;
+    void ZOrder(bool toBack = false);
+    void Refresh() { Invalidate(); }
+
+    // Draws in the container's pixel coordinates.
+    virtual void Draw(HDC dc) = 0;
+    // Whether a point (container pixels) hits this control; shapes and lines never take the mouse.
+    virtual bool HitTest(POINT p) const;
+
+    std::function<void()> onClick;
+    std::function<void()> onDblClick;
+    std::function<void(const MouseEvent&)> onMouseDown;
+    std::function<void(const MouseEvent&)> onMouseMove;
+    std::function<void(const MouseEvent&)> onMouseUp;
+
+protected:
+    void Invalidate() const;
+    Canvas* Container() const { return canvas_; }
+
+private:
+    friend class Canvas;
+    Canvas* canvas_ = nullptr;
+    RECT bounds_{0, 0, 65, 17};
+    bool visible_ = true;
+};
+
+class Canvas {
+public:
+    Canvas() = default;
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    void Attach(HWND hwnd);
+    HWND Hwnd() const { return hwnd_; }
+    forms::Surface& Surface() { return surface_; }
+    const forms::Surface& Surface() const { return surface_; }
+
+    void Add(Graphic* g);
+    void Remove(Graphic* g);
+    void Raise(Graphic* g, bool toBack);
+    void Invalidate(const RECT& r);
+    // The topmost visible graphic that takes the mouse at p, or nullptr.
+    Graphic* HitTest(POINT p) const;
+
+    // Paint, erase, size and mouse messages of the container; true when handled here.
+    // `onPaint` is the container's Paint event (raised with AutoRedraw off, after the layer).
+    bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result,
+                       const std::function<void()>& onPaint);
+
+private:
+    void Paint(const std::function<void()>& onPaint);
+    bool RouteMouse(UINT msg, WPARAM wp, LPARAM lp);
+
+    HWND hwnd_ = nullptr;
+    forms::Surface surface_;
+    std::vector<Graphic*> graphics_;  // back to front
+    Graphic* pressed_ = nullptr;
+};
+
+}  // namespace forms
+
+namespace forms {
+
+// The mouse events of a windowed container (form, picture box, user control).
+struct MouseEvents {
+    std::function<void()> onClick;
+    std::function<void()> onDblClick;
+    std::function<void(const MouseEvent&)> onMouseDown;
+    std::function<void(const MouseEvent&)> onMouseMove;
+    std::function<void(const MouseEvent&)> onMouseUp;
+
+    // Raises the event of a mouse message; true when it was one.
+    bool Raise(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, const Surface& scale);
+
+private:
+    bool pressed_ = false;
+};
+
+}  // namespace forms

@@ -1,0 +1,87 @@
+#include "forms/Control.h"
+
+#include "forms/Values.h"
+
+namespace forms {
+
+void Control::SetVisible(bool on) {
+    visible_ = on;
+    if (Hwnd()) ShowWindow(Hwnd(), on ? SW_SHOWNA : SW_HIDE);
+}
+
+void Control::SetEnabled(bool on) {
+    enabled_ = on;
+    if (Hwnd()) EnableWindow(Hwnd(), on);
+}
+
+void Control::SetFocus() {
+    if (Hwnd()) ::SetFocus(Hwnd());
+}
+
+void Control::SetFont(const forms::Font& font) {
+    font_ = font;
+    ApplyFont();
+}
+
+void Control::ApplyFont() {
+    if (Hwnd()) SendMessageA(Hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), TRUE);
+}
+
+void Control::ZOrder(bool toBack) {
+    if (Hwnd()) {
+        SetWindowPos(Hwnd(), toBack ? HWND_BOTTOM : HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+}
+
+void Control::Refresh() {
+    if (Hwnd()) {
+        InvalidateRect(Hwnd(), nullptr, TRUE);
+        UpdateWindow(Hwnd());
+    }
+}
+
+RECT Control::PixelBounds() const {
+    if (!Hwnd()) return bounds_;
+    RECT r{};
+    GetWindowRect(Hwnd(), &r);
+    HWND parent = GetParent(Hwnd());
+    if (parent && (GetWindowLongA(Hwnd(), GWL_STYLE) & WS_CHILD)) {
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    }
+    return r;
+}
+
+void Control::SetPixelBounds(const RECT& r) {
+    bounds_ = r;
+    if (Hwnd()) MoveWindow(Hwnd(), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+}
+
+bool Control::CreateControl(const PlaceArgs& place, WindowArgs args) {
+    args.parent = place.parent;
+    args.id = place.id;
+    args.bounds = bounds_;
+    args.style |= WS_CHILD | WS_CLIPSIBLINGS | (visible_ ? WS_VISIBLE : 0) | (enabled_ ? 0 : WS_DISABLED);
+    if (!Create(args)) return false;
+    ApplyFont();
+    OnPlaced();
+    return true;
+}
+
+bool Control::ApplyProperty(std::string_view key, std::string_view value, std::string& error) {
+    if (key == "Enabled") {
+        const auto v = ParseBool(value);
+        if (!v) return ValueError(error, "True or False", key, value);
+        SetEnabled(*v);
+        return true;
+    }
+    if (key == "Font") {
+        FontDescription d;
+        if (!ParseFont(value, d)) return ValueError(error, "a font (\"Name\" size styles)", key, value);
+        SetFont(forms::Font(d));
+        return true;
+    }
+    return Item::ApplyProperty(key, value, error);
+}
+
+}  // namespace forms

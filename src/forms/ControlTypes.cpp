@@ -1,0 +1,36 @@
+#include "forms/ControlTypes.h"
+
+#include <map>
+
+#include "forms/PictureBox.h"
+#include "forms/PropertyBag.h"
+
+namespace forms {
+namespace {
+
+using Registry = std::map<std::string, ControlFactory, CaseInsensitiveLess>;
+
+template <class T>
+void Add(Registry& r, const char* name) {
+    r.emplace(name, [] { return std::make_unique<T>(); });
+}
+
+Registry& Types() {
+    static Registry registry = [] {
+        Registry r;
+        Add<PictureBox>(r, "PictureBox");
+        return r;
+    }();
+    return registry;
+}
+
+}  // namespace
+
+void RegisterControlType(std::string type, ControlFactory factory) { Types()[type] = std::move(factory); }
+
+std::unique_ptr<Item> MakeControl(std::string_view type) {
+    const auto it = Types().find(type);
+    return it == Types().end() ? nullptr : it->second();
+}
+
+}  // namespace forms

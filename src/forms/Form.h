@@ -1,0 +1,145 @@
+#pragma once
+// Top-level windows: load (from the window's description), show modeless or modal, hide, unload
+// with QueryUnload/Unload cancel, geometry in twips, controls by name and index.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/RuntimeError.h"
+#include "forms/Canvas.h"
+#include "forms/FormFile.h"
+#include "forms/Item.h"
+#include "forms/Window.h"
+
+namespace forms {
+
+enum class BorderStyle { None = 0, FixedSingle = 1, Sizable = 2, FixedDialog = 3, FixedToolWindow = 4, SizableToolWindow = 5 };
+enum class UnloadMode { ControlMenu = 0, Code = 1, AppWindows = 2, TaskManager = 3 };
+enum class StartUpPosition { Manual = 0, CenterOwner = 1, CenterScreen = 2, WindowsDefault = 3 };
+enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
+
+class Form : public Window, public MouseEvents {
+public:
+    // `name` names the window's description resource ("Form2"); see SetDescription for tests.
+    explicit Form(std::string name);
+    ~Form() override;
+
+    const std::string& Name() const { return name_; }
+    // Uses this text instead of the compiled-in description.
+    void SetDescription(std::string fileName, std::string text);
+
+    // Creates the window and its controls and raises OnLoad; does nothing when loaded.
+    // A broken description throws base::RuntimeError with "file:line: message".
+    void Load();
+    void Show();
+    // Shows the form modal to the other windows of the program and returns when it is hidden or
+    // unloaded. Opened inside DoEvents, it holds that caller until then.
+    void ShowModal();
+    void Hide();
+    // Asks OnQueryUnload and OnUnload; false when either cancelled. Destroys window and controls.
+    bool Unload(UnloadMode mode = UnloadMode::Code);
+    bool Loaded() const { return Hwnd() != nullptr; }
+    bool Visible() const;
+    bool IsModal() const { return modal_; }
+    // How many forms are loaded in the program.
+    static int LoadedForms() { return LoadedCount(); }
+
+    std::string Caption() const;
+    void SetCaption(std::string_view caption);
+    // Outer geometry in twips (screen coordinates).
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void Move(int left, int top, int width = -1, int height = -1);
+    // The client area in the surface's scale units.
+    double ScaleWidth() const { return canvas_.Surface().ScaleWidth(); }
+    double ScaleHeight() const { return canvas_.Surface().ScaleHeight(); }
+    void CenterOnScreen();
+    forms::WindowState WindowState() const;
+    void SetWindowState(forms::WindowState state);
+
+    // Window kind: set before Load (or in the description).
+    void SetBorderStyle(forms::BorderStyle s) { borderStyle_ = s; }
+    void SetControlBox(bool on) { controlBox_ = on; }
+    void SetShowInTaskbar(bool on) { showInTaskbar_ = on; }
+    void SetMinButton(bool on) { minButton_ = on; }
+    void SetMaxButton(bool on) { maxButton_ = on; }
+
+    forms::Surface& Surface() { return canvas_.Surface(); }
+    forms::Canvas& Canvas() { return canvas_; }
+
+    // The control of that name (and array index); nullptr when there is none.
+    Item* Find(std::string_view name, int index = -1) const;
+    // The control as its type; throws base::RuntimeError 730 when missing or of another type.
+    template <class T>
+    T& Get(std::string_view name, int index = -1) const {
+        T* c = dynamic_cast<T*>(Find(name, index));
+        if (!c) throw base::RuntimeError(730, name_, "Control '" + std::string(name) + "' not found");
+        return *c;
+    }
+    // All elements of a control array in index order.
+    std::vector<Item*> Elements(std::string_view name) const;
+    // Loads element `index` of a control array with the settings of its element 0. Throws
+    // base::RuntimeError 360 when the element exists, 340 when there is no element 0.
+    Item& LoadElement(std::string_view name, int index);
+    void UnloadElement(std::string_view name, int index);
+    // Adds a control made in code into `container` (nullptr = the form) and places it.
+    Item& AddControl(std::unique_ptr<Item> control, std::string name, int index = -1, Item* container = nullptr);
+
+protected:
+    virtual void OnLoad() {}
+    virtual void OnActivate() {}
+    virtual void OnDeactivate() {}
+    virtual void OnResize() {}
+    virtual void OnPaint() {}
+    virtual void OnQueryUnload(bool& /*cancel*/, UnloadMode /*mode*/) {}
+    virtual void OnUnload(bool& /*cancel*/) {}
+    // Menu commands and other WM_COMMAND ids the form's controls did not take.
+    virtual void OnCommand(int /*id*/) {}
+
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    struct Entry {
+        std::unique_ptr<Item> item;
+        Item* container = nullptr;
+        std::string type;
+        std::vector<PropertyLine> properties;  // as described, for new elements of its array
+    };
+    void ApplyDescription(const FormDescription& d);
+    bool ApplyFormProperty(std::string_view key, std::string_view value, std::string& error);
+    void CreateFormWindow();
+    void BuildControls(const std::vector<ControlDescription>& list, Item* container,
+                       const std::string& file, std::vector<std::pair<Item*, Item*>>& placed);
+    void PlaceItem(Item& item, Item* container);
+    void DockAligned();
+    LRESULT OnClose();
+    static int& LoadedCount();
+
+    std::string name_;
+    std::string descriptionFile_;
+    std::string descriptionText_;
+    forms::Canvas canvas_;
+    std::vector<std::unique_ptr<Entry>> items_;
+    int nextId_ = 100;
+    std::string caption_;
+    RECT bounds_{0, 0, 0, 0};  // pixels; width 0 = not set
+    int clientWidth_ = 0;      // twips; 0 = not set
+    int clientHeight_ = 0;
+    forms::BorderStyle borderStyle_ = forms::BorderStyle::Sizable;
+    StartUpPosition startUp_ = StartUpPosition::WindowsDefault;
+    bool controlBox_ = true;
+    bool showInTaskbar_ = true;
+    bool minButton_ = true;
+    bool maxButton_ = true;
+    bool modal_ = false;
+    bool shownOnce_ = false;
+};
+
+// Runs the message loop until no form is loaded any more (or the quit message).
+void RunApplication();
+
+}  // namespace forms

@@ -1,0 +1,76 @@
+#include "forms/UserControl.h"
+
+#include "forms/PictureBox.h"
+
+namespace forms {
+namespace {
+
+int ShiftState() {
+    return (GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (GetKeyState(VK_CONTROL) < 0 ? 2 : 0) |
+           (GetKeyState(VK_MENU) < 0 ? 4 : 0);
+}
+
+}  // namespace
+
+UserControl::UserControl() {
+    canvas_.Surface().SetScaleMode(ScaleMode::Pixels);
+    mouse_.onMouseDown = [this](const MouseEvent& e) { OnMouseDown(e); };
+    mouse_.onMouseMove = [this](const MouseEvent& e) { OnMouseMove(e); };
+    mouse_.onMouseUp = [this](const MouseEvent& e) { OnMouseUp(e); };
+    mouse_.onClick = [this] { OnClick(); };
+    mouse_.onDblClick = [this] { OnDblClick(); };
+}
+
+PropertyBag UserControl::SaveProperties() const {
+    PropertyBag bag;
+    WriteProperties(bag);
+    return bag;
+}
+
+bool UserControl::Place(const PlaceArgs& args) {
+    if (!CreateControl(args, {.ownClass = WindowClass::Surface, .style = WS_CLIPCHILDREN | WS_TABSTOP})) {
+        return false;
+    }
+    canvas_.Attach(Hwnd());
+    if (bag_.Texts().empty()) InitProperties();
+    else ReadProperties(bag_);
+    OnResize();
+    return true;
+}
+
+void UserControl::PropertyChanged(std::string_view name) {
+    if (onPropertyChanged && !Destroying()) onPropertyChanged(name);
+}
+
+bool UserControl::KeyMessage(UINT msg, WPARAM wp) {
+    switch (msg) {
+        case WM_KEYDOWN: OnKeyDown(static_cast<int>(wp), ShiftState()); return true;
+        case WM_KEYUP: OnKeyUp(static_cast<int>(wp), ShiftState()); return true;
+        case WM_CHAR: OnKeyPress(static_cast<char>(wp)); return true;
+        case WM_SETFOCUS: OnGotFocus(); return false;
+        case WM_KILLFOCUS: OnLostFocus(); return false;
+        default: return false;
+    }
+}
+
+LRESULT UserControl::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (Destroying()) {
+        if (msg == WM_NCDESTROY) canvas_.Attach(nullptr);
+        return Control::OnMessage(msg, wp, lp);
+    }
+    LRESULT result = 0;
+    if (canvas_.HandleMessage(msg, wp, lp, result, [this] { OnPaint(); })) return result;
+    if (msg == WM_SIZE) OnResize();
+    if (msg == WM_LBUTTONDOWN && GetFocus() != Hwnd()) SetFocus();
+    if (mouse_.Raise(Hwnd(), msg, wp, lp, canvas_.Surface())) return 0;
+    if (KeyMessage(msg, wp)) return 0;
+    return Control::OnMessage(msg, wp, lp);
+}
+
+bool UserControl::ApplyProperty(std::string_view key, std::string_view value, std::string& error) {
+    if (key == "Enabled" || key == "Font") return Control::ApplyProperty(key, value, error);
+    bag_.SetText(key, value);
+    return true;
+}
+
+}  // namespace forms
