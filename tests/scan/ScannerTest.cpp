@@ -1,0 +1,184 @@
+#include "scan/Scanner.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "scan/SignatureTable.h"
+
+namespace scan {
+namespace {
+
+using testing::Bytes;
+using testing::EngineFixture;
+
+// What a recording detector saw at each call.
+struct Seen {
+    std::string row;
+    std::int64_t P = 0;
+    std::int64_t cursor = 0;
+    bool wholeFile = false;
+    std::size_t windowSize = 0;
+    int windowFirst = -1;
+};
+std::vector<Seen> gSeen;
+std::int64_t gSkip = 0;
+bool gStopAtFirst = false;
+
+bool Record(ScanState& s) noexcept {
+    const base::ByteView w = s.LookAheadWindow();
+    gSeen.push_back({s.CurrentFormatName, s.MatchPosition, s.SearchCursor, s.WholeFileMode, w.size(),
+                     w.empty() ? -1 : w[0]});
+    s.SearchCursor += gSkip;
+    if (gStopAtFirst) s.ScanIdle = true;
+    return false;
+}
+
+constexpr SignatureRow kRowA{"AAA", "QZ", 1, &Record, 0};
+constexpr SignatureRow kRowB{"BBB", "QY", 2, &Record, 0};
+
+class ScannerTest : public EngineFixture {
+protected:
+    ScannerTest() {
+        gSeen.clear();
+        gSkip = 0;
+        gStopAtFirst = false;
+        state.SignatureTable = {&kRowA, &kRowB};
+    }
+    void ScanWithTestRows(const std::string& path) {
+        state.ScanIdle = false;
+        ScanFile(state, path);
+    }
+    // A file of `size` filler bytes with `text` written at 1-based positions.
+    std::string MakeFile(const std::string& name, std::size_t size,
+                         const std::vector<std::pair<std::size_t, Bytes>>& marks) {
+        Bytes bytes = testing::Filler(size);
+        for (const auto& [at, text] : marks) bytes.replace(at - 1, text.size(), text);
+        return Input(name, bytes);
+    }
+};
+
+TEST(ScannerBlocks, SizeLimitInWholeBlocks) {
+    const std::pair<std::int32_t, std::int32_t> cases[] = {{100, 20}, {13, 3}, {5, 1}, {2, 1}, {1, 1}, {20000, 410}};
+    for (const auto& [megabytes, blocks] : cases) {
+        EXPECT_EQ(BlockCount({.LimitSearch = true, .LimitSearchValue = megabytes}), blocks) << megabytes;
+    }
+    EXPECT_EQ(BlockCount({}), 410);
+    EXPECT_EQ(MatchPositionOf(2, 10), 5242890);
+}
+
+TEST_F(ScannerTest, WholeFileModeBelowOneBlockOnly) {
+    const struct {
+        std::size_t size;
+        bool whole;
+        std::size_t window;  // window length for a match at 100
+        int first;           // its first byte: the one after the match in memory, the match on disk
+    } cases[] = {{5242879, true, 5242879 - 100, 'Z'}, {5242880, false, 5242880 - 100, 'Q'}};
+    for (const auto& c : cases) {
+        gSeen.clear();
+        ScanWithTestRows(MakeFile("f.bin", c.size, {{100, "QZ"}}));
+        ASSERT_EQ(gSeen.size(), 1u) << c.size;
+        EXPECT_EQ(gSeen[0].wholeFile, c.whole) << c.size;
+        EXPECT_EQ(gSeen[0].windowSize, c.window) << c.size;
+        EXPECT_EQ(gSeen[0].windowFirst, c.first) << c.size;
+    }
+}
+
+TEST_F(ScannerTest, PositionsCountAcrossBlocksAndBoundariesHideSignatures) {
+    const std::size_t block = kScanBlockSize;
+    ScanWithTestRows(MakeFile("two.bin", block + 40000,
+                              {{block - 10, "QZ"}, {block, "QZ"}, {block + 10, "QZ"}}));
+    ASSERT_EQ(gSeen.size(), 2u);  // the one across the boundary is not found
+    EXPECT_EQ(gSeen[0].P, static_cast<std::int64_t>(block - 10));
+    EXPECT_EQ(gSeen[1].P, 5242890);  // block 2, position 10
+    EXPECT_EQ(gSeen[1].cursor, 10);
+    EXPECT_EQ(gSeen[1].windowSize, 40000u - 10);
+    EXPECT_EQ(host.progressValue[1], 100);
+}
+
+TEST_F(ScannerTest, SignaturesGoInTableOrderAndANegativeSkipNeverRepeatsAMatch) {
+    gSkip = -1000;
+    ScanWithTestRows(MakeFile("f.bin", 500, {{10, "QY"}, {20, "QZ"}, {30, "QZ"}, {40, "QY"}}));
+    std::vector<std::pair<std::string, std::int64_t>> order;
+    for (const Seen& s : gSeen) order.emplace_back(s.row, s.P);
+    const std::vector<std::pair<std::string, std::int64_t>> expected = {
+        {"AAA", 20}, {"AAA", 30}, {"BBB", 10}, {"BBB", 40}};
+    EXPECT_EQ(order, expected);
+}
+
+TEST_F(ScannerTest, ASkipPassesOverLaterMatchesOfTheSameSignatureOnly) {
+    gSkip = 15;
+    ScanWithTestRows(MakeFile("f.bin", 500, {{10, "QZ"}, {20, "QZ"}, {26, "QZ"}, {22, "QY"}}));
+    std::vector<std::int64_t> positions;
+    for (const Seen& s : gSeen) positions.push_back(s.P);
+    EXPECT_EQ(positions, (std::vector<std::int64_t>{10, 26, 22}));
+}
+
+TEST_F(ScannerTest, AStopEndsThePassButEveryOtherSignatureIsStillSearchedOnce) {
+    gStopAtFirst = true;
+    const std::size_t block = kScanBlockSize;
+    ScanWithTestRows(MakeFile("f.bin", block + 100, {{10, "QZ"}, {20, "QZ"}, {30, "QY"}, {40, "QY"}, {block + 5, "QZ"}}));
+    std::vector<std::int64_t> positions;
+    for (const Seen& s : gSeen) positions.push_back(s.P);
+    EXPECT_EQ(positions, (std::vector<std::int64_t>{10, 30}));
+    EXPECT_EQ(state.SourceFileLength, 0u);
+}
+
+TEST_F(ScannerTest, ExclusionsGoByTheLastThreeLettersOfTheNameScanned) {
+    testing_support::WriteFile(dir.File("app/excludes.dat"), "ico\r\n  \r\nXM\r\nlnk");
+    LoadExcludeList(state);
+    EXPECT_EQ(state.exclusionList, "#ico#xm#lnk#");
+    const std::string target = MakeFile("target.bin", 100, {{5, "QZ"}});
+    host.shortcuts[dir.File("in/a.lnk")] = target;
+    Input("a.lnk", "QZ");
+    for (const char* name : {"photo.xm", "b.ICO", "a.lnk"}) {
+        gSeen.clear();
+        ScanWithTestRows(MakeFile(name, 100, {{5, "QZ"}}));
+        EXPECT_TRUE(gSeen.empty()) << name;
+    }
+    state.exclusionList = "#ico#";
+    ScanWithTestRows(dir.File("in/a.lnk"));
+    ASSERT_EQ(gSeen.size(), 1u);
+    EXPECT_EQ(state.SourceFilePath, target);
+    EXPECT_EQ(host.labels[PanelLabel::CurrentFile], "( 0 KB )   -  target.bin");
+}
+
+TEST_F(ScannerTest, AMissingExcludeFileExcludesNothing) {
+    state.exclusionList = "#x#";
+    LoadExcludeList(state);
+    EXPECT_EQ(state.exclusionList, "#");
+}
+
+// An empty file cannot be read: the failure path checks the program drive's free space.
+TEST_F(ScannerTest, AFailureWithLessThan20MbFreeStopsTheScan) {
+    const std::string empty = Input("empty.bin", "");
+    const struct {
+        std::optional<std::uint64_t> freeBytes;
+        bool stops;
+    } cases[] = {{20 * 1048576 - 1024, true}, {20 * 1048576, false}, {std::nullopt, false}};
+    for (const auto& c : cases) {
+        host.messages.clear();
+        host.freeBytes = c.freeBytes;
+        ScanWithTestRows(empty);
+        EXPECT_EQ(state.ScanIdle, c.stops);
+        if (!c.stops) {
+            EXPECT_TRUE(host.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0], "The Free Space on Drive '" + store.AppFolder().substr(0, 1) +
+                                        "' is less than 20MB.\rScan Progress will be stopped now.");
+    }
+}
+
+TEST_F(ScannerTest, NoFormatChosenReadsTheFileWithoutSearching) {
+    state.SignatureTable.clear();
+    ScanWithTestRows(MakeFile("f.bin", 100, {{5, "QZ"}}));
+    EXPECT_TRUE(gSeen.empty());
+    EXPECT_EQ(host.progressValue[1], 100);
+}
+
+}  // namespace
+}  // namespace scan
