@@ -27,12 +27,12 @@ constexpr int kFillTransparent = 1;
 struct PaintPictureArgs {
     double x = 0;
     double y = 0;
-    std::optional<double> width;   // default: the picture's own size
-    std::optional<double> height;
-    std::optional<double> srcX;    // default: the whole picture
-    std::optional<double> srcY;
-    std::optional<double> srcWidth;
-    std::optional<double> srcHeight;
+    std::optional<double> width{};   // default: the picture's own size
+    std::optional<double> height{};
+    std::optional<double> srcX{};    // default: the whole picture
+    std::optional<double> srcY{};
+    std::optional<double> srcWidth{};
+    std::optional<double> srcHeight{};
     DWORD rop = SRCCOPY;
 };
 

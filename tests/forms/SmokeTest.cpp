@@ -1,9 +1,0 @@
-#include <gtest/gtest.h>
-
-#include "forms/Form.h"
-
-TEST(FormSmoke, LoadsEmpty) {
-    forms::Form f("Smoke");
-    f.Load();
-    EXPECT_TRUE(f.Loaded());
-}

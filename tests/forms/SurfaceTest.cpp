@@ -1,0 +1,123 @@
+// Drawing on a picture box's surface, read back pixel by pixel from its persistent layer.
+
+#include <gtest/gtest.h>
+
+#include "forms/DoEvents.h"
+#include "forms/Form.h"
+#include "forms/PictureBox.h"
+
+namespace {
+
+using forms::LineKind;
+using forms::Rgb;
+
+constexpr forms::Color kWhite = Rgb(255, 255, 255);
+constexpr forms::Color kRed = Rgb(255, 0, 0);
+constexpr forms::Color kBlue = Rgb(0, 0, 255);
+
+class SurfaceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form.Load();
+        box = &static_cast<forms::PictureBox&>(form.AddControl(std::make_unique<forms::PictureBox>(), "Picture1"));
+        box->SetPixelBounds({0, 0, 40, 30});
+        s().SetScaleMode(forms::ScaleMode::Pixels);
+        s().SetAutoRedraw(true);
+        s().SetBackColor(kWhite);
+    }
+    forms::Surface& s() { return box->Surface(); }
+
+    forms::Form form{"SurfaceHost"};
+    forms::PictureBox* box = nullptr;
+};
+
+TEST_F(SurfaceTest, LineKindsSetTheirPixels) {
+    s().Line(2, 2, 8, 6, kRed, LineKind::Box);
+    s().Line(12, 2, 16, 6, kBlue, LineKind::FilledBox);
+    s().Line(20, 10, 30, 10, kRed);
+    struct Case { int x, y; long color; const char* what; };
+    const Case cases[] = {
+        {2, 2, kRed, "box corner"},       {8, 6, kRed, "box far corner included"},
+        {5, 4, kWhite, "box inside empty"}, {14, 4, kBlue, "filled box inside"},
+        {16, 6, kBlue, "filled far corner"}, {17, 6, kWhite, "outside filled box"},
+        {20, 10, kRed, "segment start"},   {29, 10, kRed, "segment"},
+        {30, 10, kWhite, "segment end point excluded"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(s().Point(c.x, c.y), c.color) << c.what;
+    EXPECT_EQ(s().CurrentX(), 30);
+}
+
+TEST_F(SurfaceTest, BoxWithSolidFillStyleUsesFillColor) {
+    s().SetFillStyle(forms::kFillSolid);
+    s().SetFillColor(kBlue);
+    s().Line(2, 2, 10, 10, kRed, LineKind::Box);
+    EXPECT_EQ(s().Point(2, 2), long(kRed));
+    EXPECT_EQ(s().Point(6, 6), long(kBlue));
+}
+
+TEST_F(SurfaceTest, ClsClearsToBackColorAndKeptPicture) {
+    s().PSet(3, 3, kRed);
+    EXPECT_EQ(s().Point(3, 3), long(kRed));
+    s().Cls();
+    EXPECT_EQ(s().Point(3, 3), long(kWhite));
+    EXPECT_EQ(s().CurrentX(), 0);
+
+    // A kept picture comes back after Cls.
+    s().Line(0, 0, 3, 3, kBlue, LineKind::FilledBox);
+    s().SetPicture(s().Image());
+    s().Cls();
+    EXPECT_EQ(s().Point(1, 1), long(kBlue));
+    EXPECT_EQ(s().Point(10, 10), long(kWhite));
+}
+
+TEST_F(SurfaceTest, DrawingSurvivesHideZeroHeightAndRepaint) {
+    s().Line(5, 5, 9, 9, kRed, LineKind::FilledBox);
+    box->SetVisible(false);
+    box->SetPixelBounds({0, 0, 40, 0});
+    forms::PumpPendingMessages();
+    box->SetPixelBounds({0, 0, 40, 30});
+    box->SetVisible(true);
+    box->Refresh();
+    forms::PumpPendingMessages();
+    EXPECT_EQ(s().Point(7, 7), long(kRed));
+    EXPECT_EQ(s().Image().HeightPixels(), box->ClientRect().bottom);
+}
+
+TEST_F(SurfaceTest, PointOutsideIsMinusOne) {
+    EXPECT_EQ(s().Point(-1, 0), -1);
+    EXPECT_EQ(s().Point(1000, 0), -1);
+}
+
+TEST_F(SurfaceTest, TwipsScaleConvertsTo15PerPixel) {
+    s().SetScaleMode(forms::ScaleMode::Twips);
+    s().PSet(150, 75, kRed);  // pixel (10, 5)
+    s().SetScaleMode(forms::ScaleMode::Pixels);
+    EXPECT_EQ(s().Point(10, 5), long(kRed));
+    EXPECT_EQ(box->Width(), 40 * 15);
+}
+
+TEST_F(SurfaceTest, PaintPictureStretchesAndPrintAdvances) {
+    s().Line(0, 0, 1, 1, kRed, LineKind::FilledBox);  // a 2x2 red square
+    const forms::Picture pic = s().Image();
+    s().Cls();
+    s().PaintPicture(pic, {.x = 10, .y = 10, .width = 8, .height = 6, .srcWidth = 2, .srcHeight = 2});
+    EXPECT_EQ(s().Point(17, 15), long(kRed));
+    EXPECT_EQ(s().Point(18, 16), long(kWhite));
+
+    s().Print("Ab");
+    EXPECT_EQ(s().CurrentX(), 0);
+    EXPECT_EQ(s().CurrentY(), s().TextHeight("Ab"));
+    EXPECT_GT(s().TextWidth("Abc"), s().TextWidth("A"));
+}
+
+TEST_F(SurfaceTest, DrawingWithoutAutoRedrawLeavesTheLayer) {
+    s().PSet(1, 1, kRed);
+    s().SetAutoRedraw(false);
+    s().PSet(2, 2, kBlue);
+    s().Cls();
+    s().SetAutoRedraw(true);
+    EXPECT_EQ(s().Point(1, 1), long(kRed));
+    EXPECT_EQ(s().Point(2, 2), long(kWhite));
+}
+
+}  // namespace
