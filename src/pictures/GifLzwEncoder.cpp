@@ -12,8 +12,9 @@ constexpr int kHashShift = 4;  // primary slot = pixel x 16 xor prefix code
 // Pixels in the order the rows are sent.
 class PixelSource {
 public:
-    PixelSource(const PixelView& view, bool interlaced)
+    PixelSource(const PixelView& view, bool interlaced, int mask)
         : view_(view),
+          mask_(mask),
           left_(static_cast<std::int64_t>(view.width) * view.height),
           interlaced_(interlaced && view.height > 4) {}
 
@@ -21,7 +22,7 @@ public:
         if (left_ <= 0) {
             return -1;
         }
-        const int pixel = view_.Row(y_)[x_];
+        const int pixel = view_.Row(y_)[x_] & mask_;
         if (++x_ == view_.width) {
             x_ = 0;
             AdvanceRow();
@@ -46,6 +47,7 @@ private:
     }
 
     PixelView view_;
+    int mask_;
     std::int64_t left_;
     bool interlaced_;
     std::int32_t x_ = 0;
@@ -186,12 +188,27 @@ void LzwEncoder::FlushPacket() {
 
 }  // namespace
 
+int MinimumCodeSizeFor(const PixelView& view, int tableBits) {
+    int highest = 0;
+    for (std::int32_t y = 0; !view.Empty() && y < view.height; ++y) {
+        const std::uint8_t* row = view.Row(y);
+        for (std::int32_t x = 0; x < view.width; ++x) {
+            highest = row[x] > highest ? row[x] : highest;
+        }
+    }
+    int size = tableBits < 2 ? 2 : tableBits;
+    while (size < 8 && highest >= (1 << size)) {
+        ++size;
+    }
+    return size;
+}
+
 void EncodeGifImage(const PixelView& view, int initialWidth, bool interlaced,
                     std::vector<std::uint8_t>& out) {
     if (view.bits == nullptr || initialWidth < 3 || initialWidth > 9) {
         return;
     }
-    PixelSource pixels(view, interlaced);
+    PixelSource pixels(view, interlaced, (1 << (initialWidth - 1)) - 1);
     auto encoder = std::make_unique<LzwEncoder>(initialWidth, out);
     encoder->Compress(pixels);
 }

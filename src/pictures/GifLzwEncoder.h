@@ -12,8 +12,13 @@ namespace pictures {
 constexpr int kLzwHashSize = 5003;     // prime, about 120 % of the 4096 codes
 constexpr int kLzwPacketBytes = 254;   // data bytes per sub-block
 
+// The smallest minimum code size (2 to 8) at least `tableBits` that codes every pixel of
+// `view` as a literal: pixels past the colour table still round-trip.
+int MinimumCodeSizeFor(const PixelView& view, int tableBits);
+
 // Appends the compressed pixels of `view` as length-prefixed sub-blocks to `out`; the
-// zero-length terminator is the caller's. `initialWidth` is the minimum code size + 1.
+// zero-length terminator is the caller's. `initialWidth` is the minimum code size + 1; a pixel
+// that does not fit the code size is sent as its low bits.
 // Interlaced frames of more than 4 rows are sent in the four passes of the format.
 void EncodeGifImage(const PixelView& view, int initialWidth, bool interlaced,
                     std::vector<std::uint8_t>& out);

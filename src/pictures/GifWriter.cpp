@@ -130,9 +130,11 @@ bool cGIF::SaveFrame(std::vector<std::uint8_t>& out, int n, int gbits) {
     if (frame.localPaletteUsed) {
         WriteTable(sink, frame.palette, frame.localPaletteEntries, lbits);
     }
-    const int codeSize = bits > 1 ? bits : 2;
+    // Normally the table's size (2 at least); larger when pixels lie past the table.
+    const PixelView pixels = BuildScanlineArrayHeader(color);
+    const int codeSize = MinimumCodeSizeFor(pixels, bits);
     sink.U8(codeSize);
-    EncodeGifImage(BuildScanlineArrayHeader(color), codeSize + 1, frame.interlaced, out);
+    EncodeGifImage(pixels, codeSize + 1, frame.interlaced, out);
     sink.U8(0x00);
     return true;
 }

@@ -236,7 +236,7 @@ void ExpectSameImage(const cGIF& a, const cGIF& b) {
 
 TEST(GifWriter, LoadSaveLoadKeepsTheImage) {
     for (const char* name : {"anim3.gif", "transparent.gif", "interlaced.gif", "photo.gif",
-                             "local.gif"}) {
+                             "local.gif", "fuzz-encoder-shift.gif"}) {
         cGIF first;
         ASSERT_TRUE(first.LoadFromStream(testing::ReadFixture(name))) << name;
         cGIF second;
@@ -244,6 +244,21 @@ TEST(GifWriter, LoadSaveLoadKeepsTheImage) {
         SCOPED_TRACE(name);
         ExpectSameImage(first, second);
     }
+}
+
+TEST(GifWriter, PixelsPastTheTableWidenTheCodeSize) {
+    cGIF gif;
+    MakeImage(gif, 3, 1, 2);
+    PixelView view = BuildScanlineArrayHeader(gif.FrameDIBXOR(1).get());
+    view.Row(0)[1] = 200;
+    view.Row(0)[2] = 5;  // the end code of a 2-bit table
+    const Bytes out = Saved(gif);
+    EXPECT_EQ(out[ControlAt(out) + 8 + 10], 8);
+    cGIF back;
+    ASSERT_TRUE(back.LoadFromStream(out));
+    const PixelView got = BuildScanlineArrayHeader(back.FrameDIBXOR(1).get());
+    EXPECT_EQ((std::array{got.Row(0)[0], got.Row(0)[1], got.Row(0)[2]}),
+              (std::array<std::uint8_t, 3>{0, 200, 5}));
 }
 
 }  // namespace
