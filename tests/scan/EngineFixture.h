@@ -26,6 +26,17 @@ inline void PutLe(Bytes& b, std::size_t at, std::uint64_t value, int width) {
     for (int i = 0; i < width; ++i) b[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
+// Equal bytes, or where they first differ (without printing megabytes).
+inline ::testing::AssertionResult SameBytes(const Bytes& actual, const Bytes& expected) {
+    if (actual == expected) return ::testing::AssertionSuccess();
+    std::size_t i = 0;
+    while (i < actual.size() && i < expected.size() && actual[i] == expected[i]) ++i;
+    auto at = [i](const Bytes& b) { return i < b.size() ? std::to_string(static_cast<unsigned char>(b[i])) : "end"; };
+    return ::testing::AssertionFailure() << "sizes " << actual.size() << " and " << expected.size()
+                                         << ", first difference at byte " << i << ": " << at(actual) << " vs "
+                                         << at(expected);
+}
+
 // `n` bytes that hold none of the table's signatures.
 inline Bytes Filler(std::size_t n) { return Bytes(n, '\x55'); }
 
@@ -64,6 +75,15 @@ protected:
         const auto count = std::min<std::uint64_t>(state.SourceFileLength, kScanBlockSize);
         ASSERT_TRUE(state.source.LoadBlock(1, static_cast<std::size_t>(count)));
         state.BlockStart = 1;
+    }
+
+    // Empties the store and the host's records, for the next case of a table.
+    void TearDownStore() {
+        state.source.Close();
+        for (const FormatInfo& info : kFormats) std::filesystem::remove_all(store.FormatFolder(info.format));
+        for (const FormatInfo& info : kFormats) store.SetCounter(info.format, 0);
+        host.rows.clear();
+        state.UsedDibPositions.clear();
     }
 
     // Every find of a format on disk: path relative to its format folder -> bytes.
