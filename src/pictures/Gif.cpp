@@ -17,7 +17,9 @@ constexpr std::array<std::uint8_t, 8> kMaskPalette{0, 0, 0, 0, 255, 255, 255, 0}
     throw base::RuntimeError(kGifIndexError, "cGIF", "Subscript out of range");
 }
 
-[[noreturn]] void ThrowOverflow() { throw base::RuntimeError(kGifOverflowError, "cGIF", "Overflow"); }
+[[noreturn]] void ThrowOverflow() {
+    throw base::RuntimeError(kGifOverflowError, "cGIF", "Overflow");
+}
 
 // The frame palette as the colour bitmap shows it: the transparent entry black.
 GifPalette DrawingPalette(const GifFrame& frame, int transparentIndex, bool blackOut) {
@@ -147,12 +149,13 @@ bool cGIF::MakeFrameBitmaps(GifFrame& frame, int width, int height) {
     frame.colorBitmap = makeBitmap_();
     frame.maskBitmap = makeBitmap_();
     const std::int64_t pixels = std::int64_t{width} * height;
-    if (width <= 0 || height <= 0 || width > 65535 || height > 65535 || pixels > kGifMaxFramePixels ||
-        pixels > kGifMaxTotalPixels - pixelsAllocated_ ||
+    if (width <= 0 || height <= 0 || width > 65535 || height > 65535 ||
+        pixels > kGifMaxFramePixels || pixels > kGifMaxTotalPixels - pixelsAllocated_ ||
         framesWithPixels_ >= kGifMaxFramesWithPixels) {
         return false;
     }
-    if (!frame.colorBitmap->Create(width, height, 8) || !frame.maskBitmap->Create(width, height, 1)) {
+    if (!frame.colorBitmap->Create(width, height, 8) ||
+        !frame.maskBitmap->Create(width, height, 1)) {
         frame.colorBitmap->Destroy();
         frame.maskBitmap->Destroy();
         return false;
@@ -222,12 +225,8 @@ void cGIF::FrameRemove(int nFrame) {
     }
 }
 
-void cGIF::FrameMoveUp(int nFrame) {
-    std::swap(Frame(nFrame - 1), Frame(nFrame));
-}
+void cGIF::FrameMoveUp(int nFrame) { std::swap(Frame(nFrame - 1), Frame(nFrame)); }
 
-void cGIF::FrameMoveDown(int nFrame) {
-    std::swap(Frame(nFrame), Frame(nFrame + 1));
-}
+void cGIF::FrameMoveDown(int nFrame) { std::swap(Frame(nFrame), Frame(nFrame + 1)); }
 
 }  // namespace pictures

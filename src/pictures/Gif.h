@@ -70,7 +70,9 @@ public:
     const std::string& Signature() const { return signature_; }
     const std::string& Version() const { return version_; }
     std::int16_t AnimationLoops() const { return animationLoops_; }
-    void SetAnimationLoops(std::int16_t New_AnimationLoops) { animationLoops_ = New_AnimationLoops; }
+    void SetAnimationLoops(std::int16_t New_AnimationLoops) {
+        animationLoops_ = New_AnimationLoops;
+    }
     std::int16_t ScreenWidth() const;
     void SetScreenWidth(std::int16_t New_ScreenWidth);
     std::int16_t ScreenHeight() const;

@@ -9,8 +9,8 @@
 
 namespace pictures {
 
-constexpr int kLzwHashSize = 5003;     // prime, about 120 % of the 4096 codes
-constexpr int kLzwPacketBytes = 254;   // data bytes per sub-block
+constexpr int kLzwHashSize = 5003;    // prime, about 120 % of the 4096 codes
+constexpr int kLzwPacketBytes = 254;  // data bytes per sub-block
 
 // The smallest minimum code size (2 to 8) at least `tableBits` that codes every pixel of
 // `view` as a literal: pixels past the colour table still round-trip.

@@ -64,9 +64,9 @@ bool cGIF::SaveToBytes(std::vector<std::uint8_t>& out) {
         return false;
     }
     const int gbits = globalPaletteExists_ ? TableBits(globalPaletteEntries_) : 0;
-    const int packed = globalPaletteExists_
-                           ? 0x80 | ((gbits - 1) << 4) | (globalPaletteSorted_ ? 8 : 0) | (gbits - 1)
-                           : 0;
+    const int packed = globalPaletteExists_ ? 0x80 | ((gbits - 1) << 4) |
+                                                  (globalPaletteSorted_ ? 8 : 0) | (gbits - 1)
+                                            : 0;
     screen_[4] = static_cast<std::uint8_t>(packed);
     for (int i = 0; i < 4; ++i) {
         sink.U8(screen_[i]);
@@ -99,8 +99,8 @@ bool cGIF::SaveToBytes(std::vector<std::uint8_t>& out) {
 bool cGIF::SaveFrame(std::vector<std::uint8_t>& out, int n, int gbits) {
     ByteSink sink(out);
     const GifFrame& frame = Frame(n);
-    const int control = (frame.useTransparentColor ? 1 : 0) | (frame.userInput ? 2 : 0) |
-                        frame.disposalMethod * 4;
+    const int control =
+        (frame.useTransparentColor ? 1 : 0) | (frame.userInput ? 2 : 0) | frame.disposalMethod * 4;
     if (!FitsByte(control)) {
         return false;
     }

@@ -1,10 +1,9 @@
-#include "pictures/GifLzwDecoder.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "GifTestSupport.h"
+#include "pictures/GifLzwDecoder.h"
 #include "pictures/GifLzwEncoder.h"
 
 namespace pictures {
@@ -26,7 +25,8 @@ std::vector<int> Row(const TestImage& image, int y) {
 Bytes Joined(const Bytes& subBlocks) {
     Bytes data;
     for (std::size_t i = 0; i < subBlocks.size() && subBlocks[i] != 0; i += subBlocks[i] + 1u) {
-        data.insert(data.end(), subBlocks.begin() + i + 1, subBlocks.begin() + i + 1 + subBlocks[i]);
+        data.insert(data.end(), subBlocks.begin() + i + 1,
+                    subBlocks.begin() + i + 1 + subBlocks[i]);
     }
     return data;
 }
@@ -59,17 +59,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CodeCase{"OnePixel", 2, 1, {4, 3, 5}, {3}, LzwEnd::PixelsDone},
         CodeCase{"StringOfItsOwnFirstChar", 2, 4, {4, 1, 6, 5}, {1, 1, 1, 0}, LzwEnd::EndCode},
-        CodeCase{"ClearResetsTheTable", 2, 6, {4, 1, 2, 4, 3, 0, 6, 5}, {1, 2, 3, 0, 3, 0},
+        CodeCase{"ClearResetsTheTable",
+                 2,
+                 6,
+                 {4, 1, 2, 4, 3, 0, 6, 5},
+                 {1, 2, 3, 0, 3, 0},
                  LzwEnd::PixelsDone},
         CodeCase{"ClearAfterClearIsAPixel", 2, 3, {4, 1, 4, 4, 5}, {1, 4, 0}, LzwEnd::EndCode},
-        CodeCase{"ClearAfterClearAtSize8Ends", 8, 2, {256, 7, 256, 256, 9}, {7, 0},
-                 LzwEnd::BadRoot},
+        CodeCase{
+            "ClearAfterClearAtSize8Ends", 8, 2, {256, 7, 256, 256, 9}, {7, 0}, LzwEnd::BadRoot},
         CodeCase{"FirstCodeIsDropped", 2, 2, {1, 2, 5}, {2, 0}, LzwEnd::EndCode},
         // The last byte's padding reads as one more code 0.
         CodeCase{"NoEndCode", 2, 5, {4, 3, 2}, {3, 2, 0, 0, 0}, LzwEnd::DataExhausted},
-        CodeCase{"ExtraPixelsAreNotWritten", 2, 2, {4, 1, 2, 3, 3, 5}, {1, 2},
-                 LzwEnd::PixelsDone},
-        CodeCase{"CodePastNextFreeRepeatsLastString", 3, 4, {8, 1, 2, 15, 9}, {1, 2, 2, 0},
+        CodeCase{"ExtraPixelsAreNotWritten", 2, 2, {4, 1, 2, 3, 3, 5}, {1, 2}, LzwEnd::PixelsDone},
+        CodeCase{"CodePastNextFreeRepeatsLastString",
+                 3,
+                 4,
+                 {8, 1, 2, 15, 9},
+                 {1, 2, 2, 0},
                  LzwEnd::EndCode}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -172,9 +179,8 @@ TEST(GifLzwDecoder, HostileStreamsEndWithoutWriting) {
     EXPECT_EQ(DecodeGifImage(image.View(), false, 20, wide.Codes({1 << 20, 300}).Finish()),
               LzwEnd::BadRoot);
     CodeWriter wide2(20);
-    EXPECT_EQ(
-        DecodeGifImage(image.View(), false, 20, wide2.Codes({1 << 20, 9, 40000}).Finish()),
-        LzwEnd::BadRoot);
+    EXPECT_EQ(DecodeGifImage(image.View(), false, 20, wide2.Codes({1 << 20, 9, 40000}).Finish()),
+              LzwEnd::BadRoot);
 }
 
 }  // namespace

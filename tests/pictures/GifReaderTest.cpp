@@ -36,7 +36,7 @@ int MaskBit(const cGIF& gif, int frame, int x, int y) {
 
 TEST(GifReader, HeaderDecidesWhetherTheLoadFails) {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"", false}, {"GIF8", false}, {"gif89a", false}, {"GIF88a", false},
+        {"", false},      {"GIF8", false},  {"gif89a", false},    {"GIF88a", false},
         {"GIF87a", true}, {"GIF89a", true}, {"GIF89a\x05", true},
     };
     for (const auto& [bytes, ok] : cases) {
@@ -131,8 +131,30 @@ TEST(GifReader, LoopBlockEdgeCases) {
         {GifBuilder().Screen(1, 1).Loops(0).Build(), 0},
         {GifBuilder().Screen(1, 1).Loops(0x8000).Build(), 0},
         {GifBuilder().Screen(1, 1).Loops(0x7FFF).Build(), 0x7FFF},
-        {GifBuilder().Screen(1, 1).U8(0x21).U8(0xFF).U8(11).Raw("NETSCAPE2.0").U8(2).U8(1).U8(9).U8(0).Build(), 0},
-        {GifBuilder().Screen(1, 1).U8(0x21).U8(0xFF).U8(11).Raw("ANIMEXTS1.0").U8(3).U8(1).U16(4).U8(0).Build(), 0},
+        {GifBuilder()
+             .Screen(1, 1)
+             .U8(0x21)
+             .U8(0xFF)
+             .U8(11)
+             .Raw("NETSCAPE2.0")
+             .U8(2)
+             .U8(1)
+             .U8(9)
+             .U8(0)
+             .Build(),
+         0},
+        {GifBuilder()
+             .Screen(1, 1)
+             .U8(0x21)
+             .U8(0xFF)
+             .U8(11)
+             .Raw("ANIMEXTS1.0")
+             .U8(3)
+             .U8(1)
+             .U16(4)
+             .U8(0)
+             .Build(),
+         0},
     };
     for (const auto& [file, loops] : cases) {
         cGIF gif;
@@ -171,7 +193,8 @@ TEST(GifReader, DamagedFilesKeepWhatWasRead) {
     EXPECT_EQ(gif.FrameLeft(2), 2);
     EXPECT_EQ(gif.FrameDIBXOR(2)->Width(), 3);
     // Stray bytes between blocks are skipped.
-    Bytes stray = GifBuilder().Screen(3, 3, 1).U8(0x00).U8(0x99).Image(0, 0, 3, 3, 2, image).Build();
+    Bytes stray =
+        GifBuilder().Screen(3, 3, 1).U8(0x00).U8(0x99).Image(0, 0, 3, 3, 2, image).Build();
     ASSERT_TRUE(gif.LoadFromStream(stray));
     EXPECT_EQ(gif.FramesCount(), 1);
 }

@@ -81,7 +81,7 @@ TEST(GifWriter, FieldsOfScreenControlAndDescriptor) {
     std::size_t at = ControlAt(out);
     EXPECT_EQ(Bytes(out.begin() + at, out.begin() + at + 8),
               (Bytes{0x21, 0xF9, 0x04, 0x09, 0, 0, 5, 0}));
-    EXPECT_EQ(out[at + 8 + 9], 0xC3);  // local, interlaced, 16 entries
+    EXPECT_EQ(out[at + 8 + 9], 0xC3);     // local, interlaced, 16 entries
     EXPECT_EQ(out[at + 8 + 10 + 48], 4);  // code size after the 16-entry table
 
     gif.SetFrameUseTransparentColor(1, false);
@@ -131,7 +131,7 @@ CodeStats WalkCodes(const Bytes& data, int codeSize) {
     bool first = true;
     std::uint64_t acc = 0;
     int bits = 0;
-    for (std::size_t i = 0;; ) {
+    for (std::size_t i = 0;;) {
         while (bits < width && i < data.size()) {
             acc |= std::uint64_t{data[i++]} << bits;
             bits += 8;

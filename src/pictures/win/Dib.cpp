@@ -194,9 +194,9 @@ LONG cDIB::Stretch(HDC hDstDC, int x, int y, int nWidth, int nHeight, int xSrc, 
     }
     const DcScope dc(*this);
     const int oldMode = SetStretchBltMode(hDstDC, COLORONCOLOR);
-    const LONG result = StretchBlt(hDstDC, x, y, nWidth, nHeight, dc.get(), xSrc, ySrc,
-                                   nSrcWidth > 0 ? nSrcWidth : width_,
-                                   nSrcHeight > 0 ? nSrcHeight : height_, lROP);
+    const LONG result =
+        StretchBlt(hDstDC, x, y, nWidth, nHeight, dc.get(), xSrc, ySrc,
+                   nSrcWidth > 0 ? nSrcWidth : width_, nSrcHeight > 0 ? nSrcHeight : height_, lROP);
     if (oldMode != 0) {
         SetStretchBltMode(hDstDC, oldMode);
     }

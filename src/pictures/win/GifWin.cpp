@@ -7,9 +7,7 @@
 namespace pictures {
 namespace {
 
-int Scaled(float value) {
-    return static_cast<int>(base::RoundToInt64(static_cast<double>(value)));
-}
+int Scaled(float value) { return static_cast<int>(base::RoundToInt64(static_cast<double>(value))); }
 
 }  // namespace
 

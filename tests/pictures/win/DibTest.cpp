@@ -1,10 +1,9 @@
-#include "pictures/win/Dib.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "TempDir.h"
+#include "pictures/win/Dib.h"
 
 namespace pictures {
 namespace {
@@ -50,7 +49,11 @@ TEST(Dib, SetPaletteSetsOnlyTheEntriesGiven) {
 }
 
 TEST(Dib, BestFitCentresAndScales) {
-    struct Case { int w, h, dstW, dstH; bool stretch; int x, y, fw, fh; };
+    struct Case {
+        int w, h, dstW, dstH;
+        bool stretch;
+        int x, y, fw, fh;
+    };
     const Case cases[] = {
         {200, 100, 100, 100, false, 0, 25, 100, 50},
         {50, 50, 100, 100, false, 25, 25, 50, 50},
@@ -120,11 +123,33 @@ TEST(Dib, ImageMakesAPictureOfTheBitmap) {
 // A 2 x 2 bitmap file at 8 bits, bottom-up, indexes 1 (bottom row) and 2 (top row).
 std::vector<std::uint8_t> BitmapFile() {
     std::vector<std::uint8_t> f = {'B', 'M'};
-    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) f.push_back((v >> (8 * i)) & 0xFF); };
-    auto u16 = [&](std::uint16_t v) { f.push_back(v & 0xFF); f.push_back(v >> 8); };
-    u32(14 + 40 + 1024 + 8); u32(0); u32(14 + 40 + 1024);
-    u32(40); u32(2); u32(2); u16(1); u16(8); u32(0); u32(8); u32(0); u32(0); u32(256); u32(0);
-    for (int i = 0; i < 256; ++i) { f.push_back(i); f.push_back(0); f.push_back(0); f.push_back(0); }
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) f.push_back((v >> (8 * i)) & 0xFF);
+    };
+    auto u16 = [&](std::uint16_t v) {
+        f.push_back(v & 0xFF);
+        f.push_back(v >> 8);
+    };
+    u32(14 + 40 + 1024 + 8);
+    u32(0);
+    u32(14 + 40 + 1024);
+    u32(40);
+    u32(2);
+    u32(2);
+    u16(1);
+    u16(8);
+    u32(0);
+    u32(8);
+    u32(0);
+    u32(0);
+    u32(256);
+    u32(0);
+    for (int i = 0; i < 256; ++i) {
+        f.push_back(i);
+        f.push_back(0);
+        f.push_back(0);
+        f.push_back(0);
+    }
     for (std::uint8_t b : {1, 1, 0, 0, 2, 2, 0, 0}) f.push_back(b);
     return f;
 }
@@ -133,7 +158,8 @@ TEST(Dib, CreateFromBitmapFileKeepsTheRowOrder) {
     testing_support::TempDir dir;
     const auto bytes = BitmapFile();
     std::ofstream(dir.File("a.bmp"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     { std::ofstream empty(dir.File("empty.bmp")); }
     cDIB dib;
     ASSERT_EQ(dib.CreateFromBitmapFile(dir.File("a.bmp")), 8);

@@ -1,11 +1,10 @@
-#include "pictures/win/GifWin.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 
 #include "base/RuntimeError.h"
+#include "pictures/win/GifWin.h"
 
 namespace pictures {
 namespace {
@@ -75,7 +74,11 @@ TEST(GifWin, ScaleAndCropPlaceTheFrame) {
     gif.SetFrameLeft(1, 1);
     gif.SetFrameTop(1, 1);
     gif.FrameDibXor(1)->SetPalette(std::vector<std::uint8_t>{0, 255, 0, 0});
-    struct Case { float scale; bool crop; RECT drawn; };
+    struct Case {
+        float scale;
+        bool crop;
+        RECT drawn;
+    };
     const Case cases[] = {
         {1.0f, false, {1, 1, 6, 4}},
         {2.0f, false, {2, 2, 12, 8}},
