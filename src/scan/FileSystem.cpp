@@ -38,7 +38,7 @@ std::string WithoutTrailingSeparator(std::string p) {
 std::vector<Entry> List(const std::string& folder) {
     std::vector<Entry> out;
 #ifdef _WIN32
-    struct _finddata64_t data;
+    struct __finddata64_t data;
     const intptr_t h = _findfirst64(Join(folder, "*").c_str(), &data);
     if (h == -1) return out;
     do {
