@@ -6,26 +6,13 @@
 #include <vector>
 
 #include "base/RuntimeError.h"
+#include "services/ShellPlatform.h"
 #include "services/Text.h"
 
 namespace services {
 namespace {
 
 constexpr int kTextBuffer = 260;
-
-// COM for the length of one call; the program's own start-up may already have it.
-class ComScope {
-public:
-    ComScope() : hr_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-    ~ComScope() {
-        if (SUCCEEDED(hr_)) CoUninitialize();
-    }
-    ComScope(const ComScope&) = delete;
-    ComScope& operator=(const ComScope&) = delete;
-
-private:
-    HRESULT hr_;
-};
 
 template <class T>
 class ComPtr {

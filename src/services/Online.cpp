@@ -1,0 +1,69 @@
+#include "services/Online.h"
+
+#include <wininet.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "services/ShellPlatform.h"
+
+namespace services {
+namespace {
+
+constexpr DWORD kModemBit = 1;   // INTERNET_CONNECTION_MODEM
+constexpr DWORD kLanBit = 2;     // INTERNET_CONNECTION_LAN
+
+DWORD ConnectedFlags(bool& connected) {
+    DWORD flags = 0;
+    connected = CurrentShellPlatform().ConnectedState(flags) != FALSE;
+    return flags;
+}
+
+bool IsWebAddress(const std::string& url) {
+    std::string lower = url.substr(0, 8);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
+}
+
+}  // namespace
+
+bool IsInternetConnected() {
+    bool connected = false;
+    ConnectedFlags(connected);
+    return connected;
+}
+
+bool IsLanConnection() {
+    bool connected = false;
+    return (ConnectedFlags(connected) & kLanBit) != 0;
+}
+
+bool IsModemConnection() {
+    bool connected = false;
+    return (ConnectedFlags(connected) & kModemBit) != 0;
+}
+
+bool IsOnline() {
+    return IsInternetConnected() || IsLanConnection() || IsModemConnection();
+}
+
+LONG DownloadUrlToFile(const std::string& url, const std::string& localFile) {
+    if (!IsWebAddress(url) || localFile.empty()) return E_INVALIDARG;
+    DeleteUrlCacheEntryA(url.c_str());
+    const std::string partial = localFile + ".download";
+    DeleteFileA(partial.c_str());
+    const HRESULT status = CurrentShellPlatform().DownloadToFile(url.c_str(), partial.c_str());
+    if (status != S_OK) {
+        DeleteFileA(partial.c_str());
+        return status;
+    }
+    if (!MoveFileExA(partial.c_str(), localFile.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        const LONG error = HRESULT_FROM_WIN32(GetLastError());
+        DeleteFileA(partial.c_str());
+        return error;
+    }
+    return S_OK;
+}
+
+}  // namespace services
