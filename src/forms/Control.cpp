@@ -57,7 +57,40 @@ void Control::SetPixelBounds(const RECT& r) {
     if (Hwnd()) MoveWindow(Hwnd(), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
 }
 
+std::string Control::Caption() const { return Hwnd() ? Text() : caption_; }
+
+void Control::SetCaption(std::string_view text) {
+    caption_ = std::string(text);
+    SetText(text);
+}
+
+void Control::SetBackColor(Color c) {
+    backColor_ = c;
+    backBrush_.Reset(CreateSolidBrush(TranslateColor(c)));
+    if (Hwnd()) InvalidateRect(Hwnd(), nullptr, TRUE);
+}
+
+void Control::SetForeColor(Color c) {
+    foreColor_ = c;
+    if (Hwnd()) InvalidateRect(Hwnd(), nullptr, TRUE);
+}
+
+bool Control::OnReflect(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
+    if (msg < WM_CTLCOLORMSGBOX || msg > WM_CTLCOLORSTATIC || (!backColor_ && !foreColor_)) return false;
+    HDC dc = reinterpret_cast<HDC>(wp);
+    if (foreColor_) SetTextColor(dc, TranslateColor(*foreColor_));
+    if (!backColor_) {
+        result = reinterpret_cast<LRESULT>(GetSysColorBrush(msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX
+                                                                ? COLOR_WINDOW : COLOR_BTNFACE));
+        return true;
+    }
+    SetBkColor(dc, TranslateColor(*backColor_));
+    result = reinterpret_cast<LRESULT>(backBrush_.get());
+    return true;
+}
+
 bool Control::CreateControl(const PlaceArgs& place, WindowArgs args) {
+    args.text = caption_;
     args.parent = place.parent;
     args.id = place.id;
     args.bounds = bounds_;
@@ -69,6 +102,17 @@ bool Control::CreateControl(const PlaceArgs& place, WindowArgs args) {
 }
 
 bool Control::ApplyProperty(std::string_view key, std::string_view value, std::string& error) {
+    if (!TextKey().empty() && key == TextKey()) {
+        SetCaption(Unquote(value));
+        return true;
+    }
+    if (key == "BackColor" || key == "ForeColor") {
+        const auto v = ParseLong(value);
+        if (!v) return ValueError(error, "a colour", key, value);
+        if (key == "BackColor") SetBackColor(static_cast<Color>(*v));
+        else SetForeColor(static_cast<Color>(*v));
+        return true;
+    }
     if (key == "Enabled") {
         const auto v = ParseBool(value);
         if (!v) return ValueError(error, "True or False", key, value);

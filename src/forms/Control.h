@@ -1,6 +1,11 @@
 #pragma once
 // A control with a window of its own: the common state of every windowed control.
 
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "forms/Color.h"
 #include "forms/Font.h"
 #include "forms/Item.h"
 #include "forms/Window.h"
@@ -21,6 +26,12 @@ public:
     // Brings the control to the front (or sends it to the back) among its siblings.
     void ZOrder(bool toBack = false);
     void Refresh();
+    // The window text (Caption of buttons and frames, Text of text and combo boxes).
+    std::string Caption() const;
+    void SetCaption(std::string_view text);
+    // Colours for system controls (answered to WM_CTLCOLOR*); unset means the system's.
+    void SetBackColor(Color c);
+    void SetForeColor(Color c);
 
     RECT PixelBounds() const override;
     void SetPixelBounds(const RECT& r) override;
@@ -31,9 +42,21 @@ protected:
     bool ApplyProperty(std::string_view key, std::string_view value, std::string& error) override;
     // Called when the window exists and its stored state was applied.
     virtual void OnPlaced() {}
+    // Which description key sets the window text ("Caption", "Text"); empty for none.
+    virtual std::string_view TextKey() const { return {}; }
+    bool OnReflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+    // Raises an event unless the control is being destroyed.
+    template <class F, class... A>
+    void RaiseEvent(const F& event, A&&... args) {
+        if (event && !Destroying()) event(std::forward<A>(args)...);
+    }
 
 private:
     RECT bounds_{0, 0, 80, 24};
+    std::string caption_;
+    std::optional<Color> backColor_;
+    std::optional<Color> foreColor_;
+    GdiObject<HBRUSH> backBrush_;
     bool visible_ = true;
     bool enabled_ = true;
     forms::Font font_;

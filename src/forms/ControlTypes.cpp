@@ -2,7 +2,12 @@
 
 #include <map>
 
+#include "forms/Buttons.h"
+#include "forms/Graphics.h"
+#include "forms/ListControls.h"
 #include "forms/PictureBox.h"
+#include "forms/TextBox.h"
+#include "forms/Timer.h"
 #include "forms/PropertyBag.h"
 
 namespace forms {
@@ -19,6 +24,18 @@ Registry& Types() {
     static Registry registry = [] {
         Registry r;
         Add<PictureBox>(r, "PictureBox");
+        Add<CommandButton>(r, "CommandButton");
+        Add<CheckBox>(r, "CheckBox");
+        Add<OptionButton>(r, "OptionButton");
+        Add<Frame>(r, "Frame");
+        Add<TextBox>(r, "TextBox");
+        Add<ListBox>(r, "ListBox");
+        Add<ComboBox>(r, "ComboBox");
+        Add<Label>(r, "Label");
+        Add<Image>(r, "Image");
+        Add<Shape>(r, "Shape");
+        Add<LineControl>(r, "Line");
+        Add<Timer>(r, "Timer");
         return r;
     }();
     return registry;

@@ -148,6 +148,11 @@ bool Form::ApplyFormProperty(std::string_view key, std::string_view value, std::
 void Form::BuildControls(const std::vector<ControlDescription>& list, Item* container, const std::string& file,
                          std::vector<std::pair<Item*, Item*>>& placed) {
     for (const ControlDescription& c : list) {
+        if (c.type == "Menu") {
+            if (container) ThrowDescriptionError(name_, file, c.line, "menus belong to the form itself");
+            BuildMenu(c, nullptr, file);
+            continue;
+        }
         if (Find(c.name, c.index)) ThrowDescriptionError(name_, file, c.line, "'" + c.name + "' is described twice");
         auto item = MakeControl(c.type);
         if (!item) ThrowDescriptionError(name_, file, c.line, "unknown control type '" + c.type + "'");
@@ -163,6 +168,26 @@ void Form::BuildControls(const std::vector<ControlDescription>& list, Item* cont
         items_.push_back(std::make_unique<Entry>(Entry{std::move(item), container, c.type, c.properties}));
         placed.emplace_back(raw, container);
         BuildControls(c.children, raw, file, placed);
+    }
+}
+
+void Form::BuildMenu(const ControlDescription& d, MenuItem* parent, const std::string& file) {
+    MenuItem& m = parent ? parent->Add(d.name, "", d.index) : menus_.Add(d.name, "", d.index);
+    for (const PropertyLine& p : d.properties) {
+        const bool text = p.key == "Caption";
+        const auto flag = ParseBool(p.value);
+        if (text) m.SetCaption(Unquote(p.value));
+        else if (p.key != "Enabled" && p.key != "Checked" && p.key != "Visible")
+            ThrowDescriptionError(name_, file, p.line, "unknown property '" + p.key + "' for Menu");
+        else if (!flag)
+            ThrowDescriptionError(name_, file, p.line, "expected True or False for '" + p.key + "', found '" + p.value + "'");
+        else if (p.key == "Enabled") m.SetEnabled(*flag);
+        else if (p.key == "Checked") m.SetChecked(*flag);
+        else m.SetVisible(*flag);
+    }
+    for (const ControlDescription& child : d.children) {
+        if (child.type != "Menu") ThrowDescriptionError(name_, file, child.line, "a menu holds only menus");
+        BuildMenu(child, &m, file);
     }
 }
 
@@ -182,6 +207,7 @@ void Form::CreateFormWindow() {
     }
     ++LoadedCount();
     canvas_.Attach(Hwnd());
+    menus_.Attach(Hwnd());
 }
 
 void Form::PlaceItem(Item& item, Item* container) {

@@ -3,6 +3,7 @@
 // with QueryUnload/Unload cancel, geometry in twips, controls by name and index.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "forms/Canvas.h"
 #include "forms/FormFile.h"
 #include "forms/Item.h"
+#include "forms/Menu.h"
 #include "forms/Window.h"
 
 namespace forms {
@@ -70,6 +72,12 @@ public:
 
     forms::Surface& Surface() { return canvas_.Surface(); }
     forms::Canvas& Canvas() { return canvas_; }
+    // The form's menus (from "Begin Menu" blocks); a menu item is found with Menus().Find(name).
+    MenuBar& Menus() { return menus_; }
+    // Shows a menu's items as a popup (at the cursor unless a screen point is given).
+    void PopupMenu(const MenuItem& menu, std::optional<POINT> at = {}, const MenuItem* defaultItem = nullptr) {
+        menus_.Popup(menu, at, defaultItem);
+    }
 
     // The control of that name (and array index); nullptr when there is none.
     Item* Find(std::string_view name, int index = -1) const;
@@ -115,6 +123,8 @@ private:
     void BuildControls(const std::vector<ControlDescription>& list, Item* container,
                        const std::string& file, std::vector<std::pair<Item*, Item*>>& placed);
     void PlaceItem(Item& item, Item* container);
+    void BuildMenu(const ControlDescription& d, MenuItem* parent, const std::string& file);
+    void ClickDialogButton(bool cancel);
     void DockAligned();
     LRESULT OnClose();
     static int& LoadedCount();
@@ -123,6 +133,7 @@ private:
     std::string descriptionFile_;
     std::string descriptionText_;
     forms::Canvas canvas_;
+    MenuBar menus_;
     std::vector<std::unique_ptr<Entry>> items_;
     int nextId_ = 100;
     std::string caption_;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "forms/Buttons.h"
 #include "forms/DoEvents.h"
 #include "forms/Form.h"
 #include "forms/Screen.h"
@@ -61,6 +62,7 @@ bool Form::Unload(UnloadMode mode) {
     if (cancel) return false;
     for (auto it = items_.rbegin(); it != items_.rend(); ++it) (*it)->item.reset();
     items_.clear();
+    menus_.Clear();
     nextId_ = 100;
     shownOnce_ = false;
     Destroy();
@@ -139,6 +141,17 @@ void Form::DockAligned() {
     }
 }
 
+void Form::ClickDialogButton(bool cancel) {
+    // Enter and Esc (through the dialog keys of the message loop) click the Default and Cancel buttons.
+    for (const auto& e : items_) {
+        auto* b = dynamic_cast<CommandButton*>(e->item.get());
+        if (b && b->Visible() && b->Enabled() && (cancel ? b->IsCancel() : b->IsDefault())) {
+            b->Click();
+            return;
+        }
+    }
+}
+
 LRESULT Form::OnClose() {
     Unload(UnloadMode::ControlMenu);
     return 0;
@@ -158,8 +171,12 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             if (!Destroying()) LOWORD(wp) == WA_INACTIVE ? OnDeactivate() : OnActivate();
             break;
         case WM_COMMAND:
+            if (lp == 0 && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) {
+                ClickDialogButton(LOWORD(wp) == IDCANCEL);
+                return 0;
+            }
             if (lp == 0 && HIWORD(wp) == 0) {
-                OnCommand(LOWORD(wp));
+                if (!menus_.Dispatch(LOWORD(wp))) OnCommand(LOWORD(wp));
                 return 0;
             }
             break;

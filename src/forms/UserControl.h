@@ -60,11 +60,6 @@ protected:
     virtual void OnLostFocus() {}
 
     void PropertyChanged(std::string_view name);
-    // Raises a host event unless the control is being destroyed.
-    template <class F, class... A>
-    void RaiseEvent(const F& event, A&&... args) {
-        if (event && !Destroying()) event(std::forward<A>(args)...);
-    }
 
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     // Unknown keys of the description go into the property bag.
