@@ -23,7 +23,10 @@ bool SmallEnoughToSave(const pictures::cGIF& gif) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const base::ByteView bytes(data, size);
-    pictures::cGIF gif;
+    // Small limits keep each run quick; the checks against them are the same.
+    pictures::cGIF gif(pictures::MakeMemoryBitmap, {.maxFramePixels = 64 * 1024,
+                                                    .maxTotalPixels = 256 * 1024,
+                                                    .maxFramesWithPixels = 64});
     if (gif.LoadFromStream(bytes) && gif.FramesCount() > 0 && SmallEnoughToSave(gif)) {
         std::vector<std::uint8_t> saved;
         if (gif.SaveToBytes(saved)) {

@@ -63,7 +63,8 @@ std::uint32_t GifPaletteColor(const GifPalette& palette, std::uint8_t index) {
            (std::uint32_t{palette[at]} << 16);
 }
 
-cGIF::cGIF(GifBitmapFactory makeBitmap) : makeBitmap_(std::move(makeBitmap)) {
+cGIF::cGIF(GifBitmapFactory makeBitmap, GifLimits limits)
+    : makeBitmap_(std::move(makeBitmap)), limits_(limits) {
     if (!makeBitmap_) {
         makeBitmap_ = MakeMemoryBitmap;
     }
@@ -150,8 +151,8 @@ bool cGIF::MakeFrameBitmaps(GifFrame& frame, int width, int height) {
     frame.maskBitmap = makeBitmap_();
     const std::int64_t pixels = std::int64_t{width} * height;
     if (width <= 0 || height <= 0 || width > 65535 || height > 65535 ||
-        pixels > kGifMaxFramePixels || pixels > kGifMaxTotalPixels - pixelsAllocated_ ||
-        framesWithPixels_ >= kGifMaxFramesWithPixels) {
+        pixels > limits_.maxFramePixels || pixels > limits_.maxTotalPixels - pixelsAllocated_ ||
+        framesWithPixels_ >= limits_.maxFramesWithPixels) {
         return false;
     }
     if (!frame.colorBitmap->Create(width, height, 8) ||

@@ -25,6 +25,13 @@ constexpr std::int64_t kGifMaxTotalPixels = 64ll * 1024 * 1024;
 constexpr int kGifMaxFramesWithPixels = 2048;
 constexpr int kGifMaxFrames = 32767;  // the frame count is 16-bit
 
+// What one image may allocate; the defaults are the program's, tests and fuzzing use less.
+struct GifLimits {
+    std::int64_t maxFramePixels = kGifMaxFramePixels;
+    std::int64_t maxTotalPixels = kGifMaxTotalPixels;
+    int maxFramesWithPixels = kGifMaxFramesWithPixels;
+};
+
 // Errors raised to the caller, with the runtime's numbers.
 constexpr long kGifOverflowError = 6;
 constexpr long kGifIndexError = 9;
@@ -49,7 +56,7 @@ struct GifFrame {
 class cGIF {
 public:
     // `makeBitmap` makes the frames' bitmaps: memory bitmaps by default, DIB sections on Win32.
-    explicit cGIF(GifBitmapFactory makeBitmap = MakeMemoryBitmap);
+    explicit cGIF(GifBitmapFactory makeBitmap = MakeMemoryBitmap, GifLimits limits = {});
     virtual ~cGIF() = default;
     cGIF(const cGIF&) = delete;
     cGIF& operator=(const cGIF&) = delete;
@@ -144,6 +151,7 @@ private:
     void ClearFrames();
 
     GifBitmapFactory makeBitmap_;
+    GifLimits limits_;
     std::string signature_;
     std::string version_;
     std::array<std::uint8_t, 7> screen_{};  // width, height, packed, background, aspect

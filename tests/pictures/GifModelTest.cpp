@@ -124,6 +124,23 @@ TEST(GifModel, FrameMaskFollowsTheIndexGivenAndTheFramesFlag) {
     EXPECT_EQ(gif.FrameDIBXOR(1)->GetPalette()[8], 50);  // plain frame palette
 }
 
+TEST(GifModel, FramesPastThePixelLimitsHaveNoPixels) {
+    const auto data = testing::SubBlocks(testing::CodeWriter(2).Codes({4, 1, 5}).Finish());
+    const auto file = testing::GifBuilder()
+                          .Screen(1, 1, 1)
+                          .Image(0, 0, 30, 20, 2, data)  // 600 of 1000
+                          .Image(0, 0, 31, 20, 2, data)  // one frame may have 620 at most
+                          .Image(0, 0, 20, 20, 2, data)  // 1000
+                          .Image(0, 0, 1, 1, 2, data)    // 1001: over the total
+                          .Build();
+    cGIF gif(MakeMemoryBitmap, {.maxFramePixels = 600, .maxTotalPixels = 1000});
+    ASSERT_TRUE(gif.LoadFromStream(file));
+    ASSERT_EQ(gif.FramesCount(), 4);
+    EXPECT_EQ((std::array{gif.FrameDIBXOR(1)->bpp(), gif.FrameDIBXOR(2)->bpp(),
+                          gif.FrameDIBXOR(3)->bpp(), gif.FrameDIBXOR(4)->bpp()}),
+              (std::array{8, 0, 8, 0}));
+}
+
 TEST(GifModel, FramesPastTheBitmapLimitHaveNoPixels) {
     testing::GifBuilder builder;
     builder.Screen(1, 1, 1);
