@@ -1,18 +1,13 @@
 #include "services/CenterForm.h"
 
 #include "base/Rounding.h"
+#include "forms/Form.h"
+#include "forms/Screen.h"
 
 namespace services {
 namespace {
 
 constexpr int kFallbackTwips = 120;
-
-int ScreenTwipsPerPixel() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
-    if (screen) ReleaseDC(nullptr, screen);
-    return dpi > 0 ? static_cast<int>(base::RoundHalfEven(1440.0 / dpi)) : 15;
-}
 
 int TwipsToPixels(float twips, int twipsPerPixel) {
     return static_cast<int>(base::RoundHalfEven(static_cast<double>(twips) / twipsPerPixel));
@@ -37,7 +32,7 @@ POINT CenteredPosition(SIZE screen, SIZE window, int twipsPerPixel) {
 }
 
 bool CenterForm(HWND form) {
-    const int tpp = ScreenTwipsPerPixel();
+    const int tpp = forms::Screen::TwipsPerPixelX();
     RECT bounds{};
     const bool movable = IsWindow(form) && !IsIconic(form) && !IsZoomed(form) &&
                          GetWindowRect(form, &bounds);
@@ -55,6 +50,11 @@ bool CenterForm(HWND form) {
                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE) != FALSE;
     }
     return IsWindow(form) && PlaceRestoredAt(form, fallback, fallback);
+}
+
+bool CenterForm(forms::Form& form) {
+    form.Load();
+    return CenterForm(form.Hwnd());
 }
 
 }  // namespace services

@@ -3,6 +3,10 @@
 
 #include <windows.h>
 
+namespace forms {
+class Form;
+}
+
 namespace services {
 
 // Where a window goes to sit in the middle of the screen, in pixels: half the screen less half
@@ -13,5 +17,6 @@ POINT CenteredPosition(SIZE screen, SIZE window, int twipsPerPixel);
 // or maximised) gets its restored position at 120 twips from the top left instead. False when
 // that fails too.
 bool CenterForm(HWND form);
+bool CenterForm(forms::Form& form);   // loads the form first
 
 }  // namespace services

@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "base/Rounding.h"
+#include "forms/Screen.h"
+#include "forms/Surface.h"
 
 namespace services {
 namespace {
@@ -31,12 +33,19 @@ int Channel(double value) {
     return static_cast<int>(base::RoundToInt64(value)) & 0xFF;
 }
 
-int TwipsPerPixel() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
-    if (screen) ReleaseDC(nullptr, screen);
-    return dpi > 0 ? static_cast<int>(base::RoundHalfEven(1440.0 / dpi)) : 15;
-}
+// A form's or picture box's surface, in its own scale and with its own pen width and mode.
+class SurfaceTarget : public GradientTarget {
+public:
+    explicit SurfaceTarget(forms::Surface& surface) : surface_(surface) {}
+    double ScaleWidth() const override { return surface_.ScaleWidth(); }
+    double ScaleHeight() const override { return surface_.ScaleHeight(); }
+    void Line(double x1, double y1, double x2, double y2, COLORREF color) override {
+        surface_.Line(x1, y1, x2, y2, static_cast<forms::Color>(color));
+    }
+
+private:
+    forms::Surface& surface_;
+};
 
 class DcTarget : public GradientTarget {
 public:
@@ -101,12 +110,17 @@ void PaintGradient(GradientTarget& target, double fromColor, double toColor, int
     }
 }
 
+void PaintGradient(forms::Surface& surface, double fromColor, double toColor, int direction) {
+    SurfaceTarget target(surface);
+    PaintGradient(target, fromColor, toColor, direction);
+}
+
 void PaintGradient(HWND window, double fromColor, double toColor, int direction) {
     RECT client{};
     if (!GetClientRect(window, &client)) return;
     HDC dc = GetDC(window);
     if (!dc) return;
-    const int tpp = TwipsPerPixel();
+    const int tpp = forms::Screen::TwipsPerPixelX();
     DcTarget target(dc, static_cast<double>(client.right) * tpp,
                     static_cast<double>(client.bottom) * tpp, tpp);
     PaintGradient(target, fromColor, toColor, direction);

@@ -6,6 +6,10 @@
 
 #include <vector>
 
+namespace forms {
+class Surface;
+}
+
 namespace services {
 
 // A surface the gradient draws on, in its own scale units.
@@ -24,6 +28,9 @@ std::vector<COLORREF> GradientColors(double fromColor, double toColor, double ex
 // `direction` 1: horizontal lines from the top down; any other value: vertical lines from the
 // left. A target with no extent in that direction is left as it is.
 void PaintGradient(GradientTarget& target, double fromColor, double toColor, int direction);
+
+// The surface of a form or picture box, in its scale units, pen width and drawing mode.
+void PaintGradient(forms::Surface& surface, double fromColor, double toColor, int direction);
 
 // A window's client area measured in twips, as a form is.
 void PaintGradient(HWND window, double fromColor, double toColor, int direction);

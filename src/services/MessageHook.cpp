@@ -6,7 +6,7 @@
 #include <map>
 #include <new>
 
-#include "services/EventLog.h"
+#include "forms/Application.h"
 
 namespace services {
 
@@ -354,7 +354,7 @@ void cMessageHook::zDelMsg(LONG uMsg, SubclassRegistration& reg, bool before) {
 }
 
 void cMessageHook::LogSubclassError(const std::string& routine, const std::string& message) const {
-    LogError(typeName_ + "." + routine + ": " + message);
+    forms::Application::LogEvent(typeName_ + "." + routine + ": " + message, forms::EventType::Error);
 }
 
 void cMessageHook::Forget(const SubclassRegistration* reg) {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "forms/Application.h"
 #include "services/Text.h"
 
 namespace services {
@@ -25,16 +26,7 @@ std::string WithoutOneTrailingSeparator(const std::string& path) {
 }  // namespace
 
 std::string GetAppFolder() {
-    std::vector<char> buffer(MAX_PATH);
-    for (;;) {
-        const DWORD n = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (n == 0) return "";
-        if (n < buffer.size()) {
-            const std::string exe(buffer.data(), n);
-            return WithSeparator(exe.substr(0, exe.find_last_of('\\')));
-        }
-        buffer.resize(buffer.size() * 2);
-    }
+    return WithSeparator(forms::Application::Path());
 }
 
 std::string GetFileNameFromPath(const std::string& path, bool withExtension) {

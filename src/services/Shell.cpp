@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "forms/MsgBox.h"
 #include "services/Paths.h"
 #include "services/ShellPlatform.h"
 #include "services/Text.h"
@@ -52,7 +53,7 @@ void CopyFileToFolder(HWND owner, const std::string& sourceFile, const std::stri
     op.fFlags = kCopyFlags;
     const int result = CurrentShellPlatform().FileOperation(op);
     if (result == 0 && op.fAnyOperationsAborted) {
-        CurrentShellPlatform().ShowMessage("Operation Failed");
+        forms::MsgBox("Operation Failed", MB_OK);
     }
 }
 

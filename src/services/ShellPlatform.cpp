@@ -120,10 +120,6 @@ HRESULT SystemShellPlatform::DownloadToFile(const char* url, const char* localFi
     return DownloadWithWinInet(url, localFile);
 }
 
-void SystemShellPlatform::ShowMessage(const std::string& text) {
-    MessageBoxA(GetActiveWindow(), text.c_str(), "", MB_OK);
-}
-
 ShellPlatform& CurrentShellPlatform() {
     return *Installed();
 }

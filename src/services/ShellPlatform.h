@@ -23,7 +23,6 @@ public:
     virtual BOOL SetWallpaper(const char* bitmapPath) = 0;
     virtual BOOL ConnectedState(DWORD& flags) = 0;
     virtual HRESULT DownloadToFile(const char* url, const char* localFile) = 0;
-    virtual void ShowMessage(const std::string& text) = 0;
 };
 
 // The real platform.
@@ -37,7 +36,6 @@ public:
     BOOL SetWallpaper(const char* bitmapPath) override;
     BOOL ConnectedState(DWORD& flags) override;
     HRESULT DownloadToFile(const char* url, const char* localFile) override;
-    void ShowMessage(const std::string& text) override;
 };
 
 // The platform in use.

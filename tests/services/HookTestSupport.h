@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "services/EventLog.h"
+#include "forms/Application.h"
 #include "services/MessageHook.h"
 
 namespace hooktest {
@@ -93,14 +93,21 @@ private:
     std::string tag_;
 };
 
-class RecordingLog : public services::EventLog {
+// Keeps the event-log lines of errors while it lives.
+class RecordingLog : public forms::EventLogSink {
 public:
-    RecordingLog() : scope_(*this) {}
-    void WriteError(const std::string& text) override { lines.push_back(text); }
+    RecordingLog() : previous_(forms::Application::SetEventLogSink(this)) {}
+    ~RecordingLog() override { forms::Application::SetEventLogSink(previous_); }
+    RecordingLog(const RecordingLog&) = delete;
+    RecordingLog& operator=(const RecordingLog&) = delete;
+
+    void Write(forms::EventType type, const std::string& text) override {
+        if (type == forms::EventType::Error) lines.push_back(text);
+    }
     std::vector<std::string> lines;
 
 private:
-    services::ScopedEventLog scope_;
+    forms::EventLogSink* previous_;
 };
 
 }  // namespace hooktest

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "forms/MsgBox.h"
 #include "services/FileList.h"
 #include "services/Paths.h"
 #include "services/ShellPlatform.h"
@@ -27,7 +28,6 @@ struct OpenCall {
 class RecordingPlatform : public SystemShellPlatform {
 public:
     std::vector<OpenCall> opens;
-    std::vector<std::string> messages;
     std::vector<std::string> wallpapers;
     bool abortCopy = false;
     SHFILEOPSTRUCTA lastOperation{};
@@ -50,7 +50,6 @@ public:
         wallpapers.push_back(path);
         return TRUE;
     }
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
 
 private:
     static std::size_t ListLength(const char* list) {   // up to and including the double NUL
@@ -86,6 +85,7 @@ TEST(Shell, CopyFileToFolderCopiesUnderTheSourceName) {
     CreateDirectoryA(dir.File("Out").c_str(), nullptr);
     RecordingPlatform platform;
     ScopedShellPlatform use(platform);
+    forms::RecordingMessageSink messages;
 
     CopyFileToFolder(nullptr, source, dir.File("Out\\name.gif"));
     EXPECT_EQ(testing_support::ReadFile(dir.File("Out\\12_picture.exe.GIF")), "GIF89a-bytes");
@@ -94,12 +94,14 @@ TEST(Shell, CopyFileToFolderCopiesUnderTheSourceName) {
     EXPECT_EQ(platform.lastOperation.fFlags, 0x180);
     EXPECT_EQ(platform.from, source + std::string(2, '\0'));
     EXPECT_EQ(platform.to, dir.File("Out\\") + std::string(2, '\0'));
-    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_TRUE(messages.Calls().empty());
 
     platform.abortCopy = true;
     CopyFileToFolder(nullptr, source, dir.File("Out\\"));
     EXPECT_EQ(platform.to, dir.Path().string() + "\\" + std::string(2, '\0'));
-    EXPECT_EQ(platform.messages, std::vector<std::string>{"Operation Failed"});
+    ASSERT_EQ(messages.Calls().size(), 1u);
+    EXPECT_EQ(messages.Calls()[0].prompt, "Operation Failed");
+    EXPECT_EQ(messages.Calls()[0].Buttons(), static_cast<UINT>(MB_OK));
 }
 
 // Answers the folder dialog: runs its callback against a window that records what it is sent,
