@@ -28,7 +28,7 @@ constexpr std::int64_t kPaletteLength = 768;
 constexpr std::int64_t kPcxSkip = 128;
 
 // Bytes of the candidate that its header and its pixel data take: the run-length stream is
-// walked until it has given every byte of every scanline. Nothing when the stream ends first.
+// walked until it has given every byte of every scanline, or to its end.
 std::optional<std::int64_t> OwnLength(base::ByteView B) {
     if (B.size() < kHeaderSize) return std::nullopt;
     base::ByteReader r(B);
@@ -50,8 +50,7 @@ std::optional<std::int64_t> OwnLength(base::ByteView B) {
             ++produced;
         }
     }
-    if (produced < needed || at > B.size()) return std::nullopt;
-    return static_cast<std::int64_t>(at);
+    return static_cast<std::int64_t>(std::min(at, B.size()));
 }
 
 bool ExtractAndSkip(ScanState& s, std::int64_t start, std::int64_t length) {

@@ -49,6 +49,23 @@ inline std::string Fixture(const std::string& name) {
     return testing_support::ReadFile(std::string(KG_FIXTURE_DIR) + "/detectors/" + name);
 }
 
+// The copied length of a find: its stored bytes less the writer's tail.
+inline std::int64_t CopiedLength(const Find& f) {
+    const std::size_t tail = f.format == "PCX" ? 0 : f.format == "AVI" ? 3 : 2;
+    return static_cast<std::int64_t>(f.bytes.size() - tail);
+}
+
+inline std::vector<std::int64_t> Lengths(const std::vector<Find>& finds) {
+    std::vector<std::int64_t> lengths;
+    for (const Find& f : finds) lengths.push_back(CopiedLength(f));
+    return lengths;
+}
+
+// A file below one block: 1000 random bytes, the sample (from position 1001) and `after` more.
+inline std::string Embedded(const std::string& sample, std::size_t after = 1000) {
+    return Filler(1000, 11) + sample + Filler(after, 12);
+}
+
 class ScanRun {
 public:
     explicit ScanRun(const FormatFlags& flags = FormatFlags{})
@@ -72,6 +89,12 @@ public:
             finds.push_back({host.rows[i].type, testing_support::ReadFile(host.rows[i].findPath)});
         }
         return finds;
+    }
+
+    // Scans with only `format` chosen.
+    static std::vector<Find> Only(Format format, const std::string& content) {
+        ScanRun run(FormatFlags::None().Set(format, true));
+        return run.Scan(content);
     }
 
     ScanState& State() { return state_; }

@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include "DetectorHarness.h"
+#include "Samples.h"
+
+namespace scan::testing {
+namespace {
+
+TEST(TifDetector, NeedsADirectoryBeyond512BytesAndNoJpegInside) {
+    const std::string tif = MakeTif();
+    std::string nearDirectory = tif;
+    nearDirectory.replace(4, 4, Le32(8));  // the usual offset: only fields 90 and 126 can help
+    std::string saved = nearDirectory;
+    saved.replace(90, 4, Le32(8 + 24 * 24));
+    std::string withJpeg = tif;
+    withJpeg.replace(40, 4, std::string("\xFF\xD8\xFF\xE0"));
+    struct Case {
+        const char* name;
+        std::string sample;
+        std::vector<std::int64_t> lengths;
+    } cases[] = {
+        {"directory after the pixels", tif, {static_cast<std::int64_t>(tif.size()) - 1}},
+        {"first directory offset 8", nearDirectory, {}},
+        {"first directory offset 8, the field at 90 beyond 512", saved,
+         {static_cast<std::int64_t>(tif.size()) - 1}},
+        {"a JPEG stream inside", withJpeg, {}},
+        {"a directory offset past the end of the file", tif.substr(0, 500), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Lengths(ScanRun::Only(Format::TIF, Embedded(c.sample, 0))), c.lengths);
+    }
+}
+
+}  // namespace
+}  // namespace scan::testing
