@@ -7,6 +7,7 @@
 
 #include "base/BinaryFile.h"
 #include "base/Rounding.h"
+#include "forms/Gdi.h"
 
 namespace pictures {
 namespace {
@@ -89,10 +90,12 @@ bool cDIB::Create(std::int32_t NewWidth, std::int32_t NewHeight, std::int32_t Ne
     return true;
 }
 
-std::uint8_t cDIB::CreateFromStdPicture(HBITMAP Image, bool Force32bpp) {
+std::uint8_t cDIB::CreateFromStdPicture(const forms::Picture& Image, bool Force32bpp) {
+    Destroy();  // every failure leaves the object empty
+    HBITMAP bitmap = Image.Bitmap();
     BITMAP info{};
-    if (Image == nullptr || GetObjectType(Image) != OBJ_BITMAP ||
-        GetObjectA(Image, sizeof(info), &info) == 0) {
+    if (bitmap == nullptr || GetObjectType(bitmap) != OBJ_BITMAP ||
+        GetObjectA(bitmap, sizeof(info), &info) == 0) {
         return 0;
     }
     const int depth = info.bmBitsPixel;
@@ -103,7 +106,7 @@ std::uint8_t cDIB::CreateFromStdPicture(HBITMAP Image, bool Force32bpp) {
     if (source == nullptr) {
         return 0;
     }
-    HGDIOBJ before = SelectObject(source, Image);
+    HGDIOBJ before = SelectObject(source, bitmap);
     if (depth <= 8 && !Force32bpp) {
         std::array<RGBQUAD, 256> table{};
         const UINT n = GetDIBColorTable(source, 0, 1u << depth, table.data());
@@ -270,25 +273,22 @@ void cDIB::GetBestFitInfo(int DstW, int DstH, int& bfx, int& bfy, int& bfW, int&
     bfy = (DstH - bfH) / 2;
 }
 
-OwnedBitmap cDIB::Image() {
+forms::Picture cDIB::Image() {
     if (dib_ == nullptr) {
-        return nullptr;
+        return {};
     }
     HDC screen = GetDC(nullptr);
-    OwnedBitmap picture(CreateCompatibleBitmap(screen, width_, height_));
-    HDC target = CreateCompatibleDC(screen);
+    forms::GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(screen, width_, height_));
+    forms::MemoryDc target(CreateCompatibleDC(screen));
     ReleaseDC(nullptr, screen);
-    if (!picture || target == nullptr) {
-        if (target != nullptr) {
-            DeleteDC(target);
-        }
-        return nullptr;
+    if (!bitmap || target.get() == nullptr) {
+        return {};
     }
-    HGDIOBJ before = SelectObject(target, picture.get());
-    Stretch(target, 0, 0, width_, height_, 0, 0, width_, height_, SRCCOPY);
-    SelectObject(target, before);
-    DeleteDC(target);
-    return picture;
+    {
+        const forms::SelectGuard keep(target.get(), bitmap.get());
+        Stretch(target.get(), 0, 0, width_, height_, 0, 0, width_, height_, SRCCOPY);
+    }
+    return forms::Picture::FromBitmap(bitmap.Release());
 }
 
 std::shared_ptr<GifBitmap> MakeDibBitmap() { return std::make_shared<cDIB>(); }

@@ -11,18 +11,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <vector>
 
+#include "forms/Picture.h"
 #include "pictures/GifBitmap.h"
 
 namespace pictures {
-
-struct BitmapDeleter {
-    void operator()(HBITMAP bitmap) const { DeleteObject(bitmap); }
-};
-// A bitmap handle the caller owns.
-using OwnedBitmap = std::unique_ptr<std::remove_pointer_t<HBITMAP>, BitmapDeleter>;
 
 class cDIB final : public GifBitmap {
 public:
@@ -33,8 +27,8 @@ public:
 
     // A top-down section; 1, 4 and 8 bits get an all-black colour table.
     bool Create(std::int32_t NewWidth, std::int32_t NewHeight, std::int32_t Newbpp) override;
-    // Copies a bitmap (the handle of a picture); its bits per pixel, 0 on failure.
-    std::uint8_t CreateFromStdPicture(HBITMAP Image, bool Force32bpp);
+    // Copies a bitmap picture; its bits per pixel, 0 for an empty or icon picture or a failure.
+    std::uint8_t CreateFromStdPicture(const forms::Picture& Image, bool Force32bpp);
     // Loads a bitmap file as a section, keeping its row order; its bits per pixel, 0 on failure.
     std::uint8_t CreateFromBitmapFile(const std::string& FileName);
     void CloneTo(cDIB& oDIB);
@@ -61,8 +55,8 @@ public:
     std::int32_t bpp() const override { return bpp_; }
     std::int32_t BytesPerScanline() const override { return stride_; }
     std::int32_t size() const override { return size_; }
-    // A new screen-compatible bitmap of the picture; null without a bitmap.
-    OwnedBitmap Image();
+    // A new picture holding a screen-compatible copy; the empty picture without a bitmap.
+    forms::Picture Image();
 
 private:
     class DcScope;

@@ -107,17 +107,19 @@ TEST(Dib, ImageMakesAPictureOfTheBitmap) {
     cDIB dib;
     ASSERT_TRUE(dib.Create(3, 2, 32));
     dib.Cls(RGB(0, 128, 255));
-    const OwnedBitmap picture = dib.Image();
-    ASSERT_TRUE(picture);
+    const forms::Picture picture = dib.Image();
+    ASSERT_FALSE(picture.IsEmpty());
+    EXPECT_EQ(picture.WidthPixels(), 3);
+    EXPECT_EQ(picture.HeightPixels(), 2);
     BITMAP info{};
-    ASSERT_NE(GetObjectA(picture.get(), sizeof(info), &info), 0);
-    EXPECT_EQ(info.bmWidth, 3);
-    EXPECT_EQ(info.bmHeight, 2);
+    ASSERT_NE(GetObjectA(picture.Bitmap(), sizeof(info), &info), 0);
     cDIB back;
-    EXPECT_EQ(back.CreateFromStdPicture(picture.get(), true), info.bmBitsPixel);
+    EXPECT_EQ(back.CreateFromStdPicture(picture, true), info.bmBitsPixel);
     EXPECT_EQ(back.bpp(), 32);
     EXPECT_EQ(Pixel32(back, 2, 1), RGB(0, 128, 255));
-    EXPECT_EQ(back.CreateFromStdPicture(nullptr, false), 0);
+    EXPECT_EQ(back.CreateFromStdPicture(forms::Picture{}, false), 0);
+    EXPECT_EQ(back.hDIB(), nullptr);
+    EXPECT_TRUE(cDIB{}.Image().IsEmpty());
 }
 
 // A 2 x 2 bitmap file at 8 bits, bottom-up, indexes 1 (bottom row) and 2 (top row).
