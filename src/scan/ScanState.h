@@ -120,6 +120,7 @@ public:
     BitmapFileHeaderRecord BitmapFileHeader;
     bool LastExtractResult = false;
     double ExtractedBytes = 0;  // bytes of the finds kept in this scan
+    std::uint64_t MatchCount = 0;       // signature matches handed to detectors (for the benchmark)
     std::int32_t OverallProgress = 0;  // first-level subfolders walked in a folder scan
 
     // The scanned file; the scanner opens and closes it.

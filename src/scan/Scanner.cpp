@@ -31,12 +31,14 @@ std::string NameOfPath(const std::string& path) {
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-// Byte counts of a block, so each signature is searched by its rarest byte.
+// Byte counts of a sample of a block, so each signature is searched by its rarest byte. Any
+// byte of a pattern finds the same matches; the sample only makes the search faster.
 using Histogram = std::array<std::uint32_t, 256>;
+constexpr std::size_t kSampleStep = 16;
 
-Histogram CountBytes(base::ByteView block) {
+Histogram SampleBytes(base::ByteView block) {
     Histogram h{};
-    for (std::uint8_t b : block) ++h[b];
+    for (std::size_t i = 0; i < block.size(); i += kSampleStep) ++h[block[i]];
     return h;
 }
 
@@ -48,12 +50,11 @@ public:
         for (std::size_t i = 1; i < size_; ++i) {
             if (counts[pattern_[i]] < counts[pattern_[anchor_]]) anchor_ = i;
         }
-        absent_ = counts[pattern_[anchor_]] == 0;
     }
 
     // 0-based index of the first match at or after `from`; npos when none.
     std::size_t Find(std::size_t from) const {
-        if (absent_ || size_ == 0 || block_.size() < size_) return npos;
+        if (size_ == 0 || block_.size() < size_) return npos;
         const std::size_t last = block_.size() - size_;  // the last index a match can start at
         const std::uint8_t* data = block_.data();
         std::size_t i = from;
@@ -61,7 +62,7 @@ public:
             const void* hit = std::memchr(data + i + anchor_, pattern_[anchor_], last - i + 1);
             if (!hit) return npos;
             i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - data) - anchor_;
-            if (std::memcmp(data + i, pattern_, size_) == 0) return i;
+            if (SameAt(data + i)) return i;
             ++i;
         }
         return npos;
@@ -70,11 +71,18 @@ public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
 private:
+    // Most candidates differ in their first bytes: a plain loop beats a call here.
+    bool SameAt(const std::uint8_t* at) const {
+        for (std::size_t k = 0; k < size_; ++k) {
+            if (at[k] != pattern_[k]) return false;
+        }
+        return true;
+    }
+
     base::ByteView block_;
     const std::uint8_t* pattern_;
     std::size_t size_;
     std::size_t anchor_ = 0;
-    bool absent_ = false;
 };
 
 // Every match of one signature in the block, left to right, each handed to the detector.
@@ -89,7 +97,8 @@ void SearchPass(ScanState& s, const SignatureRow& row, base::ByteView block, con
         s.host.Yield();
         s.MatchPosition = s.BlockStart - 1 + cursor;
         if (s.MatchPosition > kMaxPosition) throw FileFailure{};
-        s.CurrentFormatName = std::string(row.name);
+        s.CurrentFormatName = row.name;
+        ++s.MatchCount;
         row.detector(s);
         if (s.SearchCursor < cursor) s.SearchCursor = cursor;  // a negative skip counts as 0
         if (s.ScanIdle) return;
@@ -101,7 +110,7 @@ void SearchPass(ScanState& s, const SignatureRow& row, base::ByteView block, con
 void SearchBlock(ScanState& s, base::ByteView block) {
     s.UsedDibPositions.clear();
     if (s.SignatureTable.empty()) return;
-    const Histogram counts = CountBytes(block);
+    const Histogram counts = SampleBytes(block);
     for (const SignatureRow* row : s.SignatureTable) {
         s.SearchCursor = 0;
         SearchPass(s, *row, block, counts);

@@ -1,6 +1,6 @@
 #include "scan/Search.h"
 
-#include <cctype>
+#include <array>
 #include <cstring>
 
 namespace scan {
@@ -26,18 +26,41 @@ std::size_t InStr(base::ByteView hay, base::ByteView needle, std::size_t start) 
     return 0;
 }
 
+namespace {
+
+// ASCII lower case of every byte value.
+constexpr std::array<std::uint8_t, 256> kLower = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int i = 0; i < 256; ++i) t[i] = static_cast<std::uint8_t>(i >= 'A' && i <= 'Z' ? i + 32 : i);
+    return t;
+}();
+
+const std::uint8_t* Next(const std::uint8_t* from, const std::uint8_t* end, std::uint8_t byte) {
+    if (from >= end) return nullptr;
+    return static_cast<const std::uint8_t*>(std::memchr(from, byte, static_cast<std::size_t>(end - from)));
+}
+
+}  // namespace
+
 std::size_t InStrNoCase(base::ByteView hay, std::string_view needle, std::size_t start) {
     if (start == 0) start = 1;
     if (start > hay.size() + 1) return 0;
     if (needle.empty()) return start;
-    if (needle.size() > hay.size()) return 0;
-    for (std::size_t i = start - 1; i + needle.size() <= hay.size(); ++i) {
-        std::size_t k = 0;
-        while (k < needle.size() &&
-               std::tolower(hay[i + k]) == std::tolower(static_cast<unsigned char>(needle[k]))) {
-            ++k;
-        }
-        if (k == needle.size()) return i + 1;
+    if (needle.size() > hay.size() - (start - 1)) return 0;
+    const std::uint8_t* const base = hay.data();
+    // Candidates are the first letter in either case, found with memchr.
+    const std::uint8_t* const lastStart = base + (hay.size() - needle.size()) + 1;
+    const std::uint8_t lower = kLower[static_cast<std::uint8_t>(needle[0])];
+    const std::uint8_t upper = lower >= 'a' && lower <= 'z' ? static_cast<std::uint8_t>(lower - 32) : lower;
+    const std::uint8_t* pl = Next(base + (start - 1), lastStart, lower);
+    const std::uint8_t* pu = upper == lower ? nullptr : Next(base + (start - 1), lastStart, upper);
+    while (pl || pu) {
+        const std::uint8_t* p = !pu || (pl && pl < pu) ? pl : pu;
+        std::size_t k = 1;
+        while (k < needle.size() && kLower[p[k]] == kLower[static_cast<std::uint8_t>(needle[k])]) ++k;
+        if (k == needle.size()) return static_cast<std::size_t>(p - base) + 1;
+        if (p == pl) pl = Next(p + 1, lastStart, lower);
+        else pu = Next(p + 1, lastStart, upper);
     }
     return 0;
 }

@@ -1,0 +1,105 @@
+// Scans a file or a folder (depth first, every format chosen) into a store folder with the
+// headless host and prints throughput, matches, finds and peak memory. Built natively with an
+// accept-all picture check, and for Win32 with the real one.
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "pictures/PcxWriter.h"
+#include "scan/FileSystem.h"
+#include "scan/FolderWalk.h"
+#include "scan/HeadlessHost.h"
+#include "scan/ScanState.h"
+#include "scan/Scanner.h"
+#include "scan/Store.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#include <psapi.h>
+#include "scan/win/PictureCheck.h"
+#else
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+// Counts rows instead of keeping them, so a scan with many finds holds no growing list.
+class BenchHost : public scan::HeadlessHost {
+public:
+    void AddResultRow(const scan::ResultRow&) override { ++rowCount_; }
+    int ResultRowCount() const override { return rowCount_; }
+
+private:
+    int rowCount_ = 0;
+};
+
+double PeakMemoryMiB() {
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return static_cast<double>(counters.PeakWorkingSetSize) / 1048576.0;
+#else
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+#endif
+}
+
+// Bytes the scan reads: each file up to 410 blocks.
+std::uint64_t BytesToScan(const std::string& path) {
+    constexpr std::uint64_t kMostRead = std::uint64_t{scan::kBlocksWithoutLimit} * scan::kScanBlockSize;
+    if (!scan::fs::FolderExists(path)) {
+        const auto length = base::FileLength(path);
+        return length ? std::min(*length, kMostRead) : 0;
+    }
+    std::uint64_t total = 0;
+    for (const scan::fs::Entry& e : scan::fs::List(path)) total += BytesToScan(scan::fs::Join(path, e.name));
+    return total;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <file-or-folder> <store-folder>\n", argv[0]);
+        return 2;
+    }
+    const std::string input = argv[1];
+    BenchHost host;
+    host.reencodedPcxLength = [](base::ByteView candidate) -> std::optional<std::uint64_t> {
+        const auto length = pictures::PcxReencodedLength(candidate);
+        if (!length) return std::nullopt;
+        return std::uint64_t{*length};
+    };
+#ifdef _WIN32
+    host.isPicture = [](const std::string& path) { return scan::win::IsPictureFile(path); };
+#endif
+    scan::fs::CreateFolders(argv[2]);
+    scan::Store store(argv[2]);
+    scan::ScanState state(host, store);
+    const std::uint64_t bytes = BytesToScan(input);
+
+    const auto start = std::chrono::steady_clock::now();
+    if (scan::fs::FolderExists(input)) {
+        if (!scan::RunFolderScan(state, input)) return 1;
+    } else {
+        if (!store.EnsureFormatFolders(host, state.texts)) return 1;
+        scan::BuildSignatureTable(state);
+        state.ScanIdle = false;
+        scan::ScanFile(state, input);
+        state.ScanIdle = true;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    std::printf("scanned   %.1f MB in %.3f s\n", static_cast<double>(bytes) / 1e6, seconds);
+    std::printf("speed     %.1f MB/s\n", seconds > 0 ? static_cast<double>(bytes) / 1e6 / seconds : 0.0);
+    std::printf("matches   %llu\n", static_cast<unsigned long long>(state.MatchCount));
+    std::printf("finds     %d\n", host.ResultRowCount());
+    std::printf("peak      %.1f MiB\n", PeakMemoryMiB());
+    std::printf("seconds   %.3f\n", seconds);
+    for (const std::string& m : host.messages) std::printf("message   %s\n", m.c_str());
+    return 0;
+}
