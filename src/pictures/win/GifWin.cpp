@@ -27,7 +27,7 @@ bool cGIFWin::FrameDraw(HDC hDC, int nFrame, int Left, int Top, float ScaleFacto
     const auto color = FrameDibXor(nFrame);
     const auto mask = FrameDibAnd(nFrame);
     if (!color || color->hDIB() == nullptr) {
-        return !ScreenCrop;
+        return true;  // a frame without pixels draws nothing
     }
     int w = color->Width();
     int h = color->Height();
