@@ -4,11 +4,15 @@
 
 #include "forms/Buttons.h"
 #include "forms/Graphics.h"
+#include "forms/ImageList.h"
+#include "forms/ListView.h"
 #include "forms/ListControls.h"
 #include "forms/PictureBox.h"
 #include "forms/TextBox.h"
 #include "forms/Timer.h"
+#include "forms/TreeView.h"
 #include "forms/PropertyBag.h"
+#include "forms/StatusBar.h"
 
 namespace forms {
 namespace {
@@ -36,6 +40,10 @@ Registry& Types() {
         Add<Shape>(r, "Shape");
         Add<LineControl>(r, "Line");
         Add<Timer>(r, "Timer");
+        Add<ImageList>(r, "ImageList");
+        Add<ListView>(r, "ListView");
+        Add<TreeView>(r, "TreeView");
+        Add<StatusBar>(r, "StatusBar");
         return r;
     }();
     return registry;

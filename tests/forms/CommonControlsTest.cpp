@@ -1,0 +1,148 @@
+// List view, tree view, image list and status bar over comctl32 6.
+
+#include <gtest/gtest.h>
+
+#include "forms/Form.h"
+#include "forms/ImageList.h"
+#include "forms/ListView.h"
+#include "forms/StatusBar.h"
+#include "forms/TreeView.h"
+
+namespace {
+
+constexpr const char* kDescription = R"(Form Common
+    ClientWidth = 6000
+    ClientHeight = 4500
+    Begin ListView ListView1
+        View = 3
+        Checkboxes = True
+        Width = 3000
+        Height = 2000
+    End
+    Begin TreeView TreeView1
+        Left = 3000
+        Width = 3000
+        Height = 2000
+    End
+    Begin StatusBar StatusBar1
+        Height = 300
+    End
+    Begin ImageList ImageList1
+        ImageWidth = 16
+        ImageHeight = 16
+    End
+End
+)";
+
+class CommonControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form.SetDescription("Common.form", kDescription);
+        form.Show();
+    }
+    forms::Form form{"Common"};
+};
+
+TEST_F(CommonControlsTest, ListViewKeepsKeysTagsSubItemsAndChecks) {
+    auto& lv = form.Get<forms::ListView>("ListView1");
+    EXPECT_EQ(lv.AddColumn("File", 1500), 1);
+    EXPECT_EQ(lv.AddColumn("Size", 900, 1), 2);
+    EXPECT_EQ(lv.AddItem("b.gif", "K2"), 1);
+    EXPECT_EQ(lv.AddItem("A.ico", "K1"), 2);
+    EXPECT_EQ(lv.AddItem("c.bmp", "", 0, 0, 1), 1);  // inserted first
+    EXPECT_THROW(lv.AddItem("dup", "k1"), base::RuntimeError);
+    EXPECT_EQ(lv.Count(), 3);
+    lv.SetSubItem(2, 1, "120");
+    lv.SetTag(2, "C:\\x\\b.gif");
+    EXPECT_EQ(lv.IndexOf("k2"), 2);
+    EXPECT_EQ(lv.SubItem(2, 1), "120");
+
+    int ticks = 0;
+    lv.onItemCheck = [&](int) { ++ticks; };
+    lv.SetChecked(3, true);
+    EXPECT_TRUE(lv.Checked(3));
+    EXPECT_FALSE(lv.Checked(1));
+    EXPECT_EQ(ticks, 0);  // only the user's ticks raise the event
+
+    lv.Sort(1);
+    EXPECT_EQ(lv.Text(1), "A.ico");
+    EXPECT_EQ(lv.Text(2), "b.gif");
+    EXPECT_EQ(lv.Tag(2), "C:\\x\\b.gif");  // tags travel with their items
+    EXPECT_TRUE(lv.Checked(1));
+    lv.Sort(1, true);
+    EXPECT_EQ(lv.Text(1), "c.bmp");
+
+    lv.SetSelected(2, true);
+    EXPECT_EQ(lv.SelectedItem(), 2);
+    lv.EnsureVisible(3);
+    lv.Remove(1);
+    EXPECT_EQ(lv.Count(), 2);
+    EXPECT_EQ(lv.IndexOf("K2"), 1);
+    lv.Clear();
+    EXPECT_EQ(lv.Count(), 0);
+}
+
+TEST_F(CommonControlsTest, TreeViewKeepsOrderParentsAndRemovesSubtrees) {
+    auto& tv = form.Get<forms::TreeView>("TreeView1");
+    forms::TreeNode& root = tv.Add(nullptr, forms::Relation::Child, "C:", "C:\\");
+    forms::TreeNode& b = tv.Add(&root, forms::Relation::Child, "b", "Beta");
+    forms::TreeNode& a = tv.Add(&root, forms::Relation::FirstChild, "a", "Alpha");
+    forms::TreeNode& inner = tv.Add(&b, forms::Relation::Child, "b1", "Inner");
+    forms::TreeNode& c = tv.Add(&b, forms::Relation::Next, "c", "Gamma");
+    EXPECT_THROW(tv.Add(nullptr, forms::Relation::Child, "A", "again"), base::RuntimeError);
+
+    EXPECT_EQ(tv.NodeAt(2), &b);  // order of addition
+    EXPECT_EQ(root.Child(), &a);  // order on screen
+    EXPECT_EQ(a.Next(), &b);
+    EXPECT_EQ(b.Next(), &c);
+    EXPECT_EQ(root.Children(), 3);
+    EXPECT_EQ(inner.Parent(), &b);
+    EXPECT_EQ(tv.Node("B1"), &inner);
+    EXPECT_EQ(b.Text(), "Beta");
+    inner.tag = "x";
+
+    std::vector<std::string> events;
+    tv.onExpand = [&](forms::TreeNode& n) { events.push_back("expand " + n.Key()); };
+    tv.onNodeClick = [&](forms::TreeNode& n) { events.push_back("click " + n.Key()); };
+    b.SetExpanded(true);
+    EXPECT_TRUE(b.Expanded());
+    inner.Select();
+    EXPECT_TRUE(inner.Selected());
+    inner.EnsureVisible();
+    // Selecting a node inside a closed one opens it.
+    EXPECT_EQ(events, (std::vector<std::string>{"expand b", "expand C:", "click b1"}));
+
+    tv.Remove(b);
+    EXPECT_EQ(tv.Count(), 3);
+    EXPECT_EQ(tv.Node("b1"), nullptr);
+    EXPECT_EQ(a.Next(), &c);
+    tv.Clear();
+    EXPECT_EQ(tv.Count(), 0);
+}
+
+TEST_F(CommonControlsTest, ImageListKeysIgnoreCase) {
+    auto& images = form.Get<forms::ImageList>("ImageList1");
+    const auto icon = [] { return forms::Picture::FromIcon(CopyIcon(LoadIconA(nullptr, IDI_APPLICATION))); };
+    EXPECT_EQ(images.Add(icon(), "Folder"), 1);
+    EXPECT_EQ(images.Add(icon(), "File"), 2);
+    EXPECT_EQ(images.IndexOf("FOLDER"), 1);
+    EXPECT_EQ(images.IndexOf("none"), 0);
+    EXPECT_THROW(images.Add(icon(), "file"), base::RuntimeError);
+    EXPECT_EQ(images.ExtractIcon(2).WidthPixels(), 16);
+    images.Remove(1);
+    EXPECT_EQ(images.IndexOf("File"), 1);
+}
+
+TEST_F(CommonControlsTest, StatusBarDocksBottomAndShowsPanels) {
+    auto& bar = form.Get<forms::StatusBar>("StatusBar1");
+    bar.AddPanel("Saved Files: 0", 1500, forms::PanelAutoSize::Spring);
+    bar.AddPanel("Ready", 900);
+    bar.SetPanelText(2, "Scanning");
+    char text[64] = {};
+    SendMessageA(bar.Hwnd(), SB_GETTEXTA, 1, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, "Scanning");
+    EXPECT_EQ(bar.PixelBounds().bottom, form.ClientRect().bottom);
+    EXPECT_EQ(bar.PixelBounds().right, form.ClientRect().right);
+}
+
+}  // namespace
