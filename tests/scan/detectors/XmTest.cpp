@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "DetectorHarness.h"
+#include "Samples.h"
+
+namespace scan::testing {
+namespace {
+
+TEST(XmDetector, WalksPatternsAndInstrumentsToTheLastSample) {
+    const std::string single = MakeXm(1, 1);
+    const std::string bigPattern = MakeXm(2, 1, 40000);  // packed sizes are unsigned
+    std::string packed = MakeXm(2, 2);
+    packed[336 + 4] = 1;
+    std::string oddSampleHeader = MakeXm(1, 1);
+    oddSampleHeader.replace(336 + 9 + 64 + 29, 4, Le32(39));
+    std::string otherHeaderSize = MakeXm(1, 1);
+    otherHeaderSize.replace(60, 4, Le32(275));
+    const auto size = [](const std::string& s) { return static_cast<std::int64_t>(s.size()); };
+    struct Case {
+        const char* name;
+        std::string sample;
+        std::vector<std::int64_t> lengths;
+    } cases[] = {
+        {"one pattern: its instrument right after it", single, {size(single)}},
+        {"a pattern of more than 32,767 packed bytes", bigPattern, {size(bigPattern)}},
+        {"a packed pattern", packed, {}},
+        {"a sample header size other than 40", oddSampleHeader, {}},
+        {"a header size other than 276", otherHeaderSize, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Lengths(ScanRun::Only(Format::XM, Embedded(c.sample))), c.lengths);
+    }
+}
+
+TEST(XmDetector, AWalkThatGoesInCirclesEnds) {
+    // 32,767 instruments of 32,767 samples, each instrument's header size leading back to
+    // itself. The sample headers all read zero lengths from the patterns' zero data, whose
+    // headers lie off the 40-byte grid of the sample headers.
+    constexpr std::uint16_t kPatterns = 21;
+    std::string xm = MakeXm(1, 0).substr(0, 336);
+    xm.replace(70, 2, Le16(kPatterns));
+    xm.replace(72, 2, Le16(0x7FFF));
+    for (int i = 0; i < kPatterns; ++i) {
+        const std::uint16_t packed = i + 1 < kPatterns ? 65511 : 65507;
+        xm += Le32(9) + std::string(1, '\0') + Le16(64) + Le16(packed) + std::string(packed, '\0');
+    }
+    xm += Le32(static_cast<std::uint32_t>(-40 * 32767)) + Body(22) + std::string(1, '\0') +
+          Le16(0x7FFF) + Le32(40);
+    EXPECT_TRUE(ScanRun::Only(Format::XM, Embedded(xm)).empty());
+}
+
+}  // namespace
+}  // namespace scan::testing
