@@ -94,8 +94,10 @@ private:
     // Walks a code's prefix chain into the stack from index `i`, last character first; the
     // index of the root, or nothing when the chain is too long or leaves the table.
     std::optional<int> Expand(int i, std::uint32_t code);
-    LzwEnd failure_ = LzwEnd::ChainTooLong;
-    LzwEnd Emit(int top);
+    bool Emit(int top);
+    // Handles one code; the end of the decoding, or nothing to go on.
+    std::optional<LzwEnd> Step(std::uint32_t code);
+    std::optional<LzwEnd> StringCode(std::uint32_t code);
     void ResetWidth() {
         width_ = initialWidth_;
         nextFree_ = clear_ + 2;
@@ -108,6 +110,11 @@ private:
     const int initialWidth_;
     int width_ = 0;
     std::uint32_t nextFree_ = 0;
+    bool firstCode_ = true;
+    std::uint32_t previous_ = 0;
+    std::uint8_t lastFirst_ = 0;
+    int top_ = 0;
+    LzwEnd failure_ = LzwEnd::ChainTooLong;
     std::array<std::uint32_t, kLzwLastEntry + 1> prefix_{};
     std::array<std::uint8_t, kLzwLastEntry + 1> suffix_{};
     std::array<std::uint8_t, kLzwStackSize> stack_{};
@@ -134,83 +141,82 @@ std::optional<int> LzwDecoder::Expand(int i, std::uint32_t code) {
     return i;
 }
 
-LzwEnd LzwDecoder::Emit(int top) {
+// Writes the stack top down to index 0; false once the frame is complete.
+bool LzwDecoder::Emit(int top) {
     for (int i = top; i >= 0; --i) {
         if (!sink_.Put(stack_[i])) {
-            return LzwEnd::PixelsDone;
+            return false;
         }
     }
-    return LzwEnd::EndCode;  // not an end: the caller goes on
+    return true;
 }
 
 LzwEnd LzwDecoder::Run() {
     ResetWidth();
-    bool firstCode = true;
-    std::uint32_t previous = 0;
-    std::uint8_t lastFirst = 0;
-    int top = 0;
     // A well-formed stream starts with the clear code; whatever comes first is dropped.
     if (!reader_.Read(width_)) {
         return LzwEnd::DataExhausted;
     }
     for (;;) {
-        const auto read = reader_.Read(width_);
-        if (!read) {
+        const auto code = reader_.Read(width_);
+        if (!code) {
             return LzwEnd::DataExhausted;
         }
-        const std::uint32_t code = *read;
-        if (code == end_) {
-            return LzwEnd::EndCode;
+        if (const auto end = Step(*code)) {
+            return *end;
         }
-        if (firstCode) {
-            // Before the clear-code test: a clear right after a clear is a pixel when it fits.
-            if (code > 255) {
-                return LzwEnd::BadRoot;
-            }
-            firstCode = false;
-            previous = code;
-            lastFirst = static_cast<std::uint8_t>(code);
-            if (!sink_.Put(lastFirst)) {
-                return LzwEnd::PixelsDone;
-            }
-            continue;
-        }
-        if (code == clear_) {
-            firstCode = true;
-            ResetWidth();
-            continue;
-        }
-        if (code < nextFree_) {
-            const auto root = Expand(0, code);
-            if (!root) {
-                return failure_;
-            }
-            top = *root;
-        } else if (code == nextFree_) {
-            // The string of the previous code plus its own first character.
-            stack_[0] = lastFirst;
-            const auto root = Expand(1, previous);
-            if (!root) {
-                return failure_;
-            }
-            top = *root;
-        }
-        // A code past the next free one is not valid: the last string is output again.
-        lastFirst = stack_[top];
-        if (Emit(top) == LzwEnd::PixelsDone) {
-            return LzwEnd::PixelsDone;
-        }
-        if (nextFree_ > kLzwLastEntry) {
-            return LzwEnd::TableFull;
-        }
-        prefix_[nextFree_] = previous;
-        suffix_[nextFree_] = lastFirst;
-        ++nextFree_;
-        if (nextFree_ > (1u << width_) - 1 && width_ < kLzwMaxWidth) {
-            ++width_;
-        }
-        previous = code;
     }
+}
+
+std::optional<LzwEnd> LzwDecoder::Step(std::uint32_t code) {
+    if (code == end_) {
+        return LzwEnd::EndCode;
+    }
+    if (firstCode_) {
+        // Before the clear-code test: a clear right after a clear is a pixel when it fits.
+        if (code > 255) {
+            return LzwEnd::BadRoot;
+        }
+        firstCode_ = false;
+        previous_ = code;
+        lastFirst_ = static_cast<std::uint8_t>(code);
+        return sink_.Put(lastFirst_) ? std::nullopt : std::optional(LzwEnd::PixelsDone);
+    }
+    if (code == clear_) {
+        firstCode_ = true;
+        ResetWidth();
+        return std::nullopt;
+    }
+    return StringCode(code);
+}
+
+std::optional<LzwEnd> LzwDecoder::StringCode(std::uint32_t code) {
+    if (code <= nextFree_) {
+        // Equal to the next free code: the previous string plus its own first character.
+        const bool own = code == nextFree_;
+        stack_[0] = lastFirst_;
+        const auto root = own ? Expand(1, previous_) : Expand(0, code);
+        if (!root) {
+            return failure_;
+        }
+        top_ = *root;
+    }
+    // A code past the next free one is not valid: the last string is output again.
+    lastFirst_ = stack_[top_];
+    if (!Emit(top_)) {
+        return LzwEnd::PixelsDone;
+    }
+    if (nextFree_ > kLzwLastEntry) {
+        return LzwEnd::TableFull;
+    }
+    prefix_[nextFree_] = previous_;
+    suffix_[nextFree_] = lastFirst_;
+    ++nextFree_;
+    if (nextFree_ > (1u << width_) - 1 && width_ < kLzwMaxWidth) {
+        ++width_;
+    }
+    previous_ = code;
+    return std::nullopt;
 }
 
 }  // namespace

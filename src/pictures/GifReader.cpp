@@ -1,10 +1,12 @@
 // Parsing of GIF87a/GIF89a data into a cGIF. After the header nothing fails: a read that would
 // pass the end of the data is skipped, and the load keeps what it has read.
 
+#include "pictures/Gif.h"
+
+#include <algorithm>
 #include <optional>
 
 #include "base/BinaryFile.h"
-#include "pictures/Gif.h"
 
 namespace pictures {
 

@@ -1,10 +1,11 @@
 // Writing a cGIF as a GIF file: header, logical screen, global table, the loop block, and per
 // frame a graphic control block, descriptor, optional local table and LZW-coded pixels.
 
+#include "pictures/Gif.h"
+
 #include <cstdio>
 
 #include "base/BinaryFile.h"
-#include "pictures/Gif.h"
 #include "pictures/GifLzwEncoder.h"
 
 namespace pictures {
@@ -47,6 +48,18 @@ void WriteTable(ByteSink& sink, const GifPalette& palette, int entries, int bits
     }
 }
 
+// The application block with the animation's loop count, written for one frame too.
+void WriteLoopBlock(ByteSink& sink, int loops) {
+    sink.U8(0x21);
+    sink.U8(0xFF);
+    sink.U8(0x0B);
+    sink.Text("NETSCAPE2.0");
+    sink.U8(0x03);
+    sink.U8(0x01);  // the loop sub-block's number
+    sink.U16(loops);
+    sink.U8(0x00);
+}
+
 bool FitsByte(int value) { return value >= 0 && value <= 255; }
 
 }  // namespace
@@ -78,14 +91,7 @@ bool cGIF::SaveToBytes(std::vector<std::uint8_t>& out) {
         WriteTable(sink, globalPalette_, globalPaletteEntries_, gbits);
     }
     if (framesCount_ > 0) {
-        sink.U8(0x21);
-        sink.U8(0xFF);
-        sink.U8(0x0B);
-        sink.Text("NETSCAPE2.0");
-        sink.U8(0x03);
-        sink.U8(0x01);
-        sink.U16(animationLoops_);
-        sink.U8(0x00);
+        WriteLoopBlock(sink, animationLoops_);
     }
     for (int n = 1; n <= framesCount_; ++n) {
         if (!SaveFrame(out, n, gbits)) {
