@@ -108,3 +108,27 @@ TEST(Font, CopiesShareChangesClonesDoNot) {
 }
 
 }  // namespace
+
+#include "forms/Settings.h"
+
+namespace {
+
+TEST(Settings, RoundTripsUnderTheApplicationsSection) {
+    constexpr const char* kApp = "KgFormsTest";
+    forms::DeleteSetting(kApp, "Section", "Language");
+    EXPECT_EQ(forms::GetSetting(kApp, "Section", "Language", "English.ini"), "English.ini");
+    ASSERT_TRUE(forms::SaveSetting(kApp, "Section", "Language", "Greek.ini"));
+    EXPECT_EQ(forms::GetSetting(kApp, "Section", "LANGUAGE", "x"), "Greek.ini");
+    char data[32] = {};
+    DWORD size = sizeof data;
+    EXPECT_EQ(RegGetValueA(HKEY_CURRENT_USER, "Software\\KgFormsTest\\Section", "Language", RRF_RT_REG_SZ, nullptr,
+                           data, &size),
+              ERROR_SUCCESS);
+    EXPECT_STREQ(data, "Greek.ini");
+    EXPECT_TRUE(forms::DeleteSetting(kApp, "Section", "Language"));
+    EXPECT_EQ(forms::GetSetting(kApp, "Section", "Language", ""), "");
+    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\KgFormsTest\\Section");
+    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\KgFormsTest");
+}
+
+}  // namespace
