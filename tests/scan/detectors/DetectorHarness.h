@@ -2,6 +2,7 @@
 // Scans byte strings with the real engine (block scanner, detectors, writer, store) in a folder
 // of their own, and tells what each kept find holds.
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <random>
@@ -95,6 +96,22 @@ public:
     static std::vector<Find> Only(Format format, const std::string& content) {
         ScanRun run(FormatFlags::None().Set(format, true));
         return run.Scan(content);
+    }
+
+    // The folder that Scan writes its files into.
+    std::string SourceFolder() const { return (dir_.Path() / "src").string(); }
+
+    // The bytes of every find of a format in the store, in file-name order.
+    std::vector<std::string> StoredFinds(Format format) const {
+        std::vector<std::string> paths;
+        const auto folder = dir_.Path() / "app" / std::string(Info(format).code);
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            if (entry.is_regular_file()) paths.push_back(entry.path().string());
+        }
+        std::sort(paths.begin(), paths.end());
+        std::vector<std::string> finds;
+        for (const std::string& path : paths) finds.push_back(testing_support::ReadFile(path));
+        return finds;
     }
 
     ScanState& State() { return state_; }
