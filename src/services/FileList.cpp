@@ -1,7 +1,13 @@
 #include "services/FileList.h"
 
-#include <vector>
+#include <commctrl.h>
 
+#include <string_view>
+
+#include "base/RuntimeError.h"
+#include "forms/ImageList.h"
+#include "forms/ListView.h"
+#include "forms/Picture.h"
 #include "services/Paths.h"
 #include "services/Text.h"
 
@@ -15,6 +21,13 @@ constexpr UINT kShellInfoFlags = SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_DIS
 
 constexpr char kTypeProbeName[] = "22_test_44.";
 constexpr std::size_t kMaxExtension = 64;
+constexpr int kDefaultImage = 1;
+
+HIMAGELIST ShellInfo(const std::string& path, SHFILEINFOA& info) {
+    info = SHFILEINFOA{};
+    return reinterpret_cast<HIMAGELIST>(
+        SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, kShellInfoFlags));
+}
 
 std::string TrimBlanks(const std::string& text) {
     const auto first = text.find_first_not_of(' ');
@@ -24,6 +37,35 @@ std::string TrimBlanks(const std::string& text) {
 
 std::string TypeNameOf(const SHFILEINFOA& info) {
     return TrimAtNull(std::string(info.szTypeName, sizeof info.szTypeName));
+}
+
+std::string IconKey(long iconIndex) {
+    return "K" + std::to_string(iconIndex);
+}
+
+// The 1-based image of the file's shell icon in `imageList`, added on first use.
+int ShellIconImage(const std::string& path, std::string& typeName, forms::ImageList& imageList) {
+    SHFILEINFOA info{};
+    HIMAGELIST system = ShellInfo(path, info);
+    typeName = TrimBlanks(TypeNameOf(info));
+    if (!system || info.iIcon <= 0) return kDefaultImage;
+    const std::string key = IconKey(info.iIcon);
+    if (!IsImageKeyFree(imageList, info.iIcon)) return imageList.IndexOf(key);
+    HICON icon = ImageList_GetIcon(system, info.iIcon, ILD_TRANSPARENT);
+    if (!icon) return kDefaultImage;
+    try {
+        const int image = imageList.Add(forms::Picture::FromIcon(icon), key);
+        return image > 0 ? image : kDefaultImage;
+    } catch (const base::RuntimeError&) {
+        return kDefaultImage;
+    }
+}
+
+std::string FreeItemKey(const forms::ListView& listView) {
+    for (int n = listView.Count();; ++n) {
+        std::string key = "@" + std::to_string(n);
+        if (listView.IndexOf(key) == 0) return key;
+    }
 }
 
 bool IsPlainExtension(const std::string& extension) {
@@ -37,67 +79,36 @@ bool IsPlainExtension(const std::string& extension) {
 
 }  // namespace
 
-int ShellIconImages::ImageFor(const std::string& path, std::string& typeName) {
-    SHFILEINFOA info{};
-    const bool known = DrawShellSmallIcon(path, nullptr, info);
-    typeName = TrimBlanks(TypeNameOf(info));
-    if (!known || info.iIcon <= 0) return 0;
-    if (!IsImageKeyFree(info.iIcon)) return images_[info.iIcon];
-
-    const auto system = reinterpret_cast<HIMAGELIST>(
-        SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, kShellInfoFlags));
-    HICON icon = system ? ImageList_GetIcon(system, info.iIcon, ILD_TRANSPARENT) : nullptr;
-    if (!icon) return 0;
-    const int image = ImageList_ReplaceIcon(list_, -1, icon);
-    DestroyIcon(icon);
-    if (image < 0) return 0;
-    images_[info.iIcon] = image;
-    return image;
-}
-
 bool DrawShellSmallIcon(const std::string& path, HDC dc, SHFILEINFOA& info) {
-    info = SHFILEINFOA{};
-    const auto system = reinterpret_cast<HIMAGELIST>(
-        SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, kShellInfoFlags));
+    HIMAGELIST system = ShellInfo(path, info);
     if (!system) return false;
-    if (dc && !ImageList_Draw(system, info.iIcon, dc, 0, 0, ILD_TRANSPARENT)) return false;
-    return true;
+    return !dc || ImageList_Draw(system, info.iIcon, dc, 0, 0, ILD_TRANSPARENT);
 }
 
-void SetItemShellIcon(HWND listView, int item, const std::string& path, std::string& typeName,
-                      ShellIconImages& images) {
+bool IsImageKeyFree(const forms::ImageList& imageList, long iconIndex) {
+    return imageList.IndexOf(IconKey(iconIndex)) == 0;
+}
+
+void SetItemShellIcon(forms::ListView& listView, int item, const std::string& path,
+                      std::string& typeName, forms::ImageList& imageList) {
     LVITEMA entry{};
     entry.mask = LVIF_IMAGE;
-    entry.iItem = item;
-    entry.iImage = images.ImageFor(path, typeName);
-    SendMessageA(listView, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&entry));
+    entry.iItem = item - 1;
+    entry.iImage = ShellIconImage(path, typeName, imageList) - 1;
+    SendMessageA(listView.Hwnd(), LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&entry));
 }
 
 int AddFileListItem(const std::string& fileName, const std::string& folder, std::string& lastName,
-                    std::string& key, HWND listView, int typeColumn, ShellIconImages& images) {
-    const int count = static_cast<int>(SendMessageA(listView, LVM_GETITEMCOUNT, 0, 0));
-    key = "@" + std::to_string(count);
-    SendMessageA(listView, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images.List()));
-    std::vector<char> text(fileName.begin(), fileName.end());
-    text.push_back('\0');
-    LVITEMA entry{};
-    entry.mask = LVIF_TEXT | LVIF_IMAGE;
-    entry.iItem = count;
-    entry.pszText = text.data();
-    const int item = static_cast<int>(
-        SendMessageA(listView, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&entry)));
+                    std::string& key, forms::ListView& listView, int typeColumn,
+                    forms::ImageList& imageList) {
+    key = FreeItemKey(listView);
+    listView.SetSmallIcons(&imageList);
+    const int item = listView.AddItem(fileName, key, 0, kDefaultImage);
     lastName = fileName;
-    if (item < 0) return -1;
+    if (item == 0) return 0;
     std::string typeName;
-    SetItemShellIcon(listView, item, folder + fileName, typeName, images);
-    if (typeColumn >= 0) {
-        std::vector<char> type(typeName.begin(), typeName.end());
-        type.push_back('\0');
-        LVITEMA sub{};
-        sub.iSubItem = typeColumn;
-        sub.pszText = type.data();
-        SendMessageA(listView, LVM_SETITEMTEXTA, item, reinterpret_cast<LPARAM>(&sub));
-    }
+    SetItemShellIcon(listView, item, folder + fileName, typeName, imageList);
+    if (typeColumn >= 1) listView.SetSubItem(item, typeColumn, typeName);
     return item;
 }
 
@@ -110,7 +121,7 @@ std::string GetExtensionTypeName(const std::string& extension) {
     if (file == INVALID_HANDLE_VALUE) return "";
     CloseHandle(file);
     SHFILEINFOA info{};
-    SHGetFileInfoA(probe.c_str(), 0, &info, sizeof info, kShellInfoFlags);
+    ShellInfo(probe, info);
     SetFileAttributesA(probe.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileA(probe.c_str());
     const std::string name = TypeNameOf(info);

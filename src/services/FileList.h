@@ -1,47 +1,40 @@
 #pragma once
 // The main window's file list: shell icons and type names of files, each distinct shell icon
-// kept once in the list's image list.
+// kept once in the list's image list under the key "K" and its index in the system icon list.
 
 #include <windows.h>
-#include <commctrl.h>
 #include <shellapi.h>
 
-#include <map>
 #include <string>
+
+namespace forms {
+class ImageList;
+class ListView;
+}  // namespace forms
 
 namespace services {
 
-// Small shell icons in an image list the caller owns, keyed by their index in the system's icon
-// list ("K" and the index). Image 0 is the default icon the list starts with.
-class ShellIconImages {
-public:
-    explicit ShellIconImages(HIMAGELIST list) : list_(list) {}
-
-    HIMAGELIST List() const { return list_; }
-    // False when the icon of this system index is in the list already.
-    bool IsImageKeyFree(int iconIndex) const { return images_.count(iconIndex) == 0; }
-    // The image of the file's shell icon, added on first use; 0 when the shell has none for it
-    // (or its index is 0). `typeName` gets the shell's type name without surrounding blanks.
-    int ImageFor(const std::string& path, std::string& typeName);
-
-private:
-    HIMAGELIST list_;
-    std::map<int, int> images_;   // system icon index -> image in list_
-};
-
-// Asks the shell for the file's icon, type and display name (the system small-icon list), and
-// draws the small icon at (0, 0) of `dc` when one is given. False when the shell knows nothing.
+// Asks the shell for the file's icon, type and display name (from the system small-icon list),
+// and draws the small icon at (0, 0) of `dc` when one is given. False when the shell knows
+// nothing of the path.
 bool DrawShellSmallIcon(const std::string& path, HDC dc, SHFILEINFOA& info);
 
-// Gives list item `item` the file's small shell icon; returns the type name in `typeName`.
-void SetItemShellIcon(HWND listView, int item, const std::string& path, std::string& typeName,
-                      ShellIconImages& images);
+// False when the image list holds an image keyed "K" and `iconIndex` already.
+bool IsImageKeyFree(const forms::ImageList& imageList, long iconIndex);
 
-// Adds `fileName` of `folder` (with separator) at the end of the list with its icon, and its type
-// name in column `typeColumn` when that is 0 or more. `key` gets "@" and the number of items
-// before the addition, `lastName` the file name. Returns the new item's index (-1 on failure).
+// Gives item `item` (1-based) the file's small shell icon, adding that icon to `imageList` the
+// first time; image 1 when the shell has none for it or its index is 0. `typeName` gets the
+// shell's type name without surrounding blanks.
+void SetItemShellIcon(forms::ListView& listView, int item, const std::string& path,
+                      std::string& typeName, forms::ImageList& imageList);
+
+// Adds `fileName` of `folder` (with separator) at the end of the list with its shell icon, and
+// its type name in sub-item `typeColumn` (column typeColumn + 1) when that is 1 or more. `key`
+// gets "@" and the number of items before the addition (the next free number should that key be
+// taken), `lastName` the file name. Returns the item's index, 0 when it could not be added.
 int AddFileListItem(const std::string& fileName, const std::string& folder, std::string& lastName,
-                    std::string& key, HWND listView, int typeColumn, ShellIconImages& images);
+                    std::string& key, forms::ListView& listView, int typeColumn,
+                    forms::ImageList& imageList);
 
 // The shell's type name of files with this extension (given without its point), asked of an
 // empty file made for the purpose in the program folder and deleted again. "" when the extension

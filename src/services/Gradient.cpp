@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "base/Rounding.h"
+#include "forms/Color.h"
 #include "forms/Screen.h"
 #include "forms/Surface.h"
 
@@ -133,11 +134,9 @@ void PaintGradient(HDC dc, SIZE size, double fromColor, double toColor, int dire
 }
 
 double TranslateSystemColor(double color) {
-    const auto value = base::RoundToInt64(color);
-    if (value < 0 || (value & 0x80000000LL) != 0) {
-        return static_cast<double>(GetSysColor(static_cast<int>(value & 0xFF)));
-    }
-    return color;
+    const auto value = static_cast<std::uint32_t>(base::RoundToInt64(color));
+    if ((value & forms::kSystemColorFlag) == 0) return color;
+    return static_cast<double>(forms::TranslateColor(value));
 }
 
 }  // namespace services

@@ -43,10 +43,11 @@ using RegistrationPtr = std::shared_ptr<SubclassRegistration>;
 using Chain = std::vector<RegistrationPtr>;   // one window's registrations, lowest first
 
 // Every hooked window of the process. The hooked windows and their messages all live on the
-// user-interface thread, so the map needs no lock.
+// user-interface thread, so the map needs no lock. It is never destroyed: a window may still
+// receive messages while the program's statics are being torn down.
 std::map<HWND, Chain>& Chains() {
-    static std::map<HWND, Chain> chains;
-    return chains;
+    static auto* chains = new std::map<HWND, Chain>;
+    return *chains;
 }
 
 std::string HexUpper(LONG value) {

@@ -184,6 +184,15 @@ TEST(Gradient, ChannelsAndDirections) {
     }
 }
 
+TEST(Gradient, SystemColoursAreLookedUp) {
+    RecordingTarget target(4, 2);
+    const double windowColor = 0x80000000u | COLOR_WINDOW;
+    PaintGradient(target, windowColor, -2147483648.0 + COLOR_WINDOWTEXT, 0);   // as a signed value
+    ASSERT_EQ(target.lines.size(), 5u);
+    EXPECT_EQ(target.lines.front().color, GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(target.lines.back().color, GetSysColor(COLOR_WINDOWTEXT));
+}
+
 TEST(Gradient, PaintsPixelsOfADeviceContext) {
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), 8, -100, 1, 32, BI_RGB, 0, 0, 0, 0, 0};

@@ -58,6 +58,7 @@ TEST(ShellLink, ReadsAShortcutWrittenByTheShell) {
     EXPECT_EQ(link.ExeArgs(), "/scan \"x y\"");
     EXPECT_EQ(link.WorkingDir(), dir.Path().string());
     EXPECT_EQ(link.Description(), "Some pictures");
+    // Wine's shell link keeps no show command (it reads back 1), so it is not checked here.
     BYTE modifier = 0, key = 0;
     link.GetHotKeyInfo(modifier, key);
     EXPECT_EQ(modifier, 3);

@@ -8,7 +8,11 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "forms/Form.h"
+#include "forms/ImageList.h"
+#include "forms/ListView.h"
 #include "forms/MsgBox.h"
+#include "forms/Picture.h"
 #include "services/FileList.h"
 #include "services/Paths.h"
 #include "services/ShellPlatform.h"
@@ -230,48 +234,34 @@ std::string ShellTypeName(const std::string& path) {
     return info.szTypeName;
 }
 
+// A hidden form with a report-view list of two columns and an image list whose image 1 is the
+// default icon.
 class ListHost {
 public:
     ListHost() {
-        InitCommonControls();
-        list_ = CreateWindowExA(0, WC_LISTVIEWA, "", LVS_REPORT, 0, 0, 300, 200, nullptr, nullptr,
-                                nullptr, nullptr);
-        for (int c = 0; c < 2; ++c) {
-            LVCOLUMNA column{};
-            column.mask = LVCF_WIDTH;
-            column.cx = 100;
-            SendMessageA(list_, LVM_INSERTCOLUMNA, c, reinterpret_cast<LPARAM>(&column));
-        }
-        images_ = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 4, 4);
-        HICON fallback = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
-        ImageList_ReplaceIcon(images_, -1, fallback);
+        form_.Load();
+        list_ = &static_cast<forms::ListView&>(
+            form_.AddControl(std::make_unique<forms::ListView>(), "lvDir"));
+        list_->SetView(forms::ListViewMode::Report);
+        list_->AddColumn("Name", 1500);
+        list_->AddColumn("Type", 1500);
+        HICON fallback = CopyIcon(LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION)));
+        images_.Add(forms::Picture::FromIcon(fallback), "FILE");
     }
-    ~ListHost() {
-        DestroyWindow(list_);
-        ImageList_Destroy(images_);
-    }
-    HWND List() const { return list_; }
-    HIMAGELIST Images() const { return images_; }
+    forms::ListView& List() { return *list_; }
+    forms::ImageList& Images() { return images_; }
     int ImageOf(int item) const {
         LVITEMA entry{};
         entry.mask = LVIF_IMAGE;
-        entry.iItem = item;
-        SendMessageA(list_, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&entry));
-        return entry.iImage;
-    }
-    std::string Text(int item, int column) const {
-        char buffer[260] = {};
-        LVITEMA entry{};
-        entry.iSubItem = column;
-        entry.pszText = buffer;
-        entry.cchTextMax = sizeof buffer;
-        SendMessageA(list_, LVM_GETITEMTEXTA, item, reinterpret_cast<LPARAM>(&entry));
-        return buffer;
+        entry.iItem = item - 1;
+        SendMessageA(list_->Hwnd(), LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&entry));
+        return entry.iImage + 1;
     }
 
 private:
-    HWND list_ = nullptr;
-    HIMAGELIST images_ = nullptr;
+    forms::Form form_{"FileListHost"};
+    forms::ListView* list_ = nullptr;
+    forms::ImageList images_;
 };
 
 TEST(FileList, AddsItemsWithOneImagePerShellIcon) {
@@ -279,47 +269,55 @@ TEST(FileList, AddsItemsWithOneImagePerShellIcon) {
     testing_support::WriteFile(dir.File("a.txt"), "a");
     testing_support::WriteFile(dir.File("b.txt"), "b");
     ListHost host;
-    ShellIconImages images(host.Images());
+    forms::ListView& list = host.List();
     const std::string folder = dir.Path().string() + "\\";
 
     std::string lastName, key;
-    EXPECT_EQ(AddFileListItem("a.txt", folder, lastName, key, host.List(), 1, images), 0);
+    EXPECT_EQ(AddFileListItem("a.txt", folder, lastName, key, list, 1, host.Images()), 1);
     EXPECT_EQ(key, "@0");
     EXPECT_EQ(lastName, "a.txt");
-    EXPECT_EQ(AddFileListItem("b.txt", folder, lastName, key, host.List(), 1, images), 1);
+    EXPECT_EQ(AddFileListItem("b.txt", folder, lastName, key, list, 1, host.Images()), 2);
     EXPECT_EQ(key, "@1");
-    EXPECT_EQ(AddFileListItem("gone.txt", folder, lastName, key, host.List(), -1, images), 2);
+    EXPECT_EQ(AddFileListItem("gone.txt", folder, lastName, key, list, -1, host.Images()), 3);
     EXPECT_EQ(key, "@2");
+    EXPECT_EQ(list.Key(3), "@2");
 
-    EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageA(host.List(), LVM_GETIMAGELIST, LVSIL_SMALL, 0)),
-              host.Images());
-    EXPECT_EQ(host.Text(0, 0), "a.txt");
+    EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageA(list.Hwnd(), LVM_GETIMAGELIST, LVSIL_SMALL, 0)),
+              host.Images().Handle());
+    EXPECT_EQ(list.Text(1), "a.txt");
     const std::string typeName = GetExtensionTypeName("txt");
     EXPECT_FALSE(typeName.empty());
-    EXPECT_EQ(host.Text(0, 1), typeName);
-    EXPECT_EQ(host.Text(2, 1), "");
+    EXPECT_EQ(list.SubItem(1, 1), typeName);
+    EXPECT_EQ(list.SubItem(3, 1), "");
 
-    // Wine gives text files the icon index 0: they keep the default image.
+    // Wine gives text files the icon index 0: they keep image 1.
     SHFILEINFOA info{};
     ASSERT_TRUE(DrawShellSmallIcon(dir.File("a.txt"), nullptr, info));
-    const int textImage = info.iIcon > 0 ? 1 : 0;
-    EXPECT_EQ(host.ImageOf(0), textImage);
+    const int textImage = info.iIcon > 0 ? host.Images().IndexOf("K" + std::to_string(info.iIcon)) : 1;
     EXPECT_EQ(host.ImageOf(1), textImage);
+    EXPECT_EQ(host.ImageOf(2), textImage);
 
-    // Two folders share one shell icon with an index above 0: one image for both.
+    // Two folders share one shell icon with an index above 0: one image "K<index>" for both.
     CreateDirectoryA(dir.File("one").c_str(), nullptr);
     CreateDirectoryA(dir.File("two").c_str(), nullptr);
     ASSERT_TRUE(DrawShellSmallIcon(dir.File("one"), nullptr, info));
     ASSERT_GT(info.iIcon, 0);
-    const int before = ImageList_GetImageCount(host.Images());
-    EXPECT_TRUE(images.IsImageKeyFree(info.iIcon));
-    const int first = AddFileListItem("one", folder, lastName, key, host.List(), 1, images);
-    const int second = AddFileListItem("two", folder, lastName, key, host.List(), 1, images);
-    EXPECT_FALSE(images.IsImageKeyFree(info.iIcon));
-    EXPECT_EQ(ImageList_GetImageCount(host.Images()), before + 1);
-    EXPECT_EQ(host.ImageOf(first), before);
-    EXPECT_EQ(host.ImageOf(second), before);
-    EXPECT_EQ(host.Text(second, 1), ShellTypeName(dir.File("two")));
+    const int before = host.Images().Count();
+    EXPECT_TRUE(IsImageKeyFree(host.Images(), info.iIcon));
+    const int first = AddFileListItem("one", folder, lastName, key, list, 1, host.Images());
+    const int second = AddFileListItem("two", folder, lastName, key, list, 1, host.Images());
+    EXPECT_FALSE(IsImageKeyFree(host.Images(), info.iIcon));
+    EXPECT_EQ(host.Images().Count(), before + 1);
+    const int folderImage = host.Images().IndexOf("K" + std::to_string(info.iIcon));
+    EXPECT_EQ(folderImage, before + 1);
+    EXPECT_EQ(host.ImageOf(first), folderImage);
+    EXPECT_EQ(host.ImageOf(second), folderImage);
+    EXPECT_EQ(list.SubItem(second, 1), ShellTypeName(dir.File("two")));
+
+    // A key left in use by an earlier item is not given twice.
+    list.Remove(1);
+    AddFileListItem("b.txt", folder, lastName, key, list, 1, host.Images());
+    EXPECT_EQ(key, "@5");
 }
 
 TEST(FileList, DrawsTheSmallIcon) {
