@@ -33,7 +33,10 @@ bool CheckFor_GIF(ScanState& s) noexcept {
     const std::size_t from = std::size_t{s.ByteAt(P + kSearchFromField)} + 1;
     std::size_t p = InStr(W, marker, from);
 
-    if (P == 1) return ExtractAndSkip(s, 1, static_cast<std::int64_t>(s.SourceFileLength));
+    if (P == 1) {
+        const auto whole = static_cast<std::int64_t>(s.SourceFileLength);
+        return whole <= kMaxPosition && ExtractAndSkip(s, 1, whole);
+    }
 
     if (p == 0 && is89) {
         marker = kTrailer87;

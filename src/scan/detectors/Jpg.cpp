@@ -39,6 +39,7 @@ bool CheckFor_JPG(ScanState& s) noexcept {
     std::int64_t length = p + 2;
     if (InStrNoCase(W.first(std::min(kJfifArea, W.size())), "IF") == 0) return false;
     if (P == 1) length = FL;
+    if (length > kMaxPosition) return false;  // a find's length is a 32-bit count
     if (!s.Extract(P, s.CurrentFormatName, length)) return false;
     s.SearchCursor += length - kJpgSkipBack;
     return true;

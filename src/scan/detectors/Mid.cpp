@@ -46,6 +46,7 @@ bool CheckFor_MID(ScanState& s) noexcept {
     } else if (end == 0) {
         return false;
     }
+    if (length > kMaxPosition) return false;  // a find's length is a 32-bit count
     if (!s.Extract(P, s.CurrentFormatName, length)) return false;
     s.SearchCursor += static_cast<std::int64_t>(end) - kMidSkipBack;
     return true;

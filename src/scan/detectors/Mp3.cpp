@@ -43,6 +43,7 @@ bool CheckFor_MP3(ScanState& s) noexcept {
     if (P == 1) p = static_cast<std::int64_t>(s.SourceFileLength) - (kTagLength - 1);
     if (p <= 0) return false;
     const std::int64_t length = p + kTagLength - 1;
+    if (length > kMaxPosition) return false;  // a find's length is a 32-bit count
     if (s.ByteAt(P) == kFrameSync && FollowsId3Tag(s, P)) {
         s.SearchCursor += length - 1;  // the song's frames are passed over
         return false;

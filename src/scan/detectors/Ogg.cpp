@@ -70,7 +70,7 @@ bool CheckFor_OGG(ScanState& s) noexcept {
         const std::size_t p = InStr(s.BytesView(P, static_cast<std::size_t>(n)), kEndMarker);
         length = p != 0 ? static_cast<std::int64_t>(p) + 3 : std::min(R + 1, kMaxOggLength);
     }
-    if (length <= 0) return false;
+    if (length <= 0 || length > kMaxPosition) return false;
     if (!s.Extract(P, s.CurrentFormatName, length)) return false;
     // A measured stream is passed over whole: its other streams' first pages are inside it.
     s.SearchCursor += walked ? length - 1 : kOggSkip;

@@ -43,6 +43,7 @@ bool CheckFor_WAV_AVI_ANI(ScanState& s) noexcept {
     if (!kind) return false;
     const std::int64_t size = s.LongAt(P + 4);
     if (size > s.Remaining() || size < kind->minSize) return false;
+    if (size + kind->extra > kMaxPosition) return false;  // a find's length is a 32-bit count
     s.CurrentFormatName = std::string(Info(kind->format).code);
     if (!s.Extract(P, s.CurrentFormatName, size + kind->extra)) return false;
     s.SearchCursor += size - kind->skipBack;
