@@ -25,7 +25,8 @@ protected:
         forms::Surface& s = Surface();
         s.SetBackColor(forms::Rgb(236, 233, 216));
         s.SetScaleMode(forms::ScaleMode::Pixels);
-        for (int i = 0; i < 40; ++i) s.Line(0, 420 - i, 600, 420 - i, forms::Rgb(236 - i, 233 - i, 255));
+        // A top-down gradient behind everything, as the program's dialogs have.
+        for (int i = 0; i < 420; ++i) s.Line(0, i, 600, i, forms::Rgb(255 - i / 6, 250 - i / 5, 235 - i / 8));
         FillPicture();
         FillLists();
         Get<forms::Image>("Image1").SetPicture(
