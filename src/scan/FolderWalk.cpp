@@ -64,7 +64,7 @@ void ScanSubfolders(ScanState& s, const std::string& root, int startDepth) {
         if (s.ScanIdle) return;
         if (CountPathSeparators(folder) == startDepth) {
             s.host.SetProgressValue(ProgressBar::Overall, ++s.OverallProgress);
-            s.host.Yield();
+            s.host.DoEvents();
         }
         if (!IsStoreFolder(s, folder, true)) ScanFilesInFolder(s, folder);
         stack.push_back({Subfolders(folder), 0});
@@ -95,13 +95,13 @@ void ScanFilesInFolder(ScanState& s, const std::string& folder) {
     for (const fs::Entry& e : fs::List(folder)) {
         if (!e.isFolder) files.push_back(e.name);
     }
-    s.host.Yield();
+    s.host.DoEvents();
     s.host.SetLabel(PanelLabel::Status, folder);
-    s.host.Yield();
+    s.host.DoEvents();
     const std::string total = std::to_string(files.size());
     for (std::size_t k = 0; k < files.size(); ++k) {
         s.host.SetLabel(PanelLabel::FileCounter, s.texts.file + ": " + std::to_string(k + 1) + " / " + total);
-        s.host.Yield();
+        s.host.DoEvents();
         ScanFile(s, fs::Join(folder, files[k]));
         CheckStopButton(s);
         if (s.ScanIdle) return;
@@ -122,12 +122,12 @@ void ScanFolder(ScanState& s, std::string folder) {
         s.host.SetProgressMax(ProgressBar::Overall, 10);
         s.host.SetProgressValue(ProgressBar::Overall, 10);
     }
-    s.host.Yield();
+    s.host.DoEvents();
     const int startDepth = folder.size() == 3 ? 1 : CountPathSeparators(folder) + 1;
     const bool inStore = IsStoreFolder(s, folder, false);
     if (!inStore) ScanFilesInFolder(s, folder);
     if (s.options.ScanSubFolders && !s.ScanIdle) {
-        s.host.Yield();
+        s.host.DoEvents();
         if (!inStore) ScanSubfolders(s, folder, startDepth);
     }
     CheckStopButton(s);
@@ -139,7 +139,7 @@ bool RunFolderScan(ScanState& s, const std::string& folder) {
     BuildSignatureTable(s);
     s.ScanIdle = false;
     s.host.SetLabel(PanelLabel::Status, s.texts.searching);
-    s.host.Yield();
+    s.host.DoEvents();
     ScanFolder(s, folder);
     s.ScanIdle = true;
     s.host.SetLabel(PanelLabel::Status, s.texts.scanFinished);

@@ -2,9 +2,9 @@
 
 namespace scan {
 
-void HeadlessHost::Yield() {
-    ++yields;
-    if (onYield) onYield();
+void HeadlessHost::DoEvents() {
+    ++doEvents;
+    if (onDoEvents) onDoEvents();
 }
 
 std::string HeadlessHost::ShortcutTarget(const std::string& linkPath) {

@@ -19,7 +19,7 @@ public:
     // Answers; by default every picture loads, shortcuts are not followed, space is plenty.
     std::function<bool(const std::string&)> isPicture;
     std::function<std::optional<std::uint64_t>(base::ByteView)> reencodedPcxLength;
-    std::function<void()> onYield;
+    std::function<void()> onDoEvents;
     std::optional<std::uint64_t> freeBytes = std::uint64_t{1} << 40;
     std::map<std::string, std::string> shortcuts;  // link path -> target
     bool stopButtonEnabled = true;
@@ -31,7 +31,7 @@ public:
     std::vector<ResultRow> rows;
     std::map<std::pair<int, int>, std::string> sideBarCaptions;
     std::vector<std::string> messages;
-    long long yields = 0;
+    long long doEvents = 0;
 
     void SetLabel(PanelLabel label, const std::string& text) override { labels[label] = text; }
     void SetProgressMax(ProgressBar bar, std::int32_t max) override { progressMax[Index(bar)] = max; }
@@ -43,7 +43,7 @@ public:
     }
     void ShowCriticalMessage(const std::string& text) override { messages.push_back(text); }
     void RestoreDefaultPointer() override {}
-    void Yield() override;
+    void DoEvents() override;
     std::optional<std::uint64_t> FreeBytesOfProgramDrive() override { return freeBytes; }
     std::string ShortcutTarget(const std::string& linkPath) override;
     bool IsPicture(const std::string& path) override { return isPicture ? isPicture(path) : true; }

@@ -52,7 +52,7 @@ public:
     // Hourglass off: the pointer returns to the default.
     virtual void RestoreDefaultPointer() = 0;
     // Lets the message loop run (Stop, Pause, timers). Called at every match: keep it cheap.
-    virtual void Yield() = 0;
+    virtual void DoEvents() = 0;
     // Free bytes of the drive that holds the program folder; nothing when it can't be told.
     virtual std::optional<std::uint64_t> FreeBytesOfProgramDrive() = 0;
     // Target of a shortcut file; the link path itself when it can't be read as a shortcut.

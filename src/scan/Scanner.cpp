@@ -94,7 +94,7 @@ void SearchPass(ScanState& s, const SignatureRow& row, base::ByteView block, con
         if (at == PatternSearch::npos) return;
         const std::int64_t cursor = static_cast<std::int64_t>(at) + 1;
         s.SearchCursor = cursor;
-        s.host.Yield();
+        s.host.DoEvents();
         s.MatchPosition = s.BlockStart - 1 + cursor;
         if (s.MatchPosition > kMaxPosition) throw FileFailure{};
         s.CurrentFormatName = row.name;
@@ -114,7 +114,7 @@ void SearchBlock(ScanState& s, base::ByteView block) {
     for (const SignatureRow* row : s.SignatureTable) {
         s.SearchCursor = 0;
         SearchPass(s, *row, block, counts);
-        s.host.Yield();
+        s.host.DoEvents();
     }
 }
 
@@ -137,7 +137,7 @@ bool ScanBlocks(ScanState& s) {
         s.host.SetProgressValue(ProgressBar::File,
                                 Percent(static_cast<double>((start + count - 1) / 1024),
                                         static_cast<double>(length / 1024)));
-        s.host.Yield();
+        s.host.DoEvents();
         SearchBlock(s, s.source.Block());
         if (length <= static_cast<std::uint64_t>(i) * kScanBlockSize) break;
     }
@@ -162,7 +162,7 @@ void FailFile(ScanState& s) {
         s.ScanIdle = true;
     }
     EndFile(s);
-    s.host.Yield();
+    s.host.DoEvents();
 }
 
 }  // namespace
@@ -212,7 +212,7 @@ void ScanFile(ScanState& s, std::string path) {
                             " KB )   -  " + s.SourceFileName);
         if (s.SourceFileLength > static_cast<std::uint64_t>(kScanBlockSize)) {
             s.host.SetProgressValue(ProgressBar::File, 0);
-            s.host.Yield();
+            s.host.DoEvents();
         }
         s.WholeFileMode = s.SourceFileLength < static_cast<std::uint64_t>(kScanBlockSize);
         if (ScanBlocks(s)) s.host.SetProgressValue(ProgressBar::File, 100);

@@ -164,7 +164,7 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
         case Written::Failed:
             return false;
         case Written::NothingToWrite:
-            s.host.Yield();
+            s.host.DoEvents();
             return true;
         case Written::Ok:
             break;
@@ -179,7 +179,7 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
     s.store.KeepFind(*format, next->number);
     UpdateFormatCountOnSideBar(s, Info(*format).code);
     UpdateTotals(s);
-    s.host.Yield();
+    s.host.DoEvents();
     return true;
 }
 

@@ -63,7 +63,10 @@ protected:
 TEST(ScannerBlocks, SizeLimitInWholeBlocks) {
     const std::pair<std::int32_t, std::int32_t> cases[] = {{100, 20}, {13, 3}, {5, 1}, {2, 1}, {1, 1}, {20000, 410}};
     for (const auto& [megabytes, blocks] : cases) {
-        EXPECT_EQ(BlockCount({.LimitSearch = true, .LimitSearchValue = megabytes}), blocks) << megabytes;
+        ScanOptions options;
+        options.LimitSearch = true;
+        options.LimitSearchValue = megabytes;
+        EXPECT_EQ(BlockCount(options), blocks) << megabytes;
     }
     EXPECT_EQ(BlockCount({}), 410);
     EXPECT_EQ(MatchPositionOf(2, 10), 5242890);

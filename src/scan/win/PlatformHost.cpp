@@ -1,0 +1,43 @@
+#include "scan/win/PlatformHost.h"
+
+#include <windows.h>
+
+#include "forms/DoEvents.h"
+#include "forms/MsgBox.h"
+#include "forms/Screen.h"
+#include "pictures/PcxWriter.h"
+#include "scan/win/PictureCheck.h"
+#include "services/ShellLink.h"
+
+namespace scan::win {
+
+std::optional<std::uint64_t> FreeBytesOfFolder(const std::string& folder) {
+    // The folder itself, not its drive letter: a program run from a network share has none.
+    ULARGE_INTEGER available{};
+    if (folder.empty() || !GetDiskFreeSpaceExA(folder.c_str(), &available, nullptr, nullptr)) return std::nullopt;
+    return available.QuadPart;
+}
+
+void PlatformHost::ShowCriticalMessage(const std::string& text) { forms::MsgBox(text, MB_OK | MB_ICONERROR); }
+
+void PlatformHost::RestoreDefaultPointer() { forms::Screen::SetMousePointer(forms::MousePointer::Default); }
+
+void PlatformHost::DoEvents() { forms::DoEvents(); }
+
+std::optional<std::uint64_t> PlatformHost::FreeBytesOfProgramDrive() { return FreeBytesOfFolder(programFolder_); }
+
+std::string PlatformHost::ShortcutTarget(const std::string& linkPath) {
+    services::cShellLinkA link;
+    if (!link.GetLinkInfo(linkPath) || link.ExeName().empty()) return linkPath;
+    return link.ExeName();
+}
+
+bool PlatformHost::IsPicture(const std::string& path) { return IsPictureFile(path); }
+
+std::optional<std::uint64_t> PlatformHost::ReencodedPcxLength(base::ByteView candidate) {
+    const auto length = pictures::PcxReencodedLength(candidate);
+    if (!length) return std::nullopt;
+    return std::uint64_t{*length};
+}
+
+}  // namespace scan::win

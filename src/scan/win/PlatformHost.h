@@ -1,0 +1,35 @@
+#pragma once
+// The platform half of the scan engine's host on Win32: yields through the forms layer's
+// DoEvents, message boxes, the free space of the program folder's drive, shortcut targets, the
+// picture check and PCX re-encoding. The main window derives from it and adds the scan panel's
+// labels, progress bars, results list and side bar.
+
+#include <optional>
+#include <string>
+
+#include "scan/Host.h"
+
+namespace scan::win {
+
+class PlatformHost : public ScanHost {
+public:
+    // `programFolder` is the folder whose drive the low-space stop watches.
+    explicit PlatformHost(std::string programFolder) : programFolder_(std::move(programFolder)) {}
+
+    void ShowCriticalMessage(const std::string& text) override;
+    void RestoreDefaultPointer() override;
+    void DoEvents() override;
+    std::optional<std::uint64_t> FreeBytesOfProgramDrive() override;
+    std::string ShortcutTarget(const std::string& linkPath) override;
+    bool IsPicture(const std::string& path) override;
+    std::optional<std::uint64_t> ReencodedPcxLength(base::ByteView candidate) override;
+
+private:
+    std::string programFolder_;
+};
+
+// Free bytes available on the volume that holds `folder` (drive letter or network share);
+// nothing when the platform cannot tell.
+std::optional<std::uint64_t> FreeBytesOfFolder(const std::string& folder);
+
+}  // namespace scan::win
