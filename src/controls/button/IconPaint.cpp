@@ -3,6 +3,7 @@
 #include "controls/button/IconPaint.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "base/Rounding.h"
@@ -62,16 +63,26 @@ bool ConvertBitmapToGrayscale(HDC target, HBITMAP bitmap, int x, int y, int sour
         info.bmHeight <= 0) {
         return false;
     }
-    SelectGuard keep(memory.get(), bitmap);
-    for (int px = 0; px < info.bmWidth; ++px) {
-        for (int py = 0; py < info.bmHeight; ++py) {
-            const COLORREF c = GetPixel(memory.get(), px, py);
-            if (c == CLR_INVALID || IsSixteenthGrey(c)) {
-                continue;
-            }
-            SetPixelV(memory.get(), px, py, GrayscaleOf(c));
-        }
+    // Through 32-bit pixels, so that an icon's alpha stays with each pixel that turns grey.
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = info.bmWidth;
+    bi.bmiHeader.biHeight = -info.bmHeight;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    std::vector<std::uint32_t> pixels(static_cast<size_t>(info.bmWidth) * info.bmHeight);
+    const UINT rows = static_cast<UINT>(info.bmHeight);
+    if (GetDIBits(memory.get(), bitmap, 0, rows, pixels.data(), &bi, DIB_RGB_COLORS) == 0) {
+        return false;
     }
+    for (std::uint32_t& p : pixels) {
+        const COLORREF c = RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+        const std::uint32_t g = GetRValue(GrayscaleOf(c));
+        p = (p & 0xFF000000u) | (g << 16) | (g << 8) | g;
+    }
+    SetDIBits(memory.get(), bitmap, 0, rows, pixels.data(), &bi, DIB_RGB_COLORS);
+    SelectGuard keep(memory.get(), bitmap);
     BitBlt(target, x, y, info.bmWidth, info.bmHeight, memory.get(), sourceX, sourceY, SRCCOPY);
     return true;
 }

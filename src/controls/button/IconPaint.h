@@ -22,7 +22,8 @@ void DrawPicture(HDC dc, const PictureRef& picture, int x, int y, int size);
 bool PaintIconGrayscale(HDC destDc, HICON icon, int destX, int destY, int destHeight,
                         int destWidth);
 
-// Greys `bitmap` in place (keeping the 16 greys k*16 and white) and copies it onto `target`.
+// Greys `bitmap` in place (keeping the 16 greys k*16 and white, and each pixel's alpha) and
+// copies it onto `target`.
 bool ConvertBitmapToGrayscale(HDC target, HBITMAP bitmap, int x, int y, int sourceX, int sourceY);
 
 // The grey of one colour as ConvertBitmapToGrayscale writes it.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "TestSurface.h"
@@ -102,6 +103,26 @@ TEST(ButtonIcon, DisabledIconIsGrey) {
     const auto s = PaintWithIcon(1, kDisabled, icon.Ref());
     EXPECT_EQ(Rgb{s->At(3, 4)}, Rgb{RGB(84, 84, 84)});
     EXPECT_EQ(Rgb{s->At(18, 19)}, Rgb{RGB(84, 84, 84)});
+}
+
+TEST(ButtonIcon, GreyIconKeepsItsAlpha) {
+    // A 32-bit icon whose left half is opaque red and right half fully transparent.
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 16, -16, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* raw = nullptr;
+    GdiObject<HBITMAP> colour(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &raw, nullptr, 0));
+    auto* px = static_cast<std::uint32_t*>(raw);
+    for (int i = 0; i < 256; ++i) {
+        px[i] = (i % 16) < 8 ? 0xFFFF0000u : 0x00000000u;
+    }
+    GdiObject<HBITMAP> mask(CreateBitmap(16, 16, 1, 1, nullptr));
+    ICONINFO info{TRUE, 0, 0, mask.get(), colour.get()};
+    IconHandle icon(CreateIconIndirect(&info));
+    ASSERT_NE(icon.get(), nullptr);
+    TestSurface s(16, 16, RGB(0, 128, 0));
+    ASSERT_TRUE(PaintIconGrayscale(s.Dc(), icon.get(), 0, 0, 16, 16));
+    EXPECT_EQ(Rgb{s.At(2, 5)}, Rgb{RGB(84, 84, 84)});
+    EXPECT_EQ(Rgb{s.At(12, 5)}, Rgb{RGB(0, 128, 0)});
 }
 
 TEST(ButtonIcon, GrayscaleRefusesNullHandles) {
