@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "forms/Control.h"
 #include "forms/ControlTypes.h"
 #include "forms/DoEvents.h"
 #include "forms/PictureBox.h"
@@ -90,6 +91,7 @@ void Form::Load() {
     }
     CreateFormWindow();
     for (auto& [item, container] : placed) PlaceItem(*item, container);
+    ApplyTabOrder();
     DockAligned();
     OnLoad();
 }
@@ -214,6 +216,22 @@ void Form::PlaceItem(Item& item, Item* container) {
     PlaceArgs args = container ? container->ChildPlace() : PlaceArgs{.parent = Hwnd(), .canvas = &canvas_};
     args.id = nextId_++;
     item.Place(args);
+}
+
+void Form::ApplyTabOrder() {
+    // Tab moves through sibling windows in z-order, so order each container's windows by TabIndex.
+    std::vector<std::pair<Item*, Control*>> windows;
+    for (const auto& e : items_) {
+        if (auto* c = dynamic_cast<Control*>(e->item.get()); c && c->Hwnd()) windows.emplace_back(e->container, c);
+    }
+    std::stable_sort(windows.begin(), windows.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second->TabIndex() < b.second->TabIndex();
+    });
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const bool first = i == 0 || windows[i - 1].first != windows[i].first;
+        SetWindowPos(windows[i].second->Hwnd(), first ? HWND_TOP : windows[i - 1].second->Hwnd(), 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
 }
 
 Item* Form::Find(std::string_view name, int index) const {

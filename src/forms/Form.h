@@ -126,6 +126,7 @@ private:
     void BuildMenu(const ControlDescription& d, MenuItem* parent, const std::string& file);
     void ClickDialogButton(bool cancel);
     void DockAligned();
+    void ApplyTabOrder();
     LRESULT OnClose();
     static int& LoadedCount();
 

@@ -152,6 +152,12 @@ void Image::Draw(HDC dc) {
 
 bool Image::ApplyProperty(std::string_view key, std::string_view value, std::string& error) {
     if (key == "Stretch") return ParseBoolInto(stretch_, key, value, error);
+    if (key == "Picture") {
+        forms::Picture picture;
+        if (!ParsePictureReference(value, picture)) return ValueError(error, "Picture(\"RESOURCE\")", key, value);
+        SetPicture(picture);
+        return true;
+    }
     return Graphic::ApplyProperty(key, value, error);
 }
 

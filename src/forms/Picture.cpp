@@ -102,6 +102,24 @@ Picture Picture::Load(const std::string& path) {
     throw base::RuntimeError(481, "LoadPicture", "Invalid picture");
 }
 
+Picture Picture::FromResource(const std::string& name) {
+    HINSTANCE module = GetModuleHandleA(nullptr);
+    if (auto* icon = static_cast<HICON>(LoadImageA(module, name.c_str(), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE))) {
+        return FromIcon(icon);
+    }
+    auto* bmp = static_cast<HBITMAP>(LoadImageA(module, name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    return FromBitmap(bmp);
+}
+
+bool ParsePictureReference(std::string_view text, Picture& out) {
+    constexpr std::string_view kOpen = "Picture(\"";
+    if (text.size() < kOpen.size() + 2 || text.substr(0, kOpen.size()) != kOpen || text.substr(text.size() - 2) != "\")") {
+        return false;
+    }
+    out = Picture::FromResource(std::string(text.substr(kOpen.size(), text.size() - kOpen.size() - 2)));
+    return true;
+}
+
 PictureType Picture::Type() const { return data_ ? data_->type : PictureType::None; }
 HBITMAP Picture::Bitmap() const { return data_ ? data_->bitmap : nullptr; }
 HICON Picture::Icon() const { return data_ ? data_->icon : nullptr; }

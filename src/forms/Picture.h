@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace forms {
 
@@ -21,6 +22,9 @@ public:
     // Loads a .bmp, .ico or .cur file (by content, not by name). Throws base::RuntimeError:
     // 53 "File not found" or 481 "Invalid picture". An empty path gives the empty picture.
     static Picture Load(const std::string& path);
+    // An ICON or BITMAP resource of the executable by name (window descriptions write it
+    // Picture("NAME")); the empty picture when there is none.
+    static Picture FromResource(const std::string& name);
 
     PictureType Type() const;
     bool IsEmpty() const { return Type() == PictureType::None; }
@@ -49,6 +53,9 @@ private:
     struct Data;
     std::shared_ptr<Data> data_;
 };
+
+// Reads a description value of the form Picture("NAME"); false when the text is not one.
+bool ParsePictureReference(std::string_view text, Picture& out);
 
 // HiMetric <-> pixels at the screen's resolution.
 int PixelsToHiMetricX(int pixels);

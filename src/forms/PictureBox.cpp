@@ -75,6 +75,12 @@ LRESULT PictureBox::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
 
 bool PictureBox::ApplyProperty(std::string_view key, std::string_view value, std::string& error) {
     if (const auto r = ApplySurfaceProperty(canvas_.Surface(), key, value, error)) return *r;
+    if (key == "Picture") {
+        forms::Picture picture;
+        if (!ParsePictureReference(value, picture)) return ValueError(error, "Picture(\"RESOURCE\")", key, value);
+        SetPicture(picture);
+        return true;
+    }
     if (key == "AutoSize") {
         const auto v = ParseBool(value);
         if (!v) return ValueError(error, "True or False", key, value);

@@ -102,6 +102,11 @@ void PropertyBag::Remove(std::string_view key) {
 }
 
 void PropertyBag::SetText(std::string_view key, std::string_view text) {
+    Picture picture;
+    if (ParsePictureReference(text, picture)) {
+        Put(key, picture);
+        return;
+    }
     FontDescription font;
     // A quoted name followed by more words is a font; a quoted text alone is a string.
     const bool quotedAlone = text.size() >= 2 && text.front() == '"' && text.back() == '"';

@@ -242,3 +242,37 @@ TEST_F(ControlsTest, MenusKeepStateAndDispatchClicks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ControlsFromDescription, TabIndexOrdersWindowsAndPicturesComeFromResources) {
+    forms::Form f("Tabs");
+    f.SetDescription("Tabs.form", R"(Form Tabs
+    Begin TextBox Second
+        TabIndex = 2
+    End
+    Begin TextBox First
+        TabIndex = 1
+    End
+    Begin Image Missing
+        Picture = Picture("NO_SUCH_RESOURCE")
+    End
+End
+)");
+    f.Load();
+    EXPECT_EQ(GetWindow(f.Hwnd(), GW_CHILD), f.Get<forms::TextBox>("First").Hwnd());
+    EXPECT_TRUE(f.Get<forms::Image>("Missing").Picture().IsEmpty());
+}
+
+TEST(ControlsFromDescription, TextBoxKeyPressCanDropCharacters) {
+    forms::Form f("Keys");
+    f.Load();
+    auto& box = static_cast<forms::TextBox&>(f.AddControl(std::make_unique<forms::TextBox>(), "Text1"));
+    box.onKeyPress = [](char& c) {
+        if (c < '0' || c > '9') c = 0;
+    };
+    for (char c : std::string("4a2")) SendMessageA(box.Hwnd(), WM_CHAR, static_cast<unsigned char>(c), 0);
+    EXPECT_EQ(box.Text(), "42");
+}
+
+}  // namespace

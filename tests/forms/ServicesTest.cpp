@@ -132,3 +132,23 @@ TEST(Settings, RoundTripsUnderTheApplicationsSection) {
 }
 
 }  // namespace
+
+namespace {
+
+class RecordingLog : public forms::EventLogSink {
+public:
+    std::vector<std::pair<forms::EventType, std::string>> entries;
+    void Write(forms::EventType type, const std::string& text) override { entries.emplace_back(type, text); }
+};
+
+TEST(Application, EventLogGoesThroughTheSink) {
+    RecordingLog log;
+    forms::EventLogSink* previous = forms::Application::SetEventLogSink(&log);
+    forms::Application::LogEvent("cMessageHook.Attach: failed", forms::EventType::Error);
+    forms::Application::SetEventLogSink(previous);
+    ASSERT_EQ(log.entries.size(), 1u);
+    EXPECT_EQ(log.entries[0].first, forms::EventType::Error);
+    EXPECT_EQ(log.entries[0].second, "cMessageHook.Attach: failed");
+}
+
+}  // namespace
