@@ -8,6 +8,8 @@
 namespace forms {
 namespace {
 
+constexpr const char* kObjectProperty = "KgWindowObject";
+
 const char* ClassName(WindowClass c) {
     switch (c) {
         case WindowClass::Form: return "KgForm";
@@ -92,6 +94,7 @@ bool Window::Create(const WindowArgs& a) {
         // Subclass the system control so its messages reach OnMessage through the same thunk.
         hwnd_ = hwnd;
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        SetPropA(hwnd, kObjectProperty, this);
         baseProc_ = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Window::Thunk)));
     }
@@ -108,14 +111,8 @@ void Window::Destroy() {
 }
 
 Window* Window::FromHandle(HWND hwnd) {
-    if (!hwnd) {
-        return nullptr;
-    }
-    const auto proc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hwnd, GWLP_WNDPROC));
-    if (proc != &Window::Thunk) {
-        return nullptr;
-    }
-    return reinterpret_cast<Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    // A property rather than the window procedure: other code may subclass our windows.
+    return hwnd ? static_cast<Window*>(GetPropA(hwnd, kObjectProperty)) : nullptr;
 }
 
 std::string Window::Text() const {
@@ -182,6 +179,7 @@ LRESULT CALLBACK Window::Thunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexce
         if (w) {
             w->hwnd_ = hwnd;
             SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(w));
+            SetPropA(hwnd, kObjectProperty, w);
         }
     }
     auto* self = reinterpret_cast<Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
@@ -203,6 +201,7 @@ LRESULT CALLBACK Window::Thunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexce
     }
     if (msg == WM_NCDESTROY) {
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+        RemovePropA(hwnd, kObjectProperty);
         if (self->baseProc_) {
             SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(self->baseProc_));
         }
