@@ -30,6 +30,7 @@ struct SubclassRegistration {
     bool released = false;           // sc_UnSubclass has run; restore when no call is running
     HWND hwnd = nullptr;
     WNDPROC previous = nullptr;      // the window's procedure before this registration
+    bool viaForeign = false;         // `previous` is other code that chains to the registration below
     SubclassOwner* owner = nullptr;  // cleared on release
     LONG_PTR userParam = 0;
     MessageTable before;
@@ -50,6 +51,20 @@ std::map<HWND, Chain>& Chains() {
     return *chains;
 }
 
+// Calls of registrations into other code that will chain back to the routing procedure for the
+// registration below them (innermost last). The first routing call for that window while such a
+// call is open is that chained call.
+struct ForeignCall {
+    HWND hwnd;
+    const SubclassRegistration* from;
+    bool chained;
+};
+
+std::vector<ForeignCall>& ForeignCalls() {
+    static auto* calls = new std::vector<ForeignCall>;
+    return *calls;
+}
+
 std::string HexUpper(LONG value) {
     char text[16];
     std::snprintf(text, sizeof text, "%lX", static_cast<unsigned long>(static_cast<DWORD>(value)));
@@ -65,7 +80,14 @@ struct HookRouter {
         if (found == Chains().end() || found->second.empty()) {
             return DefWindowProcA(hwnd, msg, wp, lp);
         }
-        const RegistrationPtr top = found->second.back();
+        const Chain& chain = found->second;
+        for (auto call = ForeignCalls().rbegin(); call != ForeignCalls().rend(); ++call) {
+            if (call->hwnd != hwnd || call->chained) continue;
+            call->chained = true;
+            const RegistrationPtr below = Below(*call->from);
+            return below ? Route(below, hwnd, msg, wp, lp) : DefWindowProcA(hwnd, msg, wp, lp);
+        }
+        const RegistrationPtr top = chain.back();
         return Route(top, hwnd, msg, wp, lp);
     }
 
@@ -110,9 +132,19 @@ struct HookRouter {
     // procedure was already installed, else the window's own.
     static LRESULT CallPrevious(SubclassRegistration& reg, HWND hwnd, UINT msg, WPARAM wp,
                                 LPARAM lp) noexcept {
-        if (reg.previous != &RoutingProc) return CallWindowProcA(reg.previous, hwnd, msg, wp, lp);
-        if (const RegistrationPtr below = Below(reg)) return Route(below, hwnd, msg, wp, lp);
-        return DefWindowProcA(hwnd, msg, wp, lp);
+        if (reg.previous == &RoutingProc) {
+            if (const RegistrationPtr below = Below(reg)) return Route(below, hwnd, msg, wp, lp);
+            return DefWindowProcA(hwnd, msg, wp, lp);
+        }
+        if (!reg.viaForeign) return CallWindowProcA(reg.previous, hwnd, msg, wp, lp);
+        try {
+            ForeignCalls().push_back({hwnd, &reg, false});
+        } catch (...) {
+            return CallWindowProcA(reg.previous, hwnd, msg, wp, lp);
+        }
+        const LRESULT result = CallWindowProcA(reg.previous, hwnd, msg, wp, lp);
+        ForeignCalls().pop_back();
+        return result;
     }
 
     static RegistrationPtr Below(const SubclassRegistration& reg) {
@@ -126,9 +158,9 @@ struct HookRouter {
     }
 
     // Takes a released registration out of its window: the one above it (if any) now chains to
-    // what it chained to; at the top the window gets the previous procedure back, unless some
-    // other code has replaced the window's procedure since, in which case it stays as a plain
-    // pass-through.
+    // what it chained to; at the top the window gets the previous procedure back. Where other
+    // code has replaced the window's procedure above it since, and so still calls back into the
+    // routing procedure for it, it stays as a plain pass-through.
     static void Detach(const RegistrationPtr& reg) {
         auto found = Chains().find(reg->hwnd);
         if (found == Chains().end()) return;
@@ -136,7 +168,10 @@ struct HookRouter {
         auto at = std::find(chain.begin(), chain.end(), reg);
         if (at == chain.end()) return;
         if (at + 1 != chain.end()) {
-            (*(at + 1))->previous = reg->previous;
+            SubclassRegistration& above = **(at + 1);
+            if (above.previous != &RoutingProc) return;
+            above.previous = reg->previous;
+            above.viaForeign = reg->viaForeign;
         } else if (IsWindow(reg->hwnd)) {
             const auto current = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(reg->hwnd, GWLP_WNDPROC));
             if (current != &RoutingProc) return;
@@ -167,6 +202,7 @@ struct HookRouter {
 
     static bool Install(const RegistrationPtr& reg) {
         Chain& chain = Chains()[reg->hwnd];
+        const bool hasBelow = !chain.empty();
         chain.push_back(reg);
         SetLastError(0);
         const LONG_PTR previous = SetWindowLongPtrA(reg->hwnd, GWLP_WNDPROC,
@@ -177,6 +213,7 @@ struct HookRouter {
             return false;
         }
         reg->previous = reinterpret_cast<WNDPROC>(previous);
+        reg->viaForeign = hasBelow && reg->previous != &RoutingProc;
         return true;
     }
 };

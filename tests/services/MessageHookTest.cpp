@@ -304,6 +304,48 @@ TEST(MessageHook, TwoHooksOnOneWindowReleaseInAnyOrder) {
     EXPECT_EQ(log.lines, Lines{});
 }
 
+// Other code that replaces the window's procedure with its own, the usual way.
+WNDPROC gForeignPrevious = nullptr;
+LRESULT CALLBACK ForeignProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == kAnswer) Trace().push_back("foreign answer");
+    return CallWindowProcA(gForeignPrevious, hwnd, msg, wp, lp);
+}
+
+TEST(MessageHook, OtherCodeBetweenTwoHooks) {
+    RecordingLog log;
+    TestWindow window;
+    RecordingOwner lowOwner("low ");
+    RecordingOwner highOwner("high ");
+    cMessageHook low("KelvoraBar", &lowOwner);
+    cMessageHook high("ThemedScrollBar", &highOwner);
+    ASSERT_TRUE(low.sc_Subclass(window.Hwnd()));
+    gForeignPrevious = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(window.Hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ForeignProc)));
+    ASSERT_TRUE(high.sc_Subclass(window.Hwnd()));
+    low.AddSubclassMessage(window.Hwnd(), ALL_MESSAGES, MSG_BEFORE);
+    high.AddSubclassMessage(window.Hwnd(), ALL_MESSAGES, MSG_BEFORE);
+
+    Trace().clear();
+    EXPECT_EQ(window.Send(kAnswer), 42);
+    EXPECT_EQ(Trace(), (Lines{"high before answer", "foreign answer", "low before answer", "proc answer"}));
+    // A message the window's own procedure sends while the chain runs starts at the top again.
+    Trace().clear();
+    EXPECT_EQ(window.Send(kNested), 9);
+    EXPECT_EQ(Trace(), (Lines{"high before nested", "low before nested", "proc nested",
+                              "high before inner", "low before inner", "proc inner"}));
+
+    low.sc_UnSubclass(window.Hwnd());    // other code still calls back for it: it passes through
+    Trace().clear();
+    EXPECT_EQ(window.Send(kAnswer), 42);
+    EXPECT_EQ(Trace(), (Lines{"high before answer", "foreign answer", "proc answer"}));
+    high.sc_UnSubclass(window.Hwnd());   // the top goes: the other code's procedure is back
+    EXPECT_EQ(window.Proc(), &ForeignProc);
+    Trace().clear();
+    EXPECT_EQ(window.Send(kAnswer), 42);
+    EXPECT_EQ(Trace(), (Lines{"foreign answer", "proc answer"}));
+    EXPECT_EQ(log.lines, Lines{});
+}
+
 TEST(MessageHook, ADestroyedWindowLeavesTheHook) {
     RecordingLog log;
     RecordingOwner owner;
@@ -330,11 +372,19 @@ TEST(MessageHook, IsApiExported) {
     EXPECT_FALSE(cMessageHook::IsApiExported("Anything", "kg_no_such_library"));
     EXPECT_FALSE(cMessageHook::IsApiExported("Anything", ".\\kernel32.dll"));
 
-    const bool wasLoaded = GetModuleHandleA("msimg32") != nullptr;
-    EXPECT_TRUE(cMessageHook::IsApiExported("GradientFill", "msimg32"));
-    if (!wasLoaded) {
-        EXPECT_EQ(GetModuleHandleA("msimg32"), nullptr) << "left loaded";
+    // A library the test has not loaded: loaded for the question, then released again.
+    const std::pair<const char*, const char*> candidates[] = {
+        {"version", "GetFileVersionInfoA"}, {"mpr", "WNetGetConnectionA"}, {"dbghelp", "SymInitialize"}};
+    bool tried = false;
+    for (const auto& [module, function] : candidates) {
+        if (GetModuleHandleA(module)) continue;
+        tried = true;
+        EXPECT_TRUE(cMessageHook::IsApiExported(function, module)) << module;
+        EXPECT_FALSE(cMessageHook::IsApiExported("NoSuchFunctionHere", module)) << module;
+        EXPECT_EQ(GetModuleHandleA(module), nullptr) << module << " left loaded";
+        break;
     }
+    EXPECT_TRUE(tried);
 }
 
 }  // namespace
