@@ -167,6 +167,8 @@ void FailFile(ScanState& s) {
 
 }  // namespace
 
+std::uint64_t GetFileSize64(const std::string& path) { return base::FileLength(path).value_or(0); }
+
 void BuildSignatureTable(ScanState& s) { s.SignatureTable = BuildSignatureTable(s.options.ScanFormatFlags); }
 
 std::int32_t BlockCount(const ScanOptions& options) {

@@ -23,6 +23,9 @@ std::int32_t BlockCount(const ScanOptions& options);
 void LoadExcludeList(ScanState& s);
 bool IsExtensionExcluded(const ScanState& s, std::string_view extension);
 
+// Length of a file in bytes, 0 when it cannot be read (no limit on the path's length).
+std::uint64_t GetFileSize64(const std::string& path);
+
 // The 1-based file position of the match at 1-based `cursor` of block `blockNumber`.
 constexpr std::int64_t MatchPositionOf(std::int64_t blockNumber, std::int64_t cursor) {
     return (blockNumber - 1) * kScanBlockSize + cursor;
