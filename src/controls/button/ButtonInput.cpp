@@ -22,10 +22,12 @@ void ButtonInput::MouseUp(int button) {
         } else {
             s_.state = kHot;
             // A mouse-leave already posted clears IsMouseOver here, and then there is no Click.
-            host_.PumpPendingMessages();
+            if (!host_.PumpPendingMessages()) {
+                return;
+            }
             host_.TrackMouseLeave();
-            if (s_.isMouseOver) {
-                host_.RaiseClick();
+            if (s_.isMouseOver && !host_.RaiseClick()) {
+                return;
             }
         }
         host_.Repaint();
@@ -80,7 +82,9 @@ void ButtonInput::KeyUp(int key) {
         return;
     }
     FlipAndHot();
-    host_.RaiseClick();
+    if (!host_.RaiseClick()) {
+        return;
+    }
     s_.state = kNormal;
     host_.Repaint();
 }
@@ -105,8 +109,9 @@ void ButtonInput::PointerMoved() {
     host_.TrackMouseLeave();
     s_.state = kHot;
     host_.Repaint();
-    host_.RaiseMouseEnter();
-    host_.BuildTip();
+    if (host_.RaiseMouseEnter()) {
+        host_.BuildTip();
+    }
 }
 
 void ButtonInput::PointerLeft() {

@@ -26,23 +26,25 @@ struct ButtonStatus {
     bool value = false;     // a toggle's Value
 };
 
-// What the state machine asks of the control, in the order it asks.
+// What the state machine asks of the control, in the order it asks. The calls that run other
+// code (the message pump, the events) answer whether the control still exists afterwards: a
+// Click handler may well close the window that holds the button.
 class ButtonInputHost {
-public:
+   public:
     virtual ~ButtonInputHost() = default;
     virtual void Repaint() = 0;
-    virtual void PumpPendingMessages() = 0;
+    virtual bool PumpPendingMessages() = 0;
     virtual void TrackMouseLeave() = 0;
-    virtual void RaiseClick() = 0;
-    virtual void RaiseMouseEnter() = 0;
-    virtual void RaiseMouseLeave() = 0;
+    virtual bool RaiseClick() = 0;
+    virtual bool RaiseMouseEnter() = 0;
+    virtual bool RaiseMouseLeave() = 0;
     virtual void BuildTip() = 0;
     virtual void RemoveTip() = 0;
     virtual void MoveFocus(bool backward) = 0;
 };
 
 class ButtonInput {
-public:
+   public:
     ButtonInput(ButtonStatus& status, ButtonInputHost& host) : s_(status), host_(host) {}
 
     void MouseDown(int button);
@@ -58,7 +60,7 @@ public:
     void PointerMoved();
     void PointerLeft();
 
-private:
+   private:
     void FlipAndHot();
 
     ButtonStatus& s_;

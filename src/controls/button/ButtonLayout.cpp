@@ -27,7 +27,8 @@ CaptionLayout LayOutCaption(int width, int height, const RECT& measured, int cap
                    DT_WORDBREAK | DT_VCENTER | DT_CENTER};
             break;
         case kAlignLeft:
-            out = {{iconMargin, centredTop, Round(r + m), centredBottom}, DT_WORDBREAK | DT_VCENTER};
+            out = {{iconMargin, centredTop, Round(r + m), centredBottom},
+                   DT_WORDBREAK | DT_VCENTER};
             break;
         case kAlignRight:
             out = {{Round(w - r - l - m), centredTop, Round(w - l - m), centredBottom},

@@ -9,7 +9,13 @@
 namespace controls::button {
 
 // Alignments of icon and caption.
-enum Align : int { kAlignCenter = 0, kAlignLeft = 1, kAlignRight = 2, kAlignTop = 3, kAlignBottom = 4 };
+enum Align : int {
+    kAlignCenter = 0,
+    kAlignLeft = 1,
+    kAlignRight = 2,
+    kAlignTop = 3,
+    kAlignBottom = 4
+};
 
 // Smallest outer side of the control, in twips.
 constexpr int kMinimumSideTwips = 300;

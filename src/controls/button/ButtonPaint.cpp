@@ -18,9 +18,9 @@ void PaintThemed(const Canvas& c, const ButtonPaintInput& in, ButtonPaintResult&
     const int state = (in.look.hasFocus && in.look.state == kNormal) ? kDefaulted : in.look.state;
     const RECT rect{0, 0, c.Width(), c.Height()};
     const RECT grown{-1, -1, c.Width() + 1, c.Height() + 1};
-    const bool drawn = in.theme && in.theme->DrawPushButton(
-                                       in.window, c.Dc(), state, rect, grown,
-                                       in.roundedBordersByTheme ? &out.themeRegion : nullptr);
+    const bool drawn =
+        in.theme && in.theme->DrawPushButton(in.window, c.Dc(), state, rect, grown,
+                                             in.roundedBordersByTheme ? &out.themeRegion : nullptr);
     out.themeFailed = !drawn;
 }
 

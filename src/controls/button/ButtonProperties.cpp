@@ -30,7 +30,8 @@ ButtonProperties InitialProperties(const std::string& name, const forms::Font& s
     return p;
 }
 
-ButtonProperties ReadButtonProperties(const forms::PropertyBag& bag, const ButtonProperties& current) {
+ButtonProperties ReadButtonProperties(const forms::PropertyBag& bag,
+                                      const ButtonProperties& current) {
     ButtonProperties p;
     p.icon = bag.ReadPicture("Icon", forms::Picture());
     p.style = bag.ReadLong("Style", kDefaultStyle);

@@ -49,7 +49,8 @@ ButtonProperties InitialProperties(const std::string& name, const forms::Font& s
 
 // Reads the stored values; `current` supplies the read defaults that are the instance's own
 // (its tooltip text, font and enabled state as the window description set them).
-ButtonProperties ReadButtonProperties(const forms::PropertyBag& bag, const ButtonProperties& current);
+ButtonProperties ReadButtonProperties(const forms::PropertyBag& bag,
+                                      const ButtonProperties& current);
 
 // Writes the values, leaving out those equal to their write defaults.
 void WriteButtonProperties(forms::PropertyBag& bag, const ButtonProperties& p);

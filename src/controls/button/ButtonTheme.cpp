@@ -8,7 +8,7 @@ namespace controls::button {
 namespace {
 
 class ThemeHandle {
-public:
+   public:
     ThemeHandle(HWND hwnd, LPCWSTR classes) : theme_(OpenThemeData(hwnd, classes)) {}
     ~ThemeHandle() {
         if (theme_) {
@@ -19,12 +19,12 @@ public:
     ThemeHandle& operator=(const ThemeHandle&) = delete;
     HTHEME get() const { return theme_; }
 
-private:
+   private:
     HTHEME theme_;
 };
 
 class UxButtonTheme final : public ButtonTheme {
-public:
+   public:
     bool DrawPushButton(HWND hwnd, HDC dc, int state, const RECT& rect, const RECT& regionRect,
                         HRGN* region) override {
         // The class list is the one wide-character text uxtheme takes; it names a theme class.

@@ -6,7 +6,7 @@
 namespace controls::button {
 
 class ButtonTheme {
-public:
+   public:
     virtual ~ButtonTheme() = default;
     // Draws the theme's push button (class "Button", part 1) in `state` into `rect`, clipped to
     // it. When `region` is given, it receives the region of the themed background for

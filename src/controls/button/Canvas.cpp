@@ -26,7 +26,7 @@ struct GradientStep {
                    channel(GetBValue(from_), b_));
     }
 
-private:
+   private:
     COLORREF from_;
     float r_, g_, b_;
 };

@@ -6,7 +6,7 @@
 namespace controls::button {
 
 class Canvas {
-public:
+   public:
     Canvas(HDC dc, int width, int height, COLORREF background = 0)
         : dc_(dc), width_(width), height_(height), background_(background) {}
 
@@ -36,7 +36,7 @@ public:
     void DoubleBorder(int x, int y, int width, int height, COLORREF outer, COLORREF inner,
                       COLORREF corner) const;
 
-private:
+   private:
     HDC dc_;
     int width_;
     int height_;

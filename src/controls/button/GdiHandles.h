@@ -10,7 +10,7 @@ namespace controls::button {
 // Deletes its GDI object (pen, brush, bitmap, region) with DeleteObject.
 template <class T>
 class GdiObject {
-public:
+   public:
     GdiObject() = default;
     explicit GdiObject(T handle) : handle_(handle) {}
     ~GdiObject() { Reset(); }
@@ -35,13 +35,13 @@ public:
         handle_ = handle;
     }
 
-private:
+   private:
     T handle_ = nullptr;
 };
 
 // A memory device context, deleted with DeleteDC.
 class MemoryDc {
-public:
+   public:
     explicit MemoryDc(HDC compatibleWith) : dc_(CreateCompatibleDC(compatibleWith)) {}
     ~MemoryDc() {
         if (dc_) {
@@ -53,13 +53,13 @@ public:
     HDC get() const { return dc_; }
     explicit operator bool() const { return dc_ != nullptr; }
 
-private:
+   private:
     HDC dc_;
 };
 
 // The screen's device context, released with ReleaseDC.
 class ScreenDc {
-public:
+   public:
     ScreenDc() : dc_(GetDC(nullptr)) {}
     ~ScreenDc() {
         if (dc_) {
@@ -71,13 +71,13 @@ public:
     HDC get() const { return dc_; }
     explicit operator bool() const { return dc_ != nullptr; }
 
-private:
+   private:
     HDC dc_;
 };
 
 // Selects an object into a device context and puts the previous one back.
 class SelectGuard {
-public:
+   public:
     SelectGuard(HDC dc, HGDIOBJ obj) : dc_(dc), previous_(SelectObject(dc, obj)) {}
     ~SelectGuard() {
         if (previous_) {
@@ -87,14 +87,14 @@ public:
     SelectGuard(const SelectGuard&) = delete;
     SelectGuard& operator=(const SelectGuard&) = delete;
 
-private:
+   private:
     HDC dc_;
     HGDIOBJ previous_;
 };
 
 // Destroys an icon with DestroyIcon.
 class IconHandle {
-public:
+   public:
     explicit IconHandle(HICON icon = nullptr) : icon_(icon) {}
     ~IconHandle() {
         if (icon_) {
@@ -105,7 +105,7 @@ public:
     IconHandle& operator=(const IconHandle&) = delete;
     HICON get() const { return icon_; }
 
-private:
+   private:
     HICON icon_;
 };
 

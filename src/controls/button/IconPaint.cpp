@@ -27,8 +27,7 @@ void DrawPicture(HDC dc, const PictureRef& picture, int x, int y, int size) {
         return;
     }
     if (!picture.isBitmap) {
-        DrawIconEx(dc, x, y, static_cast<HICON>(picture.handle), size, size, 0, nullptr,
-                   DI_NORMAL);
+        DrawIconEx(dc, x, y, static_cast<HICON>(picture.handle), size, size, 0, nullptr, DI_NORMAL);
         return;
     }
     MemoryDc source(dc);

@@ -9,10 +9,10 @@ void PaintSoftGradientStyle(const Canvas& c, const FrameLook& look) {
     const int w = c.Width(), h = c.Height();
     const COLORREF b = look.B();
     const bool pressed = look.state == kPressed;
-    const COLORREF f = look.state == kNormal
-                           ? b
-                           : (look.useCustomColors ? look.highlightColor
-                                                   : ShiftColor(look.sys.face, +15));
+    const COLORREF f =
+        look.state == kNormal
+            ? b
+            : (look.useCustomColors ? look.highlightColor : ShiftColor(look.sys.face, +15));
     const COLORREF e = (look.hasFocus && !pressed) ? ShiftColor(b, -96) : ShiftColor(b, -48);
     const COLORREF e1 = ShiftColor(e, +21);
     const COLORREF e2 = ShiftColor(e1, +15);
@@ -103,8 +103,14 @@ void PaintBevelGradientStyle(const Canvas& c, const FrameLook& look) {
         c.Pixel(p.x, p.y, s(-96));
     }
     const COLORREF corner = ShiftColor(b, look.state == kDisabled ? +5 : -21);
-    for (const POINT p : {POINT{1, 0}, {w - 2, 0}, {0, 1}, {0, h - 2}, {1, h - 1}, {w - 2, h - 1},
-                          {w - 1, 1}, {w - 1, h - 2}}) {
+    for (const POINT p : {POINT{1, 0},
+                          {w - 2, 0},
+                          {0, 1},
+                          {0, h - 2},
+                          {1, h - 1},
+                          {w - 2, h - 1},
+                          {w - 1, 1},
+                          {w - 1, h - 2}}) {
         c.Pixel(p.x, p.y, corner);
     }
     BevelInnerLines(c, look);

@@ -35,12 +35,24 @@ void FixedFrame(const Canvas& c) {
     for (const POINT p : {POINT{1, 1}, {1, h - 2}, {w - 2, 1}, {w - 2, h - 2}}) {
         c.Pixel(p.x, p.y, RGB(72, 110, 144));
     }
-    for (const POINT p : {POINT{0, 1}, {1, 0}, {1, h - 1}, {0, h - 2}, {w - 1, h - 2},
-                          {w - 2, h - 1}, {w - 2, 0}, {w - 1, 1}}) {
+    for (const POINT p : {POINT{0, 1},
+                          {1, 0},
+                          {1, h - 1},
+                          {0, h - 2},
+                          {w - 1, h - 2},
+                          {w - 2, h - 1},
+                          {w - 2, 0},
+                          {w - 1, 1}}) {
         c.Pixel(p.x, p.y, RGB(106, 139, 162));
     }
-    for (const POINT p : {POINT{1, 2}, {2, 1}, {2, h - 2}, {1, h - 3}, {w - 2, h - 3},
-                          {w - 3, h - 2}, {w - 3, 1}, {w - 2, 2}}) {
+    for (const POINT p : {POINT{1, 2},
+                          {2, 1},
+                          {2, h - 2},
+                          {1, h - 3},
+                          {w - 2, h - 3},
+                          {w - 3, h - 2},
+                          {w - 3, 1},
+                          {w - 2, 2}}) {
         c.Pixel(p.x, p.y, RGB(191, 199, 202));
     }
 }
@@ -68,8 +80,17 @@ void MarkLines(const Canvas& c, const MarkColours& m, bool bottomFirst) {
 
 void DisabledCorners(const Canvas& c, COLORREF colour) {
     const int w = c.Width(), h = c.Height();
-    for (const POINT p : {POINT{0, 1}, {1, 1}, {1, 0}, {0, h - 2}, {1, h - 2}, {1, h - 1},
-                          {w - 1, 1}, {w - 2, 1}, {w - 2, 0}, {w - 1, h - 2}, {w - 2, h - 2},
+    for (const POINT p : {POINT{0, 1},
+                          {1, 1},
+                          {1, 0},
+                          {0, h - 2},
+                          {1, h - 2},
+                          {1, h - 1},
+                          {w - 1, 1},
+                          {w - 2, 1},
+                          {w - 2, 0},
+                          {w - 1, h - 2},
+                          {w - 2, h - 2},
                           {w - 2, h - 1}}) {
         c.Pixel(p.x, p.y, colour);
     }
@@ -126,8 +147,14 @@ void CustomFace(const Canvas& c, COLORREF back) {
     for (const POINT p : {POINT{1, 1}, {1, h - 2}, {w - 2, 1}, {w - 2, h - 2}}) {
         c.Pixel(p.x, p.y, s(-128));
     }
-    for (const POINT p : {POINT{1, 0}, {w - 2, 0}, {0, 1}, {0, h - 2}, {1, h - 1}, {w - 2, h - 1},
-                          {w - 1, 1}, {w - 1, h - 2}}) {
+    for (const POINT p : {POINT{1, 0},
+                          {w - 2, 0},
+                          {0, 1},
+                          {0, h - 2},
+                          {1, h - 1},
+                          {w - 2, h - 1},
+                          {w - 1, 1},
+                          {w - 1, h - 2}}) {
         c.Pixel(p.x, p.y, s(-21));
     }
 }

@@ -62,18 +62,15 @@ const SkinImage kPressed{
 };
 
 // The first two rows of the normal and hot top-left corners, as the skin was drawn; 0 = not set.
-constexpr unsigned kNormalTopLeftRow0[18] = {0,        0,        0,        0,        0,
-                                             0,        0xFEFEFE, 0xE6E6E6, 0xACACAC, 0x7A7A7A,
-                                             0x6C6C6C, 0x6B6B6B, 0x6F6F6F, 0x6F6F71, 0x707072,
-                                             0x666867, 0x6B6D6C, 0x6A6967};
-constexpr unsigned kNormalTopLeftRow1[18] = {0,        0,        0,        0,        0,
-                                             0xEFEFEF, 0x939393, 0x676767, 0x797979, 0xB3B3B3,
-                                             0xDBDBDB, 0xEEEDEB, 0xF6F4F5, 0xF6F4F5, 0xF6F4F5,
-                                             0xF6F4F5, 0xF6F4F5, 0xF6F4F5};
-constexpr unsigned kHotTopLeftRow0[18] = {0,        0,        0,        0,        0,
-                                          0,        0xFEFEFE, 0xE5E5E6, 0xA5A5A9, 0x5E5E6C,
-                                          0x292748, 0x0C0D37, 0x060737, 0x050636, 0x06063A,
-                                          0x070841, 0x070745, 0x080645};
+constexpr unsigned kNormalTopLeftRow0[18] = {
+    0,        0,        0,        0,        0,        0,        0xFEFEFE, 0xE6E6E6, 0xACACAC,
+    0x7A7A7A, 0x6C6C6C, 0x6B6B6B, 0x6F6F6F, 0x6F6F71, 0x707072, 0x666867, 0x6B6D6C, 0x6A6967};
+constexpr unsigned kNormalTopLeftRow1[18] = {
+    0,        0,        0,        0,        0,        0xEFEFEF, 0x939393, 0x676767, 0x797979,
+    0xB3B3B3, 0xDBDBDB, 0xEEEDEB, 0xF6F4F5, 0xF6F4F5, 0xF6F4F5, 0xF6F4F5, 0xF6F4F5, 0xF6F4F5};
+constexpr unsigned kHotTopLeftRow0[18] = {
+    0,        0,        0,        0,        0,        0,        0xFEFEFE, 0xE5E5E6, 0xA5A5A9,
+    0x5E5E6C, 0x292748, 0x0C0D37, 0x060737, 0x050636, 0x06063A, 0x070841, 0x070745, 0x080645};
 
 constexpr double kRadius = 9.0;  // the 18 by 18 corner ellipse of the window region
 
@@ -139,8 +136,7 @@ const SkinImage& SkinImageOf(SkinImageKind kind) {
     }
 }
 
-std::optional<COLORREF> SkinCornerCell(SkinImageKind kind, SkinCorner corner, int column,
-                                       int row) {
+std::optional<COLORREF> SkinCornerCell(SkinImageKind kind, SkinCorner corner, int column, int row) {
     const SkinImage& img = SkinImageOf(kind);
     const bool top = corner == SkinCorner::TopLeft || corner == SkinCorner::TopRight;
     const bool left = corner == SkinCorner::TopLeft || corner == SkinCorner::BottomLeft;
@@ -149,7 +145,8 @@ std::optional<COLORREF> SkinCornerCell(SkinImageKind kind, SkinCorner corner, in
         if (const auto told = TellingRow(kind, column, row)) {
             return told;
         }
-        if ((kind == SkinImageKind::Normal && row <= 1) || (kind == SkinImageKind::Hot && row == 0)) {
+        if ((kind == SkinImageKind::Normal && row <= 1) ||
+            (kind == SkinImageKind::Hot && row == 0)) {
             return std::nullopt;
         }
         if (row == 10) {

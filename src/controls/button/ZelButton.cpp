@@ -18,7 +18,10 @@ ZelButton::ZelButton() : hook_("ZelButton", this), theme_(&button::SystemButtonT
     surfaceBack_ = forms::TranslateColor(Surface().BackColor());
 }
 
-ZelButton::~ZelButton() { hook_.EndAllSubclassing(); }
+ZelButton::~ZelButton() {
+    *alive_ = false;
+    hook_.EndAllSubclassing();
+}
 
 void ZelButton::Register() {
     forms::RegisterControlType("ZelButton", [] { return std::make_unique<ZelButton>(); });
@@ -75,7 +78,8 @@ void ZelButton::WriteProperties(forms::PropertyBag& bag) const {
 void ZelButton::StartRunTime() {
     trackingAvailable_ = true;
     trackWithUser32_ = services::cMessageHook::IsApiExported("TrackMouseEvent", "User32");
-    if (!trackWithUser32_ && !services::cMessageHook::IsApiExported("_TrackMouseEvent", "Comctl32")) {
+    if (!trackWithUser32_ &&
+        !services::cMessageHook::IsApiExported("_TrackMouseEvent", "Comctl32")) {
         trackingAvailable_ = false;
     }
     if (!trackingAvailable_ || hook_.IsStarted()) {
@@ -88,9 +92,7 @@ void ZelButton::StartRunTime() {
     }
 }
 
-void ZelButton::ApplyEnabled() {
-    Control::SetEnabled(p_.enabled);
-}
+void ZelButton::ApplyEnabled() { Control::SetEnabled(p_.enabled); }
 
 void ZelButton::ApplyFontToWindow() {
     Surface().SetFont(p_.font);

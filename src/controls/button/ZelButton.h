@@ -4,10 +4,12 @@
 // and the events Click, MouseEnter and MouseLeave.
 
 #include <windows.h>
+// After windows.h, which it needs.
 #include <commctrl.h>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,7 +24,7 @@ namespace controls {
 class ZelButton : public forms::UserControl,
                   private services::SubclassOwner,
                   private button::ButtonInputHost {
-public:
+   public:
     ZelButton();
     ~ZelButton() override;
 
@@ -110,7 +112,9 @@ public:
     void SetDisplayAsDefault(bool on);
 
     // The visual-style theme style 6 draws with (the system's unless a test sets one).
-    void SetTheme(button::ButtonTheme* theme) { theme_ = theme ? theme : &button::SystemButtonTheme(); }
+    void SetTheme(button::ButtonTheme* theme) {
+        theme_ = theme ? theme : &button::SystemButtonTheme();
+    }
 
     // Inspection of the drawing state (1 normal, 2 hot, 3 pressed, 4 disabled), for the windows'
     // tests and this control's.
@@ -122,7 +126,7 @@ public:
     UINT CaptionFlags() const { return captionFlags_; }
     int IconMargin() const { return iconMargin_; }
 
-protected:
+   protected:
     void InitProperties() override;
     void ReadProperties(const forms::PropertyBag& bag) override;
     void WriteProperties(forms::PropertyBag& bag) const override;
@@ -138,7 +142,7 @@ protected:
     void OnLostFocus() override;
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
-private:
+   private:
     // Window-message hook.
     void HandleSubclassedMessage(bool bBefore, bool& bHandled, LRESULT& lReturn, HWND lng_hWnd,
                                  UINT uMsg, WPARAM wParam, LPARAM lParam,
@@ -147,11 +151,13 @@ private:
 
     // State machine host.
     void Repaint() override { Refresh(); }
-    void PumpPendingMessages() override;
+    bool PumpPendingMessages() override;
     void TrackMouseLeave() override;
-    void RaiseClick() override { RaiseEvent(onClick); }
-    void RaiseMouseEnter() override { RaiseEvent(onMouseEnter); }
-    void RaiseMouseLeave() override { RaiseEvent(onMouseLeave); }
+    bool RaiseClick() override { return Raise(onClick); }
+    bool RaiseMouseEnter() override { return Raise(onMouseEnter); }
+    bool RaiseMouseLeave() override { return Raise(onMouseLeave); }
+    // Raises an event; false when its handler destroyed the control.
+    bool Raise(const std::function<void()>& event);
     void BuildTip() override;
     void RemoveTip() override;
     void MoveFocus(bool backward) override;
@@ -183,6 +189,8 @@ private:
     COLORREF surfaceBack_ = 0;
     HWND tipWindow_ = nullptr;
     TTTOOLINFOA tipTool_{};
+    // Cleared by the destructor, so code that yields or raises events sees the control go.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace controls

@@ -1,8 +1,7 @@
 // Mouse, keyboard, focus and hook messages of the button, and its tooltip window.
 
-#include "controls/button/ZelButton.h"
-
 #include "controls/button/ButtonColors.h"
+#include "controls/button/ZelButton.h"
 #include "forms/DoEvents.h"
 
 namespace controls {
@@ -123,7 +122,17 @@ void ZelButton::HandleSubclassedMessage(bool, bool&, LRESULT&, HWND, UINT uMsg, 
     }
 }
 
-void ZelButton::PumpPendingMessages() { forms::PumpPendingMessages(); }
+bool ZelButton::PumpPendingMessages() {
+    const std::shared_ptr<bool> alive = alive_;
+    forms::PumpPendingMessages();
+    return *alive;
+}
+
+bool ZelButton::Raise(const std::function<void()>& event) {
+    const std::shared_ptr<bool> alive = alive_;
+    RaiseEvent(event);
+    return *alive;
+}
 
 void ZelButton::TrackMouseLeave() {
     if (!trackingAvailable_ || !Hwnd()) {
@@ -173,7 +182,8 @@ void ZelButton::BuildTip() {
                      reinterpret_cast<LPARAM>(p_.toolTipTitle.c_str()));
     }
     if (p_.toolTipForeColor != 0) {
-        SendMessageA(tipWindow_, TTM_SETTIPTEXTCOLOR, button::TranslateColor(p_.toolTipForeColor), 0);
+        SendMessageA(tipWindow_, TTM_SETTIPTEXTCOLOR, button::TranslateColor(p_.toolTipForeColor),
+                     0);
     }
     if (p_.toolTipBackColor != 0) {
         SendMessageA(tipWindow_, TTM_SETTIPBKCOLOR, button::TranslateColor(p_.toolTipBackColor), 0);

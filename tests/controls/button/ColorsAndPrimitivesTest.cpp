@@ -21,8 +21,9 @@ TEST(ButtonColors, ShiftMixAndLighten) {
         {ShiftColor(RGB(10, 128, 250), -21), RGB(0, 107, 229)},
         {ShiftColor(RGB(255, 255, 255), +5), RGB(255, 255, 255)},
         {ShiftColor(RGB(0, 0, 0), -128), RGB(0, 0, 0)},
-        {MixColors(RGB(1, 3, 0), RGB(2, 4, 255)), RGB(2, 4, 128)},  // 1.5 -> 2, 3.5 -> 4, 127.5 -> 128
-        {MixColors(RGB(2, 4, 0), RGB(3, 5, 5)), RGB(2, 4, 2)},      // 2.5 -> 2, 4.5 -> 4, 2.5 -> 2
+        {MixColors(RGB(1, 3, 0), RGB(2, 4, 255)),
+         RGB(2, 4, 128)},                                       // 1.5 -> 2, 3.5 -> 4, 127.5 -> 128
+        {MixColors(RGB(2, 4, 0), RGB(3, 5, 5)), RGB(2, 4, 2)},  // 2.5 -> 2, 4.5 -> 4, 2.5 -> 2
         {LightenColor(RGB(0, 0, 0), 32), RGB(32, 32, 32)},
         {LightenColor(RGB(255, 255, 255), 176), RGB(255, 255, 255)},
         {LightenColor(RGB(100, 0, 255), 128), RGB(177, 128, 255)},
@@ -51,8 +52,8 @@ TEST(ButtonCanvas, GradientsDrawCountPlusOneLinesAndNothingForZero) {
     EXPECT_EQ(Rgb{s.At(1, 3)}, Rgb{RGB(9, 9, 9)});
     // x2 = x1 - 1 covers column x1 alone; a 4-step gradient rounds halves to even.
     c.GradientV(RGB(0, 0, 0), RGB(10, 0, 2), 6, 0, 5, 4);
-    EXPECT_EQ(Rgb{s.At(6, 1)}, Rgb{RGB(2, 0, 0)});   // 2.5 -> 2, 0.5 -> 0
-    EXPECT_EQ(Rgb{s.At(6, 3)}, Rgb{RGB(8, 0, 2)});   // 7.5 -> 8, 1.5 -> 2
+    EXPECT_EQ(Rgb{s.At(6, 1)}, Rgb{RGB(2, 0, 0)});  // 2.5 -> 2, 0.5 -> 0
+    EXPECT_EQ(Rgb{s.At(6, 3)}, Rgb{RGB(8, 0, 2)});  // 7.5 -> 8, 1.5 -> 2
     EXPECT_EQ(Rgb{s.At(5, 1)}, Rgb{RGB(9, 9, 9)});
 }
 

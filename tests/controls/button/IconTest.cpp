@@ -21,7 +21,7 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 
 // A 16 by 16 opaque icon in one colour.
 class SolidIcon {
-public:
+   public:
     explicit SolidIcon(COLORREF colour) {
         TestSurface colourBits(16, 16, colour);
         HDC screen = GetDC(nullptr);
@@ -50,15 +50,15 @@ public:
     PictureRef Ref() const { return {icon_, false, 16, 16}; }
     HICON Handle() const { return icon_; }
 
-private:
+   private:
     HBITMAP colour_ = nullptr;
     HBITMAP mask_ = nullptr;
     HICON icon_ = nullptr;
 };
 
 SystemPalette Palette() {
-    return {kFace, RGB(10, 36, 106), RGB(128, 128, 128), RGB(255, 255, 255), RGB(0, 0, 0),
-            RGB(128, 128, 128)};
+    return {kFace,        RGB(10, 36, 106),  RGB(128, 128, 128), RGB(255, 255, 255),
+            RGB(0, 0, 0), RGB(128, 128, 128)};
 }
 
 std::unique_ptr<TestSurface> PaintWithIcon(int style, int state, const PictureRef& icon,
@@ -86,8 +86,7 @@ TEST(ButtonIcon, PlacedByAlignmentMarginAndState) {
         {1, kNormal, {3, 4}},   // margin 3, centred vertically: (24 - 16) / 2
         {1, kPressed, {4, 5}},  // pressed: one down and right
         {8, kNormal, {4, 4}},   // style 8: margin 4
-        {9, kNormal, {6, 4}},
-        {10, kNormal, {7, 4}},
+        {9, kNormal, {6, 4}},  {10, kNormal, {7, 4}},
     };
     for (const Case& c : cases) {
         const auto s = PaintWithIcon(c.style, c.state, icon.Ref());
@@ -135,7 +134,7 @@ TEST(ButtonIcon, GrayscaleRefusesNullHandles) {
 TEST(ButtonIcon, StyleFourHotCastsAGreyShadow) {
     SolidIcon icon(kRed);
     const auto s = PaintWithIcon(4, kHot, icon.Ref());
-    EXPECT_EQ(Rgb{s->At(1, 2)}, Rgb{kRed});                   // the icon, 2 up and left
+    EXPECT_EQ(Rgb{s->At(1, 2)}, Rgb{kRed});  // the icon, 2 up and left
     EXPECT_EQ(Rgb{s->At(16, 17)}, Rgb{kRed});
     EXPECT_EQ(Rgb{s->At(18, 19)}, Rgb{RGB(128, 128, 128)});  // the shadow at the icon's place
     EXPECT_EQ(Rgb{s->At(3, 19)}, Rgb{RGB(128, 128, 128)});
@@ -158,9 +157,9 @@ TEST(ButtonIcon, MaskedDrawingKeepsTheKeyColourTransparentOnOddWidths) {
     }
     TestSurface target(10, 6, RGB(0, 128, 0));
     const PictureRef ref{picture.get(), true, 5, 3};
-    DrawPictureMasked(target.Dc(), ref,
-                      {.x = 2, .y = 1, .width = 5, .height = 3, .keyColour = RGB(192, 192, 192),
-                       .useKey = true});
+    DrawPictureMasked(
+        target.Dc(), ref,
+        {.x = 2, .y = 1, .width = 5, .height = 3, .keyColour = RGB(192, 192, 192), .useKey = true});
     for (int y = 1; y <= 3; ++y) {
         EXPECT_EQ(Rgb{target.At(2, y)}, Rgb{RGB(0, 128, 0)}) << y;
         EXPECT_EQ(Rgb{target.At(3, y)}, Rgb{RGB(0, 128, 0)}) << y;
@@ -170,8 +169,13 @@ TEST(ButtonIcon, MaskedDrawingKeepsTheKeyColourTransparentOnOddWidths) {
     }
     // Grey: g = round(0.59 * 0 + round(0.3 * 0) + 0.11 * 255) = 28.
     DrawPictureMasked(target.Dc(), ref,
-                      {.x = 2, .y = 1, .width = 5, .height = 3, .keyColour = RGB(192, 192, 192),
-                       .useKey = true, .grey = true});
+                      {.x = 2,
+                       .y = 1,
+                       .width = 5,
+                       .height = 3,
+                       .keyColour = RGB(192, 192, 192),
+                       .useKey = true,
+                       .grey = true});
     EXPECT_EQ(Rgb{target.At(5, 2)}, Rgb{RGB(28, 28, 28)});
     EXPECT_EQ(Rgb{target.At(2, 2)}, Rgb{RGB(0, 128, 0)});
 }
@@ -191,13 +195,14 @@ TEST(ButtonCaption, DrawnInTheStateColourInsideItsRectangle) {
     struct Case {
         int state;
         COLORREF want;
-    } cases[] = {{kNormal, RGB(0, 0, 250)}, {kHot, RGB(250, 0, 0)}, {kDisabled, RGB(128, 128, 128)}};
+    } cases[] = {
+        {kNormal, RGB(0, 0, 250)}, {kHot, RGB(250, 0, 0)}, {kDisabled, RGB(128, 128, 128)}};
     for (const Case& c : cases) {
         TestSurface s(80, 24, kFace);
         ButtonPaintInput in;
         in.style = 11;  // no frame: only the caption
-        in.look = {.state = c.state, .width = 80, .height = 24, .useCustomColors = true,
-                   .sys = Palette()};
+        in.look = {
+            .state = c.state, .width = 80, .height = 24, .useCustomColors = true, .sys = Palette()};
         in.enabled = c.state != kDisabled;
         in.caption = "&WWW";
         in.captionRect = {4, 4, 76, 20};

@@ -13,27 +13,38 @@ namespace {
 
 // Records every request with the drawing state at the time of each repaint.
 class RecordingHost : public ButtonInputHost {
-public:
+   public:
     explicit RecordingHost(ButtonStatus& s) : s_(s) {}
     std::string log;
     std::function<void()> onPump;
+    bool clickDestroys = false;
 
     void Repaint() override { Add("paint" + std::to_string(s_.state)); }
-    void PumpPendingMessages() override {
+    bool PumpPendingMessages() override {
         Add("pump");
         if (onPump) {
             onPump();
         }
+        return true;
     }
     void TrackMouseLeave() override { Add("track"); }
-    void RaiseClick() override { Add(s_.value ? "click(on)" : "click"); }
-    void RaiseMouseEnter() override { Add("enter"); }
-    void RaiseMouseLeave() override { Add("leave"); }
+    bool RaiseClick() override {
+        Add(s_.value ? "click(on)" : "click");
+        return !clickDestroys;
+    }
+    bool RaiseMouseEnter() override {
+        Add("enter");
+        return true;
+    }
+    bool RaiseMouseLeave() override {
+        Add("leave");
+        return true;
+    }
     void BuildTip() override { Add("tip+"); }
     void RemoveTip() override { Add("tip-"); }
     void MoveFocus(bool backward) override { Add(backward ? "focus<" : "focus>"); }
 
-private:
+   private:
     void Add(const std::string& s) { log += (log.empty() ? "" : " ") + s; }
     ButtonStatus& s_;
 };
@@ -83,6 +94,16 @@ TEST(ButtonInputMachine, LeaveHandledDuringTheReleaseCancelsClick) {
     EXPECT_EQ(f.host.log, "paint3 pump tip- paint1 leave track paint1");
 }
 
+TEST(ButtonInputMachine, NothingMoreAfterAClickHandlerClosedTheWindow) {
+    Fixture f(false, false, true);
+    f.host.clickDestroys = true;
+    f.input.MouseDown(kLeftButton);
+    f.input.MouseUp(kLeftButton);
+    f.input.KeyDown(kKeySpace);
+    f.input.KeyUp(kKeySpace);
+    EXPECT_EQ(f.host.log, "paint3 pump track click paint3 paint2 click");
+}
+
 TEST(ButtonInputMachine, OtherButtonsChangeNothing) {
     for (const int button : {kRightButton, kMiddleButton}) {
         Fixture f(true, false, true);
@@ -100,8 +121,7 @@ TEST(ButtonInputMachine, DoubleClickOnPushButtonClicksTwice) {
     f.LeftClick();
     f.input.DoubleClick();
     f.input.MouseUp(kLeftButton);
-    EXPECT_EQ(f.host.log,
-              "paint3 pump track click paint2 paint2 paint3 pump track click paint2");
+    EXPECT_EQ(f.host.log, "paint3 pump track click paint2 paint2 paint3 pump track click paint2");
 }
 
 TEST(ButtonInputMachine, KeysAndAccessKey) {
@@ -163,10 +183,10 @@ TEST(ButtonInputMachine, StateCorrectionBeforePaint) {
         bool toggle, value, enabled;
         int want;
     } cases[] = {
-        {kNormal, false, 0, false, false, true, kHot},      // design time
-        {kNormal, false, 5, false, false, true, kNormal},   // style 5 is not forced hot
-        {kNormal, true, 0, true, true, true, kPressed},     // toggle on
-        {kHot, false, 8, true, true, false, kDisabled},     // disabled wins
+        {kNormal, false, 0, false, false, true, kHot},     // design time
+        {kNormal, false, 5, false, false, true, kNormal},  // style 5 is not forced hot
+        {kNormal, true, 0, true, true, true, kPressed},    // toggle on
+        {kHot, false, 8, true, true, false, kDisabled},    // disabled wins
         {kPressed, true, 8, true, false, true, kPressed},
     };
     for (const Case& c : cases) {

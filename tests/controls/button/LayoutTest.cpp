@@ -22,15 +22,15 @@ TEST(ButtonLayout, CaptionRectangleAndFlagsByAlignment) {
         RECT rect;
         UINT flags;
     } cases[] = {
-        {kAlignCenter, {28, 8, 68, 22}, 0x15}, {kAlignLeft, {3, 8, 43, 22}, 0x14},
-        {kAlignRight, {53, 8, 93, 22}, 0x16},  {kAlignTop, {28, 2, 68, 14}, 0x11},
+        {kAlignCenter, {28, 8, 68, 22}, 0x15},  {kAlignLeft, {3, 8, 43, 22}, 0x14},
+        {kAlignRight, {53, 8, 93, 22}, 0x16},   {kAlignTop, {28, 2, 68, 14}, 0x11},
         {kAlignBottom, {28, 16, 68, 28}, 0x19}, {5, {4, 4, 96, 26}, 0x1234},
     };
     for (const Case& c : cases) {
         const CaptionLayout got = LayOutCaption(100, 30, measured, c.align, 3, false, 0x1234);
-        EXPECT_TRUE(got.rect == c.rect) << "align " << c.align << ": " << got.rect.left << ","
-                                        << got.rect.top << "," << got.rect.right << ","
-                                        << got.rect.bottom;
+        EXPECT_TRUE(got.rect == c.rect)
+            << "align " << c.align << ": " << got.rect.left << "," << got.rect.top << ","
+            << got.rect.right << "," << got.rect.bottom;
         EXPECT_EQ(got.flags, c.flags) << "align " << c.align;
         EXPECT_EQ(LayOutCaption(100, 30, measured, c.align, 3, true, 0x1234).flags,
                   c.flags | DT_RTLREADING);
@@ -42,7 +42,7 @@ TEST(ButtonLayout, IconPositionByAlignmentAndPressedOffset) {
         int align;
         POINT at;
     } cases[] = {
-        {kAlignCenter, {42, 8}}, {kAlignLeft, {3, 8}},  {kAlignRight, {82, 8}},
+        {kAlignCenter, {42, 8}}, {kAlignLeft, {3, 8}},     {kAlignRight, {82, 8}},
         {kAlignTop, {42, 3}},    {kAlignBottom, {42, 12}}, {5, {0, 0}},
     };
     for (const Case& c : cases) {
@@ -70,7 +70,7 @@ TEST(ButtonLayout, MarginsAndRegionShapesByStyle) {
 
 TEST(ButtonLayout, LargeCornerOutlineOfA111By25Button) {
     const std::vector<POINT> got = RegionPolygon(RegionShape::LargeCorners, 111, 25);
-    const std::vector<POINT> want = {{0, 2},   {2, 0},   {108, 0}, {111, 3},
+    const std::vector<POINT> want = {{0, 2},    {2, 0},    {108, 0}, {111, 3},
                                      {111, 22}, {108, 25}, {4, 25},  {0, 21}};
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) {
@@ -84,8 +84,8 @@ TEST(ButtonLayout, RegionsCutTheCorners) {
         int style;
         POINT inside, outside;
     } cases[] = {
-        {0, {0, 0}, {100, 30}},  {5, {1, 1}, {0, 0}},   {7, {98, 28}, {99, 0}},
-        {8, {3, 1}, {0, 1}},     {9, {50, 29}, {1, 29}}, {10, {9, 1}, {1, 1}},
+        {0, {0, 0}, {100, 30}}, {5, {1, 1}, {0, 0}},    {7, {98, 28}, {99, 0}},
+        {8, {3, 1}, {0, 1}},    {9, {50, 29}, {1, 29}}, {10, {9, 1}, {1, 1}},
     };
     for (const Case& c : cases) {
         HRGN rgn = CreateStyleRegion(c.style, 100, 30);

@@ -9,8 +9,9 @@
 namespace controls::button::testing {
 
 class TestSurface {
-public:
-    TestSurface(int width, int height, COLORREF clear = RGB(1, 2, 3)) : width_(width), height_(height) {
+   public:
+    TestSurface(int width, int height, COLORREF clear = RGB(1, 2, 3))
+        : width_(width), height_(height) {
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
         info.bmiHeader.biWidth = width;
@@ -50,7 +51,7 @@ public:
         return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
     }
 
-private:
+   private:
     std::uint32_t* Raw() const { return static_cast<std::uint32_t*>(bits_); }
 
     int width_, height_;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h, which it needs.
 #include <commctrl.h>
 
 #include <algorithm>
@@ -26,7 +27,7 @@ using button::kPressed;
 
 // A shown window with three buttons, made from a window description.
 class ButtonWindow {
-public:
+   public:
     explicit ButtonWindow(const std::string& firstButtonProperties = "") : form_("ButtonHost") {
         ZelButton::Register();
         form_.SetDescription("ButtonHost.form", Description(firstButtonProperties));
@@ -35,7 +36,9 @@ public:
         forms::PumpPendingMessages();
         for (const char* name : {"ZelButton1", "ZelButton2", "ZelButton3"}) {
             ZelButton& b = form_.Get<ZelButton>(name);
-            b.onClick = [this, &b] { log.push_back(b.Name() + ".Click@" + std::to_string(ShownState(b))); };
+            b.onClick = [this, &b] {
+                log.push_back(b.Name() + ".Click@" + std::to_string(ShownState(b)));
+            };
             b.onMouseEnter = [this, &b] { log.push_back(b.Name() + ".MouseEnter"); };
             b.onMouseLeave = [this, &b] { log.push_back(b.Name() + ".MouseLeave"); };
         }
@@ -68,7 +71,7 @@ public:
 
     std::vector<std::string> log;
 
-private:
+   private:
     // The look the surface shows: style 8's face darkens downwards, pressed upwards.
     static int ShownState(ZelButton& b) {
         const long top = b.Surface().Point(10, 2) & 0xFF;
@@ -81,15 +84,18 @@ private:
                "    ClientHeight = 3000\n"
                "    Begin ZelButton ZelButton1\n"
                "        Left = 150\n        Top = 150\n        Width = 1500\n        Height = 450\n"
-               "        Style = 8\n        Caption = \"&OK\"\n        ToolTipText = \"Starts it\"\n" +
+               "        Style = 8\n        Caption = \"&OK\"\n        ToolTipText = \"Starts "
+               "it\"\n" +
                extra +
                "    End\n"
                "    Begin ZelButton ZelButton2\n"
-               "        Left = 1800\n        Top = 150\n        Width = 1500\n        Height = 450\n"
+               "        Left = 1800\n        Top = 150\n        Width = 1500\n        Height = "
+               "450\n"
                "        Style = 5\n        Caption = \"&Cancel\"\n"
                "    End\n"
                "    Begin ZelButton ZelButton3\n"
-               "        Left = 3450\n        Top = 150\n        Width = 1500\n        Height = 450\n"
+               "        Left = 3450\n        Top = 150\n        Width = 1500\n        Height = "
+               "450\n"
                "        Style = 8\n        Caption = \"Third\"\n"
                "    End\n"
                "End\n";
@@ -187,7 +193,7 @@ TEST(ZelButtonWindow, KeyboardFocusArrowsTabAndAccessKey) {
 
 // Records the settings sent to tooltip windows of this thread.
 class TipMessages {
-public:
+   public:
     TipMessages() {
         active_ = this;
         hook_ = SetWindowsHookExA(WH_CALLWNDPROC, Record, nullptr, GetCurrentThreadId());
@@ -198,7 +204,7 @@ public:
     }
     Log log;
 
-private:
+   private:
     static LRESULT CALLBACK Record(int code, WPARAM wp, LPARAM lp) {
         const auto* m = reinterpret_cast<const CWPSTRUCT*>(lp);
         if (code == HC_ACTION && active_) {
@@ -299,10 +305,11 @@ TEST(ZelButtonWindow, TinyButtonGrowsTo300Twips) {
 }
 
 class FakeTheme : public button::ButtonTheme {
-public:
+   public:
     bool available = true;
     std::vector<int> states;
-    bool DrawPushButton(HWND, HDC dc, int state, const RECT& rect, const RECT&, HRGN* region) override {
+    bool DrawPushButton(HWND, HDC dc, int state, const RECT& rect, const RECT&,
+                        HRGN* region) override {
         states.push_back(state);
         if (!available) {
             return false;
@@ -356,9 +363,9 @@ TEST(ZelButtonWindow, PropertiesSurviveADescriptionRoundTrip) {
                                "ToolTipIcon", "ToolTipType", "Font", "Style", "Caption"}) {
         EXPECT_NE(std::find(keys.begin(), keys.end(), stored), keys.end()) << stored;
     }
-    for (const char* elided : {"Enabled", "IconAlign", "ShowFocus", "UseMaskColor", "MousePointer",
-                               "iNonThemeStyle", "ttBackColor", "ttForeColor", "MaskColor",
-                               "RoundedBordersByTheme"}) {
+    for (const char* elided :
+         {"Enabled", "IconAlign", "ShowFocus", "UseMaskColor", "MousePointer", "iNonThemeStyle",
+          "ttBackColor", "ttForeColor", "MaskColor", "RoundedBordersByTheme"}) {
         EXPECT_EQ(std::find(keys.begin(), keys.end(), elided), keys.end()) << elided;
     }
     ButtonWindow again(lines);

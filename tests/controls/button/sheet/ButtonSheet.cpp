@@ -22,18 +22,20 @@ struct Row {
     const char* label;
 };
 constexpr Row kRows[] = {
-    {0, false, "0 3-D edge"},      {1, false, "1 flat"},          {2, false, "2 hot-tracking"},
-    {3, false, "3 double border"}, {4, false, "4 light face"},    {5, false, "5 fixed colours"},
-    {5, true, "5 custom colours"}, {6, false, "6 theme"},         {7, false, "7 bevel"},
-    {8, false, "8 soft gradient"}, {9, false, "9 glass"},         {10, false, "10 pixel skin"},
+    {0, false, "0 3-D edge"},      {1, false, "1 flat"},       {2, false, "2 hot-tracking"},
+    {3, false, "3 double border"}, {4, false, "4 light face"}, {5, false, "5 fixed colours"},
+    {5, true, "5 custom colours"}, {6, false, "6 theme"},      {7, false, "7 bevel"},
+    {8, false, "8 soft gradient"}, {9, false, "9 glass"},      {10, false, "10 pixel skin"},
 };
 struct Column {
     int state;
     bool focus;
     const char* label;
 };
-constexpr Column kColumns[] = {{kNormal, false, "normal"},    {kHot, false, "hot"},
-                               {kPressed, false, "pressed"}, {kDisabled, false, "disabled"},
+constexpr Column kColumns[] = {{kNormal, false, "normal"},
+                               {kHot, false, "hot"},
+                               {kPressed, false, "pressed"},
+                               {kDisabled, false, "disabled"},
                                {kNormal, true, "focused"}};
 
 void PaintCell(HWND hwnd, HDC target, const Row& row, const Column& col, int x, int y) {
@@ -43,9 +45,14 @@ void PaintCell(HWND hwnd, HDC target, const Row& row, const Column& col, int x, 
     HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     ButtonPaintInput in;
     in.style = row.style;
-    in.look = {.state = col.state, .width = kCellW, .height = kCellH, .hasFocus = col.focus,
-               .showFocus = true, .useCustomColors = row.custom,
-               .backColor = RGB(255, 255, 255), .highlightColor = RGB(192, 255, 192),
+    in.look = {.state = col.state,
+               .width = kCellW,
+               .height = kCellH,
+               .hasFocus = col.focus,
+               .showFocus = true,
+               .useCustomColors = row.custom,
+               .backColor = RGB(255, 255, 255),
+               .highlightColor = RGB(192, 255, 192),
                .sys = SystemPalette::Current()};
     in.enabled = col.state != kDisabled;
     in.icon = {LoadIconA(nullptr, IDI_INFORMATION), false, 32, 32};
@@ -123,9 +130,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     RegisterClassA(&wc);
     RECT r{0, 0, kLabelW + 5 * (kCellW + kGapX), kTop + 12 * (kCellH + kGapY)};
     AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
-    HWND hwnd = CreateWindowA("ButtonSheet", "Button styles and states", WS_OVERLAPPEDWINDOW, 0, 0,
-                              r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance,
-                              nullptr);
+    HWND hwnd =
+        CreateWindowA("ButtonSheet", "Button styles and states", WS_OVERLAPPEDWINDOW, 0, 0,
+                      r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance, nullptr);
     ShowWindow(hwnd, SW_SHOW);
     SetTimer(hwnd, 1, 60000, nullptr);  // closes itself after a minute
     MSG m;
