@@ -24,10 +24,13 @@ bool CommandButton::OnReflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     return Control::OnReflect(msg, wp, lp, result);
 }
 
-bool CommandButton::ApplyProperty(std::string_view key, std::string_view value, std::string& error) {
+bool CommandButton::ApplyProperty(std::string_view key, std::string_view value,
+                                  std::string& error) {
     if (key == "Default" || key == "Cancel") {
         const auto v = ParseBool(value);
-        if (!v) return ValueError(error, "True or False", key, value);
+        if (!v) {
+            return ValueError(error, "True or False", key, value);
+        }
         (key == "Default" ? isDefault_ : isCancel_) = *v;
         return true;
     }
@@ -35,21 +38,31 @@ bool CommandButton::ApplyProperty(std::string_view key, std::string_view value, 
 }
 
 int CheckBox::Value() const {
-    if (!Hwnd()) return value_;
+    if (!Hwnd()) {
+        return value_;
+    }
     const LRESULT state = SendMessageA(Hwnd(), BM_GETCHECK, 0, 0);
     return state == BST_CHECKED ? 1 : state == BST_INDETERMINATE ? 2 : 0;
 }
 
 void CheckBox::SetValue(int v) {
-    if (v < 0 || v > 2) return;
+    if (v < 0 || v > 2) {
+        return;
+    }
     const bool changed = v != Value();
     value_ = v;
-    if (Hwnd()) SendMessageA(Hwnd(), BM_SETCHECK, static_cast<WPARAM>(v), 0);
-    if (changed) RaiseEvent(onClick);
+    if (Hwnd()) {
+        SendMessageA(Hwnd(), BM_SETCHECK, static_cast<WPARAM>(v), 0);
+    }
+    if (changed) {
+        RaiseEvent(onClick);
+    }
 }
 
 bool CheckBox::Place(const PlaceArgs& args) {
-    if (!CreateControl(args, {.systemClass = "BUTTON", .style = BS_3STATE | WS_TABSTOP})) return false;
+    if (!CreateControl(args, {.systemClass = "BUTTON", .style = BS_3STATE | WS_TABSTOP})) {
+        return false;
+    }
     SendMessageA(Hwnd(), BM_SETCHECK, static_cast<WPARAM>(value_), 0);
     return true;
 }
@@ -70,7 +83,9 @@ bool CheckBox::OnReflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
 bool CheckBox::ApplyProperty(std::string_view key, std::string_view value, std::string& error) {
     if (key == "Value") {
         const auto v = ParseLong(value);
-        if (!v || *v < 0 || *v > 2) return ValueError(error, "0, 1 or 2", key, value);
+        if (!v || *v < 0 || *v > 2) {
+            return ValueError(error, "0, 1 or 2", key, value);
+        }
         value_ = *v;
         return true;
     }
@@ -83,7 +98,8 @@ bool OptionButton::Value() const {
 
 void OptionButton::ClearSiblings() {
     HWND parent = Hwnd() ? GetParent(Hwnd()) : nullptr;
-    for (HWND w = parent ? GetWindow(parent, GW_CHILD) : nullptr; w; w = GetWindow(w, GW_HWNDNEXT)) {
+    for (HWND w = parent ? GetWindow(parent, GW_CHILD) : nullptr; w;
+         w = GetWindow(w, GW_HWNDNEXT)) {
         auto* other = dynamic_cast<OptionButton*>(Window::FromHandle(w));
         if (other && other != this) {
             other->value_ = false;
@@ -95,14 +111,24 @@ void OptionButton::ClearSiblings() {
 void OptionButton::SetValue(bool on) {
     const bool changed = on != Value();
     value_ = on;
-    if (Hwnd()) SendMessageA(Hwnd(), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
-    if (on) ClearSiblings();
-    if (changed && on) RaiseEvent(onClick);
+    if (Hwnd()) {
+        SendMessageA(Hwnd(), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+    if (on) {
+        ClearSiblings();
+    }
+    if (changed && on) {
+        RaiseEvent(onClick);
+    }
 }
 
 bool OptionButton::Place(const PlaceArgs& args) {
-    if (!CreateControl(args, {.systemClass = "BUTTON", .style = BS_RADIOBUTTON | WS_TABSTOP})) return false;
-    if (value_) SetValue(true);
+    if (!CreateControl(args, {.systemClass = "BUTTON", .style = BS_RADIOBUTTON | WS_TABSTOP})) {
+        return false;
+    }
+    if (value_) {
+        SetValue(true);
+    }
     return true;
 }
 
@@ -112,7 +138,9 @@ bool OptionButton::OnReflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
         SendMessageA(Hwnd(), BM_SETCHECK, BST_CHECKED, 0);
         value_ = true;
         ClearSiblings();
-        if (!was) RaiseEvent(onClick);
+        if (!was) {
+            RaiseEvent(onClick);
+        }
         result = 0;
         return true;
     }
@@ -122,7 +150,9 @@ bool OptionButton::OnReflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
 bool OptionButton::ApplyProperty(std::string_view key, std::string_view value, std::string& error) {
     if (key == "Value") {
         const auto v = ParseBool(value);
-        if (!v) return ValueError(error, "True or False", key, value);
+        if (!v) {
+            return ValueError(error, "True or False", key, value);
+        }
         value_ = *v;
         return true;
     }
@@ -130,7 +160,8 @@ bool OptionButton::ApplyProperty(std::string_view key, std::string_view value, s
 }
 
 bool Frame::Place(const PlaceArgs& args) {
-    if (!CreateControl(args, {.ownClass = WindowClass::Surface, .style = WS_CLIPCHILDREN,
+    if (!CreateControl(args, {.ownClass = WindowClass::Surface,
+                              .style = WS_CLIPCHILDREN,
                               .exStyle = WS_EX_CONTROLPARENT})) {
         return false;
     }
@@ -147,25 +178,34 @@ void Frame::DrawBorder() {
     r.top += tm.tmHeight / 2;
     DrawEdge(dc, &r, EDGE_ETCHED, BF_RECT);
     const std::string caption = Caption();
-    if (caption.empty()) return;
+    if (caption.empty()) {
+        return;
+    }
     SIZE size{};
     GetTextExtentPoint32A(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
     RECT text{8, 0, 8 + size.cx + 4, tm.tmHeight};
     SetBkColor(dc, TranslateColor(canvas_.Surface().BackColor()));
     SetTextColor(dc, TranslateColor(canvas_.Surface().ForeColor()));
-    ExtTextOutA(dc, 10, 0, ETO_OPAQUE, &text, caption.c_str(), static_cast<UINT>(caption.size()), nullptr);
+    ExtTextOutA(dc, 10, 0, ETO_OPAQUE, &text, caption.c_str(), static_cast<UINT>(caption.size()),
+                nullptr);
 }
 
 LRESULT Frame::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     LRESULT result = 0;
-    if (canvas_.HandleMessage(msg, wp, lp, result, [this] { DrawBorder(); })) return result;
-    if (msg == WM_NCDESTROY) canvas_.Attach(nullptr);
+    if (canvas_.HandleMessage(msg, wp, lp, result, [this] { DrawBorder(); })) {
+        return result;
+    }
+    if (msg == WM_NCDESTROY) {
+        canvas_.Attach(nullptr);
+    }
     return Control::OnMessage(msg, wp, lp);
 }
 
 bool Frame::ApplyProperty(std::string_view key, std::string_view value, std::string& error) {
     if (key == "BackColor" || key == "ForeColor") {
-        if (const auto r = ApplySurfaceProperty(canvas_.Surface(), key, value, error)) return *r;
+        if (const auto r = ApplySurfaceProperty(canvas_.Surface(), key, value, error)) {
+            return *r;
+        }
     }
     return Control::ApplyProperty(key, value, error);
 }

@@ -9,11 +9,18 @@ namespace forms {
 
 MouseEvent MakeMouseEvent(UINT msg, WPARAM wp, int x, int y, const Surface* scale) {
     MouseEvent e;
-    if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP || msg == WM_LBUTTONDBLCLK) e.button = 1;
-    else if (msg == WM_RBUTTONDOWN || msg == WM_RBUTTONUP || msg == WM_RBUTTONDBLCLK) e.button = 2;
-    else if (msg == WM_MBUTTONDOWN || msg == WM_MBUTTONUP) e.button = 4;
-    else e.button = ((wp & MK_LBUTTON) ? 1 : 0) | ((wp & MK_RBUTTON) ? 2 : 0) | ((wp & MK_MBUTTON) ? 4 : 0);
-    e.shift = ((wp & MK_SHIFT) ? 1 : 0) | ((wp & MK_CONTROL) ? 2 : 0) | (GetKeyState(VK_MENU) < 0 ? 4 : 0);
+    if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP || msg == WM_LBUTTONDBLCLK) {
+        e.button = 1;
+    } else if (msg == WM_RBUTTONDOWN || msg == WM_RBUTTONUP || msg == WM_RBUTTONDBLCLK) {
+        e.button = 2;
+    } else if (msg == WM_MBUTTONDOWN || msg == WM_MBUTTONUP) {
+        e.button = 4;
+    } else {
+        e.button =
+            ((wp & MK_LBUTTON) ? 1 : 0) | ((wp & MK_RBUTTON) ? 2 : 0) | ((wp & MK_MBUTTON) ? 4 : 0);
+    }
+    e.shift = ((wp & MK_SHIFT) ? 1 : 0) | ((wp & MK_CONTROL) ? 2 : 0) |
+              (GetKeyState(VK_MENU) < 0 ? 4 : 0);
     e.x = scale ? scale->FromPixelsX(x) : x;
     e.y = scale ? scale->FromPixelsY(y) : y;
     return e;
@@ -27,7 +34,9 @@ Graphic::~Graphic() {
 }
 
 void Graphic::SetVisible(bool on) {
-    if (visible_ == on) return;
+    if (visible_ == on) {
+        return;
+    }
     visible_ = on;
     Invalidate();
 }
@@ -39,7 +48,9 @@ void Graphic::SetPixelBounds(const RECT& r) {
 }
 
 bool Graphic::Place(const PlaceArgs& args) {
-    if (!args.canvas) return false;
+    if (!args.canvas) {
+        return false;
+    }
     canvas_ = args.canvas;
     canvas_->Add(this);
     Invalidate();
@@ -47,7 +58,9 @@ bool Graphic::Place(const PlaceArgs& args) {
 }
 
 void Graphic::ZOrder(bool toBack) {
-    if (canvas_) canvas_->Raise(this, toBack);
+    if (canvas_) {
+        canvas_->Raise(this, toBack);
+    }
 }
 
 bool Graphic::HitTest(POINT p) const { return PtInRect(&bounds_, p) != FALSE; }
@@ -66,28 +79,39 @@ void Canvas::Attach(HWND hwnd) {
 }
 
 void Canvas::Add(Graphic* g) {
-    if (std::find(graphics_.begin(), graphics_.end(), g) == graphics_.end()) graphics_.push_back(g);
+    if (std::find(graphics_.begin(), graphics_.end(), g) == graphics_.end()) {
+        graphics_.push_back(g);
+    }
 }
 
 void Canvas::Remove(Graphic* g) {
     graphics_.erase(std::remove(graphics_.begin(), graphics_.end(), g), graphics_.end());
-    if (pressed_ == g) pressed_ = nullptr;
+    if (pressed_ == g) {
+        pressed_ = nullptr;
+    }
 }
 
 void Canvas::Raise(Graphic* g, bool toBack) {
     Remove(g);
-    if (toBack) graphics_.insert(graphics_.begin(), g);
-    else graphics_.push_back(g);
+    if (toBack) {
+        graphics_.insert(graphics_.begin(), g);
+    } else {
+        graphics_.push_back(g);
+    }
     g->Invalidate();
 }
 
 void Canvas::Invalidate(const RECT& r) {
-    if (hwnd_) InvalidateRect(hwnd_, &r, FALSE);
+    if (hwnd_) {
+        InvalidateRect(hwnd_, &r, FALSE);
+    }
 }
 
 Graphic* Canvas::HitTest(POINT p) const {
     for (auto it = graphics_.rbegin(); it != graphics_.rend(); ++it) {
-        if ((*it)->Visible() && (*it)->HitTest(p)) return *it;
+        if ((*it)->Visible() && (*it)->HitTest(p)) {
+            return *it;
+        }
     }
     return nullptr;
 }
@@ -95,16 +119,25 @@ Graphic* Canvas::HitTest(POINT p) const {
 bool Canvas::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result,
                            const std::function<void()>& onPaint) {
     switch (msg) {
-        case WM_ERASEBKGND: result = 1; return true;
-        case WM_PAINT: Paint(onPaint); result = 0; return true;
-        case WM_SIZE: surface_.Resized(); return false;
+        case WM_ERASEBKGND:
+            result = 1;
+            return true;
+        case WM_PAINT:
+            Paint(onPaint);
+            result = 0;
+            return true;
+        case WM_SIZE:
+            surface_.Resized();
+            return false;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONUP:
         case WM_LBUTTONDBLCLK:
         case WM_RBUTTONDOWN:
         case WM_RBUTTONUP:
-        case WM_MOUSEMOVE: return RouteMouse(msg, wp, lp);
-        default: return false;
+        case WM_MOUSEMOVE:
+            return RouteMouse(msg, wp, lp);
+        default:
+            return false;
     }
 }
 
@@ -121,40 +154,57 @@ void Canvas::Paint(const std::function<void()>& onPaint) {
         SetViewportOrgEx(mem.get(), -area.left, -area.top, nullptr);
         surface_.PaintLayer(mem.get(), area);
         for (Graphic* g : graphics_) {
-            if (g->Visible()) g->Draw(mem.get());
+            if (g->Visible()) {
+                g->Draw(mem.get());
+            }
         }
         SetViewportOrgEx(mem.get(), 0, 0, nullptr);
         BitBlt(dc, area.left, area.top, w, h, mem.get(), 0, 0, SRCCOPY);
     }
     EndPaint(hwnd_, &ps);
-    if (onPaint && !surface_.AutoRedraw()) onPaint();
+    if (onPaint && !surface_.AutoRedraw()) {
+        onPaint();
+    }
 }
 
 bool Canvas::RouteMouse(UINT msg, WPARAM wp, LPARAM lp) {
     const POINT p{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
     Graphic* g = pressed_ ? pressed_ : HitTest(p);
-    if (!g) return false;
-    const MouseEvent e = MakeMouseEvent(msg, wp, p.x - g->bounds_.left, p.y - g->bounds_.top, &surface_);
+    if (!g) {
+        return false;
+    }
+    const MouseEvent e =
+        MakeMouseEvent(msg, wp, p.x - g->bounds_.left, p.y - g->bounds_.top, &surface_);
     switch (msg) {
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
             pressed_ = g;
             SetCapture(hwnd_);
-            if (g->onMouseDown) g->onMouseDown(e);
+            if (g->onMouseDown) {
+                g->onMouseDown(e);
+            }
             break;
         case WM_LBUTTONUP:
         case WM_RBUTTONUP: {
             pressed_ = nullptr;
             ReleaseCapture();
-            if (g->onMouseUp) g->onMouseUp(e);
-            if (msg == WM_LBUTTONUP && g->HitTest(p) && g->onClick) g->onClick();
+            if (g->onMouseUp) {
+                g->onMouseUp(e);
+            }
+            if (msg == WM_LBUTTONUP && g->HitTest(p) && g->onClick) {
+                g->onClick();
+            }
             break;
         }
         case WM_LBUTTONDBLCLK:
-            if (g->onDblClick) g->onDblClick();
+            if (g->onDblClick) {
+                g->onDblClick();
+            }
             break;
         default:
-            if (g->onMouseMove) g->onMouseMove(e);
+            if (g->onMouseMove) {
+                g->onMouseMove(e);
+            }
             break;
     }
     return true;
@@ -173,26 +223,38 @@ bool MouseEvents::Raise(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, const Surface
         case WM_MBUTTONDOWN:
             pressed_ = msg == WM_LBUTTONDOWN;
             SetCapture(hwnd);
-            if (onMouseDown) onMouseDown(e);
+            if (onMouseDown) {
+                onMouseDown(e);
+            }
             return true;
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
         case WM_MBUTTONUP: {
             const bool click = pressed_ && msg == WM_LBUTTONUP;
             pressed_ = false;
-            if (GetCapture() == hwnd) ReleaseCapture();
-            if (onMouseUp) onMouseUp(e);
+            if (GetCapture() == hwnd) {
+                ReleaseCapture();
+            }
+            if (onMouseUp) {
+                onMouseUp(e);
+            }
             RECT client{};
             GetClientRect(hwnd, &client);
             const POINT p{x, y};
-            if (click && PtInRect(&client, p) && onClick) onClick();
+            if (click && PtInRect(&client, p) && onClick) {
+                onClick();
+            }
             return true;
         }
         case WM_LBUTTONDBLCLK:
-            if (onDblClick) onDblClick();
+            if (onDblClick) {
+                onDblClick();
+            }
             return true;
         case WM_MOUSEMOVE:
-            if (onMouseMove) onMouseMove(e);
+            if (onMouseMove) {
+                onMouseMove(e);
+            }
             return true;
         default:
             return false;

@@ -27,7 +27,7 @@ class Canvas;
 
 // A windowless control: drawn by its container, hit-tested there.
 class Graphic : public Item {
-public:
+   public:
     ~Graphic() override;
 
     bool Visible() const override { return visible_; }
@@ -49,11 +49,11 @@ public:
     std::function<void(const MouseEvent&)> onMouseMove;
     std::function<void(const MouseEvent&)> onMouseUp;
 
-protected:
+   protected:
     void Invalidate() const;
     Canvas* Container() const { return canvas_; }
 
-private:
+   private:
     friend class Canvas;
     Canvas* canvas_ = nullptr;
     RECT bounds_{0, 0, 65, 17};
@@ -61,7 +61,7 @@ private:
 };
 
 class Canvas {
-public:
+   public:
     Canvas() = default;
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -83,7 +83,7 @@ public:
     bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result,
                        const std::function<void()>& onPaint);
 
-private:
+   private:
     void Paint(const std::function<void()>& onPaint);
     bool RouteMouse(UINT msg, WPARAM wp, LPARAM lp);
 
@@ -108,7 +108,7 @@ struct MouseEvents {
     // Raises the event of a mouse message; true when it was one.
     bool Raise(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, const Surface& scale);
 
-private:
+   private:
     bool pressed_ = false;
 };
 

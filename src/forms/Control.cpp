@@ -6,16 +6,22 @@ namespace forms {
 
 void Control::SetVisible(bool on) {
     visible_ = on;
-    if (Hwnd()) ShowWindow(Hwnd(), on ? SW_SHOWNA : SW_HIDE);
+    if (Hwnd()) {
+        ShowWindow(Hwnd(), on ? SW_SHOWNA : SW_HIDE);
+    }
 }
 
 void Control::SetEnabled(bool on) {
     enabled_ = on;
-    if (Hwnd()) EnableWindow(Hwnd(), on);
+    if (Hwnd()) {
+        EnableWindow(Hwnd(), on);
+    }
 }
 
 void Control::SetFocus() {
-    if (Hwnd()) ::SetFocus(Hwnd());
+    if (Hwnd()) {
+        ::SetFocus(Hwnd());
+    }
 }
 
 void Control::SetFont(const forms::Font& font) {
@@ -24,7 +30,9 @@ void Control::SetFont(const forms::Font& font) {
 }
 
 void Control::ApplyFont() {
-    if (Hwnd()) SendMessageA(Hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), TRUE);
+    if (Hwnd()) {
+        SendMessageA(Hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), TRUE);
+    }
 }
 
 void Control::ZOrder(bool toBack) {
@@ -42,7 +50,9 @@ void Control::Refresh() {
 }
 
 RECT Control::PixelBounds() const {
-    if (!Hwnd()) return bounds_;
+    if (!Hwnd()) {
+        return bounds_;
+    }
     RECT r{};
     GetWindowRect(Hwnd(), &r);
     HWND parent = GetParent(Hwnd());
@@ -54,7 +64,9 @@ RECT Control::PixelBounds() const {
 
 void Control::SetPixelBounds(const RECT& r) {
     bounds_ = r;
-    if (Hwnd()) MoveWindow(Hwnd(), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    if (Hwnd()) {
+        MoveWindow(Hwnd(), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    }
 }
 
 std::string Control::Caption() const { return Hwnd() ? Text() : caption_; }
@@ -67,21 +79,29 @@ void Control::SetCaption(std::string_view text) {
 void Control::SetBackColor(Color c) {
     backColor_ = c;
     backBrush_.Reset(CreateSolidBrush(TranslateColor(c)));
-    if (Hwnd()) InvalidateRect(Hwnd(), nullptr, TRUE);
+    if (Hwnd()) {
+        InvalidateRect(Hwnd(), nullptr, TRUE);
+    }
 }
 
 void Control::SetForeColor(Color c) {
     foreColor_ = c;
-    if (Hwnd()) InvalidateRect(Hwnd(), nullptr, TRUE);
+    if (Hwnd()) {
+        InvalidateRect(Hwnd(), nullptr, TRUE);
+    }
 }
 
 bool Control::OnReflect(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
-    if (msg < WM_CTLCOLORMSGBOX || msg > WM_CTLCOLORSTATIC || (!backColor_ && !foreColor_)) return false;
+    if (msg < WM_CTLCOLORMSGBOX || msg > WM_CTLCOLORSTATIC || (!backColor_ && !foreColor_)) {
+        return false;
+    }
     HDC dc = reinterpret_cast<HDC>(wp);
-    if (foreColor_) SetTextColor(dc, TranslateColor(*foreColor_));
+    if (foreColor_) {
+        SetTextColor(dc, TranslateColor(*foreColor_));
+    }
     if (!backColor_) {
-        result = reinterpret_cast<LRESULT>(GetSysColorBrush(msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX
-                                                                ? COLOR_WINDOW : COLOR_BTNFACE));
+        result = reinterpret_cast<LRESULT>(GetSysColorBrush(
+            msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX ? COLOR_WINDOW : COLOR_BTNFACE));
         return true;
     }
     SetBkColor(dc, TranslateColor(*backColor_));
@@ -94,8 +114,11 @@ bool Control::CreateControl(const PlaceArgs& place, WindowArgs args) {
     args.parent = place.parent;
     args.id = place.id;
     args.bounds = bounds_;
-    args.style |= WS_CHILD | WS_CLIPSIBLINGS | (visible_ ? WS_VISIBLE : 0) | (enabled_ ? 0 : WS_DISABLED);
-    if (!Create(args)) return false;
+    args.style |=
+        WS_CHILD | WS_CLIPSIBLINGS | (visible_ ? WS_VISIBLE : 0) | (enabled_ ? 0 : WS_DISABLED);
+    if (!Create(args)) {
+        return false;
+    }
     ApplyFont();
     OnPlaced();
     return true;
@@ -108,20 +131,29 @@ bool Control::ApplyProperty(std::string_view key, std::string_view value, std::s
     }
     if (key == "BackColor" || key == "ForeColor") {
         const auto v = ParseLong(value);
-        if (!v) return ValueError(error, "a colour", key, value);
-        if (key == "BackColor") SetBackColor(static_cast<Color>(*v));
-        else SetForeColor(static_cast<Color>(*v));
+        if (!v) {
+            return ValueError(error, "a colour", key, value);
+        }
+        if (key == "BackColor") {
+            SetBackColor(static_cast<Color>(*v));
+        } else {
+            SetForeColor(static_cast<Color>(*v));
+        }
         return true;
     }
     if (key == "Enabled") {
         const auto v = ParseBool(value);
-        if (!v) return ValueError(error, "True or False", key, value);
+        if (!v) {
+            return ValueError(error, "True or False", key, value);
+        }
         SetEnabled(*v);
         return true;
     }
     if (key == "Font") {
         FontDescription d;
-        if (!ParseFont(value, d)) return ValueError(error, "a font (\"Name\" size styles)", key, value);
+        if (!ParseFont(value, d)) {
+            return ValueError(error, "a font (\"Name\" size styles)", key, value);
+        }
         SetFont(forms::Font(d));
         return true;
     }

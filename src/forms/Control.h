@@ -13,7 +13,7 @@
 namespace forms {
 
 class Control : public Window, public Item {
-public:
+   public:
     bool Visible() const override { return visible_; }
     void SetVisible(bool on) override;
     bool Enabled() const { return enabled_; }
@@ -36,7 +36,7 @@ public:
     RECT PixelBounds() const override;
     void SetPixelBounds(const RECT& r) override;
 
-protected:
+   protected:
     // Creates the window at the stored bounds, with the stored visibility, state and font.
     bool CreateControl(const PlaceArgs& place, WindowArgs args);
     bool ApplyProperty(std::string_view key, std::string_view value, std::string& error) override;
@@ -48,10 +48,12 @@ protected:
     // Raises an event unless the control is being destroyed.
     template <class F, class... A>
     void RaiseEvent(const F& event, A&&... args) {
-        if (event && !Destroying()) event(std::forward<A>(args)...);
+        if (event && !Destroying()) {
+            event(std::forward<A>(args)...);
+        }
     }
 
-private:
+   private:
     RECT bounds_{0, 0, 80, 24};
     std::string caption_;
     std::optional<Color> backColor_;

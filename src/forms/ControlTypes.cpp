@@ -5,14 +5,14 @@
 #include "forms/Buttons.h"
 #include "forms/Graphics.h"
 #include "forms/ImageList.h"
-#include "forms/ListView.h"
 #include "forms/ListControls.h"
+#include "forms/ListView.h"
 #include "forms/PictureBox.h"
+#include "forms/PropertyBag.h"
+#include "forms/StatusBar.h"
 #include "forms/TextBox.h"
 #include "forms/Timer.h"
 #include "forms/TreeView.h"
-#include "forms/PropertyBag.h"
-#include "forms/StatusBar.h"
 
 namespace forms {
 namespace {
@@ -51,7 +51,9 @@ Registry& Types() {
 
 }  // namespace
 
-void RegisterControlType(std::string type, ControlFactory factory) { Types()[type] = std::move(factory); }
+void RegisterControlType(std::string type, ControlFactory factory) {
+    Types()[type] = std::move(factory);
+}
 
 std::unique_ptr<Item> MakeControl(std::string_view type) {
     const auto it = Types().find(type);

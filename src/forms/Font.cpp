@@ -85,35 +85,62 @@ Font Font::Clone() const { return Font(data_->description); }
 std::string FormatFont(const FontDescription& font) {
     std::ostringstream out;
     out << '"' << font.name << "\" " << font.size;
-    if (font.bold) out << " Bold";
-    if (font.italic) out << " Italic";
-    if (font.underline) out << " Underline";
-    if (font.strikethrough) out << " Strikethrough";
-    if (font.charset != DEFAULT_CHARSET) out << " Charset=" << font.charset;
+    if (font.bold) {
+        out << " Bold";
+    }
+    if (font.italic) {
+        out << " Italic";
+    }
+    if (font.underline) {
+        out << " Underline";
+    }
+    if (font.strikethrough) {
+        out << " Strikethrough";
+    }
+    if (font.charset != DEFAULT_CHARSET) {
+        out << " Charset=" << font.charset;
+    }
     return out.str();
 }
 
 bool ParseFont(std::string_view text, FontDescription& out) {
     FontDescription f;
     std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
-    if (i >= text.size() || text[i] != '"') return false;
+    while (i < text.size() && text[i] == ' ') {
+        ++i;
+    }
+    if (i >= text.size() || text[i] != '"') {
+        return false;
+    }
     const auto close = text.find('"', i + 1);
-    if (close == std::string_view::npos) return false;
+    if (close == std::string_view::npos) {
+        return false;
+    }
     f.name = std::string(text.substr(i + 1, close - i - 1));
     std::istringstream rest{std::string(text.substr(close + 1))};
     std::string word;
-    if (!(rest >> word)) return false;
+    if (!(rest >> word)) {
+        return false;
+    }
     char* end = nullptr;
     f.size = std::strtod(word.c_str(), &end);
-    if (*end != '\0' || !(f.size > 0) || f.size > 1000) return false;
+    if (*end != '\0' || !(f.size > 0) || f.size > 1000) {
+        return false;
+    }
     while (rest >> word) {
-        if (word == "Bold") f.bold = true;
-        else if (word == "Italic") f.italic = true;
-        else if (word == "Underline") f.underline = true;
-        else if (word == "Strikethrough") f.strikethrough = true;
-        else if (word.rfind("Charset=", 0) == 0) f.charset = std::atoi(word.c_str() + 8);
-        else return false;
+        if (word == "Bold") {
+            f.bold = true;
+        } else if (word == "Italic") {
+            f.italic = true;
+        } else if (word == "Underline") {
+            f.underline = true;
+        } else if (word == "Strikethrough") {
+            f.strikethrough = true;
+        } else if (word.rfind("Charset=", 0) == 0) {
+            f.charset = std::atoi(word.c_str() + 8);
+        } else {
+            return false;
+        }
     }
     out = f;
     return true;

@@ -17,13 +17,20 @@
 
 namespace forms {
 
-enum class BorderStyle { None = 0, FixedSingle = 1, Sizable = 2, FixedDialog = 3, FixedToolWindow = 4, SizableToolWindow = 5 };
+enum class BorderStyle {
+    None = 0,
+    FixedSingle = 1,
+    Sizable = 2,
+    FixedDialog = 3,
+    FixedToolWindow = 4,
+    SizableToolWindow = 5
+};
 enum class UnloadMode { ControlMenu = 0, Code = 1, AppWindows = 2, TaskManager = 3 };
 enum class StartUpPosition { Manual = 0, CenterOwner = 1, CenterScreen = 2, WindowsDefault = 3 };
 enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
 
 class Form : public Window, public MouseEvents {
-public:
+   public:
     // `name` names the window's description resource ("Form2"); see SetDescription for tests.
     explicit Form(std::string name);
     ~Form() override;
@@ -75,7 +82,8 @@ public:
     // The form's menus (from "Begin Menu" blocks); a menu item is found with Menus().Find(name).
     MenuBar& Menus() { return menus_; }
     // Shows a menu's items as a popup (at the cursor unless a screen point is given).
-    void PopupMenu(const MenuItem& menu, std::optional<POINT> at = {}, const MenuItem* defaultItem = nullptr) {
+    void PopupMenu(const MenuItem& menu, std::optional<POINT> at = {},
+                   const MenuItem* defaultItem = nullptr) {
         menus_.Popup(menu, at, defaultItem);
     }
 
@@ -85,7 +93,9 @@ public:
     template <class T>
     T& Get(std::string_view name, int index = -1) const {
         T* c = dynamic_cast<T*>(Find(name, index));
-        if (!c) throw base::RuntimeError(730, name_, "Control '" + std::string(name) + "' not found");
+        if (!c) {
+            throw base::RuntimeError(730, name_, "Control '" + std::string(name) + "' not found");
+        }
         return *c;
     }
     // All elements of a control array in index order.
@@ -95,9 +105,10 @@ public:
     Item& LoadElement(std::string_view name, int index);
     void UnloadElement(std::string_view name, int index);
     // Adds a control made in code into `container` (nullptr = the form) and places it.
-    Item& AddControl(std::unique_ptr<Item> control, std::string name, int index = -1, Item* container = nullptr);
+    Item& AddControl(std::unique_ptr<Item> control, std::string name, int index = -1,
+                     Item* container = nullptr);
 
-protected:
+   protected:
     virtual void OnLoad() {}
     virtual void OnActivate() {}
     virtual void OnDeactivate() {}
@@ -110,7 +121,7 @@ protected:
 
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
-private:
+   private:
     struct Entry {
         std::unique_ptr<Item> item;
         Item* container = nullptr;

@@ -12,7 +12,9 @@ namespace {
 
 BOOL CALLBACK CollectEnabledTopLevel(HWND hwnd, LPARAM lp) {
     auto* list = reinterpret_cast<std::vector<HWND>*>(lp);
-    if (hwnd != list->front() && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) list->push_back(hwnd);
+    if (hwnd != list->front() && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) {
+        list->push_back(hwnd);
+    }
     return TRUE;
 }
 
@@ -24,7 +26,9 @@ void Form::Show() {
     Load();
     if (!shownOnce_) {
         shownOnce_ = true;
-        if (startUp_ == StartUpPosition::CenterScreen || startUp_ == StartUpPosition::CenterOwner) CenterOnScreen();
+        if (startUp_ == StartUpPosition::CenterScreen || startUp_ == StartUpPosition::CenterOwner) {
+            CenterOnScreen();
+        }
     }
     ShowWindow(Hwnd(), SW_SHOW);
     UpdateWindow(Hwnd());
@@ -32,35 +36,54 @@ void Form::Show() {
 
 void Form::ShowModal() {
     Load();
-    if (Visible() && modal_) return;
+    if (Visible() && modal_) {
+        return;
+    }
     // The first entry is this form, which stays enabled.
     std::vector<HWND> disabled{Hwnd()};
-    EnumThreadWindows(GetCurrentThreadId(), CollectEnabledTopLevel, reinterpret_cast<LPARAM>(&disabled));
+    EnumThreadWindows(GetCurrentThreadId(), CollectEnabledTopLevel,
+                      reinterpret_cast<LPARAM>(&disabled));
     HWND previous = GetActiveWindow();
-    for (std::size_t i = 1; i < disabled.size(); ++i) EnableWindow(disabled[i], FALSE);
+    for (std::size_t i = 1; i < disabled.size(); ++i) {
+        EnableWindow(disabled[i], FALSE);
+    }
     modal_ = true;
     Show();
     SetActiveWindow(Hwnd());
     RunMessageLoop([this] { return !Visible(); });
     modal_ = false;
     for (std::size_t i = 1; i < disabled.size(); ++i) {
-        if (IsWindow(disabled[i])) EnableWindow(disabled[i], TRUE);
+        if (IsWindow(disabled[i])) {
+            EnableWindow(disabled[i], TRUE);
+        }
     }
-    if (previous && IsWindow(previous)) SetActiveWindow(previous);
+    if (previous && IsWindow(previous)) {
+        SetActiveWindow(previous);
+    }
 }
 
 void Form::Hide() {
-    if (Hwnd()) ShowWindow(Hwnd(), SW_HIDE);
+    if (Hwnd()) {
+        ShowWindow(Hwnd(), SW_HIDE);
+    }
 }
 
 bool Form::Unload(UnloadMode mode) {
-    if (!Loaded()) return true;
+    if (!Loaded()) {
+        return true;
+    }
     bool cancel = false;
     OnQueryUnload(cancel, mode);
-    if (cancel) return false;
+    if (cancel) {
+        return false;
+    }
     OnUnload(cancel);
-    if (cancel) return false;
-    for (auto it = items_.rbegin(); it != items_.rend(); ++it) (*it)->item.reset();
+    if (cancel) {
+        return false;
+    }
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+        (*it)->item.reset();
+    }
     items_.clear();
     menus_.Clear();
     nextId_ = 100;
@@ -78,22 +101,30 @@ void Form::SetCaption(std::string_view caption) {
 
 int Form::Left() const {
     RECT r{};
-    if (Hwnd()) GetWindowRect(Hwnd(), &r);
+    if (Hwnd()) {
+        GetWindowRect(Hwnd(), &r);
+    }
     return PixelsToTwipsX(r.left);
 }
 int Form::Top() const {
     RECT r{};
-    if (Hwnd()) GetWindowRect(Hwnd(), &r);
+    if (Hwnd()) {
+        GetWindowRect(Hwnd(), &r);
+    }
     return PixelsToTwipsY(r.top);
 }
 int Form::Width() const {
     RECT r{};
-    if (Hwnd()) GetWindowRect(Hwnd(), &r);
+    if (Hwnd()) {
+        GetWindowRect(Hwnd(), &r);
+    }
     return PixelsToTwipsX(r.right - r.left);
 }
 int Form::Height() const {
     RECT r{};
-    if (Hwnd()) GetWindowRect(Hwnd(), &r);
+    if (Hwnd()) {
+        GetWindowRect(Hwnd(), &r);
+    }
     return PixelsToTwipsY(r.bottom - r.top);
 }
 
@@ -101,7 +132,8 @@ void Form::Move(int left, int top, int width, int height) {
     Load();
     const int w = width < 0 ? Width() : width;
     const int h = height < 0 ? Height() : height;
-    MoveWindow(Hwnd(), TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(w), TwipsToPixelsY(h), TRUE);
+    MoveWindow(Hwnd(), TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(w),
+               TwipsToPixelsY(h), TRUE);
 }
 
 void Form::CenterOnScreen() {
@@ -109,8 +141,12 @@ void Form::CenterOnScreen() {
 }
 
 WindowState Form::WindowState() const {
-    if (Hwnd() && IsIconic(Hwnd())) return forms::WindowState::Minimized;
-    if (Hwnd() && IsZoomed(Hwnd())) return forms::WindowState::Maximized;
+    if (Hwnd() && IsIconic(Hwnd())) {
+        return forms::WindowState::Minimized;
+    }
+    if (Hwnd() && IsZoomed(Hwnd())) {
+        return forms::WindowState::Maximized;
+    }
     return forms::WindowState::Normal;
 }
 
@@ -127,22 +163,38 @@ void Form::DockAligned() {
     RECT free = ClientRect();
     for (const auto& e : items_) {
         Item* item = e->item.get();
-        if (!item || e->container || item->Align() == forms::Align::None || !item->Visible()) continue;
+        if (!item || e->container || item->Align() == forms::Align::None || !item->Visible()) {
+            continue;
+        }
         RECT r = item->PixelBounds();
         const int w = r.right - r.left, h = r.bottom - r.top;
         switch (item->Align()) {
-            case forms::Align::Top: r = {free.left, free.top, free.right, free.top + h}; free.top += h; break;
-            case forms::Align::Bottom: r = {free.left, free.bottom - h, free.right, free.bottom}; free.bottom -= h; break;
-            case forms::Align::Left: r = {free.left, free.top, free.left + w, free.bottom}; free.left += w; break;
-            case forms::Align::Right: r = {free.right - w, free.top, free.right, free.bottom}; free.right -= w; break;
-            case forms::Align::None: break;
+            case forms::Align::Top:
+                r = {free.left, free.top, free.right, free.top + h};
+                free.top += h;
+                break;
+            case forms::Align::Bottom:
+                r = {free.left, free.bottom - h, free.right, free.bottom};
+                free.bottom -= h;
+                break;
+            case forms::Align::Left:
+                r = {free.left, free.top, free.left + w, free.bottom};
+                free.left += w;
+                break;
+            case forms::Align::Right:
+                r = {free.right - w, free.top, free.right, free.bottom};
+                free.right -= w;
+                break;
+            case forms::Align::None:
+                break;
         }
         item->SetPixelBounds(r);
     }
 }
 
 void Form::ClickDialogButton(bool cancel) {
-    // Enter and Esc (through the dialog keys of the message loop) click the Default and Cancel buttons.
+    // Enter and Esc (through the dialog keys of the message loop) click the Default and Cancel
+    // buttons.
     for (const auto& e : items_) {
         auto* b = dynamic_cast<CommandButton*>(e->item.get());
         if (b && b->Visible() && b->Enabled() && (cancel ? b->IsCancel() : b->IsDefault())) {
@@ -159,16 +211,25 @@ LRESULT Form::OnClose() {
 
 LRESULT Form::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     LRESULT result = 0;
-    if (canvas_.HandleMessage(msg, wp, lp, result, [this] { OnPaint(); })) return result;
-    if (!Destroying() && MouseEvents::Raise(Hwnd(), msg, wp, lp, canvas_.Surface())) return 0;
+    if (canvas_.HandleMessage(msg, wp, lp, result, [this] { OnPaint(); })) {
+        return result;
+    }
+    if (!Destroying() && MouseEvents::Raise(Hwnd(), msg, wp, lp, canvas_.Surface())) {
+        return 0;
+    }
     switch (msg) {
-        case WM_CLOSE: return OnClose();
+        case WM_CLOSE:
+            return OnClose();
         case WM_SIZE:
             DockAligned();
-            if (!Destroying()) OnResize();
+            if (!Destroying()) {
+                OnResize();
+            }
             return 0;
         case WM_ACTIVATE:
-            if (!Destroying()) LOWORD(wp) == WA_INACTIVE ? OnDeactivate() : OnActivate();
+            if (!Destroying()) {
+                LOWORD(wp) == WA_INACTIVE ? OnDeactivate() : OnActivate();
+            }
             break;
         case WM_COMMAND:
             if (lp == 0 && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) {
@@ -176,14 +237,17 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
                 return 0;
             }
             if (lp == 0 && HIWORD(wp) == 0) {
-                if (!menus_.Dispatch(LOWORD(wp))) OnCommand(LOWORD(wp));
+                if (!menus_.Dispatch(LOWORD(wp))) {
+                    OnCommand(LOWORD(wp));
+                }
                 return 0;
             }
             break;
         case WM_NCDESTROY:
             --LoadedCount();
             break;
-        default: break;
+        default:
+            break;
     }
     return Window::OnMessage(msg, wp, lp);
 }

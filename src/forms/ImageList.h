@@ -3,6 +3,7 @@
 // case), for list views and tree views.
 
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <string>
@@ -18,7 +19,7 @@ namespace forms {
 void EnsureCommonControls();
 
 class ImageList : public Item {
-public:
+   public:
     ImageList() = default;
     ~ImageList() override;
     ImageList(const ImageList&) = delete;
@@ -48,10 +49,10 @@ public:
     bool Place(const PlaceArgs&) override { return true; }
     std::string_view TypeName() const override { return "ImageList"; }
 
-protected:
+   protected:
     bool ApplyProperty(std::string_view key, std::string_view value, std::string& error) override;
 
-private:
+   private:
     bool EnsureList();
 
     HIMAGELIST list_ = nullptr;

@@ -40,16 +40,25 @@ bool Item::SetProperty(std::string_view key, std::string_view value, std::string
     const bool isLeft = key == "Left", isTop = key == "Top";
     if (isLeft || isTop || key == "Width" || key == "Height") {
         const auto v = ParseLong(value);
-        if (!v) return ValueError(error, "a whole number of twips", key, value);
-        if (isLeft) SetLeft(*v);
-        else if (isTop) SetTop(*v);
-        else if (key == "Width") SetWidth(*v);
-        else SetHeight(*v);
+        if (!v) {
+            return ValueError(error, "a whole number of twips", key, value);
+        }
+        if (isLeft) {
+            SetLeft(*v);
+        } else if (isTop) {
+            SetTop(*v);
+        } else if (key == "Width") {
+            SetWidth(*v);
+        } else {
+            SetHeight(*v);
+        }
         return true;
     }
     if (key == "Visible") {
         const auto v = ParseBool(value);
-        if (!v) return ValueError(error, "True or False", key, value);
+        if (!v) {
+            return ValueError(error, "True or False", key, value);
+        }
         SetVisible(*v);
         return true;
     }
@@ -59,9 +68,14 @@ bool Item::SetProperty(std::string_view key, std::string_view value, std::string
     }
     if (key == "TabIndex" || key == "Align") {
         const auto v = ParseLong(value);
-        if (!v || (key == "Align" && (*v < 0 || *v > 4))) return ValueError(error, "a number", key, value);
-        if (key == "TabIndex") SetTabIndex(*v);
-        else SetAlign(static_cast<forms::Align>(*v));
+        if (!v || (key == "Align" && (*v < 0 || *v > 4))) {
+            return ValueError(error, "a number", key, value);
+        }
+        if (key == "TabIndex") {
+            SetTabIndex(*v);
+        } else {
+            SetAlign(static_cast<forms::Align>(*v));
+        }
         return true;
     }
     return ApplyProperty(key, value, error);

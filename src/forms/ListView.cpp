@@ -11,10 +11,14 @@ namespace {
 
 DWORD ViewStyle(ListViewMode mode) {
     switch (mode) {
-        case ListViewMode::Icon: return LVS_ICON;
-        case ListViewMode::SmallIcon: return LVS_SMALLICON;
-        case ListViewMode::List: return LVS_LIST;
-        case ListViewMode::Report: return LVS_REPORT;
+        case ListViewMode::Icon:
+            return LVS_ICON;
+        case ListViewMode::SmallIcon:
+            return LVS_SMALLICON;
+        case ListViewMode::List:
+            return LVS_LIST;
+        case ListViewMode::Report:
+            return LVS_REPORT;
     }
     return LVS_ICON;
 }
@@ -39,7 +43,9 @@ int CALLBACK CompareRows(LPARAM a, LPARAM b, LPARAM context) {
     const auto* c = reinterpret_cast<const SortContext*>(context);
     const std::string x = CellText(c->hwnd, static_cast<int>(a), c->column);
     const std::string y = CellText(c->hwnd, static_cast<int>(b), c->column);
-    const int r = CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, x.c_str(), -1, y.c_str(), -1) - CSTR_EQUAL;
+    const int r =
+        CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, x.c_str(), -1, y.c_str(), -1) -
+        CSTR_EQUAL;
     return c->descending ? -r : r;
 }
 
@@ -50,24 +56,33 @@ ListView::ListView() { EnsureCommonControls(); }
 ListView::~ListView() { Destroy(); }
 
 ListView::ItemData* ListView::Data(int index) const {
-    if (!Hwnd() || index < 1) return nullptr;
+    if (!Hwnd() || index < 1) {
+        return nullptr;
+    }
     LVITEMA item{};
     item.mask = LVIF_PARAM;
     item.iItem = index - 1;
-    if (!SendMessageA(Hwnd(), LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item))) return nullptr;
+    if (!SendMessageA(Hwnd(), LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item))) {
+        return nullptr;
+    }
     return reinterpret_cast<ItemData*>(item.lParam);
 }
 
 void ListView::SetView(ListViewMode mode) {
     view_ = mode;
-    if (!Hwnd()) return;
+    if (!Hwnd()) {
+        return;
+    }
     const LONG style = GetWindowLongA(Hwnd(), GWL_STYLE);
     SetWindowLongA(Hwnd(), GWL_STYLE, static_cast<LONG>((style & ~LVS_TYPEMASK) | ViewStyle(mode)));
 }
 
 void ListView::ApplyExtendedStyle() {
-    if (!Hwnd()) return;
-    const DWORD ex = (checkboxes_ ? LVS_EX_CHECKBOXES : 0) | (fullRowSelect_ ? LVS_EX_FULLROWSELECT : 0) |
+    if (!Hwnd()) {
+        return;
+    }
+    const DWORD ex = (checkboxes_ ? LVS_EX_CHECKBOXES : 0) |
+                     (fullRowSelect_ ? LVS_EX_FULLROWSELECT : 0) |
                      (gridLines_ ? LVS_EX_GRIDLINES : 0);
     const DWORD mask = LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES;
     SendMessageA(Hwnd(), LVM_SETEXTENDEDLISTVIEWSTYLE, mask, ex);
@@ -87,14 +102,22 @@ void ListView::SetGridLines(bool on) {
 }
 
 void ListView::SetIcons(const ImageList* list) {
-    if (Hwnd()) SendMessageA(Hwnd(), LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(list ? list->Handle() : nullptr));
+    if (Hwnd()) {
+        SendMessageA(Hwnd(), LVM_SETIMAGELIST, LVSIL_NORMAL,
+                     reinterpret_cast<LPARAM>(list ? list->Handle() : nullptr));
+    }
 }
 void ListView::SetSmallIcons(const ImageList* list) {
-    if (Hwnd()) SendMessageA(Hwnd(), LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(list ? list->Handle() : nullptr));
+    if (Hwnd()) {
+        SendMessageA(Hwnd(), LVM_SETIMAGELIST, LVSIL_SMALL,
+                     reinterpret_cast<LPARAM>(list ? list->Handle() : nullptr));
+    }
 }
 
 int ListView::AddColumn(std::string_view text, int widthTwips, int alignment) {
-    if (!Hwnd()) return 0;
+    if (!Hwnd()) {
+        return 0;
+    }
     std::string s(text);
     LVCOLUMNA col{};
     col.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
@@ -102,22 +125,31 @@ int ListView::AddColumn(std::string_view text, int widthTwips, int alignment) {
     col.cx = TwipsToPixelsX(widthTwips);
     col.pszText = s.data();
     const int n = ColumnCount();
-    const LRESULT at = SendMessageA(Hwnd(), LVM_INSERTCOLUMNA, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(&col));
+    const LRESULT at = SendMessageA(Hwnd(), LVM_INSERTCOLUMNA, static_cast<WPARAM>(n),
+                                    reinterpret_cast<LPARAM>(&col));
     return at < 0 ? 0 : static_cast<int>(at) + 1;
 }
 
 int ListView::ColumnCount() const {
-    HWND header = Hwnd() ? reinterpret_cast<HWND>(SendMessageA(Hwnd(), LVM_GETHEADER, 0, 0)) : nullptr;
+    HWND header =
+        Hwnd() ? reinterpret_cast<HWND>(SendMessageA(Hwnd(), LVM_GETHEADER, 0, 0)) : nullptr;
     return header ? static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
 }
 
 void ListView::ClearColumns() {
-    while (ColumnCount() > 0) SendMessageA(Hwnd(), LVM_DELETECOLUMN, 0, 0);
+    while (ColumnCount() > 0) {
+        SendMessageA(Hwnd(), LVM_DELETECOLUMN, 0, 0);
+    }
 }
 
-int ListView::AddItem(std::string_view text, std::string_view key, int icon, int smallIcon, int at) {
-    if (!Hwnd()) return 0;
-    if (!key.empty() && IndexOf(key) != 0) throw base::RuntimeError(35602, "ListView", "Key is not unique in collection");
+int ListView::AddItem(std::string_view text, std::string_view key, int icon, int smallIcon,
+                      int at) {
+    if (!Hwnd()) {
+        return 0;
+    }
+    if (!key.empty() && IndexOf(key) != 0) {
+        throw base::RuntimeError(35602, "ListView", "Key is not unique in collection");
+    }
     data_.push_back(std::make_unique<ItemData>(ItemData{std::string(key), {}}));
     std::string s(text);
     LVITEMA item{};
@@ -137,17 +169,25 @@ int ListView::AddItem(std::string_view text, std::string_view key, int icon, int
     return static_cast<int>(row) + 1;
 }
 
-int ListView::Count() const { return Hwnd() ? static_cast<int>(SendMessageA(Hwnd(), LVM_GETITEMCOUNT, 0, 0)) : 0; }
+int ListView::Count() const {
+    return Hwnd() ? static_cast<int>(SendMessageA(Hwnd(), LVM_GETITEMCOUNT, 0, 0)) : 0;
+}
 
 void ListView::Remove(int index) {
     ItemData* d = Data(index);
-    if (!d) return;
+    if (!d) {
+        return;
+    }
     SendMessageA(Hwnd(), LVM_DELETEITEM, static_cast<WPARAM>(index - 1), 0);
-    data_.erase(std::remove_if(data_.begin(), data_.end(), [d](const auto& p) { return p.get() == d; }), data_.end());
+    data_.erase(
+        std::remove_if(data_.begin(), data_.end(), [d](const auto& p) { return p.get() == d; }),
+        data_.end());
 }
 
 void ListView::Clear() {
-    if (Hwnd()) SendMessageA(Hwnd(), LVM_DELETEALLITEMS, 0, 0);
+    if (Hwnd()) {
+        SendMessageA(Hwnd(), LVM_DELETEALLITEMS, 0, 0);
+    }
     data_.clear();
 }
 
@@ -155,7 +195,10 @@ int ListView::IndexOf(std::string_view key) const {
     const int n = Count();
     for (int i = 1; i <= n; ++i) {
         const ItemData* d = Data(i);
-        if (d && d->key.size() == key.size() && _strnicmp(d->key.c_str(), key.data(), key.size()) == 0) return i;
+        if (d && d->key.size() == key.size() &&
+            _strnicmp(d->key.c_str(), key.data(), key.size()) == 0) {
+            return i;
+        }
     }
     return 0;
 }
@@ -164,17 +207,22 @@ std::string ListView::Text(int index) const { return SubItem(index, 0); }
 void ListView::SetText(int index, std::string_view text) { SetSubItem(index, 0, text); }
 
 std::string ListView::SubItem(int index, int subItem) const {
-    if (!Hwnd() || index < 1 || index > Count()) return {};
+    if (!Hwnd() || index < 1 || index > Count()) {
+        return {};
+    }
     return CellText(Hwnd(), index - 1, subItem);
 }
 
 void ListView::SetSubItem(int index, int subItem, std::string_view text) {
-    if (!Hwnd() || index < 1) return;
+    if (!Hwnd() || index < 1) {
+        return;
+    }
     std::string s(text);
     LVITEMA item{};
     item.iSubItem = subItem;
     item.pszText = s.data();
-    SendMessageA(Hwnd(), LVM_SETITEMTEXTA, static_cast<WPARAM>(index - 1), reinterpret_cast<LPARAM>(&item));
+    SendMessageA(Hwnd(), LVM_SETITEMTEXTA, static_cast<WPARAM>(index - 1),
+                 reinterpret_cast<LPARAM>(&item));
 }
 
 std::string ListView::Key(int index) const {
@@ -188,82 +236,125 @@ std::string ListView::Tag(int index) const {
 }
 
 void ListView::SetTag(int index, std::string_view tag) {
-    if (ItemData* d = Data(index)) d->tag = std::string(tag);
+    if (ItemData* d = Data(index)) {
+        d->tag = std::string(tag);
+    }
 }
 
 bool ListView::Checked(int index) const {
-    if (!Hwnd() || index < 1) return false;
-    const auto state = SendMessageA(Hwnd(), LVM_GETITEMSTATE, static_cast<WPARAM>(index - 1), LVIS_STATEIMAGEMASK);
+    if (!Hwnd() || index < 1) {
+        return false;
+    }
+    const auto state =
+        SendMessageA(Hwnd(), LVM_GETITEMSTATE, static_cast<WPARAM>(index - 1), LVIS_STATEIMAGEMASK);
     return ((state & LVIS_STATEIMAGEMASK) >> 12) == 2;
 }
 
 void ListView::SetChecked(int index, bool on) {
-    if (!Hwnd() || index < 1) return;
+    if (!Hwnd() || index < 1) {
+        return;
+    }
     LVITEMA item{};
     item.stateMask = LVIS_STATEIMAGEMASK;
     item.state = INDEXTOSTATEIMAGEMASK(on ? 2 : 1);
     settingByCode_ = true;
-    SendMessageA(Hwnd(), LVM_SETITEMSTATE, static_cast<WPARAM>(index - 1), reinterpret_cast<LPARAM>(&item));
+    SendMessageA(Hwnd(), LVM_SETITEMSTATE, static_cast<WPARAM>(index - 1),
+                 reinterpret_cast<LPARAM>(&item));
     settingByCode_ = false;
 }
 
 bool ListView::Selected(int index) const {
-    if (!Hwnd() || index < 1) return false;
-    return SendMessageA(Hwnd(), LVM_GETITEMSTATE, static_cast<WPARAM>(index - 1), LVIS_SELECTED) & LVIS_SELECTED;
+    if (!Hwnd() || index < 1) {
+        return false;
+    }
+    return SendMessageA(Hwnd(), LVM_GETITEMSTATE, static_cast<WPARAM>(index - 1), LVIS_SELECTED) &
+           LVIS_SELECTED;
 }
 
 void ListView::SetSelected(int index, bool on) {
-    if (!Hwnd() || index < 1) return;
+    if (!Hwnd() || index < 1) {
+        return;
+    }
     LVITEMA item{};
     item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     item.state = on ? (LVIS_SELECTED | LVIS_FOCUSED) : 0;
-    SendMessageA(Hwnd(), LVM_SETITEMSTATE, static_cast<WPARAM>(index - 1), reinterpret_cast<LPARAM>(&item));
+    SendMessageA(Hwnd(), LVM_SETITEMSTATE, static_cast<WPARAM>(index - 1),
+                 reinterpret_cast<LPARAM>(&item));
 }
 
 int ListView::SelectedItem() const {
-    if (!Hwnd()) return 0;
-    LRESULT i = SendMessageA(Hwnd(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED | LVNI_SELECTED);
-    if (i < 0) i = SendMessageA(Hwnd(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+    if (!Hwnd()) {
+        return 0;
+    }
+    LRESULT i = SendMessageA(Hwnd(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
+                             LVNI_FOCUSED | LVNI_SELECTED);
+    if (i < 0) {
+        i = SendMessageA(Hwnd(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+    }
     return i < 0 ? 0 : static_cast<int>(i) + 1;
 }
 
 void ListView::EnsureVisible(int index) {
-    if (Hwnd() && index >= 1) SendMessageA(Hwnd(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(index - 1), FALSE);
+    if (Hwnd() && index >= 1) {
+        SendMessageA(Hwnd(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(index - 1), FALSE);
+    }
 }
 
 void ListView::Sort(int column, bool descending) {
-    if (!Hwnd() || column < 1) return;
+    if (!Hwnd() || column < 1) {
+        return;
+    }
     SortContext c{Hwnd(), column - 1, descending};
-    SendMessageA(Hwnd(), LVM_SORTITEMSEX, reinterpret_cast<WPARAM>(&c), reinterpret_cast<LPARAM>(&CompareRows));
+    SendMessageA(Hwnd(), LVM_SORTITEMSEX, reinterpret_cast<WPARAM>(&c),
+                 reinterpret_cast<LPARAM>(&CompareRows));
 }
 
 bool ListView::Place(const PlaceArgs& args) {
     DWORD style = WS_TABSTOP | LVS_SHAREIMAGELISTS | LVS_AUTOARRANGE | ViewStyle(view_);
-    if (!hideSelection_) style |= LVS_SHOWSELALWAYS;
-    if (!CreateControl(args, {.systemClass = WC_LISTVIEWA, .style = style, .exStyle = WS_EX_CLIENTEDGE})) return false;
+    if (!hideSelection_) {
+        style |= LVS_SHOWSELALWAYS;
+    }
+    if (!CreateControl(
+            args, {.systemClass = WC_LISTVIEWA, .style = style, .exStyle = WS_EX_CLIENTEDGE})) {
+        return false;
+    }
     ApplyExtendedStyle();
     return true;
 }
 
 void ListView::OnItemChanged(const NMLISTVIEW& n) {
-    const bool imageChanged = (n.uChanged & LVIF_STATE) && ((n.uNewState ^ n.uOldState) & LVIS_STATEIMAGEMASK);
+    const bool imageChanged =
+        (n.uChanged & LVIF_STATE) && ((n.uNewState ^ n.uOldState) & LVIS_STATEIMAGEMASK);
     // The first state image arrives when an item is added; only later changes are ticks.
-    if (imageChanged && !settingByCode_ && (n.uOldState & LVIS_STATEIMAGEMASK) != 0) RaiseEvent(onItemCheck, n.iItem + 1);
+    if (imageChanged && !settingByCode_ && (n.uOldState & LVIS_STATEIMAGEMASK) != 0) {
+        RaiseEvent(onItemCheck, n.iItem + 1);
+    }
 }
 
 bool ListView::OnReflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
-    if (msg != WM_NOTIFY) return Control::OnReflect(msg, wp, lp, result);
+    if (msg != WM_NOTIFY) {
+        return Control::OnReflect(msg, wp, lp, result);
+    }
     const auto* hdr = reinterpret_cast<const NMHDR*>(lp);
     switch (hdr->code) {
-        case LVN_ITEMCHANGED: OnItemChanged(*reinterpret_cast<const NMLISTVIEW*>(lp)); break;
-        case LVN_COLUMNCLICK: RaiseEvent(onColumnClick, reinterpret_cast<const NMLISTVIEW*>(lp)->iSubItem + 1); break;
+        case LVN_ITEMCHANGED:
+            OnItemChanged(*reinterpret_cast<const NMLISTVIEW*>(lp));
+            break;
+        case LVN_COLUMNCLICK:
+            RaiseEvent(onColumnClick, reinterpret_cast<const NMLISTVIEW*>(lp)->iSubItem + 1);
+            break;
         case NM_CLICK: {
             const int row = reinterpret_cast<const NMITEMACTIVATE*>(lp)->iItem;
-            if (row >= 0) RaiseEvent(onItemClick, row + 1);
+            if (row >= 0) {
+                RaiseEvent(onItemClick, row + 1);
+            }
             break;
         }
-        case NM_DBLCLK: RaiseEvent(onDblClick); break;
-        default: return false;
+        case NM_DBLCLK:
+            RaiseEvent(onDblClick);
+            break;
+        default:
+            return false;
     }
     result = 0;
     return true;
@@ -272,15 +363,22 @@ bool ListView::OnReflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
 bool ListView::ApplyProperty(std::string_view key, std::string_view value, std::string& error) {
     if (key == "View") {
         const auto v = ParseLong(value);
-        if (!v || *v < 0 || *v > 3) return ValueError(error, "a view 0..3", key, value);
+        if (!v || *v < 0 || *v > 3) {
+            return ValueError(error, "a view 0..3", key, value);
+        }
         view_ = static_cast<ListViewMode>(*v);
         return true;
     }
-    if (key == "Checkboxes" || key == "FullRowSelect" || key == "GridLines" || key == "HideSelection") {
+    if (key == "Checkboxes" || key == "FullRowSelect" || key == "GridLines" ||
+        key == "HideSelection") {
         const auto v = ParseBool(value);
-        if (!v) return ValueError(error, "True or False", key, value);
-        (key == "Checkboxes" ? checkboxes_ : key == "FullRowSelect" ? fullRowSelect_
-                                           : key == "GridLines" ? gridLines_ : hideSelection_) = *v;
+        if (!v) {
+            return ValueError(error, "True or False", key, value);
+        }
+        (key == "Checkboxes"      ? checkboxes_
+         : key == "FullRowSelect" ? fullRowSelect_
+         : key == "GridLines"     ? gridLines_
+                                  : hideSelection_) = *v;
         return true;
     }
     return Control::ApplyProperty(key, value, error);

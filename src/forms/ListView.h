@@ -15,7 +15,7 @@ namespace forms {
 enum class ListViewMode { Icon = 0, SmallIcon = 1, List = 2, Report = 3 };
 
 class ListView : public Control {
-public:
+   public:
     ListView();
     ~ListView() override;
 
@@ -33,7 +33,8 @@ public:
 
     // Adds an item at 1-based `at` (0 = the end); returns its index. Throws base::RuntimeError
     // 35602 when the key is already used.
-    int AddItem(std::string_view text, std::string_view key = {}, int icon = 0, int smallIcon = 0, int at = 0);
+    int AddItem(std::string_view text, std::string_view key = {}, int icon = 0, int smallIcon = 0,
+                int at = 0);
     int Count() const;
     void Remove(int index);
     void Clear();
@@ -66,11 +67,11 @@ public:
     bool Place(const PlaceArgs& args) override;
     std::string_view TypeName() const override { return "ListView"; }
 
-protected:
+   protected:
     bool OnReflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
     bool ApplyProperty(std::string_view key, std::string_view value, std::string& error) override;
 
-private:
+   private:
     struct ItemData {
         std::string key;
         std::string tag;

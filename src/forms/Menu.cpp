@@ -5,31 +5,44 @@
 namespace forms {
 namespace {
 
-MenuItem* FindIn(const std::vector<std::unique_ptr<MenuItem>>& items, std::string_view name, int index) {
+MenuItem* FindIn(const std::vector<std::unique_ptr<MenuItem>>& items, std::string_view name,
+                 int index) {
     for (const auto& m : items) {
-        if (m->Index() == index && _stricmp(m->Name().c_str(), std::string(name).c_str()) == 0) return m.get();
-        if (MenuItem* inner = FindIn(m->Items(), name, index)) return inner;
+        if (m->Index() == index && _stricmp(m->Name().c_str(), std::string(name).c_str()) == 0) {
+            return m.get();
+        }
+        if (MenuItem* inner = FindIn(m->Items(), name, index)) {
+            return inner;
+        }
     }
     return nullptr;
 }
 
 MenuItem* FindId(const std::vector<std::unique_ptr<MenuItem>>& items, int id) {
     for (const auto& m : items) {
-        if (m->Id() == id) return m.get();
-        if (MenuItem* inner = FindId(m->Items(), id)) return inner;
+        if (m->Id() == id) {
+            return m.get();
+        }
+        if (MenuItem* inner = FindId(m->Items(), id)) {
+            return inner;
+        }
     }
     return nullptr;
 }
 
-void AppendItems(HMENU menu, const std::vector<std::unique_ptr<MenuItem>>& items, const MenuItem* defaultItem);
+void AppendItems(HMENU menu, const std::vector<std::unique_ptr<MenuItem>>& items,
+                 const MenuItem* defaultItem);
 
 void AppendItem(HMENU menu, const MenuItem& m, const MenuItem* defaultItem) {
-    if (!m.Visible()) return;
+    if (!m.Visible()) {
+        return;
+    }
     if (m.IsSeparator()) {
         AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
         return;
     }
-    UINT flags = MF_STRING | (m.Enabled() ? MF_ENABLED : MF_GRAYED) | (m.Checked() ? MF_CHECKED : MF_UNCHECKED);
+    UINT flags = MF_STRING | (m.Enabled() ? MF_ENABLED : MF_GRAYED) |
+                 (m.Checked() ? MF_CHECKED : MF_UNCHECKED);
     if (!m.Items().empty()) {
         HMENU sub = CreatePopupMenu();
         AppendItems(sub, m.Items(), defaultItem);
@@ -37,11 +50,16 @@ void AppendItem(HMENU menu, const MenuItem& m, const MenuItem* defaultItem) {
         return;
     }
     AppendMenuA(menu, flags, static_cast<UINT_PTR>(m.Id()), m.Caption().c_str());
-    if (&m == defaultItem) SetMenuDefaultItem(menu, static_cast<UINT>(m.Id()), FALSE);
+    if (&m == defaultItem) {
+        SetMenuDefaultItem(menu, static_cast<UINT>(m.Id()), FALSE);
+    }
 }
 
-void AppendItems(HMENU menu, const std::vector<std::unique_ptr<MenuItem>>& items, const MenuItem* defaultItem) {
-    for (const auto& m : items) AppendItem(menu, *m, defaultItem);
+void AppendItems(HMENU menu, const std::vector<std::unique_ptr<MenuItem>>& items,
+                 const MenuItem* defaultItem) {
+    for (const auto& m : items) {
+        AppendItem(menu, *m, defaultItem);
+    }
 }
 
 }  // namespace
@@ -76,8 +94,12 @@ MenuItem& MenuItem::Add(std::string name, std::string_view caption, int index) {
 MenuBar::~MenuBar() { Clear(); }
 
 void MenuBar::Clear() {
-    if (hwnd_ && IsWindow(hwnd_) && GetMenu(hwnd_) == bar_) SetMenu(hwnd_, nullptr);
-    if (bar_) DestroyMenu(bar_);
+    if (hwnd_ && IsWindow(hwnd_) && GetMenu(hwnd_) == bar_) {
+        SetMenu(hwnd_, nullptr);
+    }
+    if (bar_) {
+        DestroyMenu(bar_);
+    }
     bar_ = nullptr;
     menus_.clear();
     nextId_ = 1000;
@@ -94,26 +116,38 @@ MenuItem& MenuBar::Add(std::string name, std::string_view caption, int index) {
     return *menus_.back();
 }
 
-MenuItem* MenuBar::Find(std::string_view name, int index) const { return FindIn(menus_, name, index); }
+MenuItem* MenuBar::Find(std::string_view name, int index) const {
+    return FindIn(menus_, name, index);
+}
 
 bool MenuBar::Dispatch(int id) {
     MenuItem* m = FindId(menus_, id);
-    if (!m) return false;
-    if (m->onClick && m->Enabled()) m->onClick();
+    if (!m) {
+        return false;
+    }
+    if (m->onClick && m->Enabled()) {
+        m->onClick();
+    }
     return true;
 }
 
 void MenuBar::Changed() {
-    if (!hwnd_) return;
+    if (!hwnd_) {
+        return;
+    }
     HMENU next = nullptr;
     bool anyVisible = false;
-    for (const auto& m : menus_) anyVisible |= m->Visible();
+    for (const auto& m : menus_) {
+        anyVisible |= m->Visible();
+    }
     if (anyVisible) {
         next = CreateMenu();
         AppendItems(next, menus_, nullptr);
     }
     SetMenu(hwnd_, next);
-    if (bar_) DestroyMenu(bar_);
+    if (bar_) {
+        DestroyMenu(bar_);
+    }
     bar_ = next;
     DrawMenuBar(hwnd_);
 }
@@ -126,14 +160,20 @@ HMENU MenuBar::BuildPopup(const MenuItem& menu, const MenuItem* defaultItem) con
 
 void MenuBar::Popup(const MenuItem& menu, std::optional<POINT> at, const MenuItem* defaultItem) {
     POINT p{};
-    if (at) p = *at;
-    else GetCursorPos(&p);
+    if (at) {
+        p = *at;
+    } else {
+        GetCursorPos(&p);
+    }
     HMENU popup = BuildPopup(menu, defaultItem);
     // The window must be in front, or the popup does not close when the user clicks elsewhere.
     SetForegroundWindow(hwnd_);
-    const int id = static_cast<int>(TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, p.x, p.y, 0, hwnd_, nullptr));
+    const int id = static_cast<int>(
+        TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, p.x, p.y, 0, hwnd_, nullptr));
     DestroyMenu(popup);
-    if (id > 0) Dispatch(id);
+    if (id > 0) {
+        Dispatch(id);
+    }
 }
 
 }  // namespace forms

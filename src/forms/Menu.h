@@ -16,7 +16,7 @@ namespace forms {
 class MenuBar;
 
 class MenuItem {
-public:
+   public:
     MenuItem(MenuBar& owner, std::string name, int index, int id);
 
     const std::string& Name() const { return name_; }
@@ -37,7 +37,7 @@ public:
 
     std::function<void()> onClick;
 
-private:
+   private:
     MenuBar& owner_;
     std::string name_;
     int index_;
@@ -50,7 +50,7 @@ private:
 };
 
 class MenuBar {
-public:
+   public:
     MenuBar() = default;
     ~MenuBar();
     MenuBar(const MenuBar&) = delete;
@@ -65,7 +65,8 @@ public:
     bool Dispatch(int id);
     // Shows the items of `menu` as a popup at a screen point (default: the cursor), `defaultItem`
     // in bold, and runs the chosen item's onClick before returning.
-    void Popup(const MenuItem& menu, std::optional<POINT> at = {}, const MenuItem* defaultItem = nullptr);
+    void Popup(const MenuItem& menu, std::optional<POINT> at = {},
+               const MenuItem* defaultItem = nullptr);
     // Builds the popup that Popup shows (the caller destroys it).
     HMENU BuildPopup(const MenuItem& menu, const MenuItem* defaultItem) const;
     HMENU Handle() const { return bar_; }
@@ -75,7 +76,7 @@ public:
     void Changed();
     int NextId() { return nextId_++; }
 
-private:
+   private:
     HWND hwnd_ = nullptr;
     HMENU bar_ = nullptr;
     int nextId_ = 1000;  // below are dialog ids (IDOK, IDCANCEL) and control ids

@@ -9,20 +9,25 @@ MessageSink* gSink = nullptr;
 
 int FirstButton(UINT buttons) {
     switch (buttons) {
-        case MB_OKCANCEL: return IDOK;
-        case MB_ABORTRETRYIGNORE: return IDABORT;
+        case MB_OKCANCEL:
+            return IDOK;
+        case MB_ABORTRETRYIGNORE:
+            return IDABORT;
         case MB_YESNOCANCEL:
-        case MB_YESNO: return IDYES;
-        case MB_RETRYCANCEL: return IDRETRY;
-        default: return IDOK;
+        case MB_YESNO:
+            return IDYES;
+        case MB_RETRYCANCEL:
+            return IDRETRY;
+        default:
+            return IDOK;
     }
 }
 
 }  // namespace
 
 int MsgBox(std::string_view prompt, UINT style, std::string_view title) {
-    MessageBoxCall call{std::string(prompt), title.empty() ? Application::Title() : std::string(title),
-                        style};
+    MessageBoxCall call{std::string(prompt),
+                        title.empty() ? Application::Title() : std::string(title), style};
     if (gSink) {
         return gSink->Answer(call);
     }

@@ -15,8 +15,12 @@ struct Picture::Data {
     HICON icon = nullptr;
     SIZE size{};
     ~Data() {
-        if (bitmap) DeleteObject(bitmap);
-        if (icon) DestroyIcon(icon);
+        if (bitmap) {
+            DeleteObject(bitmap);
+        }
+        if (icon) {
+            DestroyIcon(icon);
+        }
     }
 };
 
@@ -25,31 +29,43 @@ namespace {
 int ScreenDpi(int index) {
     HDC screen = GetDC(nullptr);
     const int dpi = screen ? GetDeviceCaps(screen, index) : 96;
-    if (screen) ReleaseDC(nullptr, screen);
+    if (screen) {
+        ReleaseDC(nullptr, screen);
+    }
     return dpi > 0 ? dpi : 96;
 }
 
 SIZE IconSize(HICON icon) {
     ICONINFO info{};
     SIZE size{};
-    if (!GetIconInfo(icon, &info)) return size;
+    if (!GetIconInfo(icon, &info)) {
+        return size;
+    }
     BITMAP bm{};
     if (info.hbmColor && GetObjectA(info.hbmColor, sizeof bm, &bm)) {
         size = {bm.bmWidth, bm.bmHeight};
     } else if (info.hbmMask && GetObjectA(info.hbmMask, sizeof bm, &bm)) {
         size = {bm.bmWidth, bm.bmHeight / 2};  // monochrome: AND and XOR masks stacked
     }
-    if (info.hbmColor) DeleteObject(info.hbmColor);
-    if (info.hbmMask) DeleteObject(info.hbmMask);
+    if (info.hbmColor) {
+        DeleteObject(info.hbmColor);
+    }
+    if (info.hbmMask) {
+        DeleteObject(info.hbmMask);
+    }
     return size;
 }
 
 bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& out) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
+    if (!f) {
+        return false;
+    }
     unsigned char buffer[4096];
     std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.insert(out.end(), buffer, buffer + n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+        out.insert(out.end(), buffer, buffer + n);
+    }
     std::fclose(f);
     return true;
 }
@@ -65,18 +81,24 @@ int PixelsToHiMetricY(int pixels) {
 
 Picture Picture::FromBitmap(HBITMAP bitmap) {
     Picture p;
-    if (!bitmap) return p;
+    if (!bitmap) {
+        return p;
+    }
     p.data_ = std::make_shared<Data>();
     p.data_->type = PictureType::Bitmap;
     p.data_->bitmap = bitmap;
     BITMAP bm{};
-    if (GetObjectA(bitmap, sizeof bm, &bm)) p.data_->size = {bm.bmWidth, std::abs(bm.bmHeight)};
+    if (GetObjectA(bitmap, sizeof bm, &bm)) {
+        p.data_->size = {bm.bmWidth, std::abs(bm.bmHeight)};
+    }
     return p;
 }
 
 Picture Picture::FromIcon(HICON icon) {
     Picture p;
-    if (!icon) return p;
+    if (!icon) {
+        return p;
+    }
     p.data_ = std::make_shared<Data>();
     p.data_->type = PictureType::Icon;
     p.data_->icon = icon;
@@ -85,38 +107,50 @@ Picture Picture::FromIcon(HICON icon) {
 }
 
 Picture Picture::Load(const std::string& path) {
-    if (path.empty()) return {};
+    if (path.empty()) {
+        return {};
+    }
     std::vector<unsigned char> head;
-    if (!ReadFileBytes(path, head)) throw base::RuntimeError(53, "LoadPicture", "File not found");
+    if (!ReadFileBytes(path, head)) {
+        throw base::RuntimeError(53, "LoadPicture", "File not found");
+    }
     if (head.size() >= 2 && head[0] == 'B' && head[1] == 'M') {
-        auto* bmp = static_cast<HBITMAP>(
-            LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
-        if (bmp) return FromBitmap(bmp);
+        auto* bmp = static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0,
+                                                    LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+        if (bmp) {
+            return FromBitmap(bmp);
+        }
     } else if (head.size() >= 6 && head[0] == 0 && head[1] == 0 && (head[2] == 1 || head[2] == 2) &&
                head[3] == 0) {
         const UINT kind = head[2] == 1 ? IMAGE_ICON : IMAGE_CURSOR;
-        auto* icon = static_cast<HICON>(LoadImageA(nullptr, path.c_str(), kind, 0, 0,
-                                                   LR_LOADFROMFILE | LR_DEFAULTSIZE));
-        if (icon) return FromIcon(icon);
+        auto* icon = static_cast<HICON>(
+            LoadImageA(nullptr, path.c_str(), kind, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE));
+        if (icon) {
+            return FromIcon(icon);
+        }
     }
     throw base::RuntimeError(481, "LoadPicture", "Invalid picture");
 }
 
 Picture Picture::FromResource(const std::string& name) {
     HINSTANCE module = GetModuleHandleA(nullptr);
-    if (auto* icon = static_cast<HICON>(LoadImageA(module, name.c_str(), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE))) {
+    if (auto* icon = static_cast<HICON>(
+            LoadImageA(module, name.c_str(), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE))) {
         return FromIcon(icon);
     }
-    auto* bmp = static_cast<HBITMAP>(LoadImageA(module, name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    auto* bmp = static_cast<HBITMAP>(
+        LoadImageA(module, name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     return FromBitmap(bmp);
 }
 
 bool ParsePictureReference(std::string_view text, Picture& out) {
     constexpr std::string_view kOpen = "Picture(\"";
-    if (text.size() < kOpen.size() + 2 || text.substr(0, kOpen.size()) != kOpen || text.substr(text.size() - 2) != "\")") {
+    if (text.size() < kOpen.size() + 2 || text.substr(0, kOpen.size()) != kOpen ||
+        text.substr(text.size() - 2) != "\")") {
         return false;
     }
-    out = Picture::FromResource(std::string(text.substr(kOpen.size(), text.size() - kOpen.size() - 2)));
+    out = Picture::FromResource(
+        std::string(text.substr(kOpen.size(), text.size() - kOpen.size() - 2)));
     return true;
 }
 
@@ -129,7 +163,9 @@ int Picture::Width() const { return PixelsToHiMetricX(WidthPixels()); }
 int Picture::Height() const { return PixelsToHiMetricY(HeightPixels()); }
 
 void Picture::Render(HDC dc, const RECT& dest, const RECT& src, DWORD rop) const {
-    if (!data_) return;
+    if (!data_) {
+        return;
+    }
     const int dw = dest.right - dest.left;
     const int dh = dest.bottom - dest.top;
     if (data_->type == PictureType::Icon) {

@@ -10,7 +10,7 @@
 namespace forms {
 
 class PictureBox : public Control, public MouseEvents {
-public:
+   public:
     forms::Surface& Surface() { return canvas_.Surface(); }
     forms::Canvas& Canvas() { return canvas_; }
 
@@ -29,11 +29,11 @@ public:
     bool IsContainer() const override { return true; }
     PlaceArgs ChildPlace() override { return {.parent = Hwnd(), .canvas = &canvas_}; }
 
-protected:
+   protected:
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     bool ApplyProperty(std::string_view key, std::string_view value, std::string& error) override;
 
-private:
+   private:
     void FitToPicture();
 
     forms::Canvas canvas_;

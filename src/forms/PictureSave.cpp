@@ -43,7 +43,9 @@ bool ReadRows(HBITMAP bitmap, int width, int height, int bits, Bytes& out) {
 
 bool WriteAll(const std::string& path, const Bytes& bytes) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
+    if (!f) {
+        return false;
+    }
     const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && ok;
 }
@@ -64,7 +66,9 @@ void PutInfoHeader(Bytes& b, int width, int height, int bits, std::size_t imageS
 
 bool SaveBitmap(HBITMAP bitmap, int width, int height, const std::string& path) {
     Bytes rows;
-    if (!ReadRows(bitmap, width, height, 24, rows)) return false;
+    if (!ReadRows(bitmap, width, height, 24, rows)) {
+        return false;
+    }
     Bytes file;
     file.push_back('B');
     file.push_back('M');
@@ -78,7 +82,9 @@ bool SaveBitmap(HBITMAP bitmap, int width, int height, const std::string& path) 
 
 bool SaveIcon(HICON icon, int width, int height, const std::string& path) {
     ICONINFO info{};
-    if (!GetIconInfo(icon, &info)) return false;
+    if (!GetIconInfo(icon, &info)) {
+        return false;
+    }
     GdiObject<HBITMAP> color(info.hbmColor);
     GdiObject<HBITMAP> mask(info.hbmMask);
     Bytes xorRows;
@@ -89,9 +95,13 @@ bool SaveIcon(HICON icon, int width, int height, const std::string& path) {
     }
     // Icons without alpha: make the pixels opaque where the mask shows them.
     bool anyAlpha = false;
-    for (std::size_t i = 3; i < xorRows.size(); i += 4) anyAlpha |= xorRows[i] != 0;
+    for (std::size_t i = 3; i < xorRows.size(); i += 4) {
+        anyAlpha |= xorRows[i] != 0;
+    }
     if (!anyAlpha) {
-        for (std::size_t i = 3; i < xorRows.size(); i += 4) xorRows[i] = 0xFF;
+        for (std::size_t i = 3; i < xorRows.size(); i += 4) {
+            xorRows[i] = 0xFF;
+        }
     }
     const std::size_t imageSize = 40 + xorRows.size() + andRows.size();
     Bytes file;
@@ -116,19 +126,26 @@ bool SaveIcon(HICON icon, int width, int height, const std::string& path) {
 
 bool Picture::Save(const std::string& path) const {
     switch (Type()) {
-        case PictureType::Bitmap: return SaveBitmap(Bitmap(), WidthPixels(), HeightPixels(), path);
-        case PictureType::Icon: return SaveIcon(Icon(), WidthPixels(), HeightPixels(), path);
-        default: return false;
+        case PictureType::Bitmap:
+            return SaveBitmap(Bitmap(), WidthPixels(), HeightPixels(), path);
+        case PictureType::Icon:
+            return SaveIcon(Icon(), WidthPixels(), HeightPixels(), path);
+        default:
+            return false;
     }
 }
 
 bool Picture::CopyToClipboard(HWND owner) const {
-    if (Type() != PictureType::Bitmap || !OpenClipboard(owner)) return false;
+    if (Type() != PictureType::Bitmap || !OpenClipboard(owner)) {
+        return false;
+    }
     EmptyClipboard();
     // The clipboard takes its own copy; this picture keeps its bitmap.
     HANDLE copy = CopyImage(Bitmap(), IMAGE_BITMAP, 0, 0, 0);
     const bool ok = copy && SetClipboardData(CF_BITMAP, copy);
-    if (!ok && copy) DeleteObject(copy);
+    if (!ok && copy) {
+        DeleteObject(copy);
+    }
     CloseClipboard();
     return ok;
 }

@@ -7,8 +7,8 @@
 namespace forms {
 
 bool CaseInsensitiveLess::operator()(std::string_view a, std::string_view b) const {
-    const int n = CompareStringA(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()),
-                                 b.data(), static_cast<int>(b.size()));
+    const int n = CompareStringA(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, a.data(),
+                                 static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()));
     return n == CSTR_LESS_THAN;
 }
 
@@ -19,8 +19,11 @@ const std::string* PropertyBag::Text(std::string_view key) const {
 
 void PropertyBag::Put(std::string_view key, Value value) {
     const auto it = values_.find(key);
-    if (it != values_.end()) it->second = std::move(value);
-    else values_.emplace(std::string(key), std::move(value));
+    if (it != values_.end()) {
+        it->second = std::move(value);
+    } else {
+        values_.emplace(std::string(key), std::move(value));
+    }
 }
 
 bool PropertyBag::ReadBool(std::string_view key, bool readDefault) const {
@@ -32,7 +35,9 @@ bool PropertyBag::ReadBool(std::string_view key, bool readDefault) const {
 std::int16_t PropertyBag::ReadInteger(std::string_view key, std::int16_t readDefault) const {
     const std::string* t = Text(key);
     const auto v = t ? ParseLong(*t) : std::nullopt;
-    if (!v || *v < INT16_MIN || *v > INT16_MAX) return readDefault;
+    if (!v || *v < INT16_MIN || *v > INT16_MAX) {
+        return readDefault;
+    }
     return static_cast<std::int16_t>(*v);
 }
 
@@ -50,9 +55,13 @@ std::string PropertyBag::ReadString(std::string_view key, std::string_view readD
 Font PropertyBag::ReadFont(std::string_view key, const Font& readDefault) const {
     const auto it = values_.find(key);
     if (it != values_.end()) {
-        if (const auto* f = std::get_if<FontDescription>(&it->second)) return Font(*f);
+        if (const auto* f = std::get_if<FontDescription>(&it->second)) {
+            return Font(*f);
+        }
         FontDescription parsed;
-        if (const auto* t = std::get_if<std::string>(&it->second); t && ParseFont(*t, parsed)) return Font(parsed);
+        if (const auto* t = std::get_if<std::string>(&it->second); t && ParseFont(*t, parsed)) {
+            return Font(parsed);
+        }
     }
     return readDefault;
 }
@@ -60,45 +69,69 @@ Font PropertyBag::ReadFont(std::string_view key, const Font& readDefault) const 
 Picture PropertyBag::ReadPicture(std::string_view key, const Picture& readDefault) const {
     const auto it = values_.find(key);
     if (it != values_.end()) {
-        if (const auto* p = std::get_if<Picture>(&it->second)) return *p;
+        if (const auto* p = std::get_if<Picture>(&it->second)) {
+            return *p;
+        }
     }
     return readDefault;
 }
 
 void PropertyBag::WriteBool(std::string_view key, bool value, bool writeDefault) {
-    if (value == writeDefault) Remove(key);
-    else Put(key, FormatBool(value));
+    if (value == writeDefault) {
+        Remove(key);
+    } else {
+        Put(key, FormatBool(value));
+    }
 }
 
-void PropertyBag::WriteInteger(std::string_view key, std::int16_t value, std::int16_t writeDefault) {
+void PropertyBag::WriteInteger(std::string_view key, std::int16_t value,
+                               std::int16_t writeDefault) {
     WriteLong(key, value, writeDefault);
 }
 
 void PropertyBag::WriteLong(std::string_view key, std::int32_t value, std::int32_t writeDefault) {
-    if (value == writeDefault) Remove(key);
-    else Put(key, std::to_string(value));
+    if (value == writeDefault) {
+        Remove(key);
+    } else {
+        Put(key, std::to_string(value));
+    }
 }
 
-void PropertyBag::WriteString(std::string_view key, std::string_view value, std::string_view writeDefault) {
-    if (value == writeDefault) Remove(key);
-    else Put(key, std::string(value));
+void PropertyBag::WriteString(std::string_view key, std::string_view value,
+                              std::string_view writeDefault) {
+    if (value == writeDefault) {
+        Remove(key);
+    } else {
+        Put(key, std::string(value));
+    }
 }
 
-void PropertyBag::WriteFont(std::string_view key, const Font& value, const FontDescription& writeDefault) {
-    if (value.Description() == writeDefault) Remove(key);
-    else Put(key, value.Description());
+void PropertyBag::WriteFont(std::string_view key, const Font& value,
+                            const FontDescription& writeDefault) {
+    if (value.Description() == writeDefault) {
+        Remove(key);
+    } else {
+        Put(key, value.Description());
+    }
 }
 
 void PropertyBag::WritePicture(std::string_view key, const Picture& value) {
-    if (value.IsEmpty()) Remove(key);
-    else Put(key, value);
+    if (value.IsEmpty()) {
+        Remove(key);
+    } else {
+        Put(key, value);
+    }
 }
 
-bool PropertyBag::Contains(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool PropertyBag::Contains(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 void PropertyBag::Remove(std::string_view key) {
     const auto it = values_.find(key);
-    if (it != values_.end()) values_.erase(it);
+    if (it != values_.end()) {
+        values_.erase(it);
+    }
 }
 
 void PropertyBag::SetText(std::string_view key, std::string_view text) {

@@ -47,9 +47,12 @@ void Screen::SetMousePointer(forms::MousePointer pointer) {
 
 HCURSOR Screen::CursorHandle() {
     switch (gPointer) {
-        case forms::MousePointer::Hourglass: return LoadCursorA(nullptr, IDC_WAIT);
-        case forms::MousePointer::Hand: return LoadCursorA(nullptr, IDC_HAND);
-        default: return LoadCursorA(nullptr, IDC_ARROW);
+        case forms::MousePointer::Hourglass:
+            return LoadCursorA(nullptr, IDC_WAIT);
+        case forms::MousePointer::Hand:
+            return LoadCursorA(nullptr, IDC_HAND);
+        default:
+            return LoadCursorA(nullptr, IDC_ARROW);
     }
 }
 

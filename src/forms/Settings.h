@@ -10,7 +10,8 @@ namespace forms {
 std::string GetSetting(std::string_view app, std::string_view section, std::string_view key,
                        std::string_view defaultValue = {});
 // Creates the section when needed; false when the registry refuses.
-bool SaveSetting(std::string_view app, std::string_view section, std::string_view key, std::string_view value);
+bool SaveSetting(std::string_view app, std::string_view section, std::string_view key,
+                 std::string_view value);
 bool DeleteSetting(std::string_view app, std::string_view section, std::string_view key);
 
 }  // namespace forms

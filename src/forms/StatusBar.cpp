@@ -1,6 +1,7 @@
 #include "forms/StatusBar.h"
 
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include "forms/Gdi.h"
@@ -22,28 +23,38 @@ int StatusBar::AddPanel(std::string_view text, int widthTwips, PanelAutoSize aut
 }
 
 std::string StatusBar::PanelText(int panel) const {
-    return panel >= 1 && panel <= PanelCount() ? panels_[static_cast<std::size_t>(panel - 1)].text : std::string();
+    return panel >= 1 && panel <= PanelCount() ? panels_[static_cast<std::size_t>(panel - 1)].text
+                                               : std::string();
 }
 
 void StatusBar::SetPanelText(int panel, std::string_view text) {
-    if (panel < 1 || panel > PanelCount()) return;
+    if (panel < 1 || panel > PanelCount()) {
+        return;
+    }
     panels_[static_cast<std::size_t>(panel - 1)].text = std::string(text);
     Layout();
 }
 
 void StatusBar::SetSimpleText(std::string_view text) {
     simpleText_ = std::string(text);
-    if (Hwnd()) SendMessageA(Hwnd(), SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(simpleText_.c_str()));
+    if (Hwnd()) {
+        SendMessageA(Hwnd(), SB_SETTEXTA, SB_SIMPLEID,
+                     reinterpret_cast<LPARAM>(simpleText_.c_str()));
+    }
 }
 
 void StatusBar::SetSimple(bool on) {
     simple_ = on;
-    if (Hwnd()) SendMessageA(Hwnd(), SB_SIMPLE, on, 0);
+    if (Hwnd()) {
+        SendMessageA(Hwnd(), SB_SIMPLE, on, 0);
+    }
     SetSimpleText(simpleText_);
 }
 
 void StatusBar::Layout() {
-    if (!Hwnd() || panels_.empty()) return;
+    if (!Hwnd() || panels_.empty()) {
+        return;
+    }
     const int total = ClientRect().right;
     MemoryDc dc(CreateCompatibleDC(nullptr));
     SelectGuard font(dc.get(), reinterpret_cast<HFONT>(SendMessageA(Hwnd(), WM_GETFONT, 0, 0)));
@@ -64,7 +75,9 @@ void StatusBar::Layout() {
     std::vector<int> edges;
     int x = 0;
     for (std::size_t i = 0; i < panels_.size(); ++i) {
-        const int w = panels_[i].autoSize == PanelAutoSize::Spring ? std::max(panels_[i].width, room / springs) : widths[i];
+        const int w = panels_[i].autoSize == PanelAutoSize::Spring
+                          ? std::max(panels_[i].width, room / springs)
+                          : widths[i];
         x += w;
         edges.push_back(i + 1 == panels_.size() ? -1 : x);
     }
@@ -76,17 +89,22 @@ void StatusBar::Layout() {
 
 bool StatusBar::Place(const PlaceArgs& args) {
     // CCS_NORESIZE: the form docks the bar, the bar does not place itself.
-    if (!CreateControl(args, {.systemClass = STATUSCLASSNAMEA, .style = CCS_NORESIZE | CCS_NOPARENTALIGN | SBARS_SIZEGRIP})) {
+    if (!CreateControl(args, {.systemClass = STATUSCLASSNAMEA,
+                              .style = CCS_NORESIZE | CCS_NOPARENTALIGN | SBARS_SIZEGRIP})) {
         return false;
     }
     Layout();
-    if (simple_) SetSimple(true);
+    if (simple_) {
+        SetSimple(true);
+    }
     return true;
 }
 
 LRESULT StatusBar::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     const LRESULT r = Control::OnMessage(msg, wp, lp);
-    if (msg == WM_SIZE) Layout();
+    if (msg == WM_SIZE) {
+        Layout();
+    }
     return r;
 }
 
@@ -97,7 +115,9 @@ bool StatusBar::ApplyProperty(std::string_view key, std::string_view value, std:
     }
     if (key == "Style") {
         const auto v = ParseLong(value);
-        if (!v || *v < 0 || *v > 1) return ValueError(error, "0 (panels) or 1 (simple)", key, value);
+        if (!v || *v < 0 || *v > 1) {
+            return ValueError(error, "0 (panels) or 1 (simple)", key, value);
+        }
         simple_ = *v == 1;
         return true;
     }

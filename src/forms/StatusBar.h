@@ -12,11 +12,12 @@ namespace forms {
 enum class PanelAutoSize { None = 0, Spring = 1, Contents = 2 };
 
 class StatusBar : public Control {
-public:
+   public:
     StatusBar();
 
     // Returns the 1-based panel number.
-    int AddPanel(std::string_view text, int widthTwips = 1440, PanelAutoSize autoSize = PanelAutoSize::None);
+    int AddPanel(std::string_view text, int widthTwips = 1440,
+                 PanelAutoSize autoSize = PanelAutoSize::None);
     int PanelCount() const { return static_cast<int>(panels_.size()); }
     std::string PanelText(int panel) const;
     void SetPanelText(int panel, std::string_view text);
@@ -27,11 +28,11 @@ public:
     bool Place(const PlaceArgs& args) override;
     std::string_view TypeName() const override { return "StatusBar"; }
 
-protected:
+   protected:
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     bool ApplyProperty(std::string_view key, std::string_view value, std::string& error) override;
 
-private:
+   private:
     struct Panel {
         std::string text;
         int width = 96;  // pixels

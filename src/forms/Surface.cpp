@@ -10,10 +10,12 @@ namespace forms {
 
 // A top-down 32-bit DIB section kept selected in its own memory DC.
 class Surface::Buffer {
-public:
+   public:
     Buffer() : dc_(CreateCompatibleDC(nullptr)) {}
     ~Buffer() {
-        if (previous_) SelectObject(dc_.get(), previous_);
+        if (previous_) {
+            SelectObject(dc_.get(), previous_);
+        }
     }
     HDC Dc() const { return dc_.get(); }
     int Width() const { return width_; }
@@ -23,7 +25,9 @@ public:
     void Grow(int w, int h, COLORREF fill) {
         w = std::max(w, width_);
         h = std::max(h, height_);
-        if (w == width_ && h == height_) return;
+        if (w == width_ && h == height_) {
+            return;
+        }
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof info.bmiHeader;
         info.bmiHeader.biWidth = std::max(w, 1);
@@ -31,18 +35,25 @@ public:
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
         void* bits = nullptr;
-        GdiObject<HBITMAP> next(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        if (!next) return;
+        GdiObject<HBITMAP> next(
+            CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        if (!next) {
+            return;
+        }
         MemoryDc temp(CreateCompatibleDC(nullptr));
         {
             SelectGuard keep(temp.get(), next.get());
             GdiObject<HBRUSH> brush(CreateSolidBrush(fill));
             RECT all{0, 0, w, h};
             FillRect(temp.get(), &all, brush.get());
-            if (bitmap_) BitBlt(temp.get(), 0, 0, width_, height_, dc_.get(), 0, 0, SRCCOPY);
+            if (bitmap_) {
+                BitBlt(temp.get(), 0, 0, width_, height_, dc_.get(), 0, 0, SRCCOPY);
+            }
         }
         HGDIOBJ old = SelectObject(dc_.get(), next.get());
-        if (!previous_) previous_ = old;
+        if (!previous_) {
+            previous_ = old;
+        }
         bitmap_ = std::move(next);
         width_ = w;
         height_ = h;
@@ -54,7 +65,7 @@ public:
         FillRect(dc_.get(), &all, brush.get());
     }
 
-private:
+   private:
     MemoryDc dc_;
     GdiObject<HBITMAP> bitmap_;
     HGDIOBJ previous_ = nullptr;
@@ -66,14 +77,14 @@ namespace {
 
 // A pen, brush, mix mode and colours chosen into a DC for one drawing call.
 class DrawScope {
-public:
+   public:
     DrawScope(HDC dc, HPEN pen, HBRUSH brush, int rop2)
         : dc_(dc), pen_(dc, pen), brush_(dc, brush), oldRop_(SetROP2(dc, rop2)) {}
     ~DrawScope() { SetROP2(dc_, oldRop_); }
     DrawScope(const DrawScope&) = delete;
     DrawScope& operator=(const DrawScope&) = delete;
 
-private:
+   private:
     HDC dc_;
     SelectGuard pen_;
     SelectGuard brush_;
@@ -81,8 +92,12 @@ private:
 };
 
 HBRUSH MakeFillBrush(int style, COLORREF color) {
-    if (style == kFillSolid) return CreateSolidBrush(color);
-    if (style >= 2 && style <= 7) return CreateHatchBrush(style - 2, color);
+    if (style == kFillSolid) {
+        return CreateSolidBrush(color);
+    }
+    if (style >= 2 && style <= 7) {
+        return CreateHatchBrush(style - 2, color);
+    }
     return nullptr;
 }
 
@@ -94,7 +109,9 @@ Surface::~Surface() { delete buffer_; }
 
 void Surface::Attach(HWND hwnd) {
     hwnd_ = hwnd;
-    if (hwnd_ && buffer_) Grow();
+    if (hwnd_ && buffer_) {
+        Grow();
+    }
 }
 
 int Surface::ToPixelsX(double v) const {
@@ -114,12 +131,16 @@ double Surface::FromPixelsY(int px) const {
 
 double Surface::ScaleWidth() const {
     RECT r{};
-    if (hwnd_) GetClientRect(hwnd_, &r);
+    if (hwnd_) {
+        GetClientRect(hwnd_, &r);
+    }
     return FromPixelsX(r.right);
 }
 double Surface::ScaleHeight() const {
     RECT r{};
-    if (hwnd_) GetClientRect(hwnd_, &r);
+    if (hwnd_) {
+        GetClientRect(hwnd_, &r);
+    }
     return FromPixelsY(r.bottom);
 }
 
@@ -127,18 +148,25 @@ void Surface::Grow() {
     if (!buffer_) {
         buffer_ = new Buffer();
         RECT r{};
-        if (hwnd_) GetClientRect(hwnd_, &r);
-        buffer_->Grow(std::max<int>(r.right, 1), std::max<int>(r.bottom, 1), TranslateColor(backColor_));
+        if (hwnd_) {
+            GetClientRect(hwnd_, &r);
+        }
+        buffer_->Grow(std::max<int>(r.right, 1), std::max<int>(r.bottom, 1),
+                      TranslateColor(backColor_));
         ClearBuffer();
         return;
     }
     RECT r{};
-    if (hwnd_) GetClientRect(hwnd_, &r);
+    if (hwnd_) {
+        GetClientRect(hwnd_, &r);
+    }
     buffer_->Grow(r.right, r.bottom, TranslateColor(backColor_));
 }
 
 void Surface::Resized() {
-    if (buffer_) Grow();
+    if (buffer_) {
+        Grow();
+    }
 }
 
 void Surface::ClearBuffer() {
@@ -150,19 +178,27 @@ void Surface::ClearBuffer() {
 
 void Surface::SetAutoRedraw(bool on) {
     autoRedraw_ = on;
-    if (on) Grow();
+    if (on) {
+        Grow();
+    }
 }
 
 void Surface::SetBackColor(Color c) {
     backColor_ = c;
-    if (buffer_) ClearBuffer();
+    if (buffer_) {
+        ClearBuffer();
+    }
     Cls();
 }
 
 void Surface::SetPicture(const forms::Picture& picture) {
     picture_ = picture;
-    if (!picture_.IsEmpty()) Grow();
-    if (buffer_) ClearBuffer();
+    if (!picture_.IsEmpty()) {
+        Grow();
+    }
+    if (buffer_) {
+        ClearBuffer();
+    }
     Cls();
 }
 
@@ -178,7 +214,9 @@ HDC Surface::TargetDc() {
 HDC Surface::hDC() { return TargetDc(); }
 
 void Surface::Drew() {
-    if (autoRedraw_ && hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
+    if (autoRedraw_ && hwnd_) {
+        InvalidateRect(hwnd_, nullptr, FALSE);
+    }
 }
 
 void Surface::Refresh() {
@@ -192,8 +230,12 @@ void Surface::Cls() {
     currentX_ = 0;
     currentY_ = 0;
     // With AutoRedraw off only the window's drawing goes; the persistent layer stays.
-    if (buffer_ && autoRedraw_) ClearBuffer();
-    if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
+    if (buffer_ && autoRedraw_) {
+        ClearBuffer();
+    }
+    if (hwnd_) {
+        InvalidateRect(hwnd_, nullptr, FALSE);
+    }
 }
 
 void Surface::Line(double x1, double y1, double x2, double y2, std::optional<Color> color,
@@ -201,7 +243,9 @@ void Surface::Line(double x1, double y1, double x2, double y2, std::optional<Col
     HDC dc = TargetDc();
     currentX_ = x2;
     currentY_ = y2;
-    if (!dc) return;
+    if (!dc) {
+        return;
+    }
     const COLORREF c = TranslateColor(color.value_or(foreColor_));
     int ax = ToPixelsX(x1), ay = ToPixelsY(y1), bx = ToPixelsX(x2), by = ToPixelsY(y2);
     GdiObject<HPEN> pen(CreatePen(drawStyle_, drawWidth_, c));
@@ -210,10 +254,15 @@ void Surface::Line(double x1, double y1, double x2, double y2, std::optional<Col
         MoveToEx(dc, ax, ay, nullptr);
         LineTo(dc, bx, by);
     } else {
-        if (ax > bx) std::swap(ax, bx);
-        if (ay > by) std::swap(ay, by);
-        GdiObject<HBRUSH> brush(kind == LineKind::FilledBox ? CreateSolidBrush(c)
-                                                            : MakeFillBrush(fillStyle_, TranslateColor(fillColor_)));
+        if (ax > bx) {
+            std::swap(ax, bx);
+        }
+        if (ay > by) {
+            std::swap(ay, by);
+        }
+        GdiObject<HBRUSH> brush(kind == LineKind::FilledBox
+                                    ? CreateSolidBrush(c)
+                                    : MakeFillBrush(fillStyle_, TranslateColor(fillColor_)));
         HBRUSH use = brush ? brush.get() : static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
         DrawScope scope(dc, pen.get(), use, drawMode_);
         // The box includes both corners.
@@ -226,7 +275,9 @@ void Surface::PSet(double x, double y, std::optional<Color> color) {
     HDC dc = TargetDc();
     currentX_ = x;
     currentY_ = y;
-    if (!dc) return;
+    if (!dc) {
+        return;
+    }
     const COLORREF c = TranslateColor(color.value_or(foreColor_));
     const int px = ToPixelsX(x), py = ToPixelsY(y);
     if (drawWidth_ <= 1) {
@@ -245,13 +296,19 @@ long Surface::Point(double x, double y) {
     const int px = ToPixelsX(x), py = ToPixelsY(y);
     HDC dc = nullptr;
     if (autoRedraw_ || !hwnd_) {
-        if (!buffer_) Grow();
-        if (px < 0 || py < 0 || px >= buffer_->Width() || py >= buffer_->Height()) return -1;
+        if (!buffer_) {
+            Grow();
+        }
+        if (px < 0 || py < 0 || px >= buffer_->Width() || py >= buffer_->Height()) {
+            return -1;
+        }
         dc = buffer_->Dc();
     } else {
         RECT r{};
         GetClientRect(hwnd_, &r);
-        if (px < 0 || py < 0 || px >= r.right || py >= r.bottom) return -1;
+        if (px < 0 || py < 0 || px >= r.right || py >= r.bottom) {
+            return -1;
+        }
         dc = GetDC(hwnd_);
     }
     const COLORREF c = GetPixel(dc, px, py);
@@ -260,14 +317,17 @@ long Surface::Point(double x, double y) {
 
 void Surface::Print(std::string_view text, bool stayOnLine) {
     HDC dc = TargetDc();
-    if (!dc) return;
+    if (!dc) {
+        return;
+    }
     SelectGuard font(dc, font_.Handle());
     SetTextColor(dc, TranslateColor(foreColor_));
     SetBkColor(dc, TranslateColor(backColor_));
     const int oldMode = SetBkMode(dc, fontTransparent_ ? TRANSPARENT : OPAQUE);
     SIZE size{};
     GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
-    TextOutA(dc, ToPixelsX(currentX_), ToPixelsY(currentY_), text.data(), static_cast<int>(text.size()));
+    TextOutA(dc, ToPixelsX(currentX_), ToPixelsY(currentY_), text.data(),
+             static_cast<int>(text.size()));
     SetBkMode(dc, oldMode);
     if (stayOnLine) {
         currentX_ += FromPixelsX(size.cx);
@@ -298,7 +358,9 @@ double Surface::TextHeight(std::string_view) {
 
 void Surface::PaintPicture(const forms::Picture& picture, const PaintPictureArgs& a) {
     HDC dc = TargetDc();
-    if (!dc || picture.IsEmpty()) return;
+    if (!dc || picture.IsEmpty()) {
+        return;
+    }
     const int x = ToPixelsX(a.x), y = ToPixelsY(a.y);
     const int w = a.width ? ToPixelsX(*a.width) : picture.WidthPixels();
     const int h = a.height ? ToPixelsY(*a.height) : picture.HeightPixels();
@@ -314,15 +376,21 @@ void Surface::PaintPicture(const forms::Picture& picture, const PaintPictureArgs
 }
 
 forms::Picture Surface::Image() const {
-    if (!buffer_) const_cast<Surface*>(this)->Grow();
+    if (!buffer_) {
+        const_cast<Surface*>(this)->Grow();
+    }
     RECT r{};
-    if (hwnd_) GetClientRect(hwnd_, &r);
+    if (hwnd_) {
+        GetClientRect(hwnd_, &r);
+    }
     const int w = std::max<int>(std::min<int>(r.right, buffer_->Width()), 1);
     const int h = std::max<int>(std::min<int>(r.bottom, buffer_->Height()), 1);
     HDC screen = GetDC(nullptr);
     HBITMAP copy = CreateCompatibleBitmap(screen, w, h);
     ReleaseDC(nullptr, screen);
-    if (!copy) return {};
+    if (!copy) {
+        return {};
+    }
     MemoryDc dc(CreateCompatibleDC(nullptr));
     {
         SelectGuard keep(dc.get(), copy);
@@ -333,8 +401,8 @@ forms::Picture Surface::Image() const {
 
 void Surface::PaintLayer(HDC dc, const RECT& area) {
     if (buffer_) {
-        BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, buffer_->Dc(),
-               area.left, area.top, SRCCOPY);
+        BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top,
+               buffer_->Dc(), area.left, area.top, SRCCOPY);
         return;
     }
     GdiObject<HBRUSH> brush(CreateSolidBrush(TranslateColor(backColor_)));

@@ -27,9 +27,9 @@ constexpr int kFillTransparent = 1;
 struct PaintPictureArgs {
     double x = 0;
     double y = 0;
-    std::optional<double> width{};   // default: the picture's own size
+    std::optional<double> width{};  // default: the picture's own size
     std::optional<double> height{};
-    std::optional<double> srcX{};    // default: the whole picture
+    std::optional<double> srcX{};  // default: the whole picture
     std::optional<double> srcY{};
     std::optional<double> srcWidth{};
     std::optional<double> srcHeight{};
@@ -37,7 +37,7 @@ struct PaintPictureArgs {
 };
 
 class Surface {
-public:
+   public:
     Surface();
     ~Surface();
     Surface(const Surface&) = delete;
@@ -109,7 +109,7 @@ public:
     // For the owner's WM_SIZE: grows the buffer (it never shrinks, so a height of 0 loses nothing).
     void Resized();
 
-private:
+   private:
     class Buffer;
     HDC TargetDc();
     void Drew();

@@ -44,28 +44,39 @@ TreeNode* TreeNode::Next() const {
 
 int TreeNode::Children() const {
     int n = 0;
-    for (TreeNode* c = Child(); c; c = c->Next()) ++n;
+    for (TreeNode* c = Child(); c; c = c->Next()) {
+        ++n;
+    }
     return n;
 }
 
 bool TreeNode::Expanded() const {
-    return SendMessageA(tree_->Hwnd(), TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item_), TVIS_EXPANDED) & TVIS_EXPANDED;
+    return SendMessageA(tree_->Hwnd(), TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item_),
+                        TVIS_EXPANDED) &
+           TVIS_EXPANDED;
 }
 
 void TreeNode::SetExpanded(bool on) {
-    if (on == Expanded()) return;
+    if (on == Expanded()) {
+        return;
+    }
     // Some versions of the control notify expansion by code and some do not: raise it once here.
     tree_->expandingByCode_ = true;
-    SendMessageA(tree_->Hwnd(), TVM_EXPAND, on ? TVE_EXPAND : TVE_COLLAPSE, reinterpret_cast<LPARAM>(item_));
+    SendMessageA(tree_->Hwnd(), TVM_EXPAND, on ? TVE_EXPAND : TVE_COLLAPSE,
+                 reinterpret_cast<LPARAM>(item_));
     tree_->expandingByCode_ = false;
     tree_->RaiseEvent(on ? tree_->onExpand : tree_->onCollapse, *this);
 }
 
 bool TreeNode::Selected() const { return tree_->SelectedItem() == this; }
 
-void TreeNode::Select() { SendMessageA(tree_->Hwnd(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item_)); }
+void TreeNode::Select() {
+    SendMessageA(tree_->Hwnd(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item_));
+}
 
-void TreeNode::EnsureVisible() { SendMessageA(tree_->Hwnd(), TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item_)); }
+void TreeNode::EnsureVisible() {
+    SendMessageA(tree_->Hwnd(), TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item_));
+}
 
 void TreeNode::SetImage(int image, int selectedImage) {
     TVITEMA item{};
@@ -81,7 +92,10 @@ TreeView::TreeView() { EnsureCommonControls(); }
 TreeView::~TreeView() { Destroy(); }
 
 void TreeView::SetImageList(const ImageList* list) {
-    if (Hwnd()) SendMessageA(Hwnd(), TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(list ? list->Handle() : nullptr));
+    if (Hwnd()) {
+        SendMessageA(Hwnd(), TVM_SETIMAGELIST, TVSIL_NORMAL,
+                     reinterpret_cast<LPARAM>(list ? list->Handle() : nullptr));
+    }
 }
 
 void TreeView::SetLinesAndButtons(bool lines, bool buttons, bool rootLines) {
@@ -90,9 +104,11 @@ void TreeView::SetLinesAndButtons(bool lines, bool buttons, bool rootLines) {
     rootLines_ = rootLines;
 }
 
-TreeNode& TreeView::Add(TreeNode* relative, Relation relation, std::string_view key, std::string_view text,
-                        int image, int selectedImage) {
-    if (!key.empty() && Node(key)) throw base::RuntimeError(35602, "TreeView", "Key is not unique in collection");
+TreeNode& TreeView::Add(TreeNode* relative, Relation relation, std::string_view key,
+                        std::string_view text, int image, int selectedImage) {
+    if (!key.empty() && Node(key)) {
+        throw base::RuntimeError(35602, "TreeView", "Key is not unique in collection");
+    }
     auto node = std::make_unique<TreeNode>();
     node->tree_ = this;
     node->key_ = std::string(key);
@@ -101,8 +117,13 @@ TreeNode& TreeView::Add(TreeNode* relative, Relation relation, std::string_view 
     insert.hInsertAfter = TVI_LAST;
     if (relative) {
         switch (relation) {
-            case Relation::Child: insert.hParent = relative->item_; break;
-            case Relation::FirstChild: insert.hParent = relative->item_; insert.hInsertAfter = TVI_FIRST; break;
+            case Relation::Child:
+                insert.hParent = relative->item_;
+                break;
+            case Relation::FirstChild:
+                insert.hParent = relative->item_;
+                insert.hInsertAfter = TVI_FIRST;
+                break;
             case Relation::Next:
                 insert.hParent = relative->parent_ ? relative->parent_->item_ : TVI_ROOT;
                 insert.hInsertAfter = relative->item_;
@@ -114,7 +135,9 @@ TreeNode& TreeView::Add(TreeNode* relative, Relation relation, std::string_view 
                 break;
             }
         }
-        node->parent_ = (relation == Relation::Child || relation == Relation::FirstChild) ? relative : relative->parent_;
+        node->parent_ = (relation == Relation::Child || relation == Relation::FirstChild)
+                            ? relative
+                            : relative->parent_;
     }
     std::string s(text);
     insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
@@ -128,23 +151,33 @@ TreeNode& TreeView::Add(TreeNode* relative, Relation relation, std::string_view 
 }
 
 TreeNode* TreeView::Node(std::string_view key) const {
-    if (key.empty()) return nullptr;
+    if (key.empty()) {
+        return nullptr;
+    }
     for (const auto& n : nodes_) {
-        if (n->key_.size() == key.size() && _strnicmp(n->key_.c_str(), key.data(), key.size()) == 0) return n.get();
+        if (n->key_.size() == key.size() &&
+            _strnicmp(n->key_.c_str(), key.data(), key.size()) == 0) {
+            return n.get();
+        }
     }
     return nullptr;
 }
 
 TreeNode* TreeView::NodeAt(int index) const {
-    return index >= 1 && index <= Count() ? nodes_[static_cast<std::size_t>(index - 1)].get() : nullptr;
+    return index >= 1 && index <= Count() ? nodes_[static_cast<std::size_t>(index - 1)].get()
+                                          : nullptr;
 }
 
 TreeNode* TreeView::FromHandle(HTREEITEM item) const {
-    if (!item || !Hwnd()) return nullptr;
+    if (!item || !Hwnd()) {
+        return nullptr;
+    }
     TVITEMA tv{};
     tv.mask = TVIF_PARAM;
     tv.hItem = item;
-    if (!SendMessageA(Hwnd(), TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv))) return nullptr;
+    if (!SendMessageA(Hwnd(), TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv))) {
+        return nullptr;
+    }
     return reinterpret_cast<TreeNode*>(tv.lParam);
 }
 
@@ -159,7 +192,9 @@ void TreeView::CollectBelow(const TreeNode& node, std::vector<const TreeNode*>& 
         const TreeNode* n = pending.back();
         pending.pop_back();
         out.push_back(n);
-        for (TreeNode* c = n->Child(); c; c = c->Next()) pending.push_back(c);
+        for (TreeNode* c = n->Child(); c; c = c->Next()) {
+            pending.push_back(c);
+        }
     }
 }
 
@@ -168,45 +203,65 @@ void TreeView::Remove(TreeNode& node) {
     CollectBelow(node, gone);
     SendMessageA(Hwnd(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(node.item_));
     nodes_.erase(std::remove_if(nodes_.begin(), nodes_.end(),
-                                [&](const auto& n) { return std::find(gone.begin(), gone.end(), n.get()) != gone.end(); }),
+                                [&](const auto& n) {
+                                    return std::find(gone.begin(), gone.end(), n.get()) !=
+                                           gone.end();
+                                }),
                  nodes_.end());
 }
 
 void TreeView::Clear() {
-    if (Hwnd()) SendMessageA(Hwnd(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+    if (Hwnd()) {
+        SendMessageA(Hwnd(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+    }
     nodes_.clear();
 }
 
 bool TreeView::Place(const PlaceArgs& args) {
-    const DWORD style = WS_TABSTOP | TVS_SHOWSELALWAYS | (lines_ ? TVS_HASLINES : 0) | (buttons_ ? TVS_HASBUTTONS : 0) |
-                        (rootLines_ ? TVS_LINESATROOT : 0);
-    return CreateControl(args, {.systemClass = WC_TREEVIEWA, .style = style, .exStyle = WS_EX_CLIENTEDGE});
+    const DWORD style = WS_TABSTOP | TVS_SHOWSELALWAYS | (lines_ ? TVS_HASLINES : 0) |
+                        (buttons_ ? TVS_HASBUTTONS : 0) | (rootLines_ ? TVS_LINESATROOT : 0);
+    return CreateControl(
+        args, {.systemClass = WC_TREEVIEWA, .style = style, .exStyle = WS_EX_CLIENTEDGE});
 }
 
 bool TreeView::OnReflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
-    if (msg != WM_NOTIFY) return Control::OnReflect(msg, wp, lp, result);
+    if (msg != WM_NOTIFY) {
+        return Control::OnReflect(msg, wp, lp, result);
+    }
     const auto* hdr = reinterpret_cast<const NMHDR*>(lp);
     const auto* tv = reinterpret_cast<const NMTREEVIEWA*>(lp);
     result = 0;
     switch (hdr->code) {
         case TVN_SELCHANGEDA:
-            if (TreeNode* n = FromHandle(tv->itemNew.hItem)) RaiseEvent(onNodeClick, *n);
+            if (TreeNode* n = FromHandle(tv->itemNew.hItem)) {
+                RaiseEvent(onNodeClick, *n);
+            }
             return true;
         case TVN_ITEMEXPANDEDA:
-            if (expandingByCode_) return true;
-            if (TreeNode* n = FromHandle(tv->itemNew.hItem)) RaiseEvent(tv->action == TVE_EXPAND ? onExpand : onCollapse, *n);
+            if (expandingByCode_) {
+                return true;
+            }
+            if (TreeNode* n = FromHandle(tv->itemNew.hItem)) {
+                RaiseEvent(tv->action == TVE_EXPAND ? onExpand : onCollapse, *n);
+            }
             return true;
-        case NM_DBLCLK: RaiseEvent(onDblClick); return true;
-        default: return false;
+        case NM_DBLCLK:
+            RaiseEvent(onDblClick);
+            return true;
+        default:
+            return false;
     }
 }
 
 bool TreeView::ApplyProperty(std::string_view key, std::string_view value, std::string& error) {
     if (key == "LineStyle" || key == "Style") {
         const auto v = ParseLong(value);
-        if (!v || *v < 0 || *v > 7) return ValueError(error, "a number", key, value);
-        if (key == "LineStyle") rootLines_ = *v == 1;
-        else {
+        if (!v || *v < 0 || *v > 7) {
+            return ValueError(error, "a number", key, value);
+        }
+        if (key == "LineStyle") {
+            rootLines_ = *v == 1;
+        } else {
             // 4..7 draw tree lines; 2, 3, 6 and 7 draw plus/minus buttons.
             lines_ = *v >= 4;
             buttons_ = (*v & 2) != 0;

@@ -28,47 +28,78 @@ PropertyBag UserControl::SaveProperties() const {
 }
 
 bool UserControl::Place(const PlaceArgs& args) {
-    if (!CreateControl(args, {.ownClass = WindowClass::Surface, .style = WS_CLIPCHILDREN | WS_TABSTOP})) {
+    if (!CreateControl(args,
+                       {.ownClass = WindowClass::Surface, .style = WS_CLIPCHILDREN | WS_TABSTOP})) {
         return false;
     }
     canvas_.Attach(Hwnd());
-    if (bag_.Texts().empty()) InitProperties();
-    else ReadProperties(bag_);
+    if (bag_.Texts().empty()) {
+        InitProperties();
+    } else {
+        ReadProperties(bag_);
+    }
     OnResize();
     return true;
 }
 
 void UserControl::PropertyChanged(std::string_view name) {
-    if (onPropertyChanged && !Destroying()) onPropertyChanged(name);
+    if (onPropertyChanged && !Destroying()) {
+        onPropertyChanged(name);
+    }
 }
 
 bool UserControl::KeyMessage(UINT msg, WPARAM wp) {
     switch (msg) {
-        case WM_KEYDOWN: OnKeyDown(static_cast<int>(wp), ShiftState()); return true;
-        case WM_KEYUP: OnKeyUp(static_cast<int>(wp), ShiftState()); return true;
-        case WM_CHAR: OnKeyPress(static_cast<char>(wp)); return true;
-        case WM_SETFOCUS: OnGotFocus(); return false;
-        case WM_KILLFOCUS: OnLostFocus(); return false;
-        default: return false;
+        case WM_KEYDOWN:
+            OnKeyDown(static_cast<int>(wp), ShiftState());
+            return true;
+        case WM_KEYUP:
+            OnKeyUp(static_cast<int>(wp), ShiftState());
+            return true;
+        case WM_CHAR:
+            OnKeyPress(static_cast<char>(wp));
+            return true;
+        case WM_SETFOCUS:
+            OnGotFocus();
+            return false;
+        case WM_KILLFOCUS:
+            OnLostFocus();
+            return false;
+        default:
+            return false;
     }
 }
 
 LRESULT UserControl::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     if (Destroying()) {
-        if (msg == WM_NCDESTROY) canvas_.Attach(nullptr);
+        if (msg == WM_NCDESTROY) {
+            canvas_.Attach(nullptr);
+        }
         return Control::OnMessage(msg, wp, lp);
     }
     LRESULT result = 0;
-    if (canvas_.HandleMessage(msg, wp, lp, result, [this] { OnPaint(); })) return result;
-    if (msg == WM_SIZE) OnResize();
-    if (msg == WM_LBUTTONDOWN && GetFocus() != Hwnd()) SetFocus();
-    if (mouse_.Raise(Hwnd(), msg, wp, lp, canvas_.Surface())) return 0;
-    if (KeyMessage(msg, wp)) return 0;
+    if (canvas_.HandleMessage(msg, wp, lp, result, [this] { OnPaint(); })) {
+        return result;
+    }
+    if (msg == WM_SIZE) {
+        OnResize();
+    }
+    if (msg == WM_LBUTTONDOWN && GetFocus() != Hwnd()) {
+        SetFocus();
+    }
+    if (mouse_.Raise(Hwnd(), msg, wp, lp, canvas_.Surface())) {
+        return 0;
+    }
+    if (KeyMessage(msg, wp)) {
+        return 0;
+    }
     return Control::OnMessage(msg, wp, lp);
 }
 
 bool UserControl::ApplyProperty(std::string_view key, std::string_view value, std::string& error) {
-    if (key == "Enabled" || key == "Font") return Control::ApplyProperty(key, value, error);
+    if (key == "Enabled" || key == "Font") {
+        return Control::ApplyProperty(key, value, error);
+    }
     bag_.SetText(key, value);
     return true;
 }

@@ -18,7 +18,7 @@
 namespace forms {
 
 class UserControl : public Control {
-public:
+   public:
     UserControl();
 
     forms::Surface& Surface() { return canvas_.Surface(); }
@@ -41,7 +41,7 @@ public:
     bool IsContainer() const override { return true; }
     PlaceArgs ChildPlace() override { return {.parent = Hwnd(), .canvas = &canvas_}; }
 
-protected:
+   protected:
     virtual void InitProperties() {}
     virtual void ReadProperties(const PropertyBag&) {}
     virtual void WriteProperties(PropertyBag&) const {}
@@ -65,7 +65,7 @@ protected:
     // Unknown keys of the description go into the property bag.
     bool ApplyProperty(std::string_view key, std::string_view value, std::string& error) override;
 
-private:
+   private:
     bool KeyMessage(UINT msg, WPARAM wp);
 
     forms::Canvas canvas_;

@@ -18,6 +18,7 @@ std::string Quote(std::string_view text);
 std::string FormatBool(bool value);
 
 // Sets `error` to "expected <what> for '<key>', found '<value>'" and returns false.
-bool ValueError(std::string& error, std::string_view what, std::string_view key, std::string_view value);
+bool ValueError(std::string& error, std::string_view what, std::string_view key,
+                std::string_view value);
 
 }  // namespace forms

@@ -12,9 +12,12 @@ constexpr const char* kObjectProperty = "KgWindowObject";
 
 const char* ClassName(WindowClass c) {
     switch (c) {
-        case WindowClass::Form: return "KgForm";
-        case WindowClass::Surface: return "KgSurface";
-        case WindowClass::Plain: return "KgPlain";
+        case WindowClass::Form:
+            return "KgForm";
+        case WindowClass::Surface:
+            return "KgSurface";
+        case WindowClass::Plain:
+            return "KgPlain";
     }
     return "KgPlain";
 }
@@ -81,11 +84,12 @@ bool Window::Create(const WindowArgs& a) {
     if (!system && !EnsureClass(a.ownClass, &Window::Thunk)) {
         return false;
     }
-    HMENU idOrMenu = (a.style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(a.id)) : nullptr;
-    HWND hwnd = CreateWindowExA(a.exStyle, system ? a.systemClass : ClassName(a.ownClass), text.c_str(),
-                                a.style, a.bounds.left, a.bounds.top, a.bounds.right - a.bounds.left,
-                                a.bounds.bottom - a.bounds.top, a.parent, idOrMenu,
-                                GetModuleHandleA(nullptr), system ? nullptr : this);
+    HMENU idOrMenu =
+        (a.style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(a.id)) : nullptr;
+    HWND hwnd = CreateWindowExA(
+        a.exStyle, system ? a.systemClass : ClassName(a.ownClass), text.c_str(), a.style,
+        a.bounds.left, a.bounds.top, a.bounds.right - a.bounds.left, a.bounds.bottom - a.bounds.top,
+        a.parent, idOrMenu, GetModuleHandleA(nullptr), system ? nullptr : this);
     if (!hwnd) {
         LogLastError("CreateWindowExA");
         return false;

@@ -35,7 +35,7 @@ End
 )";
 
 class CommonControlsTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         form.SetDescription("Common.form", kDescription);
         form.Show();
@@ -122,7 +122,9 @@ TEST_F(CommonControlsTest, TreeViewKeepsOrderParentsAndRemovesSubtrees) {
 
 TEST_F(CommonControlsTest, ImageListKeysIgnoreCase) {
     auto& images = form.Get<forms::ImageList>("ImageList1");
-    const auto icon = [] { return forms::Picture::FromIcon(CopyIcon(LoadIconA(nullptr, IDI_APPLICATION))); };
+    const auto icon = [] {
+        return forms::Picture::FromIcon(CopyIcon(LoadIconA(nullptr, IDI_APPLICATION)));
+    };
     EXPECT_EQ(images.Add(icon(), "Folder"), 1);
     EXPECT_EQ(images.Add(icon(), "File"), 2);
     EXPECT_EQ(images.IndexOf("FOLDER"), 1);

@@ -101,7 +101,7 @@ End
 )";
 
 class ControlsTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         form.SetDescription("Controls.form", kControls);
         form.Show();
@@ -192,9 +192,9 @@ TEST_F(ControlsTest, WindowlessLabelsHitTestInZOrder) {
         SendMessageA(form.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
         SendMessageA(form.Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
     };
-    click(20, 205);   // only the first label
-    click(70, 205);   // both: the later one is on top
-    under.ZOrder();   // bring the first to the front
+    click(20, 205);  // only the first label
+    click(70, 205);  // both: the later one is on top
+    under.ZOrder();  // bring the first to the front
     click(70, 205);
     click(300, 300);  // nothing
     EXPECT_EQ(clicked, "under over under ");
@@ -267,11 +267,16 @@ End
 TEST(ControlsFromDescription, TextBoxKeyPressCanDropCharacters) {
     forms::Form f("Keys");
     f.Load();
-    auto& box = static_cast<forms::TextBox&>(f.AddControl(std::make_unique<forms::TextBox>(), "Text1"));
+    auto& box =
+        static_cast<forms::TextBox&>(f.AddControl(std::make_unique<forms::TextBox>(), "Text1"));
     box.onKeyPress = [](char& c) {
-        if (c < '0' || c > '9') c = 0;
+        if (c < '0' || c > '9') {
+            c = 0;
+        }
     };
-    for (char c : std::string("4a2")) SendMessageA(box.Hwnd(), WM_CHAR, static_cast<unsigned char>(c), 0);
+    for (char c : std::string("4a2")) {
+        SendMessageA(box.Hwnd(), WM_CHAR, static_cast<unsigned char>(c), 0);
+    }
     EXPECT_EQ(box.Text(), "42");
 }
 

@@ -17,16 +17,18 @@
 namespace {
 
 class DemoForm : public forms::Form {
-public:
+   public:
     DemoForm() : Form("Demo") {}
 
-protected:
+   protected:
     void OnLoad() override {
         forms::Surface& s = Surface();
         s.SetBackColor(forms::Rgb(236, 233, 216));
         s.SetScaleMode(forms::ScaleMode::Pixels);
         // A top-down gradient behind everything, as the program's dialogs have.
-        for (int i = 0; i < 420; ++i) s.Line(0, i, 600, i, forms::Rgb(255 - i / 6, 250 - i / 5, 235 - i / 8));
+        for (int i = 0; i < 420; ++i) {
+            s.Line(0, i, 600, i, forms::Rgb(255 - i / 6, 250 - i / 5, 235 - i / 8));
+        }
         FillPicture();
         FillLists();
         Get<forms::Image>("Image1").SetPicture(
@@ -35,10 +37,12 @@ protected:
         Menus().Find("exit_menu")->onClick = [this] { Unload(); };
     }
 
-private:
+   private:
     void FillPicture() {
         forms::Surface& p = Get<forms::PictureBox>("Picture1").Surface();
-        for (int i = 0; i < 120; ++i) p.Line(0, i, 176, i, forms::Rgb(255 - i, 128 + i, 2 * i));
+        for (int i = 0; i < 120; ++i) {
+            p.Line(0, i, 176, i, forms::Rgb(255 - i, 128 + i, 2 * i));
+        }
         p.Line(10, 10, 80, 60, forms::Rgb(255, 0, 0), forms::LineKind::Box);
         p.Line(90, 10, 160, 60, forms::Rgb(0, 0, 255), forms::LineKind::FilledBox);
         p.SetCurrentX(10);
@@ -49,10 +53,15 @@ private:
 
     void FillLists() {
         auto& combo = Get<forms::ComboBox>("Combo1");
-        for (const char* f : {"ICO", "BMP", "GIF", "PNG"}) combo.AddItem(f);
+        for (const char* f : {"ICO", "BMP", "GIF", "PNG"}) {
+            combo.AddItem(f);
+        }
         combo.SetListIndex(2);
         auto& list = Get<forms::ListBox>("List1");
-        for (const char* f : {"ICO - Icons", "CUR - Cursors", "ANI - Animated cursors", "BMP - Bitmaps"}) list.AddItem(f);
+        for (const char* f :
+             {"ICO - Icons", "CUR - Cursors", "ANI - Animated cursors", "BMP - Bitmaps"}) {
+            list.AddItem(f);
+        }
         auto& images = Get<forms::ImageList>("ImageList1");
         images.Add(forms::Picture::FromIcon(CopyIcon(LoadIconA(nullptr, IDI_APPLICATION))), "file");
         auto& lv = Get<forms::ListView>("ListView1");
@@ -82,10 +91,14 @@ TEST(DemoWindow, LoadsFromItsCompiledDescriptionWithControlsWhereItSays) {
     DemoForm demo;
     demo.Load();
     EXPECT_EQ(demo.Caption(), "Forms layer demo");
-    struct Case { const char* name; int index; RECT pixels; };
+    struct Case {
+        const char* name;
+        int index;
+        RECT pixels;
+    };
     const Case cases[] = {
         {"Frame1", -1, {8, 28, 188, 148}},
-        {"Check1", -1, {10, 20, 163, 40}},       // inside the frame
+        {"Check1", -1, {10, 20, 163, 40}},  // inside the frame
         {"Option1", 1, {10, 70, 163, 90}},
         {"Command1", -1, {8, 304, 92, 329}},
         {"Picture1", -1, {200, 8, 380, 148}},
@@ -102,7 +115,8 @@ TEST(DemoWindow, LoadsFromItsCompiledDescriptionWithControlsWhereItSays) {
         EXPECT_EQ(r.bottom, c.pixels.bottom) << c.name;
     }
     EXPECT_EQ(demo.Get<forms::ComboBox>("Combo1").List(2), "GIF");
-    EXPECT_EQ(demo.Get<forms::PictureBox>("Picture1").Surface().Point(10, 10), forms::Rgb(255, 0, 0));
+    EXPECT_EQ(demo.Get<forms::PictureBox>("Picture1").Surface().Point(10, 10),
+              forms::Rgb(255, 0, 0));
     EXPECT_TRUE(demo.Menus().Find("thumbs_menu")->Checked());
 }
 

@@ -13,13 +13,13 @@
 namespace {
 
 class LoggingForm : public forms::Form {
-public:
+   public:
     using Form::Form;
     std::vector<std::string> log;
     bool cancelQuery = false;
     bool cancelUnload = false;
 
-protected:
+   protected:
     void OnLoad() override { log.push_back("Load"); }
     void OnQueryUnload(bool& cancel, forms::UnloadMode mode) override {
         log.push_back("QueryUnload " + std::to_string(static_cast<int>(mode)));
@@ -32,7 +32,11 @@ protected:
 };
 
 TEST(Form, UnloadAsksQueryUnloadThenUnloadAndHonoursCancel) {
-    struct Case { bool cancelQuery, cancelUnload; std::vector<std::string> log; bool unloaded; };
+    struct Case {
+        bool cancelQuery, cancelUnload;
+        std::vector<std::string> log;
+        bool unloaded;
+    };
     const Case cases[] = {
         {false, false, {"Load", "QueryUnload 1", "Unload"}, true},
         {true, false, {"Load", "QueryUnload 1"}, false},
@@ -114,13 +118,17 @@ TEST(Form, ControlArrayElementsLoadFromElementZero) {
 }
 
 TEST(Form, DescriptionErrorsNameFileAndLine) {
-    struct Case { const char* text; const char* message; };
+    struct Case {
+        const char* text;
+        const char* message;
+    };
     const Case cases[] = {
         {"Form Bad\n  Colour = 1\nEnd\n", "Bad.form:2: unknown property 'Colour' for Form"},
         {"Form Bad\n  Begin Gizmo G1\n  End\nEnd\n", "Bad.form:2: unknown control type 'Gizmo'"},
         {"Form Bad\n  Begin PictureBox P\n    Left = wide\n  End\nEnd\n",
          "Bad.form:3: expected a whole number of twips for 'Left', found 'wide'"},
-        {"Form Bad\n  Begin PictureBox P\n    Zoom = 2\n  End\nEnd\n", "Bad.form:3: unknown property 'Zoom' for PictureBox"},
+        {"Form Bad\n  Begin PictureBox P\n    Zoom = 2\n  End\nEnd\n",
+         "Bad.form:3: unknown property 'Zoom' for PictureBox"},
         {"Form Other\nEnd\n", "Bad.form:1: describes 'Other', expected 'Bad'"},
     };
     for (const Case& c : cases) {
@@ -138,11 +146,11 @@ TEST(Form, DescriptionErrorsNameFileAndLine) {
 
 // Opens a modal form from inside DoEvents and closes it from a later message.
 class Opener : public forms::Window {
-public:
+   public:
     forms::Form modal{"Modal"};
     std::vector<std::string> log;
 
-protected:
+   protected:
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override {
         if (msg == WM_APP) {
             log.push_back("open");

@@ -48,7 +48,8 @@ TEST(Picture, SavedBitmapsAndIconsLoadBack) {
     EXPECT_EQ(bmp.HeightPixels(), 8);
     EXPECT_EQ(PixelOf(bmp, 7, 7), RGB(255, 0, 0));
 
-    const forms::Picture icon = forms::Picture::FromIcon(CopyIcon(LoadIconA(nullptr, IDI_APPLICATION)));
+    const forms::Picture icon =
+        forms::Picture::FromIcon(CopyIcon(LoadIconA(nullptr, IDI_APPLICATION)));
     ASSERT_TRUE(icon.Save(dir.File("app.ico")));
     const forms::Picture back = forms::Picture::Load(dir.File("app.ico"));
     EXPECT_EQ(back.Type(), forms::PictureType::Icon);
@@ -58,7 +59,10 @@ TEST(Picture, SavedBitmapsAndIconsLoadBack) {
 TEST(Picture, LoadErrorsCarryTheirNumbers) {
     testing_support::TempDir dir;
     std::ofstream(dir.File("junk.bmp"), std::ios::binary) << "BM not really a bitmap";
-    struct Case { std::string path; long number; };
+    struct Case {
+        std::string path;
+        long number;
+    };
     const Case cases[] = {{dir.File("missing.bmp"), 53}, {dir.File("junk.bmp"), 481}};
     for (const Case& c : cases) {
         try {

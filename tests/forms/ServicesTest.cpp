@@ -27,12 +27,14 @@ DWORD gFakeNow = 1000;
 DWORD FakeClock() { return gFakeNow; }
 
 class Counter : public forms::Window {
-public:
+   public:
     int seen = 0;
 
-protected:
+   protected:
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override {
-        if (msg == WM_APP) ++seen;
+        if (msg == WM_APP) {
+            ++seen;
+        }
         return Window::OnMessage(msg, wp, lp);
     }
 };
@@ -121,8 +123,8 @@ TEST(Settings, RoundTripsUnderTheApplicationsSection) {
     EXPECT_EQ(forms::GetSetting(kApp, "Section", "LANGUAGE", "x"), "Greek.ini");
     char data[32] = {};
     DWORD size = sizeof data;
-    EXPECT_EQ(RegGetValueA(HKEY_CURRENT_USER, "Software\\KgFormsTest\\Section", "Language", RRF_RT_REG_SZ, nullptr,
-                           data, &size),
+    EXPECT_EQ(RegGetValueA(HKEY_CURRENT_USER, "Software\\KgFormsTest\\Section", "Language",
+                           RRF_RT_REG_SZ, nullptr, data, &size),
               ERROR_SUCCESS);
     EXPECT_STREQ(data, "Greek.ini");
     EXPECT_TRUE(forms::DeleteSetting(kApp, "Section", "Language"));
@@ -136,9 +138,11 @@ TEST(Settings, RoundTripsUnderTheApplicationsSection) {
 namespace {
 
 class RecordingLog : public forms::EventLogSink {
-public:
+   public:
     std::vector<std::pair<forms::EventType, std::string>> entries;
-    void Write(forms::EventType type, const std::string& text) override { entries.emplace_back(type, text); }
+    void Write(forms::EventType type, const std::string& text) override {
+        entries.emplace_back(type, text);
+    }
 };
 
 TEST(Application, EventLogGoesThroughTheSink) {

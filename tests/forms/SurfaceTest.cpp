@@ -16,10 +16,11 @@ constexpr forms::Color kRed = Rgb(255, 0, 0);
 constexpr forms::Color kBlue = Rgb(0, 0, 255);
 
 class SurfaceTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         form.Load();
-        box = &static_cast<forms::PictureBox&>(form.AddControl(std::make_unique<forms::PictureBox>(), "Picture1"));
+        box = &static_cast<forms::PictureBox&>(
+            form.AddControl(std::make_unique<forms::PictureBox>(), "Picture1"));
         box->SetPixelBounds({0, 0, 40, 30});
         s().SetScaleMode(forms::ScaleMode::Pixels);
         s().SetAutoRedraw(true);
@@ -35,15 +36,25 @@ TEST_F(SurfaceTest, LineKindsSetTheirPixels) {
     s().Line(2, 2, 8, 6, kRed, LineKind::Box);
     s().Line(12, 2, 16, 6, kBlue, LineKind::FilledBox);
     s().Line(20, 10, 30, 10, kRed);
-    struct Case { int x, y; long color; const char* what; };
+    struct Case {
+        int x, y;
+        long color;
+        const char* what;
+    };
     const Case cases[] = {
-        {2, 2, kRed, "box corner"},       {8, 6, kRed, "box far corner included"},
-        {5, 4, kWhite, "box inside empty"}, {14, 4, kBlue, "filled box inside"},
-        {16, 6, kBlue, "filled far corner"}, {17, 6, kWhite, "outside filled box"},
-        {20, 10, kRed, "segment start"},   {29, 10, kRed, "segment"},
+        {2, 2, kRed, "box corner"},
+        {8, 6, kRed, "box far corner included"},
+        {5, 4, kWhite, "box inside empty"},
+        {14, 4, kBlue, "filled box inside"},
+        {16, 6, kBlue, "filled far corner"},
+        {17, 6, kWhite, "outside filled box"},
+        {20, 10, kRed, "segment start"},
+        {29, 10, kRed, "segment"},
         {30, 10, kWhite, "segment end point excluded"},
     };
-    for (const Case& c : cases) EXPECT_EQ(s().Point(c.x, c.y), c.color) << c.what;
+    for (const Case& c : cases) {
+        EXPECT_EQ(s().Point(c.x, c.y), c.color) << c.what;
+    }
     EXPECT_EQ(s().CurrentX(), 30);
 }
 
@@ -100,7 +111,8 @@ TEST_F(SurfaceTest, PaintPictureStretchesAndPrintAdvances) {
     s().Line(0, 0, 1, 1, kRed, LineKind::FilledBox);  // a 2x2 red square
     const forms::Picture pic = s().Image();
     s().Cls();
-    s().PaintPicture(pic, {.x = 10, .y = 10, .width = 8, .height = 6, .srcWidth = 2, .srcHeight = 2});
+    s().PaintPicture(pic,
+                     {.x = 10, .y = 10, .width = 8, .height = 6, .srcWidth = 2, .srcHeight = 2});
     EXPECT_EQ(s().Point(17, 15), long(kRed));
     EXPECT_EQ(s().Point(18, 16), long(kWhite));
 

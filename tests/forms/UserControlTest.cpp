@@ -9,7 +9,7 @@
 namespace {
 
 class Dial : public forms::UserControl {
-public:
+   public:
     int value = 0;
     std::string caption;
     bool initialised = false;
@@ -18,13 +18,15 @@ public:
     void SetValue(int v) {
         bool cancel = false;
         RaiseEvent(onChanging, v, cancel);
-        if (cancel) return;
+        if (cancel) {
+            return;
+        }
         value = v;
         PropertyChanged("Value");
     }
     std::string_view TypeName() const override { return "Dial"; }
 
-protected:
+   protected:
     void InitProperties() override { initialised = true; }
     void ReadProperties(const forms::PropertyBag& bag) override {
         value = bag.ReadLong("Value", 0);
@@ -67,7 +69,7 @@ TEST(UserControl, ReadsStoredPropertiesOrInitialisesANewInstance) {
     EXPECT_TRUE(d2.initialised);
     EXPECT_EQ(d1.Tag(), "t");
     EXPECT_EQ(d1.Left(), 300);
-    EXPECT_EQ(d1.ClientRect().right, 40);  // pixels inside the control
+    EXPECT_EQ(d1.ClientRect().right, 40);                     // pixels inside the control
     EXPECT_EQ(d2.PixelBounds().right, f.ClientRect().right);  // docked to the top
 
     d1.caption = "none";
