@@ -135,8 +135,8 @@ bool ScanBlocks(ScanState& s) {
         if (!s.source.LoadBlock(start, static_cast<std::size_t>(count))) throw FileFailure{};
         s.BlockStart = static_cast<std::int64_t>(start);
         s.host.SetProgressValue(ProgressBar::File,
-                                Percent(static_cast<double>((start + count - 1) / 1024),
-                                        static_cast<double>(length / 1024)));
+                                Percent(static_cast<double>(start + count - 1) / 1024.0,
+                                        static_cast<double>(length) / 1024.0));
         s.host.DoEvents();
         SearchBlock(s, s.source.Block());
         if (length <= static_cast<std::uint64_t>(i) * kScanBlockSize) break;
