@@ -405,6 +405,18 @@ TEST(ButtonPaintCaption, ColourByStateAndGreyWhenDisabled) {
     }
 }
 
+TEST(ButtonPaintStyle6, SystemThemeDrawsThePushButton) {
+    TestSurface s(60, 24, kClear);
+    ButtonPaintInput in;
+    in.style = 6;
+    in.look = {.state = kNormal, .width = 60, .height = 24, .sys = FixedPalette()};
+    in.theme = &SystemButtonTheme();
+    const ButtonPaintResult r = PaintButton(s.Dc(), kClear, in);
+    ASSERT_FALSE(r.themeFailed);
+    EXPECT_NE(Rgb{s.At(30, 12)}, Rgb{kClear});
+    EXPECT_EQ(r.iconMargin, 3);
+}
+
 TEST(ButtonPaint, HiddenControlOnlyClears) {
     TestSurface s(40, 20, RGB(9, 9, 9));
     ButtonPaintInput in;

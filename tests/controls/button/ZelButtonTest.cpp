@@ -274,6 +274,19 @@ TEST(ZelButtonWindow, RectangularTipAndDisabledButtonBuildsNone) {
     EXPECT_EQ(w.Button().ContainerToolTipText(), "");
 }
 
+TEST(ZelButtonWindow, OwnTooltipTextSetterTakesTheWindowsText) {
+    ButtonWindow w;
+    ZelButton& b = w.Button(3);  // no tooltip text of the window
+    b.SetToolTipText("ignored");
+    EXPECT_EQ(b.ToolTipText(), "");
+    b.SetContainerToolTipText("From the window");
+    b.SetToolTipText("ignored");
+    EXPECT_EQ(b.ToolTipText(), "From the window");
+    EXPECT_EQ(b.ContainerToolTipText(), "");
+    b.SetVisible(false);  // hiding hands the text back
+    EXPECT_EQ(b.ContainerToolTipText(), "From the window");
+}
+
 TEST(ZelButtonWindow, StoredDisabledLoadsDisabledAndGrey) {
     ButtonWindow w("        Enabled = False\n");
     EXPECT_FALSE(IsWindowEnabled(w.Hwnd(1)));

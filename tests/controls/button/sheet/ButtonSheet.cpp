@@ -8,6 +8,8 @@
 #include "controls/button/ButtonLayout.h"
 #include "controls/button/ButtonPaint.h"
 #include "controls/button/GdiHandles.h"
+#include "controls/button/ZelButton.h"
+#include "forms/Form.h"
 
 namespace {
 
@@ -119,6 +121,28 @@ LRESULT CALLBACK SheetProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
+// The real control: one column per style, rows normal, pressed (a toggle that is on), disabled.
+std::string ControlsDescription() {
+    std::string d = "Form ButtonControls\n    Caption = \"ZelButton: normal, toggled on, disabled\"\n"
+                    "    ClientWidth = 14700\n    ClientHeight = 1800\n";
+    const char* rows[] = {"", "        ButtonType = 1\n        Value = True\n",
+                          "        Enabled = False\n"};
+    int n = 0;
+    for (int r = 0; r < 3; ++r) {
+        for (int style = 0; style <= 10; ++style) {
+            d += "    Begin ZelButton ZelButton" + std::to_string(++n) + "\n";
+            d += "        Left = " + std::to_string((8 + style * 88) * 15) + "\n";
+            d += "        Top = " + std::to_string((8 + r * 38) * 15) + "\n";
+            d += "        Width = 1260\n        Height = 450\n";
+            d += "        Style = " + std::to_string(style) + "\n";
+            d += "        Caption = \"&Style " + std::to_string(style) + "\"\n";
+            d += rows[r];
+            d += "    End\n";
+        }
+    }
+    return d + "End\n";
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -134,6 +158,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         CreateWindowA("ButtonSheet", "Button styles and states", WS_OVERLAPPEDWINDOW, 0, 0,
                       r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance, nullptr);
     ShowWindow(hwnd, SW_SHOW);
+    controls::ZelButton::Register();
+    forms::Form controls("ButtonControls");
+    controls.SetDescription("ButtonControls.form", ControlsDescription());
+    controls.Load();
+    controls.Move(0, 500 * 15);
+    controls.Show();
     SetTimer(hwnd, 1, 60000, nullptr);  // closes itself after a minute
     MSG m;
     while (GetMessageA(&m, nullptr, 0, 0) > 0) {
