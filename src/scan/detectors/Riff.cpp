@@ -1,7 +1,6 @@
 // RIFF files: WAV sounds, AVI videos and ANI animated cursors, told apart by the form type;
 // the RIFF chunk's size gives the length.
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -38,8 +37,10 @@ std::optional<RiffKind> KindOf(const ScanState& s, base::ByteView head) {
 
 bool CheckFor_WAV_AVI_ANI(ScanState& s) noexcept {
     const std::int64_t P = s.MatchPosition;
-    const base::ByteView W = s.LookAheadWindow();
-    const std::optional<RiffKind> kind = KindOf(s, W.first(std::min(kFormArea, W.size())));
+    // W[1..12] of the look-ahead window, read on its own: one byte after the match when the
+    // file is held in memory, at the match when the window comes from disk.
+    const base::ByteView head = s.BytesView(s.WholeFileMode ? P + 1 : P, kFormArea);
+    const std::optional<RiffKind> kind = KindOf(s, head);
     if (!kind) return false;
     const std::int64_t size = s.LongAt(P + 4);
     if (size > s.Remaining() || size < kind->minSize) return false;
