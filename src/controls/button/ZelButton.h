@@ -141,6 +141,7 @@ class ZelButton : public forms::UserControl,
     void OnGotFocus() override;
     void OnLostFocus() override;
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+    bool OnReflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
 
    private:
     // Window-message hook.

@@ -75,7 +75,9 @@ LRESULT ZelButton::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             if (m && m->hwnd == Hwnd() && m->message == WM_KEYDOWN && m->wParam == VK_TAB) {
                 input_.KeyDown(button::kKeyTab);
             }
-            return DLGC_WANTARROWS | DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+            // The focused button is the one Enter activates.
+            const UINT push = GetFocus() == Hwnd() ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON;
+            return DLGC_WANTARROWS | DLGC_BUTTON | push;
         }
         case BM_CLICK:
             // The dialog manager's access-key press.
@@ -93,6 +95,16 @@ LRESULT ZelButton::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             break;
     }
     return UserControl::OnMessage(msg, wp, lp);
+}
+
+bool ZelButton::OnReflect(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
+    // Enter on the focused button reaches the window as its click; it acts as the access key.
+    if (msg == WM_COMMAND && HIWORD(wp) == BN_CLICKED) {
+        input_.AccessKey();
+        result = 0;
+        return true;
+    }
+    return false;
 }
 
 bool ZelButton::SetCursorByPointer() {

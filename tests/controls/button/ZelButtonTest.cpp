@@ -187,8 +187,10 @@ TEST(ZelButtonWindow, KeyboardFocusArrowsTabAndAccessKey) {
     w.Send(1, WM_KEYUP, VK_SPACE, 0);
     EXPECT_EQ(w.Button(1).ButtonState(), kNormal);
     w.DialogKey(WM_SYSCHAR, 'c', 1 << 29);  // Alt+C, the access key of "&Cancel"
+    ::SetFocus(w.Hwnd(3));
+    w.DialogKey(WM_KEYDOWN, VK_RETURN);  // Enter activates the focused button
     EXPECT_EQ(w.log, (Log{"ZelButton1.MouseLeave", "ZelButton2.MouseLeave", "ZelButton1.Click@2",
-                          "ZelButton2.Click@2"}));
+                          "ZelButton2.Click@2", "ZelButton3.Click@2"}));
 }
 
 // Records the settings sent to tooltip windows of this thread.
