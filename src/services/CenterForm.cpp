@@ -34,13 +34,14 @@ POINT CenteredPosition(SIZE screen, SIZE window, int twipsPerPixel) {
 bool CenterForm(HWND form) {
     const int tpp = forms::Screen::TwipsPerPixelX();
     RECT bounds{};
-    const bool movable = IsWindow(form) && !IsIconic(form) && !IsZoomed(form) &&
-                         GetWindowRect(form, &bounds);
+    const bool movable =
+        IsWindow(form) && !IsIconic(form) && !IsZoomed(form) && GetWindowRect(form, &bounds);
     if (movable) {
         const SIZE screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
         const SIZE size{bounds.right - bounds.left, bounds.bottom - bounds.top};
         const POINT at = CenteredPosition(screen, size, tpp);
-        if (SetWindowPos(form, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE)) {
+        if (SetWindowPos(form, nullptr, at.x, at.y, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE)) {
             return true;
         }
     }

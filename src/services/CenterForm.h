@@ -17,6 +17,6 @@ POINT CenteredPosition(SIZE screen, SIZE window, int twipsPerPixel);
 // or maximised) gets its restored position at 120 twips from the top left instead. False when
 // that fails too.
 bool CenterForm(HWND form);
-bool CenterForm(forms::Form& form);   // loads the form first
+bool CenterForm(forms::Form& form);  // loads the form first
 
 }  // namespace services

@@ -15,12 +15,18 @@ constexpr DWORD kVolumeTextBuffer = 255;
 
 std::string GetDriveTypeName(const std::string& rootPath) {
     switch (GetDriveTypeA(rootPath.c_str())) {
-        case DRIVE_REMOVABLE: return "[Removable Disk Drive]";
-        case DRIVE_FIXED: return "[Fixed Drive]";
-        case DRIVE_REMOTE: return "[Network Drive]";
-        case DRIVE_CDROM: return "[CD/DVD Rom]";
-        case DRIVE_RAMDISK: return "[Ram Disk Drive]";
-        default: return "[Unknown]";
+        case DRIVE_REMOVABLE:
+            return "[Removable Disk Drive]";
+        case DRIVE_FIXED:
+            return "[Fixed Drive]";
+        case DRIVE_REMOTE:
+            return "[Network Drive]";
+        case DRIVE_CDROM:
+            return "[CD/DVD Rom]";
+        case DRIVE_RAMDISK:
+            return "[Ram Disk Drive]";
+        default:
+            return "[Unknown]";
     }
 }
 

@@ -10,12 +10,12 @@ namespace services {
 
 struct DriveInfo {
     std::string DriveTypeName;
-    LONG FreeKB = 0;    // free bytes of the whole volume / 1024, rounded
+    LONG FreeKB = 0;  // free bytes of the whole volume / 1024, rounded
     LONG TotalKB = 0;
     LONG UsedKB = 0;
     std::string FileSystem;
-    std::string SerialNumber;   // "0012-ABCD"
-    std::string VolumeLabel;    // first "(" and ")" shown as "[" and "]"
+    std::string SerialNumber;  // "0012-ABCD"
+    std::string VolumeLabel;   // first "(" and ")" shown as "[" and "]"
     std::string TotalClusters;
     std::string FreeClusters;
     std::string SectorsPerCluster;

@@ -16,8 +16,8 @@ namespace {
 
 // System icon index, type name, display name, shell icon size, small icon. Never the exe-type
 // flag: with it the shell answers only the executable type and fills nothing else.
-constexpr UINT kShellInfoFlags = SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_DISPLAYNAME |
-                                 SHGFI_SHELLICONSIZE | SHGFI_SMALLICON;
+constexpr UINT kShellInfoFlags =
+    SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_DISPLAYNAME | SHGFI_SHELLICONSIZE | SHGFI_SMALLICON;
 
 constexpr char kTypeProbeName[] = "22_test_44.";
 constexpr std::size_t kMaxExtension = 64;
@@ -39,9 +39,7 @@ std::string TypeNameOf(const SHFILEINFOA& info) {
     return TrimAtNull(std::string(info.szTypeName, sizeof info.szTypeName));
 }
 
-std::string IconKey(long iconIndex) {
-    return "K" + std::to_string(iconIndex);
-}
+std::string IconKey(long iconIndex) { return "K" + std::to_string(iconIndex); }
 
 // The 1-based image of the file's shell icon in `imageList`, added on first use.
 int ShellIconImage(const std::string& path, std::string& typeName, forms::ImageList& imageList) {

@@ -30,9 +30,7 @@ double Step(double from, double to, double extent) {
     return to < from ? -step : step;
 }
 
-int Channel(double value) {
-    return static_cast<int>(base::RoundToInt64(value)) & 0xFF;
-}
+int Channel(double value) { return static_cast<int>(base::RoundToInt64(value)) & 0xFF; }
 
 // A form's or picture box's surface, in its own scale and with its own pen width and mode.
 class SurfaceTarget : public GradientTarget {
@@ -99,8 +97,9 @@ void PaintGradient(GradientTarget& target, double fromColor, double toColor, int
     const bool horizontalLines = direction == 1;
     const double width = target.ScaleWidth();
     const double height = target.ScaleHeight();
-    const std::vector<COLORREF> colors = GradientColors(
-        TranslateSystemColor(fromColor), TranslateSystemColor(toColor), horizontalLines ? height : width);
+    const std::vector<COLORREF> colors =
+        GradientColors(TranslateSystemColor(fromColor), TranslateSystemColor(toColor),
+                       horizontalLines ? height : width);
     for (std::size_t i = 0; i < colors.size(); ++i) {
         const double at = static_cast<double>(i);
         if (horizontalLines) {

@@ -26,22 +26,22 @@ struct MessageTable {
 };
 
 struct SubclassRegistration {
-    int inProgress = 0;              // calls of the previous procedure running for this window
-    bool released = false;           // sc_UnSubclass has run; restore when no call is running
+    int inProgress = 0;     // calls of the previous procedure running for this window
+    bool released = false;  // sc_UnSubclass has run; restore when no call is running
     HWND hwnd = nullptr;
-    WNDPROC previous = nullptr;      // the window's procedure before this registration
-    bool viaForeign = false;         // `previous` is other code that chains to the registration below
+    WNDPROC previous = nullptr;  // the window's procedure before this registration
+    bool viaForeign = false;     // `previous` is other code that chains to the registration below
     SubclassOwner* owner = nullptr;  // cleared on release
     LONG_PTR userParam = 0;
     MessageTable before;
     MessageTable after;
-    cMessageHook* hook = nullptr;    // cleared on release
+    cMessageHook* hook = nullptr;  // cleared on release
 };
 
 namespace {
 
 using RegistrationPtr = std::shared_ptr<SubclassRegistration>;
-using Chain = std::vector<RegistrationPtr>;   // one window's registrations, lowest first
+using Chain = std::vector<RegistrationPtr>;  // one window's registrations, lowest first
 
 // Every hooked window of the process. The hooked windows and their messages all live on the
 // user-interface thread, so the map needs no lock. It is never destroyed: a window may still
@@ -113,7 +113,7 @@ struct HookRouter {
             handled = false;
             CallOwner(*reg, false, handled, lReturn, hwnd, msg, wp, lp);
         }
-        if (msg == WM_NCDESTROY) Drop(reg);   // the window is gone: nothing to restore
+        if (msg == WM_NCDESTROY) Drop(reg);  // the window is gone: nothing to restore
         return lReturn;
     }
 
@@ -173,7 +173,8 @@ struct HookRouter {
             above.previous = reg->previous;
             above.viaForeign = reg->viaForeign;
         } else if (IsWindow(reg->hwnd)) {
-            const auto current = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(reg->hwnd, GWLP_WNDPROC));
+            const auto current =
+                reinterpret_cast<WNDPROC>(GetWindowLongPtrA(reg->hwnd, GWLP_WNDPROC));
             if (current != &RoutingProc) return;
             SetWindowLongPtrA(reg->hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(reg->previous));
         }
@@ -205,8 +206,8 @@ struct HookRouter {
         const bool hasBelow = !chain.empty();
         chain.push_back(reg);
         SetLastError(0);
-        const LONG_PTR previous = SetWindowLongPtrA(reg->hwnd, GWLP_WNDPROC,
-                                                    reinterpret_cast<LONG_PTR>(&RoutingProc));
+        const LONG_PTR previous =
+            SetWindowLongPtrA(reg->hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RoutingProc));
         if (previous == 0) {
             chain.pop_back();
             if (chain.empty()) Chains().erase(reg->hwnd);
@@ -221,9 +222,7 @@ struct HookRouter {
 cMessageHook::cMessageHook(std::string ownerTypeName, SubclassOwner* defaultOwner)
     : typeName_(std::move(ownerTypeName)), defaultOwner_(defaultOwner) {}
 
-cMessageHook::~cMessageHook() {
-    EndAllSubclassing();
-}
+cMessageHook::~cMessageHook() { EndAllSubclassing(); }
 
 bool cMessageHook::sc_Subclass(HWND hwnd, LONG_PTR userParam, SubclassOwner* owner) {
     if (!IsWindow(hwnd)) {
@@ -263,7 +262,8 @@ bool cMessageHook::sc_Subclass(HWND hwnd, LONG_PTR userParam, SubclassOwner* own
     reg->userParam = userParam;
     reg->hook = this;
     if (!HookRouter::Install(reg)) {
-        LogSubclassError("sc_Subclass", "SetWindowLong failed, error #" + std::to_string(GetLastError()));
+        LogSubclassError("sc_Subclass",
+                         "SetWindowLong failed, error #" + std::to_string(GetLastError()));
         return false;
     }
     registrations_.push_back(reg);
@@ -392,7 +392,8 @@ void cMessageHook::zDelMsg(LONG uMsg, SubclassRegistration& reg, bool before) {
 }
 
 void cMessageHook::LogSubclassError(const std::string& routine, const std::string& message) const {
-    forms::Application::LogEvent(typeName_ + "." + routine + ": " + message, forms::EventType::Error);
+    forms::Application::LogEvent(typeName_ + "." + routine + ": " + message,
+                                 forms::EventType::Error);
 }
 
 void cMessageHook::Forget(const SubclassRegistration* reg) {

@@ -11,8 +11,8 @@
 
 namespace services {
 
-constexpr int MSG_ENTRIES = 32;     // message numbers per table
-constexpr LONG ALL_MESSAGES = -1;   // a table that selects every message
+constexpr int MSG_ENTRIES = 32;    // message numbers per table
+constexpr LONG ALL_MESSAGES = -1;  // a table that selects every message
 
 // The `when` bits of AddSubclassMessage and RemoveSubclassMessage.
 constexpr LONG MSG_BEFORE = 1;
@@ -80,7 +80,7 @@ private:
     std::string typeName_;
     SubclassOwner* defaultOwner_;
     bool started_ = false;
-    std::vector<std::shared_ptr<SubclassRegistration>> registrations_;   // in order of hooking
+    std::vector<std::shared_ptr<SubclassRegistration>> registrations_;  // in order of hooking
 };
 
 }  // namespace services

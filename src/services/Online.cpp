@@ -10,8 +10,8 @@
 namespace services {
 namespace {
 
-constexpr DWORD kModemBit = 1;   // INTERNET_CONNECTION_MODEM
-constexpr DWORD kLanBit = 2;     // INTERNET_CONNECTION_LAN
+constexpr DWORD kModemBit = 1;  // INTERNET_CONNECTION_MODEM
+constexpr DWORD kLanBit = 2;    // INTERNET_CONNECTION_LAN
 
 DWORD ConnectedFlags(bool& connected) {
     DWORD flags = 0;
@@ -44,9 +44,7 @@ bool IsModemConnection() {
     return (ConnectedFlags(connected) & kModemBit) != 0;
 }
 
-bool IsOnline() {
-    return IsInternetConnected() || IsLanConnection() || IsModemConnection();
-}
+bool IsOnline() { return IsInternetConnected() || IsLanConnection() || IsModemConnection(); }
 
 LONG DownloadUrlToFile(const std::string& url, const std::string& localFile) {
     if (!IsWebAddress(url) || localFile.empty()) return E_INVALIDARG;

@@ -25,9 +25,7 @@ std::string WithoutOneTrailingSeparator(const std::string& path) {
 
 }  // namespace
 
-std::string GetAppFolder() {
-    return WithSeparator(forms::Application::Path());
-}
+std::string GetAppFolder() { return WithSeparator(forms::Application::Path()); }
 
 std::string GetFileNameFromPath(const std::string& path, bool withExtension) {
     const auto slash = path.find_last_of('\\');
@@ -60,12 +58,18 @@ std::string GetWindowsFolder() {
 }
 
 std::string GetShortPath(const std::string& path) {
-    std::vector<char> buffer(kShortPathBuffer);
-    DWORD n = GetShortPathNameA(path.c_str(), buffer.data(), kShortPathBuffer);
-    if (n >= kShortPathBuffer) {
-        // Too long for the usual buffer: the platform told us the size it needs (with the NUL).
+    return ReadPlatformText(
+        [&path](char* buffer, DWORD size) { return GetShortPathNameA(path.c_str(), buffer, size); },
+        kShortPathBuffer);
+}
+
+std::string ReadPlatformText(const std::function<DWORD(char*, DWORD)>& call, DWORD firstSize) {
+    std::vector<char> buffer(firstSize, '\0');
+    DWORD n = call(buffer.data(), firstSize);
+    if (n >= firstSize) {
+        // Too long for the first buffer: the call told us the size it needs (with the NUL).
         buffer.assign(n, '\0');
-        n = GetShortPathNameA(path.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+        n = call(buffer.data(), static_cast<DWORD>(buffer.size()));
         if (n >= buffer.size()) return "";
     }
     return std::string(buffer.data(), n);

@@ -13,7 +13,7 @@ namespace services {
 namespace {
 
 constexpr DWORD kSaveFileChars = 255;
-constexpr FILEOP_FLAGS kCopyFlags = FOF_FILESONLY | FOF_SIMPLEPROGRESS;   // 0x180
+constexpr FILEOP_FLAGS kCopyFlags = FOF_FILESONLY | FOF_SIMPLEPROGRESS;  // 0x180
 
 // A NUL-terminated list of one path, as the shell's file operations want it.
 std::vector<char> DoubleNulList(const std::string& path) {
@@ -30,17 +30,16 @@ int CALLBACK BrowseCallbackProc(HWND dialog, UINT msg, LPARAM, LPARAM data) {
 
 }  // namespace
 
-bool IsUserAdmin() {
-    return IsUserAnAdmin() == 1;
-}
+bool IsUserAdmin() { return IsUserAnAdmin() == 1; }
 
 void OpenWithShell(const std::string& path) {
     if (path.empty() || GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return;
     CurrentShellPlatform().ShellOpen(nullptr, nullptr, path.c_str(), nullptr, nullptr,
-                                        SW_SHOWNORMAL);
+                                     SW_SHOWNORMAL);
 }
 
-void CopyFileToFolder(HWND owner, const std::string& sourceFile, const std::string& targetFilePath) {
+void CopyFileToFolder(HWND owner, const std::string& sourceFile,
+                      const std::string& targetFilePath) {
     // Wildcards would widen the copy to files nobody chose.
     if (sourceFile.find_first_of("*?") != std::string::npos) return;
     std::vector<char> from = DoubleNulList(sourceFile);
@@ -57,9 +56,9 @@ void CopyFileToFolder(HWND owner, const std::string& sourceFile, const std::stri
     }
 }
 
-std::string BrowseForFolder(HWND hwndOwner, const std::string& startFolder, const std::string& title,
-                            bool includeFiles, bool newDialogStyle, bool dontGoBelowDomain,
-                            bool returnFsAncestors, bool editBox) {
+std::string BrowseForFolder(HWND hwndOwner, const std::string& startFolder,
+                            const std::string& title, bool includeFiles, bool newDialogStyle,
+                            bool dontGoBelowDomain, bool returnFsAncestors, bool editBox) {
     ComScope com;
     std::vector<char> start(startFolder.begin(), startFolder.end());
     start.push_back('\0');
@@ -83,11 +82,11 @@ std::string BrowseForFolder(HWND hwndOwner, const std::string& startFolder, cons
 std::string ShowSaveDialog(HWND hwndOwner, const std::string& filter, const std::string& title,
                            DWORD flags) {
     std::string filterList = filter;
-    filterList.append(2, '\0');   // the list ends in an empty pair, whatever the caller gave
+    filterList.append(2, '\0');  // the list ends in an empty pair, whatever the caller gave
     std::vector<char> file(kSaveFileChars + 1, '\0');
     std::vector<char> fileTitle(kSaveFileChars + 1, '\0');
     OPENFILENAMEA dialog{};
-    dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400A;   // the 76-byte record
+    dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400A;  // the 76-byte record
     dialog.hwndOwner = hwndOwner;
     dialog.hInstance = GetModuleHandleA(nullptr);
     dialog.lpstrFilter = filterList.c_str();
@@ -105,8 +104,6 @@ bool SetDesktopWallpaper(const std::string& bmpPath) {
     return CurrentShellPlatform().SetWallpaper(bmpPath.c_str()) != FALSE;
 }
 
-std::string WallpaperBitmapPath() {
-    return GetWindowsFolder() + "KVG_WALL.bmp";
-}
+std::string WallpaperBitmapPath() { return GetWindowsFolder() + "KVG_WALL.bmp"; }
 
 }  // namespace services

@@ -21,10 +21,10 @@ void OpenWithShell(const std::string& path);
 void CopyFileToFolder(HWND owner, const std::string& sourceFile, const std::string& targetFilePath);
 
 // The shell's folder dialog on file-system folders, opening on `startFolder`; "" on cancel.
-std::string BrowseForFolder(HWND hwndOwner, const std::string& startFolder, const std::string& title,
-                            bool includeFiles = false, bool newDialogStyle = false,
-                            bool dontGoBelowDomain = false, bool returnFsAncestors = false,
-                            bool editBox = false);
+std::string BrowseForFolder(HWND hwndOwner, const std::string& startFolder,
+                            const std::string& title, bool includeFiles = false,
+                            bool newDialogStyle = false, bool dontGoBelowDomain = false,
+                            bool returnFsAncestors = false, bool editBox = false);
 
 // The save-file dialog; `filter` holds description and pattern pairs separated by NUL
 // characters. The chosen path, or "" on cancel.

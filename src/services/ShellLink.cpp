@@ -40,7 +40,8 @@ struct LinkObjects {
                                     reinterpret_cast<void**>(link.Out())))) {
             return false;
         }
-        return SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.Out())));
+        return SUCCEEDED(
+            link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.Out())));
     }
 };
 
@@ -106,7 +107,8 @@ bool cShellLinkA::GetLinkInfo(const std::string& sLinkFile) {
     LinkObjects o;
     if (!o.Create() || FAILED(o.file->Load(Wide(sLinkFile).c_str(), STGM_READ))) return false;
     IShellLinkA* link = o.link.Get();
-    if (!ReadText(exeName_, [&](char* b, int n) { return link->GetPath(b, n, nullptr, SLGP_UNCPRIORITY); }) ||
+    if (!ReadText(exeName_,
+                  [&](char* b, int n) { return link->GetPath(b, n, nullptr, SLGP_UNCPRIORITY); }) ||
         !ReadText(workingDir_, [&](char* b, int n) { return link->GetWorkingDirectory(b, n); }) ||
         !ReadText(exeArgs_, [&](char* b, int n) { return link->GetArguments(b, n); }) ||
         !ReadText(description_, [&](char* b, int n) { return link->GetDescription(b, n); }) ||
@@ -114,7 +116,8 @@ bool cShellLinkA::GetLinkInfo(const std::string& sLinkFile) {
         return false;
     }
     int iconIndex = 0;
-    if (!ReadText(iconFile_, [&](char* b, int n) { return link->GetIconLocation(b, n, &iconIndex); })) {
+    if (!ReadText(iconFile_,
+                  [&](char* b, int n) { return link->GetIconLocation(b, n, &iconIndex); })) {
         return false;
     }
     iconIndex_ = iconIndex;

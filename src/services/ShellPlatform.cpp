@@ -41,8 +41,8 @@ HRESULT LastErrorResult() {
 // A fresh copy (never the cache), only with a success status of the server, and never more than
 // the cap; the file is written only as the bytes arrive.
 HRESULT DownloadWithWinInet(const char* url, const char* localFile) {
-    InternetHandle session(InternetOpenA("Kelvora Gleaner", INTERNET_OPEN_TYPE_PRECONFIG, nullptr,
-                                         nullptr, 0));
+    InternetHandle session(
+        InternetOpenA("Kelvora Gleaner", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (!session.Get()) return LastErrorResult();
     DWORD timeout = kTimeoutMs;
     InternetSetOptionA(session.Get(), INTERNET_OPTION_CONNECT_TIMEOUT, &timeout, sizeof timeout);
@@ -91,7 +91,7 @@ HRESULT DownloadWithWinInet(const char* url, const char* localFile) {
 }  // namespace
 
 HINSTANCE SystemShellPlatform::ShellOpen(HWND owner, const char* verb, const char* file,
-                                            const char* parameters, const char* folder, int show) {
+                                         const char* parameters, const char* folder, int show) {
     return ShellExecuteA(owner, verb, file, parameters, folder, show);
 }
 
@@ -120,16 +120,12 @@ HRESULT SystemShellPlatform::DownloadToFile(const char* url, const char* localFi
     return DownloadWithWinInet(url, localFile);
 }
 
-ShellPlatform& CurrentShellPlatform() {
-    return *Installed();
-}
+ShellPlatform& CurrentShellPlatform() { return *Installed(); }
 
 ScopedShellPlatform::ScopedShellPlatform(ShellPlatform& platform) : previous_(Installed()) {
     Installed() = &platform;
 }
 
-ScopedShellPlatform::~ScopedShellPlatform() {
-    Installed() = previous_;
-}
+ScopedShellPlatform::~ScopedShellPlatform() { Installed() = previous_; }
 
 }  // namespace services

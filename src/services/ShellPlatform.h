@@ -15,7 +15,7 @@ class ShellPlatform {
 public:
     virtual ~ShellPlatform() = default;
     virtual HINSTANCE ShellOpen(HWND owner, const char* verb, const char* file,
-                                   const char* parameters, const char* folder, int show) = 0;
+                                const char* parameters, const char* folder, int show) = 0;
     virtual int FileOperation(SHFILEOPSTRUCTA& operation) = 0;
     // The chosen item list (freed by the caller with CoTaskMemFree), or null on cancel.
     virtual PIDLIST_ABSOLUTE FolderDialog(BROWSEINFOA& info) = 0;
@@ -29,7 +29,7 @@ public:
 class SystemShellPlatform : public ShellPlatform {
 public:
     HINSTANCE ShellOpen(HWND owner, const char* verb, const char* file, const char* parameters,
-                           const char* folder, int show) override;
+                        const char* folder, int show) override;
     int FileOperation(SHFILEOPSTRUCTA& operation) override;
     PIDLIST_ABSOLUTE FolderDialog(BROWSEINFOA& info) override;
     BOOL SaveFileDialog(OPENFILENAMEA& dialog) override;

@@ -20,12 +20,10 @@ int HexDigit(char c) {
 
 }  // namespace
 
-std::string TrimAtNull(const std::string& text) {
-    return text.substr(0, text.find('\0'));
-}
+std::string TrimAtNull(const std::string& text) { return text.substr(0, text.find('\0')); }
 
 double HexStringToNumber(const std::string& hexText) {
-    const std::string text = "0" + hexText;   // an even number of digits for odd lengths
+    const std::string text = "0" + hexText;  // an even number of digits for odd lengths
     double sum = 0;
     double weight = 1;
     for (std::size_t end = text.size(); end >= 2; end -= 2) {

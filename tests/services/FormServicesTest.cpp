@@ -35,7 +35,7 @@ TEST(FormServices, GradientOnAPictureBoxSurface) {
     EXPECT_EQ(surface.Point(w - 1, 15), static_cast<long>(colors[15]));
     EXPECT_EQ(surface.Point(0, h - 1), static_cast<long>(colors[h - 1]));
 
-    services::PaintGradient(surface, to, from, 0);   // vertical lines, left to right
+    services::PaintGradient(surface, to, from, 0);  // vertical lines, left to right
     const auto across = services::GradientColors(to, from, w);
     EXPECT_EQ(surface.Point(0, 10), static_cast<long>(across[0]));
     EXPECT_EQ(surface.Point(w - 1, h - 1), static_cast<long>(across[w - 1]));

@@ -69,10 +69,35 @@ TEST(PathHelpers, ShortPath) {
     EXPECT_EQ(GetShortPath(dir.File("missing.txt")), "");
 }
 
+TEST(PathHelpers, PlatformTextLongerThanTheFirstBuffer) {
+    const std::string longPath = "C:\\" + std::string(400, 'A');
+    std::vector<DWORD> sizesAsked;
+    const auto call = [&](char* buffer, DWORD size) -> DWORD {
+        sizesAsked.push_back(size);
+        if (size <= longPath.size()) return static_cast<DWORD>(longPath.size() + 1);
+        std::copy(longPath.begin(), longPath.end(), buffer);
+        buffer[longPath.size()] = '\0';
+        return static_cast<DWORD>(longPath.size());
+    };
+    EXPECT_EQ(ReadPlatformText(call, 250), longPath);
+    EXPECT_EQ(sizesAsked, (std::vector<DWORD>{250, static_cast<DWORD>(longPath.size() + 1)}));
+
+    EXPECT_EQ(ReadPlatformText([](char*, DWORD) -> DWORD { return 0; }, 250), "");
+    // A call that keeps asking for more is not believed a second time.
+    EXPECT_EQ(ReadPlatformText([](char*, DWORD size) -> DWORD { return size + 10; }, 250), "");
+}
+
 TEST(TextHelpers, HexStringToNumber) {
     const std::pair<std::string, double> cases[] = {
-        {"", 0}, {"0", 0}, {"0A0B", 2571}, {"ABC", 2748}, {"abc", 2748}, {"FF", 255},
-        {"FFFFFFFF", 4294967295.0}, {"100000000", 4294967296.0}, {"7f", 127},
+        {"", 0},
+        {"0", 0},
+        {"0A0B", 2571},
+        {"ABC", 2748},
+        {"abc", 2748},
+        {"FF", 255},
+        {"FFFFFFFF", 4294967295.0},
+        {"100000000", 4294967296.0},
+        {"7f", 127},
     };
     for (const auto& [text, value] : cases) {
         EXPECT_EQ(HexStringToNumber(text), value) << text;
@@ -89,7 +114,10 @@ TEST(TextHelpers, HexStringToNumber) {
 
 TEST(TextHelpers, TrimAtNull) {
     const std::pair<std::string, std::string> cases[] = {
-        {"plain", "plain"}, {std::string("\0abc", 4), ""}, {std::string("ab\0c\0", 5), "ab"}, {"", ""},
+        {"plain", "plain"},
+        {std::string("\0abc", 4), ""},
+        {std::string("ab\0c\0", 5), "ab"},
+        {"", ""},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(TrimAtNull(text), expected);
 }
@@ -98,8 +126,8 @@ TEST(TextHelpers, ReadIniString) {
     testing_support::TempDir dir;
     const std::string ini = dir.File("English.ini");
     const std::string longValue(300, 'v');
-    testing_support::WriteFile(ini, "[Language]\r\nLanguage=English\r\nEmpty=\r\nLong=" + longValue +
-                                        "\r\nmessage_1=Can't create directory\r\n");
+    testing_support::WriteFile(ini, "[Language]\r\nLanguage=English\r\nEmpty=\r\nLong=" +
+                                        longValue + "\r\nmessage_1=Can't create directory\r\n");
     struct Case {
         std::string section, key, def, file, expected;
     };
@@ -142,8 +170,8 @@ TEST(Gradient, BlackToWhiteOver3000Units) {
     ASSERT_EQ(target.lines.size(), 3001u);
     EXPECT_EQ(target.lines.front().color, RGB(0, 0, 0));
     EXPECT_EQ(target.lines.back().color, RGB(255, 255, 255));
-    EXPECT_EQ(target.lines[1500].color, RGB(128, 128, 128));   // 127.5 rounds to even
-    EXPECT_EQ(target.lines[40].color, RGB(3, 3, 3));           // 3.4
+    EXPECT_EQ(target.lines[1500].color, RGB(128, 128, 128));  // 127.5 rounds to even
+    EXPECT_EQ(target.lines[40].color, RGB(3, 3, 3));          // 3.4
     const RecordedLine& l = target.lines[7];
     EXPECT_EQ(l.x1, 0);
     EXPECT_EQ(l.y1, 7);
@@ -162,8 +190,8 @@ TEST(Gradient, ChannelsAndDirections) {
         {RGB(10, 20, 30), RGB(10, 20, 30), 5, 50, 1, 51, RGB(10, 20, 30), RGB(10, 20, 30)},
         {RGB(200, 0, 100), RGB(0, 200, 100), 10, 3, 0, 11, RGB(200, 0, 100), RGB(0, 200, 100)},
         {RGB(255, 255, 255), 0, 10, 3, 2, 11, RGB(255, 255, 255), RGB(0, 0, 0)},
-        {0, RGB(255, 0, 0), 0, 3, 0, 0, 0, 0},   // no width: nothing drawn
-        {0, RGB(255, 0, 0), 3, 0, 1, 0, 0, 0},   // no height
+        {0, RGB(255, 0, 0), 0, 3, 0, 0, 0, 0},  // no width: nothing drawn
+        {0, RGB(255, 0, 0), 3, 0, 1, 0, 0, 0},  // no height
     };
     for (const Case& c : cases) {
         RecordingTarget target(c.w, c.h);
@@ -187,7 +215,7 @@ TEST(Gradient, ChannelsAndDirections) {
 TEST(Gradient, SystemColoursAreLookedUp) {
     RecordingTarget target(4, 2);
     const double windowColor = 0x80000000u | COLOR_WINDOW;
-    PaintGradient(target, windowColor, -2147483648.0 + COLOR_WINDOWTEXT, 0);   // as a signed value
+    PaintGradient(target, windowColor, -2147483648.0 + COLOR_WINDOWTEXT, 0);  // as a signed value
     ASSERT_EQ(target.lines.size(), 5u);
     EXPECT_EQ(target.lines.front().color, GetSysColor(COLOR_WINDOW));
     EXPECT_EQ(target.lines.back().color, GetSysColor(COLOR_WINDOWTEXT));
@@ -214,8 +242,8 @@ TEST(Gradient, PaintsPixelsOfADeviceContext) {
 TEST(CenterForm, Position) {
     EXPECT_EQ(CenteredPosition({1024, 768}, {200, 100}, 15).x, 412);
     EXPECT_EQ(CenteredPosition({1024, 768}, {200, 100}, 15).y, 334);
-    EXPECT_EQ(CenteredPosition({1024, 768}, {201, 101}, 15).x, 412);   // 411.5 to even
-    EXPECT_EQ(CenteredPosition({1024, 768}, {201, 103}, 15).y, 332);   // 332.5 to even
+    EXPECT_EQ(CenteredPosition({1024, 768}, {201, 101}, 15).x, 412);  // 411.5 to even
+    EXPECT_EQ(CenteredPosition({1024, 768}, {201, 103}, 15).y, 332);  // 332.5 to even
     EXPECT_EQ(CenteredPosition({800, 600}, {1000, 700}, 15).x, -100);
 }
 
@@ -226,8 +254,8 @@ TEST(CenterForm, MovesAWindowOrFallsBack) {
     ASSERT_TRUE(CenterForm(form));
     RECT r{};
     GetWindowRect(form, &r);
-    const POINT at = CenteredPosition({GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
-                                      {300, 200}, 15);
+    const POINT at = CenteredPosition(
+        {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, {300, 200}, 15);
     EXPECT_EQ(r.left, at.x);
     EXPECT_EQ(r.top, at.y);
 
@@ -237,7 +265,7 @@ TEST(CenterForm, MovesAWindowOrFallsBack) {
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
     GetWindowPlacement(form, &placement);
-    EXPECT_EQ(placement.rcNormalPosition.left, 8);   // 120 twips
+    EXPECT_EQ(placement.rcNormalPosition.left, 8);  // 120 twips
     EXPECT_EQ(placement.rcNormalPosition.top, 8);
     EXPECT_TRUE(IsZoomed(form));
     DestroyWindow(form);

@@ -13,10 +13,10 @@
 
 namespace hooktest {
 
-constexpr UINT kAnswer = WM_APP + 1;   // the window's procedure returns 42
-constexpr UINT kNested = WM_APP + 2;   // the procedure sends kInner to itself, then returns 9
-constexpr UINT kInner = WM_APP + 3;    // returns 3
-constexpr UINT kOther = WM_APP + 4;    // returns 4
+constexpr UINT kAnswer = WM_APP + 1;  // the window's procedure returns 42
+constexpr UINT kNested = WM_APP + 2;  // the procedure sends kInner to itself, then returns 9
+constexpr UINT kInner = WM_APP + 3;   // returns 3
+constexpr UINT kOther = WM_APP + 4;   // returns 4
 
 inline std::vector<std::string>& Trace() {
     static std::vector<std::string> trace;
@@ -25,24 +25,36 @@ inline std::vector<std::string>& Trace() {
 
 inline std::string Name(UINT msg) {
     switch (msg) {
-        case kAnswer: return "answer";
-        case kNested: return "nested";
-        case kInner: return "inner";
-        case kOther: return "other";
-        default: return std::to_string(msg);
+        case kAnswer:
+            return "answer";
+        case kNested:
+            return "nested";
+        case kInner:
+            return "inner";
+        case kOther:
+            return "other";
+        default:
+            return std::to_string(msg);
     }
 }
 
 inline LRESULT CALLBACK TestProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-        case kAnswer: Trace().push_back("proc answer"); return 42;
+        case kAnswer:
+            Trace().push_back("proc answer");
+            return 42;
         case kNested:
             Trace().push_back("proc nested");
             SendMessageA(hwnd, kInner, 0, 0);
             return 9;
-        case kInner: Trace().push_back("proc inner"); return 3;
-        case kOther: Trace().push_back("proc other"); return 4;
-        default: return DefWindowProcA(hwnd, msg, wp, lp);
+        case kInner:
+            Trace().push_back("proc inner");
+            return 3;
+        case kOther:
+            Trace().push_back("proc other");
+            return 4;
+        default:
+            return DefWindowProcA(hwnd, msg, wp, lp);
     }
 }
 
@@ -67,7 +79,9 @@ public:
     TestWindow& operator=(const TestWindow&) = delete;
 
     HWND Hwnd() const { return hwnd_; }
-    WNDPROC Proc() const { return reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hwnd_, GWLP_WNDPROC)); }
+    WNDPROC Proc() const {
+        return reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hwnd_, GWLP_WNDPROC));
+    }
     LRESULT Send(UINT msg) const { return SendMessageA(hwnd_, msg, 0, 0); }
 
 private:

@@ -13,7 +13,8 @@ namespace testing_support {
 
 class LoopbackServer {
 public:
-    LoopbackServer(std::string path, std::string body) : path_(std::move(path)), body_(std::move(body)) {
+    LoopbackServer(std::string path, std::string body)
+        : path_(std::move(path)), body_(std::move(body)) {
         WSADATA data;
         WSAStartup(MAKEWORD(2, 2), &data);
         listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -57,7 +58,7 @@ private:
     }
 
     void Answer(SOCKET client) {
-        DWORD timeoutMs = 5000;   // a client that never finishes its request can't hold the test
+        DWORD timeoutMs = 5000;  // a client that never finishes its request can't hold the test
         setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeoutMs),
                    sizeof timeoutMs);
         std::string request;
@@ -69,9 +70,10 @@ private:
         }
         const bool found = request.rfind("GET " + path_ + " ", 0) == 0;
         const std::string body = found ? body_ : "not here";
-        const std::string reply = std::string(found ? "HTTP/1.0 200 OK" : "HTTP/1.0 404 Not Found") +
-                                  "\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-                                  std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        const std::string reply =
+            std::string(found ? "HTTP/1.0 200 OK" : "HTTP/1.0 404 Not Found") +
+            "\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
         send(client, reply.data(), static_cast<int>(reply.size()), 0);
         shutdown(client, SD_SEND);
     }

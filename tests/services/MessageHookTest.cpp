@@ -20,11 +20,11 @@ constexpr char kNotSubclassed[] = "ZelButton.zMap_hWnd: Window handle isn't subc
 
 struct RoutingCase {
     const char* name;
-    LONG msg;          // table entry
+    LONG msg;  // table entry
     LONG when;
-    bool handleBefore; // the before call sets bHandled
+    bool handleBefore;  // the before call sets bHandled
     LRESULT beforeReturn;
-    LRESULT afterReturn;   // -1: the after call leaves lReturn alone
+    LRESULT afterReturn;  // -1: the after call leaves lReturn alone
     Lines trace;
     LRESULT result;
 };
@@ -42,7 +42,7 @@ TEST_P(HookRouting, CallsOwnerAndProcedureInOrder) {
             ret = c.beforeReturn;
         }
         if (!before && c.afterReturn >= 0) ret = c.afterReturn;
-        if (!before) handled = true;   // no effect after the procedure
+        if (!before) handled = true;  // no effect after the procedure
     };
     cMessageHook hook("ZelButton", &owner);
     ASSERT_TRUE(hook.sc_Subclass(window.Hwnd()));
@@ -56,18 +56,46 @@ TEST_P(HookRouting, CallsOwnerAndProcedureInOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Table, HookRouting,
     ::testing::Values(
-        RoutingCase{"Before", kAnswer, MSG_BEFORE, false, 0, -1, {"before answer", "proc answer"}, 42},
-        RoutingCase{"After", kAnswer, MSG_AFTER, false, 0, -1, {"proc answer", "after answer 42"}, 42},
-        RoutingCase{"Both", kAnswer, MSG_BEFORE_AND_AFTER, false, 0, -1,
-                    {"before answer", "proc answer", "after answer 42"}, 42},
-        RoutingCase{"AfterReplacesResult", kAnswer, MSG_AFTER, false, 0, 7,
-                    {"proc answer", "after answer 42"}, 7},
-        RoutingCase{"HandledBefore", kAnswer, MSG_BEFORE_AND_AFTER, true, 5, -1, {"before answer"}, 5},
-        RoutingCase{"HandledWithoutResult", kAnswer, MSG_BEFORE_AND_AFTER, true, 0, -1,
-                    {"before answer"}, 0},
-        RoutingCase{"AllMessages", ALL_MESSAGES, MSG_AFTER, false, 0, 8,
-                    {"proc answer", "after answer 42"}, 8},
-        RoutingCase{"OtherMessageOnly", kOther, MSG_BEFORE_AND_AFTER, true, 5, -1, {"proc answer"}, 42}),
+        RoutingCase{
+            "Before", kAnswer, MSG_BEFORE, false, 0, -1, {"before answer", "proc answer"}, 42},
+        RoutingCase{
+            "After", kAnswer, MSG_AFTER, false, 0, -1, {"proc answer", "after answer 42"}, 42},
+        RoutingCase{"Both",
+                    kAnswer,
+                    MSG_BEFORE_AND_AFTER,
+                    false,
+                    0,
+                    -1,
+                    {"before answer", "proc answer", "after answer 42"},
+                    42},
+        RoutingCase{"AfterReplacesResult",
+                    kAnswer,
+                    MSG_AFTER,
+                    false,
+                    0,
+                    7,
+                    {"proc answer", "after answer 42"},
+                    7},
+        RoutingCase{
+            "HandledBefore", kAnswer, MSG_BEFORE_AND_AFTER, true, 5, -1, {"before answer"}, 5},
+        RoutingCase{"HandledWithoutResult",
+                    kAnswer,
+                    MSG_BEFORE_AND_AFTER,
+                    true,
+                    0,
+                    -1,
+                    {"before answer"},
+                    0},
+        RoutingCase{"AllMessages",
+                    ALL_MESSAGES,
+                    MSG_AFTER,
+                    false,
+                    0,
+                    8,
+                    {"proc answer", "after answer 42"},
+                    8},
+        RoutingCase{
+            "OtherMessageOnly", kOther, MSG_BEFORE_AND_AFTER, true, 5, -1, {"proc answer"}, 42}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MessageHook, RefusesWindowsItCannotHook) {
@@ -126,9 +154,10 @@ TEST(MessageHook, MessageTables) {
     for (UINT m = 1; m <= 31; ++m) hook.AddSubclassMessage(h, WM_USER + m, MSG_BEFORE);
     EXPECT_EQ(log.lines, Lines{});
     hook.AddSubclassMessage(h, kOther, MSG_BEFORE);
-    EXPECT_EQ(log.lines, Lines{"ZelButton.zAddMsg: Message table overflow. Either increase the value "
-                               "of Const MSG_ENTRIES or use ALL_MESSAGES instead of specific "
-                               "message values"});
+    EXPECT_EQ(log.lines,
+              Lines{"ZelButton.zAddMsg: Message table overflow. Either increase the value "
+                    "of Const MSG_ENTRIES or use ALL_MESSAGES instead of specific "
+                    "message values"});
     // A full table stays full even with a freed entry.
     hook.RemoveSubclassMessage(h, kAnswer, MSG_BEFORE);
     hook.AddSubclassMessage(h, kOther, MSG_BEFORE);
@@ -295,7 +324,7 @@ TEST(MessageHook, TwoHooksOnOneWindowReleaseInAnyOrder) {
     EXPECT_EQ(window.Send(kAnswer), 42);
     EXPECT_EQ(Trace(), (Lines{"high before answer", "low before answer", "proc answer"}));
 
-    low.sc_UnSubclass(window.Hwnd());   // the lower one goes first
+    low.sc_UnSubclass(window.Hwnd());  // the lower one goes first
     Trace().clear();
     EXPECT_EQ(window.Send(kAnswer), 42);
     EXPECT_EQ(Trace(), (Lines{"high before answer", "proc answer"}));
@@ -327,18 +356,19 @@ TEST(MessageHook, OtherCodeBetweenTwoHooks) {
 
     Trace().clear();
     EXPECT_EQ(window.Send(kAnswer), 42);
-    EXPECT_EQ(Trace(), (Lines{"high before answer", "foreign answer", "low before answer", "proc answer"}));
+    EXPECT_EQ(Trace(),
+              (Lines{"high before answer", "foreign answer", "low before answer", "proc answer"}));
     // A message the window's own procedure sends while the chain runs starts at the top again.
     Trace().clear();
     EXPECT_EQ(window.Send(kNested), 9);
     EXPECT_EQ(Trace(), (Lines{"high before nested", "low before nested", "proc nested",
                               "high before inner", "low before inner", "proc inner"}));
 
-    low.sc_UnSubclass(window.Hwnd());    // other code still calls back for it: it passes through
+    low.sc_UnSubclass(window.Hwnd());  // other code still calls back for it: it passes through
     Trace().clear();
     EXPECT_EQ(window.Send(kAnswer), 42);
     EXPECT_EQ(Trace(), (Lines{"high before answer", "foreign answer", "proc answer"}));
-    high.sc_UnSubclass(window.Hwnd());   // the top goes: the other code's procedure is back
+    high.sc_UnSubclass(window.Hwnd());  // the top goes: the other code's procedure is back
     EXPECT_EQ(window.Proc(), &ForeignProc);
     Trace().clear();
     EXPECT_EQ(window.Send(kAnswer), 42);
@@ -362,7 +392,7 @@ TEST(MessageHook, ADestroyedWindowLeavesTheHook) {
     hook.EndAllSubclassing();
     EXPECT_EQ(log.lines, Lines{});
 
-    TestWindow next;   // may get the same handle back
+    TestWindow next;  // may get the same handle back
     EXPECT_TRUE(hook.sc_Subclass(next.Hwnd()));
 }
 
@@ -373,8 +403,9 @@ TEST(MessageHook, IsApiExported) {
     EXPECT_FALSE(cMessageHook::IsApiExported("Anything", ".\\kernel32.dll"));
 
     // A library the test has not loaded: loaded for the question, then released again.
-    const std::pair<const char*, const char*> candidates[] = {
-        {"version", "GetFileVersionInfoA"}, {"mpr", "WNetGetConnectionA"}, {"dbghelp", "SymInitialize"}};
+    const std::pair<const char*, const char*> candidates[] = {{"version", "GetFileVersionInfoA"},
+                                                              {"mpr", "WNetGetConnectionA"},
+                                                              {"dbghelp", "SymInitialize"}};
     bool tried = false;
     for (const auto& [module, function] : candidates) {
         if (GetModuleHandleA(module)) continue;

@@ -29,12 +29,10 @@ TEST(Online, ConnectionStates) {
         bool internet, lan, modem, online;
     };
     const Case cases[] = {
-        {FALSE, 0, false, false, false, false},
-        {TRUE, 0, true, false, false, true},
-        {FALSE, 2, false, true, false, true},   // a LAN connection alone is online
-        {FALSE, 1, false, false, true, true},
-        {TRUE, 3, true, true, true, true},
-        {FALSE, 4, false, false, false, false},   // a proxy bit alone is not
+        {FALSE, 0, false, false, false, false}, {TRUE, 0, true, false, false, true},
+        {FALSE, 2, false, true, false, true},  // a LAN connection alone is online
+        {FALSE, 1, false, false, true, true},   {TRUE, 3, true, true, true, true},
+        {FALSE, 4, false, false, false, false},  // a proxy bit alone is not
     };
     ConnectionPlatform platform;
     ScopedShellPlatform use(platform);

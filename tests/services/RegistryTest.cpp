@@ -57,11 +57,12 @@ TEST_F(RegistryTest, WritesStringValues) {
     RegCloseKey(open);
     EXPECT_EQ(RawValue("Named", type, size), std::string("value") + '\0');
 
-    EXPECT_EQ(SetRegistryString(nullptr, HKEY_CURRENT_USER, "Software\\KgServicesTest\\Missing", "",
-                                "x"),
-              kRegistryOpenFailed);
+    EXPECT_EQ(
+        SetRegistryString(nullptr, HKEY_CURRENT_USER, "Software\\KgServicesTest\\Missing", "", "x"),
+        kRegistryOpenFailed);
     HKEY missing = nullptr;
-    EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\KgServicesTest\\Missing", 0, KEY_READ, &missing),
+    EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\KgServicesTest\\Missing", 0, KEY_READ,
+                            &missing),
               ERROR_SUCCESS);
 }
 
@@ -77,8 +78,9 @@ TEST_F(RegistryTest, ReadsStringValues) {
         std::string expected;
     };
     const Case cases[] = {
-        {"Plain", "Kelvora Gleaner"}, {"Empty", ""}, {"Long", ""}, {"Max", std::string(255, 'y')},
-        {"Number", ""}, {"Absent", ""}, {"Multi", std::string("one\0two", 7)},
+        {"Plain", "Kelvora Gleaner"},          {"Empty", ""},  {"Long", ""},
+        {"Max", std::string(255, 'y')},        {"Number", ""}, {"Absent", ""},
+        {"Multi", std::string("one\0two", 7)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GetRegistryString(nullptr, "HKEY_CURRENT_USER", kVerb, c.name, false), c.expected)
@@ -94,7 +96,7 @@ TEST_F(RegistryTest, ReadsStringValues) {
 }
 
 TEST_F(RegistryTest, DeletesKeysWithoutSubkeys) {
-    EXPECT_FALSE(DeleteRegistryKey(HKEY_CURRENT_USER, kRoot));   // it still holds Verb
+    EXPECT_FALSE(DeleteRegistryKey(HKEY_CURRENT_USER, kRoot));  // it still holds Verb
     EXPECT_TRUE(DeleteRegistryKey(HKEY_CURRENT_USER, kVerb));
     EXPECT_FALSE(DeleteRegistryKey(HKEY_CURRENT_USER, kVerb));
     HKEY gone = nullptr;
@@ -103,12 +105,18 @@ TEST_F(RegistryTest, DeletesKeysWithoutSubkeys) {
 
 TEST(RegistryNames, RootKeyFromName) {
     const std::pair<std::string, ULONG_PTR> cases[] = {
-        {"HKEY_CURRENT_USER", 0x80000001}, {"HKEY_LOCAL_MACHINE", 0x80000002},
-        {"HKEY_USERS", 0x80000003},        {"HKEY_DYN_DATA", 0x80000006},
-        {"12", 12},                        {"  7 keys", 7},
-        {"2.5", 2},                        {"3.5", 4},
-        {"HKEY_CLASSES_ROOT", 0},          {"", 0},
-        {"2147483649", 0x80000001},        {"abc", 0},
+        {"HKEY_CURRENT_USER", 0x80000001},
+        {"HKEY_LOCAL_MACHINE", 0x80000002},
+        {"HKEY_USERS", 0x80000003},
+        {"HKEY_DYN_DATA", 0x80000006},
+        {"12", 12},
+        {"  7 keys", 7},
+        {"2.5", 2},
+        {"3.5", 4},
+        {"HKEY_CLASSES_ROOT", 0},
+        {"", 0},
+        {"2147483649", 0x80000001},
+        {"abc", 0},
     };
     for (const auto& [name, value] : cases) {
         EXPECT_EQ(reinterpret_cast<ULONG_PTR>(GetRootKeyFromName(name)), value) << name;

@@ -49,8 +49,8 @@ TEST(ShellLink, ReadsAShortcutWrittenByTheShell) {
     testing_support::WriteFile(target, "MZ");
     const std::string lnk = dir.File("source.lnk");
     const WORD ctrlShiftF = MAKEWORD('F', HOTKEYF_CONTROL | HOTKEYF_SHIFT);
-    ASSERT_TRUE(WritePlatformLink(lnk, {target, "/scan \"x y\"", dir.Path().string(), "Some pictures",
-                                        ctrlShiftF, SW_SHOWMAXIMIZED}));
+    ASSERT_TRUE(WritePlatformLink(lnk, {target, "/scan \"x y\"", dir.Path().string(),
+                                        "Some pictures", ctrlShiftF, SW_SHOWMAXIMIZED}));
 
     cShellLinkA link;
     ASSERT_TRUE(link.GetLinkInfo(lnk));
@@ -109,8 +109,8 @@ TEST(DriveInfo, PiecesOfTheRecord) {
     EXPECT_EQ(services::BracketVolumeLabel("MY (DISK) (2)"), "MY [DISK] (2)");
     EXPECT_EQ(services::BracketVolumeLabel("PLAIN"), "PLAIN");
     EXPECT_EQ(services::BracketVolumeLabel(")("), "][");
-    EXPECT_EQ(services::KilobytesOf(1536), 2);   // 1.5
-    EXPECT_EQ(services::KilobytesOf(2560), 2);   // 2.5 to even
+    EXPECT_EQ(services::KilobytesOf(1536), 2);  // 1.5
+    EXPECT_EQ(services::KilobytesOf(2560), 2);  // 2.5 to even
     EXPECT_EQ(services::KilobytesOf(5ull << 40), 2147483647);
 }
 

@@ -56,7 +56,7 @@ public:
     }
 
 private:
-    static std::size_t ListLength(const char* list) {   // up to and including the double NUL
+    static std::size_t ListLength(const char* list) {  // up to and including the double NUL
         std::size_t n = 0;
         while (list[n] || list[n + 1]) ++n;
         return n + 2;
@@ -71,7 +71,7 @@ TEST(Shell, OpenWithShellOpensExistingPathsOnly) {
     ScopedShellPlatform use(platform);
     OpenWithShell(file);
     OpenWithShell(dir.Path().string());
-    OpenWithShell("calc");   // names no file: never handed to the shell
+    OpenWithShell("calc");  // names no file: never handed to the shell
     OpenWithShell("");
     ASSERT_EQ(platform.opens.size(), 2u);
     const OpenCall& call = platform.opens[0];
@@ -123,7 +123,8 @@ public:
         flags = info.ulFlags;
         title = info.lpszTitle ? info.lpszTitle : "";
         owner = info.hwndOwner;
-        HWND dialog = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+        HWND dialog =
+            CreateWindowExA(0, "STATIC", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
         SetWindowLongPtrA(dialog, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         SetWindowLongPtrA(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DialogProc));
         info.lpfn(dialog, BFFM_INITIALIZED, 0, info.lParam);
@@ -183,7 +184,8 @@ TEST(Shell, ShowSaveDialog) {
     ScopedShellPlatform use(platform);
     platform.answer = "C:\\reports\\scan.html";
     const std::string filter("Web Pages (*.html)\0*.html\0", 26);
-    EXPECT_EQ(ShowSaveDialog(nullptr, filter, "Save Scan", OFN_OVERWRITEPROMPT), "C:\\reports\\scan.html");
+    EXPECT_EQ(ShowSaveDialog(nullptr, filter, "Save Scan", OFN_OVERWRITEPROMPT),
+              "C:\\reports\\scan.html");
     EXPECT_EQ(platform.seen.lStructSize, 76u);
     EXPECT_EQ(platform.seen.nMaxFile, 255u);
     EXPECT_EQ(platform.seen.nMaxFileTitle, 255u);
@@ -209,9 +211,10 @@ TEST(Shell, WallpaperGoesToThePlatform) {
 TEST(Shell, WallpaperWrittenToTheUsersProfile) {
     // A 1x1 24-bit bitmap at the wallpaper's place, then the real platform call.
     const std::string path = WallpaperBitmapPath();
-    const unsigned char bmp[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0,
-                                 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0,
-                                 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 0};
+    const unsigned char bmp[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0,   0, 0,  40,
+                                 0,   0,   0,  1, 0, 0, 0, 1, 0, 0, 0,  1,   0, 24, 0,
+                                 0,   0,   0,  0, 4, 0, 0, 0, 0, 0, 0,  0,   0, 0,  0,
+                                 0,   0,   0,  0, 0, 0, 0, 0, 0, 0, 0,  255, 0};
     testing_support::WriteFile(path, std::string(reinterpret_cast<const char*>(bmp), sizeof bmp));
     const std::string shortPath = GetShortPath(path);
     ASSERT_FALSE(shortPath.empty());
@@ -224,9 +227,7 @@ TEST(Shell, WallpaperWrittenToTheUsersProfile) {
     EXPECT_EQ(std::string(stored), shortPath);
 }
 
-TEST(Shell, IsUserAdminUnderWine) {
-    EXPECT_EQ(IsUserAdmin(), IsUserAnAdmin() == 1);
-}
+TEST(Shell, IsUserAdminUnderWine) { EXPECT_EQ(IsUserAdmin(), IsUserAnAdmin() == 1); }
 
 std::string ShellTypeName(const std::string& path) {
     SHFILEINFOA info{};
@@ -282,8 +283,9 @@ TEST(FileList, AddsItemsWithOneImagePerShellIcon) {
     EXPECT_EQ(key, "@2");
     EXPECT_EQ(list.Key(3), "@2");
 
-    EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageA(list.Hwnd(), LVM_GETIMAGELIST, LVSIL_SMALL, 0)),
-              host.Images().Handle());
+    EXPECT_EQ(
+        reinterpret_cast<HIMAGELIST>(SendMessageA(list.Hwnd(), LVM_GETIMAGELIST, LVSIL_SMALL, 0)),
+        host.Images().Handle());
     EXPECT_EQ(list.Text(1), "a.txt");
     const std::string typeName = GetExtensionTypeName("txt");
     EXPECT_FALSE(typeName.empty());
@@ -293,7 +295,8 @@ TEST(FileList, AddsItemsWithOneImagePerShellIcon) {
     // Wine gives text files the icon index 0: they keep image 1.
     SHFILEINFOA info{};
     ASSERT_TRUE(DrawShellSmallIcon(dir.File("a.txt"), nullptr, info));
-    const int textImage = info.iIcon > 0 ? host.Images().IndexOf("K" + std::to_string(info.iIcon)) : 1;
+    const int textImage =
+        info.iIcon > 0 ? host.Images().IndexOf("K" + std::to_string(info.iIcon)) : 1;
     EXPECT_EQ(host.ImageOf(1), textImage);
     EXPECT_EQ(host.ImageOf(2), textImage);
 
