@@ -1,0 +1,199 @@
+#include "pictures/win/FreeImagePicture.h"
+
+#include <algorithm>
+
+#include "base/Rounding.h"
+#include "base/RuntimeError.h"
+#include "forms/Application.h"
+#include "forms/Gdi.h"
+
+namespace pictures {
+namespace {
+
+[[noreturn]] void RaiseInvalidPicture() {
+    throw base::RuntimeError(kErrInvalidPicture, forms::Application::ExeName(), "Invalid picture");
+}
+
+// Unloads an intermediate image of a conversion detour.
+struct Detour {
+    const FreeImageApi& fi;
+    FIBITMAP* image;
+    ~Detour() {
+        if (image) fi.UnloadImage(image);
+    }
+};
+
+FIBITMAP* Through24(const FreeImageApi& fi, FIBITMAP* dib, FIBITMAP* (*then)(const FreeImageApi&, FIBITMAP*, long),
+                    long arg) {
+    Detour step{fi, fi.ConvertTo24Bits(dib)};
+    return step.image ? then(fi, step.image, arg) : nullptr;
+}
+
+FIBITMAP* DoThreshold(const FreeImageApi& fi, FIBITMAP* dib, long threshold) {
+    return fi.ThresholdImage(dib, static_cast<BYTE>(threshold));
+}
+FIBITMAP* DoDither(const FreeImageApi& fi, FIBITMAP* dib, long method) { return fi.Dither(dib, static_cast<int>(method)); }
+FIBITMAP* DoTo8(const FreeImageApi& fi, FIBITMAP* dib, long) { return fi.ConvertTo8Bits(dib); }
+FIBITMAP* DoTo4(const FreeImageApi& fi, FIBITMAP* dib, long) { return fi.ConvertTo4Bits(dib); }
+
+// Two colours: 4-bit images and 8-bit palette images go through 24 bits first.
+FIBITMAP* ToTwoColours(const FreeImageApi& fi, FIBITMAP* dib, bool dither, BYTE threshold, long ditherMethod) {
+    const unsigned bpp = fi.GetBPP(dib);
+    const bool detour = bpp == 4 || (bpp == 8 && fi.GetColorType(dib) == kFicPalette);
+    const auto step = dither ? DoDither : DoThreshold;
+    const long arg = dither ? ditherMethod : threshold;
+    return detour ? Through24(fi, dib, step, arg) : step(fi, dib, arg);
+}
+
+FIBITMAP* ToPalette8(const FreeImageApi& fi, FIBITMAP* dib, long colors, long quantizeMethod,
+                     std::span<RGBQUAD> reserve) {
+    colors = std::clamp(colors, 2L, 256L);
+    const unsigned bpp = fi.GetBPP(dib);
+    if (bpp == 8 && colors == 256) return nullptr;  // unchanged
+    Detour step{fi, bpp == 24 ? nullptr : fi.ConvertTo24Bits(dib)};
+    FIBITMAP* source = bpp == 24 ? dib : step.image;
+    if (!source) return nullptr;
+    if (colors == 256) return fi.ColorQuantize(source, static_cast<int>(quantizeMethod));
+    return fi.ColorQuantizeEx(source, static_cast<int>(quantizeMethod), static_cast<int>(colors),
+                              static_cast<int>(reserve.size()), reserve.empty() ? nullptr : reserve.data());
+}
+
+FIBITMAP* ToGrey8(const FreeImageApi& fi, FIBITMAP* dib, bool paletted) {
+    const unsigned bpp = fi.GetBPP(dib);
+    if (bpp == 4) return paletted ? Through24(fi, dib, DoTo8, 0) : fi.ConvertTo8Bits(dib);
+    if (bpp == 8) return paletted ? Through24(fi, dib, DoTo8, 0) : nullptr;
+    return fi.ConvertTo8Bits(dib);
+}
+
+FIBITMAP* ToGrey4(const FreeImageApi& fi, FIBITMAP* dib, bool paletted) {
+    if (fi.GetBPP(dib) != 4) return fi.ConvertTo4Bits(dib);
+    if (!paletted) return nullptr;
+    Detour step{fi, fi.ConvertTo8Bits(dib)};
+    return step.image ? DoTo4(fi, step.image, 0) : nullptr;
+}
+
+FIBITMAP* ToDepth(const FreeImageApi& fi, FIBITMAP* dib, unsigned depth, FreeImageApi::Convert convert) {
+    return fi.GetBPP(dib) == depth ? nullptr : convert(dib);
+}
+
+long ResolveDimension(const ImageDimension& d, unsigned own, bool inPercent) {
+    if (const long* pixels = std::get_if<long>(&d)) return *pixels;
+    if (const double* factor = std::get_if<double>(&d)) {
+        const double v = *factor * own / (inPercent ? 100.0 : 1.0);
+        return static_cast<long>(base::RoundToInt64(v));
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool IsGreyscaleImage(const FreeImageApi& fi, FIBITMAP* dib) {
+    if (!dib) return false;
+    const unsigned bpp = fi.GetBPP(dib);
+    if (bpp != 1 && bpp != 4 && bpp != 8) return false;
+    for (const RGBQUAD& q : GetPaletteArray(fi, dib)) {
+        if (q.rgbRed != q.rgbGreen || q.rgbGreen != q.rgbBlue) return false;
+    }
+    return true;
+}
+
+std::span<RGBQUAD> GetPaletteArray(const FreeImageApi& fi, FIBITMAP* dib) {
+    if (!dib) return {};
+    RGBQUAD* palette = fi.GetPalette(dib);
+    if (!palette) return {};
+    return {palette, fi.GetColorsUsed(dib)};
+}
+
+FIBITMAP* ConvertColorDepth(const FreeImageApi& fi, FIBITMAP* dib, long conversion, bool unloadSource,
+                            BYTE threshold, long ditherMethod, long quantizeMethod, long colors,
+                            std::span<RGBQUAD> reservePalette) {
+    if (!dib) return nullptr;
+    const bool useColorType = (conversion & kConvertUseColorType) != 0;
+    const bool paletted = useColorType ? fi.GetColorType(dib) == kFicPalette : !IsGreyscaleImage(fi, dib);
+    FIBITMAP* result = nullptr;
+    switch (conversion & ~kConvertUseColorType) {
+        case 1: result = ToTwoColours(fi, dib, false, threshold, ditherMethod); break;
+        case 3: result = ToTwoColours(fi, dib, true, threshold, ditherMethod); break;
+        case 4: result = ToGrey4(fi, dib, paletted); break;
+        case 8: result = ToPalette8(fi, dib, colors, quantizeMethod, reservePalette); break;
+        case 9: result = ToGrey8(fi, dib, paletted); break;
+        case 15: result = ToDepth(fi, dib, 16, fi.ConvertTo16Bits555); break;
+        case 16: result = ToDepth(fi, dib, 16, fi.ConvertTo16Bits565); break;
+        case 24: result = ToDepth(fi, dib, 24, fi.ConvertTo24Bits); break;
+        case 32: result = ToDepth(fi, dib, 32, fi.ConvertTo32Bits); break;
+        case 256: {
+            const unsigned bpp = fi.GetBPP(dib);
+            if (bpp == 1) result = fi.ConvertTo24Bits(dib);
+            if (bpp == 4) result = fi.ConvertTo8Bits(dib);
+            break;
+        }
+        default: break;
+    }
+    if (!result) return dib;
+    if (unloadSource) fi.UnloadImage(dib);
+    return result;
+}
+
+FIBITMAP* RescaleImage(const FreeImageApi& fi, FIBITMAP* dib, const ImageDimension& width,
+                       const ImageDimension& height, bool inPercent, bool unloadSource, long filter) {
+    if (!dib) return nullptr;
+    const unsigned ownW = fi.GetWidth(dib);
+    const unsigned ownH = fi.GetHeight(dib);
+    long w = ResolveDimension(width, ownW, inPercent);
+    long h = ResolveDimension(height, ownH, inPercent);
+    if (w <= 0 && h <= 0) return dib;
+    if (ownW == 0 || ownH == 0) return dib;
+    const double ratio = static_cast<double>(ownW) / ownH;
+    if (w <= 0) w = static_cast<long>(base::RoundToInt64(ratio * h));
+    if (h <= 0) h = static_cast<long>(base::RoundToInt64(w / ratio));
+    if (w <= 0 || h <= 0 || static_cast<unsigned long long>(w) * h > kLibraryMaxPixels) return dib;
+    FIBITMAP* result = fi.RescaleImage(dib, static_cast<int>(w), static_cast<int>(h), static_cast<int>(filter));
+    if (!result) return dib;
+    if (unloadSource) fi.UnloadImage(dib);
+    return result;
+}
+
+forms::Picture DibToOlePicture(const FreeImageApi& fi, FIBITMAP* dib, HDC dc, bool unloadSource) {
+    if (!dib) return {};
+    HDC target = dc ? dc : GetDC(nullptr);
+    HBITMAP bitmap = target ? CreateDIBitmap(target, fi.GetInfoHeader(dib), CBM_INIT, fi.GetBits(dib),
+                                             fi.GetInfo(dib), DIB_RGB_COLORS)
+                            : nullptr;
+    if (!dc && target) ReleaseDC(nullptr, target);
+    if (unloadSource) fi.UnloadImage(dib);
+    return forms::Picture::FromBitmap(bitmap);
+}
+
+forms::Picture LoadPictureFI(const std::optional<std::string>& fileName, const ImageDimension& width,
+                             const ImageDimension& height, bool inPercent, long filter, long* format) {
+    if (!fileName) return {};
+    const FreeImageApi* fi = LoadFreeImage();
+    if (!fi) RaiseInvalidPicture();
+    const int fif = fi->GetFIFFromFilename(fileName->c_str());
+    if (format) *format = fif;
+    if (fif == kFifUnknown || !fi->FIFSupportsReading(fif)) RaiseInvalidPicture();
+    // Read the header alone first, so that no size a file claims is decoded unchecked.
+    if (FIBITMAP* head = fi->LoadImage(fif, fileName->c_str(), kFifLoadNoPixels)) {
+        const unsigned long long pixels = 1ull * fi->GetWidth(head) * fi->GetHeight(head);
+        fi->UnloadImage(head);
+        if (pixels > kLibraryMaxPixels) RaiseInvalidPicture();
+    }
+    FIBITMAP* dib = fi->LoadImage(fif, fileName->c_str(), 0);
+    if (!dib) RaiseInvalidPicture();
+    const unsigned long long pixels = 1ull * fi->GetWidth(dib) * fi->GetHeight(dib);
+    if (pixels == 0 || pixels > kLibraryMaxPixels) {
+        fi->UnloadImage(dib);
+        RaiseInvalidPicture();
+    }
+    const bool sized = !std::holds_alternative<std::monostate>(width) ||
+                       !std::holds_alternative<std::monostate>(height);
+    if (sized) {
+        dib = ConvertColorDepth(*fi, dib, 256, true, 128, 0, 0, 256);
+        dib = RescaleImage(*fi, dib, width, height, inPercent, true, filter);
+    }
+    forms::Picture picture = DibToOlePicture(*fi, dib, nullptr, true);
+    if (picture.IsEmpty()) RaiseInvalidPicture();
+    return picture;
+}
+
+}  // namespace pictures

@@ -1,0 +1,48 @@
+#pragma once
+// Pictures through the image library: loading a file into a picture object, with the optional
+// colour conversion and resize, and turning a library image into a device-dependent bitmap.
+
+#include <windows.h>
+
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+
+#include "forms/Picture.h"
+#include "pictures/win/FreeImageApi.h"
+
+namespace pictures {
+
+constexpr long kErrInvalidPicture = 481;
+// The largest picture the library may decode for us (checked from its header first).
+constexpr unsigned long long kLibraryMaxPixels = 64ull * 1024 * 1024;
+
+// A requested width or height: absent, a number of pixels, or a factor of the image's own size.
+using ImageDimension = std::variant<std::monostate, long, double>;
+
+// Loads a file through the library. Raises base::RuntimeError 481 when the library knows no
+// format for the name, cannot read it or loads nothing, or no picture can be made. `format`
+// receives the format the library chose by the name. An absent name gives the empty picture.
+forms::Picture LoadPictureFI(const std::optional<std::string>& fileName,
+                             const ImageDimension& width = {}, const ImageDimension& height = {},
+                             bool inPercent = false, long filter = 0, long* format = nullptr);
+
+// A device-dependent bitmap in the screen's format (or `dc`'s) made from a library image; empty
+// when `dib` is null or a step fails. With `unloadSource` the image is unloaded either way.
+forms::Picture DibToOlePicture(const FreeImageApi& fi, FIBITMAP* dib, HDC dc, bool unloadSource);
+
+// Colour conversion: `conversion` selects the target (1, 3, 4, 8, 9, 15, 16, 24, 32, 256);
+// bit 4096 makes the palette test use the library's colour type.
+constexpr long kConvertUseColorType = 4096;
+FIBITMAP* ConvertColorDepth(const FreeImageApi& fi, FIBITMAP* dib, long conversion, bool unloadSource,
+                            BYTE threshold = 128, long ditherMethod = 0, long quantizeMethod = 0,
+                            long colors = 256, std::span<RGBQUAD> reservePalette = {});
+FIBITMAP* RescaleImage(const FreeImageApi& fi, FIBITMAP* dib, const ImageDimension& width,
+                       const ImageDimension& height, bool inPercent, bool unloadSource, long filter);
+
+bool IsGreyscaleImage(const FreeImageApi& fi, FIBITMAP* dib);
+// The image's palette as a view on the library's own memory; empty for a null image.
+std::span<RGBQUAD> GetPaletteArray(const FreeImageApi& fi, FIBITMAP* dib);
+
+}  // namespace pictures

@@ -1,0 +1,113 @@
+#include "pictures/win/PictureLoader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <optional>
+
+#include "base/BinaryFile.h"
+#include "base/RuntimeError.h"
+#include "forms/Application.h"
+#include "forms/Color.h"
+#include "forms/Gdi.h"
+#include "pictures/win/FreeImagePicture.h"
+#include "pictures/win/PngGdiplus.h"
+
+namespace pictures {
+namespace {
+
+constexpr int kAniFrameSide = 32;
+constexpr std::uint64_t kIconCountPosition = 5;  // 1-based: the low byte of the image count
+
+std::string LastThreeUpper(std::string_view path) {
+    std::string tail(path.substr(path.size() > 3 ? path.size() - 3 : 0));
+    std::transform(tail.begin(), tail.end(), tail.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return tail;
+}
+
+// The image count's low byte of an icon file; nothing when the file does not open.
+std::optional<std::uint8_t> IconImageCount(const std::string& path) {
+    base::BinaryFile file;
+    if (!file.Open(path, base::BinaryFile::Mode::Read)) return std::nullopt;
+    return file.ReadU8(kIconCountPosition);
+}
+
+forms::Picture LoadByKind(PictureLoaderKind kind, const std::string& path) {
+    switch (kind) {
+        case PictureLoaderKind::Library: return LoadPictureFI(path);
+        case PictureLoaderKind::Platform: return LoadPicturePlatform(path);
+        case PictureLoaderKind::IconByCount: {
+            const auto count = IconImageCount(path);
+            if (!count) return {};
+            return *count == 1 ? LoadPicturePlatform(path) : LoadPictureFI(path);
+        }
+        default: return {};
+    }
+}
+
+// Loads into the box; false (or an exception) on failure.
+bool TryLoad(const std::string& path, forms::PictureBox& box) {
+    const PictureLoaderKind kind = PictureLoaderFor(path);
+    if (kind == PictureLoaderKind::Png) {
+        LoadPngIntoPictureBox(path, box, false);
+        return !box.Picture().IsEmpty();
+    }
+    if (kind == PictureLoaderKind::AniFirstFrame) return DrawAniFirstFrame(path, box);
+    const forms::Picture picture = LoadByKind(kind, path);
+    if (picture.IsEmpty()) return false;
+    box.SetPicture(picture);
+    return true;
+}
+
+}  // namespace
+
+PictureLoaderKind PictureLoaderFor(std::string_view path) {
+    const std::string tail = LastThreeUpper(path);
+    for (const char* library : {"TGA", "IFF", "PCX", "JPG", "TIF", "GIF", "PPM"}) {
+        if (tail == library) return PictureLoaderKind::Library;
+    }
+    if (tail == "PNG") return PictureLoaderKind::Png;
+    if (tail == "ICO") return PictureLoaderKind::IconByCount;
+    if (tail == "ANI") return PictureLoaderKind::AniFirstFrame;
+    return PictureLoaderKind::Platform;
+}
+
+void LoadPictureFile(const std::string& path, forms::PictureBox& box) {
+    box.Surface().Cls();
+    bool loaded = false;
+    try {
+        loaded = TryLoad(path, box);
+    } catch (const std::exception&) {
+        loaded = false;  // every loader's failure reaches the caller as error 99
+    }
+    if (loaded) return;
+    box.Surface().Cls();
+    box.SetPicture(forms::Picture());
+    throw base::RuntimeError(kErrPictureLoad, forms::Application::ExeName(),
+                             "Can't load picture " + path);
+}
+
+bool DrawAniFirstFrame(const std::string& path, forms::PictureBox& box) {
+    box.SetPicture(forms::Picture());
+    box.Surface().Cls();
+    forms::IconHandle icon(static_cast<HICON>(
+        LoadImageA(nullptr, path.c_str(), IMAGE_ICON, kAniFrameSide, kAniFrameSide, LR_LOADFROMFILE)));
+    if (!icon.get()) return false;
+    HDC screen = GetDC(nullptr);
+    forms::GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(screen, kAniFrameSide, kAniFrameSide));
+    ReleaseDC(nullptr, screen);
+    forms::MemoryDc dc(CreateCompatibleDC(nullptr));
+    if (!bitmap || !dc.get()) return false;
+    {
+        forms::SelectGuard keep(dc.get(), bitmap.get());
+        forms::GdiObject<HBRUSH> back(CreateSolidBrush(forms::TranslateColor(box.Surface().BackColor())));
+        const RECT all{0, 0, kAniFrameSide, kAniFrameSide};
+        FillRect(dc.get(), &all, back.get());
+        DrawIcon(dc.get(), 0, 0, icon.get());
+    }
+    box.SetPicture(forms::Picture::FromBitmap(bitmap.Release()));
+    return true;
+}
+
+}  // namespace pictures

@@ -1,0 +1,34 @@
+#pragma once
+// The one call that puts a picture file into a picture box, choosing the loader by the last
+// three letters of the name.
+
+#include <string>
+#include <string_view>
+
+#include "forms/Picture.h"
+#include "forms/PictureBox.h"
+
+namespace pictures {
+
+constexpr long kErrPictureLoad = 99;
+
+enum class PictureLoaderKind { Library, Png, Platform, IconByCount, AniFirstFrame };
+
+// The loader for a name: TGA, IFF, PCX, JPG, TIF, GIF, PPM go to the image library, PNG to
+// GDI+, ICO by its image count, ANI to its first frame, BMP, WMF and every other name to the
+// platform's picture loader. Case is ignored; only the last three characters count.
+PictureLoaderKind PictureLoaderFor(std::string_view path);
+
+// Clears the box and makes the file's picture its picture, at the picture's own size. On any
+// failure the box is left empty and base::RuntimeError 99 is raised.
+void LoadPictureFile(const std::string& path, forms::PictureBox& box);
+
+// The first frame of an animated cursor as a 32 x 32 icon drawn on the box's background; the
+// box is left empty when the file gives no icon (false).
+bool DrawAniFirstFrame(const std::string& path, forms::PictureBox& box);
+
+// The platform's picture loader (bitmaps, metafiles, icons and what else it reads). Raises
+// base::RuntimeError 53 for a missing file and 481 for one it cannot read.
+forms::Picture LoadPicturePlatform(const std::string& path);
+
+}  // namespace pictures

@@ -1,0 +1,134 @@
+// The platform's picture loader: the file's bytes handed to OleLoadPicture through a stream.
+#include <windows.h>
+#include <ole2.h>
+#include <olectl.h>
+
+#include <cmath>
+
+#include "base/BinaryFile.h"
+#include "base/RuntimeError.h"
+#include "forms/Application.h"
+#include "forms/Gdi.h"
+#include "pictures/win/FreeImagePicture.h"
+#include "pictures/win/PictureLoader.h"
+
+namespace pictures {
+namespace {
+
+constexpr long kErrFileNotFound = 53;
+constexpr std::uint64_t kPlatformMaxFileBytes = 64ull * 1024 * 1024;
+constexpr unsigned long long kPlatformMaxPixels = 64ull * 1024 * 1024;
+constexpr double kHiMetricPerInch = 2540.0;
+
+[[noreturn]] void Raise(long number, const char* text) {
+    throw base::RuntimeError(number, forms::Application::ExeName(), text);
+}
+
+template <class T>
+class ComPtr {
+public:
+    ComPtr() = default;
+    ~ComPtr() {
+        if (p_) p_->Release();
+    }
+    ComPtr(const ComPtr&) = delete;
+    ComPtr& operator=(const ComPtr&) = delete;
+    T** Put() { return &p_; }
+    T* operator->() const { return p_; }
+    T* get() const { return p_; }
+
+private:
+    T* p_ = nullptr;
+};
+
+// COM for the span of one load (decoders may need it); balanced when this call started it.
+class ComScope {
+public:
+    ComScope() : started_(SUCCEEDED(CoInitialize(nullptr))) {}
+    ~ComScope() {
+        if (started_) CoUninitialize();
+    }
+    ComScope(const ComScope&) = delete;
+    ComScope& operator=(const ComScope&) = delete;
+
+private:
+    bool started_;
+};
+
+IStream* StreamOfFile(const std::string& path, LONG& size) {
+    base::BinaryFile file;
+    if (!file.Open(path, base::BinaryFile::Mode::Read)) Raise(kErrFileNotFound, "File not found");
+    const std::uint64_t length = file.Length();
+    if (length == 0 || length > kPlatformMaxFileBytes) Raise(kErrInvalidPicture, "Invalid picture");
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(length));
+    if (!memory) Raise(kErrInvalidPicture, "Invalid picture");
+    void* data = GlobalLock(memory);
+    const std::size_t read =
+        data ? file.Read(1, std::span(static_cast<std::uint8_t*>(data), static_cast<std::size_t>(length))) : 0;
+    if (data) GlobalUnlock(memory);
+    IStream* stream = nullptr;
+    if (read != length || FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream))) {
+        GlobalFree(memory);
+        Raise(kErrInvalidPicture, "Invalid picture");
+    }
+    size = static_cast<LONG>(length);
+    return stream;
+}
+
+int HiMetricToPixels(OLE_XSIZE_HIMETRIC hm, int dpi) {
+    return static_cast<int>(std::lround(hm * dpi / kHiMetricPerInch));
+}
+
+// A metafile (or anything else that only draws) rendered onto white at its own size.
+forms::Picture RenderToBitmap(IPicture* picture) {
+    OLE_XSIZE_HIMETRIC hmW = 0;
+    OLE_YSIZE_HIMETRIC hmH = 0;
+    picture->get_Width(&hmW);
+    picture->get_Height(&hmH);
+    HDC screen = GetDC(nullptr);
+    const int w = HiMetricToPixels(hmW, GetDeviceCaps(screen, LOGPIXELSX));
+    const int h = HiMetricToPixels(hmH, GetDeviceCaps(screen, LOGPIXELSY));
+    forms::GdiObject<HBITMAP> bitmap;
+    if (w > 0 && h > 0 && 1ull * w * h <= kPlatformMaxPixels) bitmap.Reset(CreateCompatibleBitmap(screen, w, h));
+    ReleaseDC(nullptr, screen);
+    forms::MemoryDc dc(CreateCompatibleDC(nullptr));
+    if (!bitmap || !dc.get()) return {};
+    {
+        forms::SelectGuard keep(dc.get(), bitmap.get());
+        const RECT all{0, 0, w, h};
+        FillRect(dc.get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        if (FAILED(picture->Render(dc.get(), 0, 0, w, h, 0, hmH, hmW, -hmH, nullptr))) return {};
+    }
+    return forms::Picture::FromBitmap(bitmap.Release());
+}
+
+}  // namespace
+
+forms::Picture LoadPicturePlatform(const std::string& path) {
+    ComScope com;
+    LONG size = 0;
+    ComPtr<IStream> stream;
+    *stream.Put() = StreamOfFile(path, size);
+    ComPtr<IPicture> picture;
+    if (FAILED(OleLoadPicture(stream.get(), size, FALSE, IID_IPicture,
+                              reinterpret_cast<void**>(picture.Put()))) || !picture.get()) {
+        Raise(kErrInvalidPicture, "Invalid picture");
+    }
+    short type = PICTYPE_NONE;
+    OLE_HANDLE handle = 0;
+    picture->get_Type(&type);
+    picture->get_Handle(&handle);
+    const auto raw = reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(handle));
+    forms::Picture out;
+    if (type == PICTYPE_BITMAP) {
+        out = forms::Picture::FromBitmap(static_cast<HBITMAP>(CopyImage(raw, IMAGE_BITMAP, 0, 0, 0)));
+    } else if (type == PICTYPE_ICON) {
+        out = forms::Picture::FromIcon(CopyIcon(static_cast<HICON>(raw)));
+    } else if (type != PICTYPE_NONE && type != PICTYPE_UNINITIALIZED) {
+        out = RenderToBitmap(picture.get());
+    }
+    if (out.IsEmpty()) Raise(kErrInvalidPicture, "Invalid picture");
+    return out;
+}
+
+}  // namespace pictures

@@ -1,0 +1,189 @@
+// The picture loader's dispatch, each branch on a real file, and its failures.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "TempDir.h"
+#include "base/RuntimeError.h"
+#include "forms/Form.h"
+#include "forms/PictureBox.h"
+#include "pictures/win/FreeImagePicture.h"
+#include "pictures/win/PictureLoader.h"
+#include "pictures/win/PngGdiplus.h"
+
+namespace pictures {
+namespace {
+
+constexpr long kRed = 0x0000FF;
+constexpr long kBlue = 0xFF0000;
+constexpr long kWhite = 0xFFFFFF;
+
+std::string Fixture(const std::string& name) { return std::string(KG_FIXTURE_DIR) + "/" + name; }
+
+constexpr const char* kHost = R"(Form LoaderHost
+    ClientWidth = 3000
+    ClientHeight = 3000
+    Begin PictureBox Box
+        Width = 1500
+        Height = 1500
+        BorderStyle = 0
+        AutoRedraw = True
+        AutoSize = True
+        ScaleMode = 3
+        BackColor = 0x0000FF00
+    End
+End
+)";
+
+class PictureLoaderTest : public ::testing::Test {
+protected:
+    PictureLoaderTest() : form_("LoaderHost") {
+        form_.SetDescription("LoaderHost.form", kHost);
+        form_.Load();
+    }
+    forms::PictureBox& Box() { return form_.Get<forms::PictureBox>("Box"); }
+    long At(int x, int y) { return Box().Surface().Point(x, y); }
+
+private:
+    forms::Form form_;
+};
+
+TEST(PictureLoaderDispatch, ByTheLastThreeLetters) {
+    struct Case {
+        const char* path;
+        PictureLoaderKind kind;
+    };
+    const Case cases[] = {
+        {"a.tga", PictureLoaderKind::Library},    {"a.IFF", PictureLoaderKind::Library},
+        {"a.tiff", PictureLoaderKind::Library},   {"xgif", PictureLoaderKind::Library},
+        {"x.PnG", PictureLoaderKind::Png},        {"a.bmp", PictureLoaderKind::Platform},
+        {"a.wmf", PictureLoaderKind::Platform},   {"a.jpeg", PictureLoaderKind::Platform},
+        {"ab", PictureLoaderKind::Platform},      {"a.ico", PictureLoaderKind::IconByCount},
+        {"c:\\x\\a.Ani", PictureLoaderKind::AniFirstFrame},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PictureLoaderFor(c.path), c.kind) << c.path;
+}
+
+TEST_F(PictureLoaderTest, EachFormatComesInAtItsOwnSize) {
+    struct Case {
+        const char* file;
+        long top;
+        long bottom;
+    };
+    const Case cases[] = {
+        {"loader/redblue.tga", kRed, kBlue}, {"loader/redblue.pcx", kRed, kBlue},
+        {"loader/redblue.jpg", kRed, kBlue}, {"loader/redblue.tif", kRed, kBlue},
+        {"loader/redblue.gif", kRed, kBlue}, {"loader/redblue.ppm", kRed, kBlue},
+        {"loader/redblue.bmp", kRed, kBlue}, {"loader/redblack.iff", kRed, 0},
+        {"loader/halfclear.png", kWhite, kBlue},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NO_THROW(LoadPictureFile(Fixture(c.file), Box())) << c.file;
+        EXPECT_EQ(Box().Picture().WidthPixels(), 16) << c.file;
+        EXPECT_EQ(Box().Picture().HeightPixels(), 16) << c.file;
+        EXPECT_EQ(Box().PixelBounds().right - Box().PixelBounds().left, 16) << c.file;
+        // JPEG is lossy: compare the strong channel only.
+        const bool lossy = std::string(c.file).ends_with(".jpg");
+        const long top = At(8, 2);
+        const long bottom = At(8, 13);
+        if (lossy) {
+            EXPECT_GT(top & 0xFF, 0xE0) << c.file;
+            EXPECT_GT((bottom >> 16) & 0xFF, 0xE0) << c.file;
+        } else {
+            EXPECT_EQ(top, c.top) << c.file;
+            EXPECT_EQ(bottom, c.bottom) << c.file;
+        }
+    }
+}
+
+TEST_F(PictureLoaderTest, MetafileIsDrawnAtItsFrameSize) {
+    ASSERT_NO_THROW(LoadPictureFile(Fixture("loader/red.wmf"), Box()));
+    EXPECT_EQ(Box().Picture().WidthPixels(), 20);
+    EXPECT_EQ(Box().Picture().HeightPixels(), 10);
+    EXPECT_EQ(At(10, 5), kRed);
+}
+
+TEST_F(PictureLoaderTest, IconsGoByTheirImageCount) {
+    ASSERT_NO_THROW(LoadPictureFile(Fixture("loader/one.ico"), Box()));
+    EXPECT_EQ(Box().Picture().Type(), forms::PictureType::Icon) << "one image: the platform's loader";
+    ASSERT_NO_THROW(LoadPictureFile(Fixture("ico/im-two-32-16.ico"), Box()));
+    EXPECT_EQ(Box().Picture().Type(), forms::PictureType::Bitmap) << "two images: the library";
+    EXPECT_EQ(Box().Picture().WidthPixels(), 32);
+}
+
+TEST_F(PictureLoaderTest, AnimatedCursorShowsItsFirstFrame) {
+    ASSERT_NO_THROW(LoadPictureFile(Fixture("ani/three-frames.ani"), Box()));
+    EXPECT_EQ(Box().Picture().WidthPixels(), 32);
+    EXPECT_EQ(At(4, 4), kRed) << "the first frame is the red one";
+}
+
+TEST_F(PictureLoaderTest, FailuresGiveError99AndLeaveTheBoxEmpty) {
+    testing_support::TempDir dir;
+    testing_support::WriteFile(dir.File("text.ani"), "not a cursor at all");
+    testing_support::WriteFile(dir.File("xgif"), "GIF89a");
+    const std::string cases[] = {
+        Fixture("loader/missing.bmp"), Fixture("loader/broken.jpg"), dir.File("text.ani"),
+        dir.File("xgif"), Fixture("loader/missing.png"),
+    };
+    for (const std::string& path : cases) {
+        LoadPictureFile(Fixture("loader/redblue.bmp"), Box());
+        try {
+            LoadPictureFile(path, Box());
+            ADD_FAILURE() << path;
+        } catch (const base::RuntimeError& e) {
+            EXPECT_EQ(e.Number(), kErrPictureLoad) << path;
+        }
+        EXPECT_TRUE(Box().Picture().IsEmpty()) << path;
+        EXPECT_EQ(At(2, 2), 0x00FF00) << path << ": only the background remains";
+    }
+}
+
+TEST(PictureLoaderInside, LibraryAndGdiplusErrors) {
+    try {
+        (void)LoadPictureFI(Fixture("loader/broken.jpg"));
+        ADD_FAILURE();
+    } catch (const base::RuntimeError& e) {
+        EXPECT_EQ(e.Number(), kErrInvalidPicture);
+    }
+    EXPECT_THROW((void)LoadPictureFI(std::string("x.unknownformat")), base::RuntimeError);
+    EXPECT_TRUE(LoadPictureFI(std::nullopt).IsEmpty());
+
+    long w = -1, h = -1;
+    const std::string missing = Fixture("loader/missing.png");
+    try {
+        (void)LoadPictureGdip(missing, w, h);
+        ADD_FAILURE();
+    } catch (const base::RuntimeError& e) {
+        EXPECT_EQ(e.Number(), kErrGdiplusLoad);
+        EXPECT_EQ(e.Source(), "GDI+ Module");
+        EXPECT_EQ(e.Description(), "Error loading picture " + missing);
+    }
+    const forms::Picture png = LoadPictureGdip(Fixture("loader/halfclear.png"), w, h);
+    EXPECT_EQ(w, 16) << "the own size is written back";
+    EXPECT_EQ(h, 16);
+}
+
+TEST(PictureLoaderInside, LibraryResizesOnRequest) {
+    long format = 0;
+    const forms::Picture half = LoadPictureFI(Fixture("loader/redblue.tga"), 50.0, {}, true, 0, &format);
+    EXPECT_EQ(format, 17);
+    EXPECT_EQ(half.WidthPixels(), 8);
+    EXPECT_EQ(half.HeightPixels(), 8);
+    const forms::Picture wide = LoadPictureFI(Fixture("loader/redblue.tga"), 32L);
+    EXPECT_EQ(wide.WidthPixels(), 32);
+    EXPECT_EQ(wide.HeightPixels(), 32);
+}
+
+TEST(PictureLoaderInside, KeepRatioCentresThePicture) {
+    const RECT wide = KeepRatioRect(200, 100, 100, 100);
+    EXPECT_EQ(wide.left, 0);
+    EXPECT_EQ(wide.top, 25);
+    EXPECT_EQ(wide.bottom, 75);
+    const RECT tall = KeepRatioRect(100, 200, 100, 100);
+    EXPECT_EQ(tall.left, 25);
+    EXPECT_EQ(tall.right, 75);
+}
+
+}  // namespace
+}  // namespace pictures
