@@ -125,6 +125,28 @@ TEST(ZelButtonWindow, PointerEntersClicksAndLeavesThroughTheHook) {
     EXPECT_EQ(w.log, (Log{"ZelButton1.MouseEnter", "ZelButton1.Click@3", "ZelButton1.MouseLeave"}));
 }
 
+TEST(ZelButtonWindow, ClickThatClosesTheWindow) {
+    for (const bool byMouse : {false, true}) {
+        auto w = std::make_unique<ButtonWindow>();
+        w->PointAt(1);
+        bool clicked = false;
+        w->Button().onClick = [&] {
+            clicked = true;
+            w->Form().Unload();
+        };
+        const HWND hwnd = w->Hwnd(1);
+        if (byMouse) {
+            SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+            SendMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+        } else {
+            SendMessageA(hwnd, WM_KEYDOWN, VK_SPACE, 0);
+            SendMessageA(hwnd, WM_KEYUP, VK_SPACE, 0);
+        }
+        EXPECT_TRUE(clicked);
+        EXPECT_FALSE(IsWindow(hwnd));
+    }
+}
+
 TEST(ZelButtonWindow, LeavePendingAtTheReleaseMeansNoClick) {
     ButtonWindow w;
     w.PointAt(1);
