@@ -12,13 +12,13 @@ enum class EventType { Error = 1, Warning = 2, Information = 4 };
 
 // Where event-log entries go; the real one writes to the platform's application log.
 class EventLogSink {
-   public:
+public:
     virtual ~EventLogSink() = default;
     virtual void Write(EventType type, const std::string& text) = 0;
 };
 
 class Application {
-   public:
+public:
     static constexpr int kMajor = 6;
     static constexpr int kMinor = 3;
 

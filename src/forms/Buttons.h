@@ -9,7 +9,7 @@
 namespace forms {
 
 class CommandButton : public Control {
-   public:
+public:
     // Default: Enter clicks it; Cancel: Esc clicks it.
     bool IsDefault() const { return isDefault_; }
     bool IsCancel() const { return isCancel_; }
@@ -20,19 +20,19 @@ class CommandButton : public Control {
     bool Place(const PlaceArgs& args) override;
     std::string_view TypeName() const override { return "CommandButton"; }
 
-   protected:
+protected:
     std::string_view TextKey() const override { return "Caption"; }
     bool OnReflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
     bool ApplyProperty(std::string_view key, std::string_view value, std::string& error) override;
 
-   private:
+private:
     bool isDefault_ = false;
     bool isCancel_ = false;
 };
 
 // Value 0 unchecked, 1 checked, 2 grayed. Setting a new Value raises Click, as a user's click does.
 class CheckBox : public Control {
-   public:
+public:
     int Value() const;
     void SetValue(int v);
 
@@ -41,19 +41,19 @@ class CheckBox : public Control {
     bool Place(const PlaceArgs& args) override;
     std::string_view TypeName() const override { return "CheckBox"; }
 
-   protected:
+protected:
     std::string_view TextKey() const override { return "Caption"; }
     bool OnReflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
     bool ApplyProperty(std::string_view key, std::string_view value, std::string& error) override;
 
-   private:
+private:
     int value_ = 0;
 };
 
 // Option buttons in one container form a group: setting one clears the others. Setting Value to
 // True raises Click.
 class OptionButton : public Control {
-   public:
+public:
     bool Value() const;
     void SetValue(bool on);
 
@@ -62,19 +62,19 @@ class OptionButton : public Control {
     bool Place(const PlaceArgs& args) override;
     std::string_view TypeName() const override { return "OptionButton"; }
 
-   protected:
+protected:
     std::string_view TextKey() const override { return "Caption"; }
     bool OnReflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
     bool ApplyProperty(std::string_view key, std::string_view value, std::string& error) override;
 
-   private:
+private:
     void ClearSiblings();
     bool value_ = false;
 };
 
 // A captioned group box that holds controls of its own, windowless ones included.
 class Frame : public Control {
-   public:
+public:
     forms::Canvas& Canvas() { return canvas_; }
 
     bool Place(const PlaceArgs& args) override;
@@ -82,12 +82,12 @@ class Frame : public Control {
     bool IsContainer() const override { return true; }
     PlaceArgs ChildPlace() override { return {.parent = Hwnd(), .canvas = &canvas_}; }
 
-   protected:
+protected:
     std::string_view TextKey() const override { return "Caption"; }
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     bool ApplyProperty(std::string_view key, std::string_view value, std::string& error) override;
 
-   private:
+private:
     void DrawBorder();
     forms::Canvas canvas_;
 };

@@ -7,7 +7,7 @@
 
 namespace forms {
 
-MouseEvent MakeMouseEvent(UINT msg, WPARAM wp, int x, int y, const Surface* scale) {
+MouseEvent MakeMouseEvent(UINT msg, WPARAM wp, double x, double y) {
     MouseEvent e;
     if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP || msg == WM_LBUTTONDBLCLK) {
         e.button = 1;
@@ -21,9 +21,14 @@ MouseEvent MakeMouseEvent(UINT msg, WPARAM wp, int x, int y, const Surface* scal
     }
     e.shift = ((wp & MK_SHIFT) ? 1 : 0) | ((wp & MK_CONTROL) ? 2 : 0) |
               (GetKeyState(VK_MENU) < 0 ? 4 : 0);
-    e.x = scale ? scale->FromPixelsX(x) : x;
-    e.y = scale ? scale->FromPixelsY(y) : y;
+    e.x = x;
+    e.y = y;
     return e;
+}
+
+int KeyShiftState() {
+    return (GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (GetKeyState(VK_CONTROL) < 0 ? 2 : 0) |
+           (GetKeyState(VK_MENU) < 0 ? 4 : 0);
 }
 
 Graphic::~Graphic() {
@@ -173,8 +178,8 @@ bool Canvas::RouteMouse(UINT msg, WPARAM wp, LPARAM lp) {
     if (!g) {
         return false;
     }
-    const MouseEvent e =
-        MakeMouseEvent(msg, wp, p.x - g->bounds_.left, p.y - g->bounds_.top, &surface_);
+    const MouseEvent e = MakeMouseEvent(msg, wp, surface_.FromPixelsX(p.x - g->bounds_.left),
+                                        surface_.FromPixelsY(p.y - g->bounds_.top));
     switch (msg) {
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
@@ -216,7 +221,7 @@ namespace forms {
 
 bool MouseEvents::Raise(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, const Surface& scale) {
     const int x = static_cast<short>(LOWORD(lp)), y = static_cast<short>(HIWORD(lp));
-    const MouseEvent e = MakeMouseEvent(msg, wp, x, y, &scale);
+    const MouseEvent e = MakeMouseEvent(msg, wp, scale.FromPixelsX(x), scale.FromPixelsY(y));
     switch (msg) {
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:

@@ -7,27 +7,17 @@
 #include <functional>
 #include <vector>
 
+#include "forms/Input.h"
 #include "forms/Item.h"
 #include "forms/Surface.h"
 
 namespace forms {
 
-// Mouse events: button and shift as MK_/flags (1 left, 2 right, 4 middle; 1 shift, 2 ctrl),
-// position in the receiver's scale units.
-struct MouseEvent {
-    int button = 0;
-    int shift = 0;
-    double x = 0;
-    double y = 0;
-};
-
-MouseEvent MakeMouseEvent(UINT msg, WPARAM wp, int x, int y, const Surface* scale);
-
 class Canvas;
 
 // A windowless control: drawn by its container, hit-tested there.
 class Graphic : public Item {
-   public:
+public:
     ~Graphic() override;
 
     bool Visible() const override { return visible_; }
@@ -49,11 +39,11 @@ class Graphic : public Item {
     std::function<void(const MouseEvent&)> onMouseMove;
     std::function<void(const MouseEvent&)> onMouseUp;
 
-   protected:
+protected:
     void Invalidate() const;
     Canvas* Container() const { return canvas_; }
 
-   private:
+private:
     friend class Canvas;
     Canvas* canvas_ = nullptr;
     RECT bounds_{0, 0, 65, 17};
@@ -61,7 +51,7 @@ class Graphic : public Item {
 };
 
 class Canvas {
-   public:
+public:
     Canvas() = default;
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -83,7 +73,7 @@ class Canvas {
     bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result,
                        const std::function<void()>& onPaint);
 
-   private:
+private:
     void Paint(const std::function<void()>& onPaint);
     bool RouteMouse(UINT msg, WPARAM wp, LPARAM lp);
 
@@ -108,7 +98,7 @@ struct MouseEvents {
     // Raises the event of a mouse message; true when it was one.
     bool Raise(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, const Surface& scale);
 
-   private:
+private:
     bool pressed_ = false;
 };
 

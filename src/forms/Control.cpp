@@ -1,5 +1,6 @@
 #include "forms/Control.h"
 
+#include "forms/Screen.h"
 #include "forms/Values.h"
 
 namespace forms {
@@ -107,6 +108,54 @@ bool Control::OnReflect(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
     SetBkColor(dc, TranslateColor(*backColor_));
     result = reinterpret_cast<LRESULT>(backBrush_.get());
     return true;
+}
+
+LRESULT Control::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (!Destroying()) {
+        RaiseInput(msg, wp, lp);
+    }
+    return Window::OnMessage(msg, wp, lp);
+}
+
+void Control::RaiseInput(UINT msg, WPARAM wp, LPARAM lp) {
+    const auto at = [&] {
+        return MakeMouseEvent(msg, wp, PixelsToTwipsX(static_cast<short>(LOWORD(lp))),
+                              PixelsToTwipsY(static_cast<short>(HIWORD(lp))));
+    };
+    switch (msg) {
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+            RaiseEvent(onMouseDown, at());
+            break;
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP:
+            RaiseEvent(onMouseUp, at());
+            break;
+        case WM_MOUSEMOVE:
+            RaiseEvent(onMouseMove, at());
+            break;
+        case WM_KEYDOWN:
+            RaiseEvent(onKeyDown, static_cast<int>(wp), KeyShiftState());
+            break;
+        case WM_SETFOCUS:
+            RaiseEvent(onGotFocus);
+            break;
+        case WM_KILLFOCUS:
+            RaiseEvent(onLostFocus);
+            break;
+        default:
+            break;
+    }
+}
+
+void Control::RaiseRightClickAtCursor() {
+    POINT p{};
+    GetCursorPos(&p);
+    ScreenToClient(Hwnd(), &p);
+    MouseEvent e = MakeMouseEvent(WM_RBUTTONUP, 0, PixelsToTwipsX(p.x), PixelsToTwipsY(p.y));
+    RaiseEvent(onMouseUp, e);
 }
 
 bool Control::CreateControl(const PlaceArgs& place, WindowArgs args) {

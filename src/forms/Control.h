@@ -1,19 +1,21 @@
 #pragma once
 // A control with a window of its own: the common state of every windowed control.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "forms/Color.h"
 #include "forms/Font.h"
+#include "forms/Input.h"
 #include "forms/Item.h"
 #include "forms/Window.h"
 
 namespace forms {
 
 class Control : public Window, public Item {
-   public:
+public:
     bool Visible() const override { return visible_; }
     void SetVisible(bool on) override;
     bool Enabled() const { return enabled_; }
@@ -36,7 +38,18 @@ class Control : public Window, public Item {
     RECT PixelBounds() const override;
     void SetPixelBounds(const RECT& r) override;
 
-   protected:
+    // Input events of every windowed control; positions in twips from the control's corner.
+    std::function<void(const MouseEvent&)> onMouseDown;
+    std::function<void(const MouseEvent&)> onMouseMove;
+    std::function<void(const MouseEvent&)> onMouseUp;
+    std::function<void(int key, int shift)> onKeyDown;
+    std::function<void()> onGotFocus;
+    std::function<void()> onLostFocus;
+
+protected:
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+    // Raises onMouseUp for a right click that the control reports only by notification.
+    void RaiseRightClickAtCursor();
     // Creates the window at the stored bounds, with the stored visibility, state and font.
     bool CreateControl(const PlaceArgs& place, WindowArgs args);
     bool ApplyProperty(std::string_view key, std::string_view value, std::string& error) override;
@@ -53,7 +66,9 @@ class Control : public Window, public Item {
         }
     }
 
-   private:
+private:
+    void RaiseInput(UINT msg, WPARAM wp, LPARAM lp);
+
     RECT bounds_{0, 0, 80, 24};
     std::string caption_;
     std::optional<Color> backColor_;

@@ -23,7 +23,7 @@ struct FontDescription {
 };
 
 class Font {
-   public:
+public:
     Font();
     explicit Font(FontDescription description);
 
@@ -43,7 +43,7 @@ class Font {
     Font Clone() const;
     bool SameObject(const Font& other) const { return data_ == other.data_; }
 
-   private:
+private:
     struct Data;
     std::shared_ptr<Data> data_;
 };

@@ -30,7 +30,7 @@ enum class StartUpPosition { Manual = 0, CenterOwner = 1, CenterScreen = 2, Wind
 enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
 
 class Form : public Window, public MouseEvents {
-   public:
+public:
     // `name` names the window's description resource ("Form2"); see SetDescription for tests.
     explicit Form(std::string name);
     ~Form() override;
@@ -108,7 +108,7 @@ class Form : public Window, public MouseEvents {
     Item& AddControl(std::unique_ptr<Item> control, std::string name, int index = -1,
                      Item* container = nullptr);
 
-   protected:
+protected:
     virtual void OnLoad() {}
     virtual void OnActivate() {}
     virtual void OnDeactivate() {}
@@ -121,7 +121,7 @@ class Form : public Window, public MouseEvents {
 
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
-   private:
+private:
     struct Entry {
         std::unique_ptr<Item> item;
         Item* container = nullptr;

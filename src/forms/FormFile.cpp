@@ -55,7 +55,7 @@ bool ParseControlName(std::string_view s, std::string& name, int& index) {
 }
 
 class Reader {
-   public:
+public:
     Reader(std::string_view file, std::string_view text) : lines_(base::SplitLines(text)) {
         error_.file = std::string(file);
     }
@@ -81,7 +81,7 @@ class Reader {
         return form;
     }
 
-   private:
+private:
     bool NextLine(std::string_view& out) {
         while (next_ < lines_.size()) {
             lineNo_ = static_cast<int>(next_) + 1;

@@ -6,6 +6,7 @@
 #include "forms/DoEvents.h"
 #include "forms/Form.h"
 #include "forms/Screen.h"
+#include "forms/UserControl.h"
 
 namespace forms {
 namespace {
@@ -199,6 +200,11 @@ void Form::ClickDialogButton(bool cancel) {
         auto* b = dynamic_cast<CommandButton*>(e->item.get());
         if (b && b->Visible() && b->Enabled() && (cancel ? b->IsCancel() : b->IsDefault())) {
             b->Click();
+            return;
+        }
+        auto* u = dynamic_cast<UserControl*>(e->item.get());
+        if (u && u->Visible() && u->Enabled() && (cancel ? u->IsCancel() : u->IsDefault())) {
+            u->AccessKeyPress(cancel ? VK_ESCAPE : VK_RETURN);
             return;
         }
     }

@@ -14,7 +14,7 @@ namespace forms {
 // Owns one GDI object (pen, brush, bitmap, font, region); DeleteObject in the destructor.
 template <class T>
 class GdiObject {
-   public:
+public:
     GdiObject() = default;
     explicit GdiObject(T handle) : handle_(handle) {}
     ~GdiObject() { Reset(); }
@@ -38,13 +38,13 @@ class GdiObject {
         handle_ = handle;
     }
 
-   private:
+private:
     T handle_ = nullptr;
 };
 
 // Owns a memory device context; DeleteDC in the destructor.
 class MemoryDc {
-   public:
+public:
     MemoryDc() = default;
     explicit MemoryDc(HDC dc) : dc_(dc) {}
     ~MemoryDc() { Reset(); }
@@ -66,13 +66,13 @@ class MemoryDc {
         dc_ = dc;
     }
 
-   private:
+private:
     HDC dc_ = nullptr;
 };
 
 // A window's DC for one scope; ReleaseDC in the destructor.
 class WindowDc {
-   public:
+public:
     explicit WindowDc(HWND hwnd) : hwnd_(hwnd), dc_(GetDC(hwnd)) {}
     ~WindowDc() {
         if (dc_) {
@@ -83,27 +83,27 @@ class WindowDc {
     WindowDc& operator=(const WindowDc&) = delete;
     HDC get() const { return dc_; }
 
-   private:
+private:
     HWND hwnd_;
     HDC dc_;
 };
 
 // Selects an object into a DC for one scope and puts the previous one back.
 class SelectGuard {
-   public:
+public:
     SelectGuard(HDC dc, HGDIOBJ obj) : dc_(dc), previous_(SelectObject(dc, obj)) {}
     ~SelectGuard() { SelectObject(dc_, previous_); }
     SelectGuard(const SelectGuard&) = delete;
     SelectGuard& operator=(const SelectGuard&) = delete;
 
-   private:
+private:
     HDC dc_;
     HGDIOBJ previous_;
 };
 
 // Owns an icon or cursor handle made by CreateIconIndirect, CopyIcon or LoadImage.
 class IconHandle {
-   public:
+public:
     IconHandle() = default;
     explicit IconHandle(HICON icon) : icon_(icon) {}
     ~IconHandle() { Reset(); }
@@ -125,7 +125,7 @@ class IconHandle {
         icon_ = icon;
     }
 
-   private:
+private:
     HICON icon_ = nullptr;
 };
 

@@ -11,7 +11,7 @@
 namespace forms {
 
 class Label : public Graphic {
-   public:
+public:
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string_view text);
     forms::Font& Font() { return font_; }
@@ -27,10 +27,10 @@ class Label : public Graphic {
     void Draw(HDC dc) override;
     std::string_view TypeName() const override { return "Label"; }
 
-   protected:
+protected:
     bool ApplyProperty(std::string_view key, std::string_view value, std::string& error) override;
 
-   private:
+private:
     UINT TextFlags() const;
     void Fit();
 
@@ -47,7 +47,7 @@ class Label : public Graphic {
 };
 
 class Image : public Graphic {
-   public:
+public:
     const forms::Picture& Picture() const { return picture_; }
     // Without Stretch the image takes the picture's size.
     void SetPicture(const forms::Picture& picture);
@@ -57,17 +57,17 @@ class Image : public Graphic {
     void Draw(HDC dc) override;
     std::string_view TypeName() const override { return "Image"; }
 
-   protected:
+protected:
     bool ApplyProperty(std::string_view key, std::string_view value, std::string& error) override;
 
-   private:
+private:
     forms::Picture picture_;
     bool stretch_ = false;
 };
 
 // Shapes: 0 rectangle, 1 square, 2 oval, 3 circle, 4 rounded rectangle, 5 rounded square.
 class Shape : public Graphic {
-   public:
+public:
     void SetShape(int shape);
     void SetBorderColor(Color c);
     void SetFillColor(Color c);
@@ -79,10 +79,10 @@ class Shape : public Graphic {
     bool HitTest(POINT) const override { return false; }
     std::string_view TypeName() const override { return "Shape"; }
 
-   protected:
+protected:
     bool ApplyProperty(std::string_view key, std::string_view value, std::string& error) override;
 
-   private:
+private:
     int shape_ = 0;
     Color borderColor_ = kWindowText;
     Color fillColor_ = 0;
@@ -95,7 +95,7 @@ class Shape : public Graphic {
 
 // A line from (X1, Y1) to (X2, Y2), in twips of the container.
 class LineControl : public Graphic {
-   public:
+public:
     void SetPoints(int x1, int y1, int x2, int y2);
     void SetBorderColor(Color c);
 
@@ -103,10 +103,10 @@ class LineControl : public Graphic {
     bool HitTest(POINT) const override { return false; }
     std::string_view TypeName() const override { return "Line"; }
 
-   protected:
+protected:
     bool ApplyProperty(std::string_view key, std::string_view value, std::string& error) override;
 
-   private:
+private:
     void UpdateBounds();
     POINT from_{0, 0};
     POINT to_{0, 0};  // pixels

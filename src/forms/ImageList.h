@@ -19,7 +19,7 @@ namespace forms {
 void EnsureCommonControls();
 
 class ImageList : public Item {
-   public:
+public:
     ImageList() = default;
     ~ImageList() override;
     ImageList(const ImageList&) = delete;
@@ -49,10 +49,10 @@ class ImageList : public Item {
     bool Place(const PlaceArgs&) override { return true; }
     std::string_view TypeName() const override { return "ImageList"; }
 
-   protected:
+protected:
     bool ApplyProperty(std::string_view key, std::string_view value, std::string& error) override;
 
-   private:
+private:
     bool EnsureList();
 
     HIMAGELIST list_ = nullptr;

@@ -22,7 +22,7 @@ struct PlaceArgs {
 };
 
 class Item {
-   public:
+public:
     virtual ~Item() = default;
 
     const std::string& Name() const { return name_; }
@@ -64,11 +64,11 @@ class Item {
     virtual RECT PixelBounds() const = 0;
     virtual void SetPixelBounds(const RECT& r) = 0;
 
-   protected:
+protected:
     // The type's own properties; return false with `error` set when unknown or malformed.
     virtual bool ApplyProperty(std::string_view key, std::string_view value, std::string& error);
 
-   private:
+private:
     std::string name_;
     int index_ = -1;
     std::string tag_;

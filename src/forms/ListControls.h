@@ -11,7 +11,7 @@ namespace forms {
 
 // The list operations both share, sent as LB_ or CB_ messages.
 class ListControlBase : public Control {
-   public:
+public:
     // Adds at `index` (-1 = the end, or the sorted place); returns where it went (NewIndex).
     int AddItem(std::string_view text, int index = -1);
     void RemoveItem(int index);
@@ -35,19 +35,19 @@ class ListControlBase : public Control {
         WORD selChange, dblClick;
     };
 
-   protected:
+protected:
     explicit ListControlBase(const Messages& m) : m_(m) {}
     bool OnReflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
     bool ApplyProperty(std::string_view key, std::string_view value, std::string& error) override;
     bool sorted_ = false;
 
-   private:
+private:
     const Messages& m_;
     int newIndex_ = -1;
 };
 
 class ListBox : public ListControlBase {
-   public:
+public:
     ListBox();
     // For multi-select lists (MultiSelect 1 or 2).
     bool Selected(int index) const;
@@ -58,16 +58,16 @@ class ListBox : public ListControlBase {
     bool Place(const PlaceArgs& args) override;
     std::string_view TypeName() const override { return "ListBox"; }
 
-   protected:
+protected:
     bool ApplyProperty(std::string_view key, std::string_view value, std::string& error) override;
 
-   private:
+private:
     int multiSelect_ = 0;
 };
 
 // Style 0 drop-down combo (editable), 1 simple, 2 drop-down list.
 class ComboBox : public ListControlBase {
-   public:
+public:
     ComboBox();
     std::string Text() const { return Caption(); }
     void SetText(std::string_view text) { SetCaption(text); }
@@ -78,12 +78,12 @@ class ComboBox : public ListControlBase {
     bool Place(const PlaceArgs& args) override;
     std::string_view TypeName() const override { return "ComboBox"; }
 
-   protected:
+protected:
     std::string_view TextKey() const override { return "Text"; }
     bool OnReflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
     bool ApplyProperty(std::string_view key, std::string_view value, std::string& error) override;
 
-   private:
+private:
     int style_ = 0;
 };
 

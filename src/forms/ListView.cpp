@@ -350,6 +350,9 @@ bool ListView::OnReflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
             }
             break;
         }
+        case NM_RCLICK:
+            RaiseRightClickAtCursor();
+            break;
         case NM_DBLCLK:
             RaiseEvent(onDblClick);
             break;

@@ -15,7 +15,7 @@ namespace forms {
 enum class ListViewMode { Icon = 0, SmallIcon = 1, List = 2, Report = 3 };
 
 class ListView : public Control {
-   public:
+public:
     ListView();
     ~ListView() override;
 
@@ -67,11 +67,11 @@ class ListView : public Control {
     bool Place(const PlaceArgs& args) override;
     std::string_view TypeName() const override { return "ListView"; }
 
-   protected:
+protected:
     bool OnReflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
     bool ApplyProperty(std::string_view key, std::string_view value, std::string& error) override;
 
-   private:
+private:
     struct ItemData {
         std::string key;
         std::string tag;

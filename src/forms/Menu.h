@@ -16,7 +16,7 @@ namespace forms {
 class MenuBar;
 
 class MenuItem {
-   public:
+public:
     MenuItem(MenuBar& owner, std::string name, int index, int id);
 
     const std::string& Name() const { return name_; }
@@ -37,7 +37,7 @@ class MenuItem {
 
     std::function<void()> onClick;
 
-   private:
+private:
     MenuBar& owner_;
     std::string name_;
     int index_;
@@ -50,7 +50,7 @@ class MenuItem {
 };
 
 class MenuBar {
-   public:
+public:
     MenuBar() = default;
     ~MenuBar();
     MenuBar(const MenuBar&) = delete;
@@ -76,7 +76,7 @@ class MenuBar {
     void Changed();
     int NextId() { return nextId_++; }
 
-   private:
+private:
     HWND hwnd_ = nullptr;
     HMENU bar_ = nullptr;
     int nextId_ = 1000;  // below are dialog ids (IDOK, IDCANCEL) and control ids

@@ -21,7 +21,7 @@ struct MessageBoxCall {
 };
 
 class MessageSink {
-   public:
+public:
     virtual ~MessageSink() = default;
     virtual int Answer(const MessageBoxCall& call) = 0;
 };
@@ -32,7 +32,7 @@ int MsgBox(std::string_view prompt, UINT style = MB_OK, std::string_view title =
 // Replaces the platform's message box while it lives: records every call and answers from a
 // queue (then with the first button of the call's set).
 class RecordingMessageSink : public MessageSink {
-   public:
+public:
     RecordingMessageSink();
     ~RecordingMessageSink() override;
     RecordingMessageSink(const RecordingMessageSink&) = delete;
@@ -42,7 +42,7 @@ class RecordingMessageSink : public MessageSink {
     void QueueAnswer(int answer) { answers_.push_back(answer); }
     const std::vector<MessageBoxCall>& Calls() const { return calls_; }
 
-   private:
+private:
     MessageSink* previous_;
     std::deque<int> answers_;
     std::vector<MessageBoxCall> calls_;

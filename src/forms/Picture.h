@@ -13,7 +13,7 @@ namespace forms {
 enum class PictureType { None = 0, Bitmap = 1, Icon = 3 };
 
 class Picture {
-   public:
+public:
     Picture() = default;
 
     // Takes ownership of the handle; a null handle gives the empty picture.
@@ -49,7 +49,7 @@ class Picture {
 
     bool SameObject(const Picture& other) const { return data_ == other.data_; }
 
-   private:
+private:
     struct Data;
     std::shared_ptr<Data> data_;
 };

@@ -50,6 +50,14 @@ std::optional<bool> ApplySurfaceProperty(Surface& s, std::string_view key, std::
     return true;
 }
 
+PictureBox::PictureBox() {
+    mouse_.onMouseDown = [this](const MouseEvent& e) { RaiseEvent(onMouseDown, e); };
+    mouse_.onMouseMove = [this](const MouseEvent& e) { RaiseEvent(onMouseMove, e); };
+    mouse_.onMouseUp = [this](const MouseEvent& e) { RaiseEvent(onMouseUp, e); };
+    mouse_.onClick = [this] { RaiseEvent(onClick); };
+    mouse_.onDblClick = [this] { RaiseEvent(onDblClick); };
+}
+
 void PictureBox::SetPicture(const forms::Picture& picture) {
     canvas_.Surface().SetPicture(picture);
     FitToPicture();
@@ -92,7 +100,7 @@ LRESULT PictureBox::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_SIZE && onResize && !Destroying()) {
         onResize();
     }
-    if (!Destroying() && MouseEvents::Raise(Hwnd(), msg, wp, lp, canvas_.Surface())) {
+    if (!Destroying() && mouse_.Raise(Hwnd(), msg, wp, lp, canvas_.Surface())) {
         return 0;
     }
     if (msg == WM_NCDESTROY) {

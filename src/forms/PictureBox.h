@@ -9,8 +9,10 @@
 
 namespace forms {
 
-class PictureBox : public Control, public MouseEvents {
-   public:
+class PictureBox : public Control {
+public:
+    PictureBox();
+
     forms::Surface& Surface() { return canvas_.Surface(); }
     forms::Canvas& Canvas() { return canvas_; }
 
@@ -21,6 +23,9 @@ class PictureBox : public Control, public MouseEvents {
     void SetAutoSize(bool on);
     int BorderStyle() const { return borderStyle_; }  // 0 none, 1 fixed single
 
+    // Mouse positions (onMouseDown and the others of Control) are in the surface's scale.
+    std::function<void()> onClick;
+    std::function<void()> onDblClick;
     std::function<void()> onPaint;
     std::function<void()> onResize;
 
@@ -29,14 +34,15 @@ class PictureBox : public Control, public MouseEvents {
     bool IsContainer() const override { return true; }
     PlaceArgs ChildPlace() override { return {.parent = Hwnd(), .canvas = &canvas_}; }
 
-   protected:
+protected:
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     bool ApplyProperty(std::string_view key, std::string_view value, std::string& error) override;
 
-   private:
+private:
     void FitToPicture();
 
     forms::Canvas canvas_;
+    MouseEvents mouse_;
     bool autoSize_ = false;
     int borderStyle_ = 1;
 };

@@ -21,7 +21,7 @@ struct CaseInsensitiveLess {
 };
 
 class PropertyBag {
-   public:
+public:
     bool ReadBool(std::string_view key, bool readDefault) const;
     std::int16_t ReadInteger(std::string_view key, std::int16_t readDefault) const;
     std::int32_t ReadLong(std::string_view key, std::int32_t readDefault) const;
@@ -45,7 +45,7 @@ class PropertyBag {
     // Stored values as description text, in key order; pictures are left out.
     std::vector<std::pair<std::string, std::string>> Texts() const;
 
-   private:
+private:
     using Value = std::variant<std::string, FontDescription, Picture>;
     const std::string* Text(std::string_view key) const;
     void Put(std::string_view key, Value value);

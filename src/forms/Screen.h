@@ -8,7 +8,7 @@ namespace forms {
 enum class MousePointer { Default = 0, Arrow = 1, Hourglass = 11, Hand = 99 };
 
 class Screen {
-   public:
+public:
     // Twips per pixel of the screen, each rounded to a whole number (15 at 96 dpi).
     static int TwipsPerPixelX();
     static int TwipsPerPixelY();

@@ -15,7 +15,7 @@ std::string KeyPath(std::string_view app, std::string_view section) {
 }
 
 class RegKey {
-   public:
+public:
     RegKey() = default;
     ~RegKey() {
         if (key_) {
@@ -27,7 +27,7 @@ class RegKey {
     HKEY* Out() { return &key_; }
     HKEY get() const { return key_; }
 
-   private:
+private:
     HKEY key_ = nullptr;
 };
 

@@ -12,7 +12,7 @@ namespace forms {
 enum class PanelAutoSize { None = 0, Spring = 1, Contents = 2 };
 
 class StatusBar : public Control {
-   public:
+public:
     StatusBar();
 
     // Returns the 1-based panel number.
@@ -28,11 +28,11 @@ class StatusBar : public Control {
     bool Place(const PlaceArgs& args) override;
     std::string_view TypeName() const override { return "StatusBar"; }
 
-   protected:
+protected:
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     bool ApplyProperty(std::string_view key, std::string_view value, std::string& error) override;
 
-   private:
+private:
     struct Panel {
         std::string text;
         int width = 96;  // pixels

@@ -10,7 +10,7 @@ namespace forms {
 
 // A top-down 32-bit DIB section kept selected in its own memory DC.
 class Surface::Buffer {
-   public:
+public:
     Buffer() : dc_(CreateCompatibleDC(nullptr)) {}
     ~Buffer() {
         if (previous_) {
@@ -65,7 +65,7 @@ class Surface::Buffer {
         FillRect(dc_.get(), &all, brush.get());
     }
 
-   private:
+private:
     MemoryDc dc_;
     GdiObject<HBITMAP> bitmap_;
     HGDIOBJ previous_ = nullptr;
@@ -77,14 +77,14 @@ namespace {
 
 // A pen, brush, mix mode and colours chosen into a DC for one drawing call.
 class DrawScope {
-   public:
+public:
     DrawScope(HDC dc, HPEN pen, HBRUSH brush, int rop2)
         : dc_(dc), pen_(dc, pen), brush_(dc, brush), oldRop_(SetROP2(dc, rop2)) {}
     ~DrawScope() { SetROP2(dc_, oldRop_); }
     DrawScope(const DrawScope&) = delete;
     DrawScope& operator=(const DrawScope&) = delete;
 
-   private:
+private:
     HDC dc_;
     SelectGuard pen_;
     SelectGuard brush_;

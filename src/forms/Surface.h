@@ -37,7 +37,7 @@ struct PaintPictureArgs {
 };
 
 class Surface {
-   public:
+public:
     Surface();
     ~Surface();
     Surface(const Surface&) = delete;
@@ -109,7 +109,7 @@ class Surface {
     // For the owner's WM_SIZE: grows the buffer (it never shrinks, so a height of 0 loses nothing).
     void Resized();
 
-   private:
+private:
     class Buffer;
     HDC TargetDc();
     void Drew();

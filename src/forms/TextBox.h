@@ -8,7 +8,7 @@
 namespace forms {
 
 class TextBox : public Control {
-   public:
+public:
     std::string Text() const { return Caption(); }
     void SetText(std::string_view text) { SetCaption(text); }
     int SelStart() const;
@@ -25,13 +25,13 @@ class TextBox : public Control {
     bool Place(const PlaceArgs& args) override;
     std::string_view TypeName() const override { return "TextBox"; }
 
-   protected:
+protected:
     std::string_view TextKey() const override { return "Text"; }
     bool OnReflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     bool ApplyProperty(std::string_view key, std::string_view value, std::string& error) override;
 
-   private:
+private:
     bool multiLine_ = false;
     bool locked_ = false;
     int scrollBars_ = 0;  // 0 none, 1 horizontal, 2 vertical, 3 both

@@ -5,10 +5,10 @@
 namespace forms {
 
 class Timer::Sink : public Window {
-   public:
+public:
     explicit Sink(Timer& owner) : owner_(owner) {}
 
-   protected:
+protected:
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override {
         if (msg == WM_TIMER && wp == kTimerId) {
             // Timers fire only while enabled, even for a WM_TIMER already in the queue.
@@ -20,7 +20,7 @@ class Timer::Sink : public Window {
         return Window::OnMessage(msg, wp, lp);
     }
 
-   private:
+private:
     Timer& owner_;
 };
 

@@ -11,7 +11,7 @@
 namespace forms {
 
 class Timer : public Item {
-   public:
+public:
     static constexpr UINT_PTR kTimerId = 1;
 
     Timer();
@@ -33,10 +33,10 @@ class Timer : public Item {
     bool Place(const PlaceArgs& args) override;
     std::string_view TypeName() const override { return "Timer"; }
 
-   protected:
+protected:
     bool ApplyProperty(std::string_view key, std::string_view value, std::string& error) override;
 
-   private:
+private:
     class Sink;
     void Restart();
 

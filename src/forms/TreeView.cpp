@@ -245,6 +245,9 @@ bool TreeView::OnReflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
                 RaiseEvent(tv->action == TVE_EXPAND ? onExpand : onCollapse, *n);
             }
             return true;
+        case NM_RCLICK:
+            RaiseRightClickAtCursor();
+            return true;
         case NM_DBLCLK:
             RaiseEvent(onDblClick);
             return true;

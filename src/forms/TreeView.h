@@ -15,7 +15,7 @@ namespace forms {
 class TreeView;
 
 class TreeNode {
-   public:
+public:
     const std::string& Key() const { return key_; }
     std::string Text() const;
     void SetText(std::string_view text);
@@ -33,7 +33,7 @@ class TreeNode {
     void SetImage(int image, int selectedImage = 0);
     HTREEITEM Handle() const { return item_; }
 
-   private:
+private:
     friend class TreeView;
     TreeView* tree_ = nullptr;
     TreeNode* parent_ = nullptr;
@@ -46,7 +46,7 @@ class TreeNode {
 enum class Relation { Child, FirstChild, Next, Previous };
 
 class TreeView : public Control {
-   public:
+public:
     TreeView();
     ~TreeView() override;
 
@@ -74,11 +74,11 @@ class TreeView : public Control {
     bool Place(const PlaceArgs& args) override;
     std::string_view TypeName() const override { return "TreeView"; }
 
-   protected:
+protected:
     bool OnReflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
     bool ApplyProperty(std::string_view key, std::string_view value, std::string& error) override;
 
-   private:
+private:
     friend class TreeNode;
     TreeNode* FromHandle(HTREEITEM item) const;
     void CollectBelow(const TreeNode& node, std::vector<const TreeNode*>& out) const;

@@ -1,16 +1,9 @@
 #include "forms/UserControl.h"
 
 #include "forms/PictureBox.h"
+#include "forms/Values.h"
 
 namespace forms {
-namespace {
-
-int ShiftState() {
-    return (GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (GetKeyState(VK_CONTROL) < 0 ? 2 : 0) |
-           (GetKeyState(VK_MENU) < 0 ? 4 : 0);
-}
-
-}  // namespace
 
 UserControl::UserControl() {
     canvas_.Surface().SetScaleMode(ScaleMode::Pixels);
@@ -51,10 +44,10 @@ void UserControl::PropertyChanged(std::string_view name) {
 bool UserControl::KeyMessage(UINT msg, WPARAM wp) {
     switch (msg) {
         case WM_KEYDOWN:
-            OnKeyDown(static_cast<int>(wp), ShiftState());
+            OnKeyDown(static_cast<int>(wp), KeyShiftState());
             return true;
         case WM_KEYUP:
-            OnKeyUp(static_cast<int>(wp), ShiftState());
+            OnKeyUp(static_cast<int>(wp), KeyShiftState());
             return true;
         case WM_CHAR:
             OnKeyPress(static_cast<char>(wp));
@@ -97,6 +90,14 @@ LRESULT UserControl::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 bool UserControl::ApplyProperty(std::string_view key, std::string_view value, std::string& error) {
+    if (key == "Default" || key == "Cancel") {
+        const auto v = ParseBool(value);
+        if (!v) {
+            return ValueError(error, "True or False", key, value);
+        }
+        (key == "Default" ? isDefault_ : isCancel_) = *v;
+        return true;
+    }
     if (key == "Enabled" || key == "Font") {
         return Control::ApplyProperty(key, value, error);
     }

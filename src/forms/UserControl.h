@@ -18,7 +18,7 @@
 namespace forms {
 
 class UserControl : public Control {
-   public:
+public:
     UserControl();
 
     forms::Surface& Surface() { return canvas_.Surface(); }
@@ -34,6 +34,17 @@ class UserControl : public Control {
     // Asks the control to write its properties into a new bag.
     PropertyBag SaveProperties() const;
 
+    // Extender Default and Cancel: Enter (Esc) in the form reaches the control through
+    // OnAccessKeyPress; DisplayAsDefault is the ambient value a default button draws by.
+    bool IsDefault() const { return isDefault_; }
+    bool IsCancel() const { return isCancel_; }
+    bool DisplayAsDefault() const { return isDefault_; }
+    void AccessKeyPress(int key) {
+        if (!Destroying()) {
+            OnAccessKeyPress(key);
+        }
+    }
+
     // The host's notice of a changed property (the name as the control passes it).
     std::function<void(std::string_view)> onPropertyChanged;
 
@@ -41,7 +52,7 @@ class UserControl : public Control {
     bool IsContainer() const override { return true; }
     PlaceArgs ChildPlace() override { return {.parent = Hwnd(), .canvas = &canvas_}; }
 
-   protected:
+protected:
     virtual void InitProperties() {}
     virtual void ReadProperties(const PropertyBag&) {}
     virtual void WriteProperties(PropertyBag&) const {}
@@ -57,6 +68,8 @@ class UserControl : public Control {
     virtual void OnKeyUp(int /*key*/, int /*shift*/) {}
     virtual void OnKeyPress(char /*key*/) {}
     virtual void OnGotFocus() {}
+    // Enter (VK_RETURN) for a Default control, Esc (VK_ESCAPE) for a Cancel control.
+    virtual void OnAccessKeyPress(int /*key*/) {}
     virtual void OnLostFocus() {}
 
     void PropertyChanged(std::string_view name);
@@ -65,13 +78,15 @@ class UserControl : public Control {
     // Unknown keys of the description go into the property bag.
     bool ApplyProperty(std::string_view key, std::string_view value, std::string& error) override;
 
-   private:
+private:
     bool KeyMessage(UINT msg, WPARAM wp);
 
     forms::Canvas canvas_;
     PropertyBag bag_;
     MouseEvents mouse_;
     bool userMode_ = true;
+    bool isDefault_ = false;
+    bool isCancel_ = false;
 };
 
 }  // namespace forms

@@ -27,7 +27,7 @@ struct WindowArgs {
 };
 
 class Window {
-   public:
+public:
     Window() = default;
     virtual ~Window();
     Window(const Window&) = delete;
@@ -47,7 +47,7 @@ class Window {
     void SetText(std::string_view text);
     RECT ClientRect() const;
 
-   protected:
+protected:
     // Derived classes handle what they need and pass the rest to Window::OnMessage.
     virtual LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
     // A notification the parent received for this child (WM_COMMAND, WM_NOTIFY, WM_DRAWITEM,
@@ -55,7 +55,7 @@ class Window {
     virtual bool OnReflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
     LRESULT DefaultProc(UINT msg, WPARAM wp, LPARAM lp);
 
-   private:
+private:
     static LRESULT CALLBACK Thunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
     bool ReflectToChild(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
 

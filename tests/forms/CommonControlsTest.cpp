@@ -35,7 +35,7 @@ End
 )";
 
 class CommonControlsTest : public ::testing::Test {
-   protected:
+protected:
     void SetUp() override {
         form.SetDescription("Common.form", kDescription);
         form.Show();

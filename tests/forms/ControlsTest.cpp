@@ -101,7 +101,7 @@ End
 )";
 
 class ControlsTest : public ::testing::Test {
-   protected:
+protected:
     void SetUp() override {
         form.SetDescription("Controls.form", kControls);
         form.Show();

@@ -17,10 +17,10 @@
 namespace {
 
 class DemoForm : public forms::Form {
-   public:
+public:
     DemoForm() : Form("Demo") {}
 
-   protected:
+protected:
     void OnLoad() override {
         forms::Surface& s = Surface();
         s.SetBackColor(forms::Rgb(236, 233, 216));
@@ -37,7 +37,7 @@ class DemoForm : public forms::Form {
         Menus().Find("exit_menu")->onClick = [this] { Unload(); };
     }
 
-   private:
+private:
     void FillPicture() {
         forms::Surface& p = Get<forms::PictureBox>("Picture1").Surface();
         for (int i = 0; i < 120; ++i) {

@@ -13,13 +13,13 @@
 namespace {
 
 class LoggingForm : public forms::Form {
-   public:
+public:
     using Form::Form;
     std::vector<std::string> log;
     bool cancelQuery = false;
     bool cancelUnload = false;
 
-   protected:
+protected:
     void OnLoad() override { log.push_back("Load"); }
     void OnQueryUnload(bool& cancel, forms::UnloadMode mode) override {
         log.push_back("QueryUnload " + std::to_string(static_cast<int>(mode)));
@@ -146,11 +146,11 @@ TEST(Form, DescriptionErrorsNameFileAndLine) {
 
 // Opens a modal form from inside DoEvents and closes it from a later message.
 class Opener : public forms::Window {
-   public:
+public:
     forms::Form modal{"Modal"};
     std::vector<std::string> log;
 
-   protected:
+protected:
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override {
         if (msg == WM_APP) {
             log.push_back("open");

@@ -27,10 +27,10 @@ DWORD gFakeNow = 1000;
 DWORD FakeClock() { return gFakeNow; }
 
 class Counter : public forms::Window {
-   public:
+public:
     int seen = 0;
 
-   protected:
+protected:
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override {
         if (msg == WM_APP) {
             ++seen;
@@ -138,7 +138,7 @@ TEST(Settings, RoundTripsUnderTheApplicationsSection) {
 namespace {
 
 class RecordingLog : public forms::EventLogSink {
-   public:
+public:
     std::vector<std::pair<forms::EventType, std::string>> entries;
     void Write(forms::EventType type, const std::string& text) override {
         entries.emplace_back(type, text);

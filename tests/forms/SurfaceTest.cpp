@@ -16,7 +16,7 @@ constexpr forms::Color kRed = Rgb(255, 0, 0);
 constexpr forms::Color kBlue = Rgb(0, 0, 255);
 
 class SurfaceTest : public ::testing::Test {
-   protected:
+protected:
     void SetUp() override {
         form.Load();
         box = &static_cast<forms::PictureBox&>(

@@ -9,7 +9,7 @@
 namespace {
 
 class Dial : public forms::UserControl {
-   public:
+public:
     int value = 0;
     std::string caption;
     bool initialised = false;
@@ -26,7 +26,7 @@ class Dial : public forms::UserControl {
     }
     std::string_view TypeName() const override { return "Dial"; }
 
-   protected:
+protected:
     void InitProperties() override { initialised = true; }
     void ReadProperties(const forms::PropertyBag& bag) override {
         value = bag.ReadLong("Value", 0);
