@@ -2,8 +2,11 @@
 
 #include <shlobj.h>
 
+#include <cctype>
+#include <string_view>
 #include <vector>
 
+#include "forms/Application.h"
 #include "forms/MsgBox.h"
 #include "services/Paths.h"
 #include "services/ShellPlatform.h"
@@ -23,6 +26,17 @@ std::vector<char> DoubleNulList(const std::string& path) {
     return list;
 }
 
+bool IsWebAddress(const std::string& text) {
+    const auto starts = [&text](std::string_view prefix) {
+        if (text.size() <= prefix.size()) return false;
+        for (std::size_t i = 0; i < prefix.size(); ++i) {
+            if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+        }
+        return true;
+    };
+    return starts("http://") || starts("https://");
+}
+
 int CALLBACK BrowseCallbackProc(HWND dialog, UINT msg, LPARAM, LPARAM data) {
     if (msg == BFFM_INITIALIZED) SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, data);
     return 0;
@@ -33,7 +47,9 @@ int CALLBACK BrowseCallbackProc(HWND dialog, UINT msg, LPARAM, LPARAM data) {
 bool IsUserAdmin() { return IsUserAnAdmin() == 1; }
 
 void OpenWithShell(const std::string& path) {
-    if (path.empty() || GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return;
+    const bool onDisk =
+        !path.empty() && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (!onDisk && !IsWebAddress(path)) return;
     CurrentShellPlatform().ShellOpen(nullptr, nullptr, path.c_str(), nullptr, nullptr,
                                      SW_SHOWNORMAL);
 }
@@ -88,7 +104,7 @@ std::string ShowSaveDialog(HWND hwndOwner, const std::string& filter, const std:
     OPENFILENAMEA dialog{};
     dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400A;  // the 76-byte record
     dialog.hwndOwner = hwndOwner;
-    dialog.hInstance = GetModuleHandleA(nullptr);
+    dialog.hInstance = forms::Application::Instance();
     dialog.lpstrFilter = filterList.c_str();
     dialog.lpstrFile = file.data();
     dialog.nMaxFile = kSaveFileChars;

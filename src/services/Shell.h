@@ -11,8 +11,8 @@ namespace services {
 // True exactly when the shell's administrator test says so.
 bool IsUserAdmin();
 
-// Opens an existing file or folder with its default verb. A text that names nothing on disk is
-// not passed to the shell, so it can never run as a command or an address.
+// Opens an existing file or folder, or a web address, with its default verb. Any other text is
+// not passed to the shell, so it can never run as a command.
 void OpenWithShell(const std::string& path);
 
 // Copies `sourceFile` through the shell into the folder part of `targetFilePath` (one trailing

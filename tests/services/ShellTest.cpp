@@ -71,15 +71,19 @@ TEST(Shell, OpenWithShellOpensExistingPathsOnly) {
     ScopedShellPlatform use(platform);
     OpenWithShell(file);
     OpenWithShell(dir.Path().string());
+    OpenWithShell("https://www.example.com/kelvora/");
     OpenWithShell("calc");  // names no file: never handed to the shell
+    OpenWithShell("cmd /c del x");
+    OpenWithShell("http://");
     OpenWithShell("");
-    ASSERT_EQ(platform.opens.size(), 2u);
+    ASSERT_EQ(platform.opens.size(), 3u);
     const OpenCall& call = platform.opens[0];
     EXPECT_EQ(call.owner, nullptr);
     EXPECT_FALSE(call.verbGiven || call.paramsGiven || call.folderGiven);
     EXPECT_EQ(call.file, file);
     EXPECT_EQ(call.show, SW_SHOWNORMAL);
     EXPECT_EQ(platform.opens[1].file, dir.Path().string());
+    EXPECT_EQ(platform.opens[2].file, "https://www.example.com/kelvora/");
 }
 
 TEST(Shell, CopyFileToFolderCopiesUnderTheSourceName) {
