@@ -7,6 +7,7 @@
 #include "forms/Form.h"
 #include "forms/Graphics.h"
 #include "forms/ListControls.h"
+#include "forms/ListView.h"
 #include "forms/TextBox.h"
 #include "forms/Timer.h"
 
@@ -278,6 +279,27 @@ TEST(ControlsFromDescription, TextBoxKeyPressCanDropCharacters) {
         SendMessageA(box.Hwnd(), WM_CHAR, static_cast<unsigned char>(c), 0);
     }
     EXPECT_EQ(box.Text(), "42");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ControlsInput, KeysAndRightClicksReachTheHost) {
+    forms::Form f("Input");
+    f.Load();
+    auto& list = static_cast<forms::ListBox&>(f.AddControl(std::make_unique<forms::ListBox>(), "List1"));
+    int key = 0;
+    list.onKeyDown = [&](int k, int) { key = k; };
+    SendMessageA(list.Hwnd(), WM_KEYDOWN, VK_DELETE, 0);
+    EXPECT_EQ(key, VK_DELETE);
+
+    auto& lv = static_cast<forms::ListView&>(f.AddControl(std::make_unique<forms::ListView>(), "ListView1"));
+    int button = 0;
+    lv.onMouseUp = [&](const forms::MouseEvent& e) { button = e.button; };
+    NMHDR hdr{lv.Hwnd(), 0, static_cast<UINT>(NM_RCLICK)};
+    SendMessageA(f.Hwnd(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&hdr));
+    EXPECT_EQ(button, 2);
 }
 
 }  // namespace

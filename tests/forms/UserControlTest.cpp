@@ -37,6 +37,7 @@ protected:
         bag.WriteString("Caption", caption, "none");
     }
     void OnClick() override { SetValue(value + 1); }
+    void OnAccessKeyPress(int key) override { SetValue(key); }
 };
 
 constexpr const char* kHost = R"(Form DialHost
@@ -48,6 +49,7 @@ constexpr const char* kHost = R"(Form DialHost
         value = 7
         CAPTION = "Seven"
         Tag = "t"
+        Default = True
     End
     Begin Dial Dial2
         Align = 1
@@ -93,6 +95,10 @@ TEST(UserControl, RaisesEventsWithByReferenceAnswers) {
     }
     EXPECT_EQ(d.value, 8);
     EXPECT_EQ(changed, std::vector<std::string>{"Value"});
+    EXPECT_TRUE(d.DisplayAsDefault());
+    d.onChanging = nullptr;
+    SendMessageA(f.Hwnd(), WM_COMMAND, IDOK, 0);  // Enter in the form
+    EXPECT_EQ(d.value, VK_RETURN);
 }
 
 }  // namespace
