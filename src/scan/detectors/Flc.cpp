@@ -18,8 +18,8 @@ constexpr std::int64_t kMinFlcLength = 129;
 constexpr std::int64_t kFlcSkipBack = 30;
 
 struct Variant {
-    std::uint8_t flags;          // low byte of the flags at header offset 14
-    std::size_t zeroFrom;        // header bytes from here to the end are reserved (zero)
+    std::uint8_t flags;    // low byte of the flags at header offset 14
+    std::size_t zeroFrom;  // header bytes from here to the end are reserved (zero)
 };
 constexpr Variant kFlc{.flags = 3, .zeroFrom = 88};
 constexpr Variant kFli{.flags = 0, .zeroFrom = 20};

@@ -14,7 +14,9 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr std::string_view kEndOfImage = "\xFF\xD9"sv;
-constexpr std::string_view kThumbnailResource = "\x01\x00" "8BIM\x04\x06"sv;
+constexpr std::string_view kThumbnailResource =
+    "\x01\x00"
+    "8BIM\x04\x06"sv;
 constexpr std::size_t kJfifArea = 18;  // "IF" of the JFIF identifier lies within these bytes
 constexpr std::int64_t kJpgSkipBack = 5;
 

@@ -12,7 +12,7 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::string_view kTrack = "MTrk\x00\x00"sv;         // id and high bytes of its length
+constexpr std::string_view kTrack = "MTrk\x00\x00"sv;           // id and high bytes of its length
 constexpr std::string_view kEndOfTrack = "\x00\xFF\x2F\x00"sv;  // delta 0, end-of-track event
 constexpr std::int64_t kMidSkipBack = 2;
 

@@ -41,7 +41,8 @@ std::optional<std::int64_t> WalkPages(ScanState& s, std::int64_t P) {
         if (table.size() != segments) break;
         std::int64_t body = 0;
         for (const std::uint8_t lacing : table) body += lacing;
-        const std::int64_t next = pos + kPageHeaderSize + static_cast<std::int64_t>(segments) + body;
+        const std::int64_t next =
+            pos + kPageHeaderSize + static_cast<std::int64_t>(segments) + body;
         if (next - 1 > FL || next - P > kMaxOggLength) break;
         pos = next;
         length = pos - P;

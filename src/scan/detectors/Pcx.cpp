@@ -16,7 +16,7 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::uint8_t kManufacturer = 0x0A;  // the header's first byte, just before the match
+constexpr std::uint8_t kManufacturer = 0x0A;    // the header's first byte, just before the match
 constexpr std::size_t kMaxCandidate = 2000000;  // bytes of a candidate decoded
 constexpr std::size_t kHeaderSize = 128;
 constexpr std::size_t kBitsPerPixelOffset = 3;

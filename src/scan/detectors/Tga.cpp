@@ -9,7 +9,7 @@ namespace scan {
 namespace {
 
 constexpr std::int64_t kTgaHeaderSize = 18;
-constexpr std::uint8_t kDescriptorAlpha8 = 8;  // 8 alpha bits: 4 bytes a pixel
+constexpr std::uint8_t kDescriptorAlpha8 = 8;   // 8 alpha bits: 4 bytes a pixel
 constexpr std::uint8_t kDescriptorNoAlpha = 0;  // 3 bytes a pixel
 
 }  // namespace

@@ -34,7 +34,7 @@ bool CheckFor_TIF(ScanState& s) noexcept {
     if (z == 0) return false;
     if (InStr(W.first(std::min(z, W.size())), kJpegStart) != 0) return false;  // JPEG inside
     const std::int64_t length = P == 1 ? FL : static_cast<std::int64_t>(z) + 4;
-    if (length > kMaxPosition) return false;  // a find's length is a 32-bit count
+    if (length > kMaxPosition) return false;           // a find's length is a 32-bit count
     return s.Extract(P, s.CurrentFormatName, length);  // no skip
 }
 

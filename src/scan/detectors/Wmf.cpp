@@ -11,7 +11,7 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::uint8_t kKeyLastByte = 0x9A;  // of the key 9AC6CDD7
+constexpr std::uint8_t kKeyLastByte = 0x9A;                            // of the key 9AC6CDD7
 constexpr std::string_view kEofRecord = "\x03\x00\x00\x00\x00\x00"sv;  // 3 words, function 0
 
 }  // namespace

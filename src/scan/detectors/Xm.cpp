@@ -8,8 +8,8 @@
 namespace scan {
 namespace {
 
-constexpr std::int32_t kXmHeaderSize = 276;          // the header size field's only value
-constexpr std::int64_t kFirstPatternOffset = 336;    // 60 + 276
+constexpr std::int32_t kXmHeaderSize = 276;        // the header size field's only value
+constexpr std::int64_t kFirstPatternOffset = 336;  // 60 + 276
 constexpr std::int64_t kPatternHeaderSize = 9;
 constexpr std::int32_t kSampleHeaderSize = 40;
 constexpr std::int64_t kMinXmLength = 23;
@@ -44,7 +44,8 @@ bool WalkInstrument(ScanState& s, Walk& w) {
     if (!w.Spend(1 + (samples > 0 ? samples : 0))) return false;
     const std::int64_t sampleHeaders = w.pos + headerSize;
     std::int64_t dataLength = 0;
-    for (std::int64_t k = 0; k < samples; ++k) dataLength += s.LongAt(sampleHeaders + kSampleHeaderSize * k);
+    for (std::int64_t k = 0; k < samples; ++k)
+        dataLength += s.LongAt(sampleHeaders + kSampleHeaderSize * k);
     w.pos = sampleHeaders + kSampleHeaderSize * samples + dataLength;
     return true;
 }
@@ -64,7 +65,8 @@ bool CheckFor_XM(ScanState& s) noexcept {
         if (!WalkInstrument(s, w)) return false;
     }
     const std::int64_t length = w.pos - P;
-    if (length < kMinXmLength || length > static_cast<std::int64_t>(s.SourceFileLength)) return false;
+    if (length < kMinXmLength || length > static_cast<std::int64_t>(s.SourceFileLength))
+        return false;
     if (length > kMaxPosition) return false;
     if (!s.Extract(P, s.CurrentFormatName, length)) return false;
     s.SearchCursor += length - kXmSkipBack;

@@ -68,7 +68,7 @@ inline std::string Embedded(const std::string& sample, std::size_t after = 1000)
 }
 
 class ScanRun {
-public:
+   public:
     explicit ScanRun(const FormatFlags& flags = FormatFlags{})
         : store_((dir_.Path() / "app").string()), state_(host, store_) {
         state_.options.ScanFormatFlags = flags;
@@ -117,14 +117,16 @@ public:
     ScanState& State() { return state_; }
     HeadlessHost host;
 
-private:
+   private:
     testing_support::TempDir dir_;
     Store store_;
     ScanState state_;
 };
 
 // Little-endian and big-endian fields for the byte builders.
-inline std::string Le16(std::uint32_t v) { return {static_cast<char>(v), static_cast<char>(v >> 8)}; }
+inline std::string Le16(std::uint32_t v) {
+    return {static_cast<char>(v), static_cast<char>(v >> 8)};
+}
 inline std::string Le32(std::uint32_t v) { return Le16(v & 0xFFFF) + Le16(v >> 16); }
 inline std::string Be32(std::uint32_t v) {
     return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),

@@ -20,7 +20,8 @@ TEST(EmfDetector, StartsFortyBytesBeforeTheSignatureAndTakesNBytes) {
         std::vector<std::int64_t> lengths;
     } cases[] = {
         {"embedded", Embedded(emf), {static_cast<std::int64_t>(emf.size())}},
-        {"at the start of the file: the match at 41, the find from 1", emf + Filler(10),
+        {"at the start of the file: the match at 41, the find from 1",
+         emf + Filler(10),
          {static_cast<std::int64_t>(emf.size())}},
         {"a record type other than the header", Embedded(notHeader), {}},
         {"nBytes beyond the scanned file", Embedded(tooLong, 100), {}},

@@ -23,7 +23,8 @@ TEST(FolderOfAllFormats, EachEmbeddedFileIsStoredOnceByteForByte) {
     int n = 0;
     for (const Sample& sample : Samples()) {
         const std::string content = Filler(700, 50 + n) + sample.make() + Filler(900, 90 + n);
-        const std::int64_t length = static_cast<std::int64_t>(content.size()) - 1600 + sample.smallDelta;
+        const std::int64_t length =
+            static_cast<std::int64_t>(content.size()) - 1600 + sample.smallDelta;
         expected[sample.format].push_back(Stored(content, 701, length, Info(sample.format).code));
         const std::string name = (n < 10 ? "0" : "") + std::to_string(n) + ".bin";
         testing_support::WriteFile(run.SourceFolder() + "/" + name, content);

@@ -9,7 +9,8 @@ namespace {
 // at offset 192 tells where the search for the trailer starts.
 std::string MakeGif(const char* version, std::size_t size, std::uint8_t searchFrom,
                     const std::string& trailer) {
-    std::string gif = std::string("GIF") + version + Filler(size - 6 - trailer.size(), 21) + trailer;
+    std::string gif =
+        std::string("GIF") + version + Filler(size - 6 - trailer.size(), 21) + trailer;
     gif[192] = static_cast<char>(searchFrom);
     return gif;
 }

@@ -10,8 +10,8 @@ TEST(IffDetector, TakesTheBigEndianSizePlusEightWhenAnIlbmIsInside) {
     // Size field 00 01 0A 05: 68,101, every byte counted with two hexadecimal digits.
     std::string big = MakeIff(68101 - 4 - 8 - 20 - 8);
     ASSERT_EQ(big.substr(4, 4), std::string("\x00\x01\x0A\x05", 4));
-    const std::string sound = "FORM" + Be32(4 + 8 + 40) + "8SVX" + "VHDR" + Be32(20) +
-                              Body(20) + "BODY" + Be32(12) + Body(12);
+    const std::string sound = "FORM" + Be32(4 + 8 + 40) + "8SVX" + "VHDR" + Be32(20) + Body(20) +
+                              "BODY" + Be32(12) + Body(12);
     struct Case {
         const char* name;
         std::string sample;

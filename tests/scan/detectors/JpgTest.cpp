@@ -13,14 +13,16 @@ TEST(JpgDetector, EndsAtTheEndOfImageOrAfterAPhotoshopThumbnail) {
     const std::string photoshop = kStart + Filler(20, 31) + "Photoshop 3.0" + Filler(10, 32) +
                                   kEnd + Filler(10, 33) + std::string("\x01\x00", 2) +
                                   "8BIM\x04\x06" + Filler(50, 34) + kEnd;
-    const std::string notJfif = std::string("\xFF\xD8\xFF\xE0\x00\x10XXXX", 10) + Filler(30, 35) + kEnd;
+    const std::string notJfif =
+        std::string("\xFF\xD8\xFF\xE0\x00\x10XXXX", 10) + Filler(30, 35) + kEnd;
     struct Case {
         const char* name;
         std::string sample;
         std::vector<std::int64_t> lengths;
     } cases[] = {
         {"the first end of image", kStart + Filler(100, 36) + kEnd + Filler(20, 37) + kEnd, {113}},
-        {"past the thumbnail's end marker", photoshop,
+        {"past the thumbnail's end marker",
+         photoshop,
          {static_cast<std::int64_t>(photoshop.size())}},
         {"an APP0 segment that is not JFIF", notJfif, {}},
         {"no end of image", kStart + Filler(100, 38), {}},

@@ -30,15 +30,21 @@ TEST(OggDetector, WalksThePagesToTheEndOfTheLastStream) {
         std::string content;
         std::vector<std::int64_t> lengths;
     } cases[] = {
-        {"one stream, foreign bytes after it", Embedded(one), {static_cast<std::int64_t>(one.size())}},
-        {"two streams in one: one find to the second stream's end", Embedded(two),
+        {"one stream, foreign bytes after it",
+         Embedded(one),
+         {static_cast<std::int64_t>(one.size())}},
+        {"two streams in one: one find to the second stream's end",
+         Embedded(two),
          {static_cast<std::int64_t>(two.size())}},
-        {"no end-of-stream page: to the last whole page", Embedded(cut),
+        {"no end-of-stream page: to the last whole page",
+         Embedded(cut),
          {static_cast<std::int64_t>(cut.size())}},
         {"a first page cut by the end of the file: to the end of the file",
-         Embedded(brokenFirstPage, 0), {100}},
+         Embedded(brokenFirstPage, 0),
+         {100}},
         {"a first page cut by the end of the file, an end marker in it",
-         Filler(1000) + brokenFirstPage + std::string("\x00\x0E\x0E", 3) + Body(10), {104}},
+         Filler(1000) + brokenFirstPage + std::string("\x00\x0E\x0E", 3) + Body(10),
+         {104}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

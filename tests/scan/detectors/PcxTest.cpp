@@ -42,13 +42,21 @@ TEST(PcxDetector, MeasuresByPaletteOrByReencodingTheSameOnEveryRun) {
         std::vector<std::int64_t> lengths;
     } cases[] = {
         {"256 colours: the header, the data and 769 bytes from the marker",
-         MakePcx(1, 8, 2, rle + palette), 1000, {128 + 4 + 769}},
+         MakePcx(1, 8, 2, rle + palette),
+         1000,
+         {128 + 4 + 769}},
         {"256 colours without a black first entry: the 24-bit re-encoding",
-         MakePcx(1, 8, 2, ramp + greyPalette), 1000, {128 + 48}},
+         MakePcx(1, 8, 2, ramp + greyPalette),
+         1000,
+         {128 + 48}},
         {"a re-encoding shorter than the candidate's own data: its data",
-         MakePcx(3, 8, 2, "\xD8\x40\xD8\x40"), 1000, {128 + 4}},
-        {"at the end of the file: to its last byte", MakePcx(3, 8, 2, std::string(5, '\x40')),
-         0, {128 + 5}},
+         MakePcx(3, 8, 2, "\xD8\x40\xD8\x40"),
+         1000,
+         {128 + 4}},
+        {"at the end of the file: to its last byte",
+         MakePcx(3, 8, 2, std::string(5, '\x40')),
+         0,
+         {128 + 5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -13,7 +13,9 @@ TEST(PpmDetector, AddsTheHeaderLengthToThePixelBytes) {
         std::vector<std::int64_t> lengths;
     } cases[] = {
         {"blanks between the fields", "P6 640 480 255\n", 640 * 480 * 3, {921615}},
-        {"a comment line counts in the header", "P6\n#23456789\n640 480\n255\n", 640 * 480 * 3,
+        {"a comment line counts in the header",
+         "P6\n#23456789\n640 480\n255\n",
+         640 * 480 * 3,
          {921625}},
         {"line feeds", "P6\n4 2\n255\n", 24, {35}},
         {"dimensions on separate lines", "P6\n4\n2\n255\n", 24, {}},

@@ -62,16 +62,19 @@ inline std::string MakeBik(std::uint32_t audioTracks = 1, std::size_t dataSize =
 inline std::string MakeXm(std::uint16_t patterns = 2, std::uint16_t instruments = 2,
                           std::uint16_t packedSize = 64) {
     std::string head = "Extended Module: " + Body(20) + "\x1A" + Body(20, 'z') + Le16(0x104) +
-                       Le32(276) + Le16(1) + Le16(0) + Le16(4) + Le16(patterns) + Le16(instruments) +
-                       Le16(1) + Le16(6) + Le16(125) + std::string(256, '\0');
+                       Le32(276) + Le16(1) + Le16(0) + Le16(4) + Le16(patterns) +
+                       Le16(instruments) + Le16(1) + Le16(6) + Le16(125) + std::string(256, '\0');
     for (std::uint16_t i = 0; i < patterns; ++i) {
-        head += Le32(9) + std::string(1, '\0') + Le16(64) + Le16(packedSize) + Body(packedSize, 'p');
+        head +=
+            Le32(9) + std::string(1, '\0') + Le16(64) + Le16(packedSize) + Body(packedSize, 'p');
     }
     for (std::uint16_t i = 0; i < instruments; ++i) {
-        std::string instrument = Le32(263) + Body(22, 'i') + std::string(1, '\0') + Le16(1) + Le32(40);
+        std::string instrument =
+            Le32(263) + Body(22, 'i') + std::string(1, '\0') + Le16(1) + Le32(40);
         instrument += std::string(263 - instrument.size(), '\0');
         const std::uint32_t sampleLength = 100 + i;
-        instrument += Le32(sampleLength) + Le32(0) + Le32(0) + Body(28, 's') + Body(sampleLength, 'd');
+        instrument +=
+            Le32(sampleLength) + Le32(0) + Le32(0) + Body(28, 's') + Body(sampleLength, 'd');
         head += instrument;
     }
     return head;
@@ -82,8 +85,8 @@ inline std::string MakeMid(int tracks = 3) {
     std::string file = "MThd" + Be32(6) + std::string("\x00\x01", 2) + std::string(1, '\0') +
                        std::string(1, static_cast<char>(tracks)) + std::string("\x00\x60", 2);
     for (int t = 0; t < tracks; ++t) {
-        const std::string events = std::string("\x00\x90\x3C\x40\x60\x80\x3C\x40", 8) +
-                                    std::string("\x00\xFF\x2F\x00", 4);
+        const std::string events =
+            std::string("\x00\x90\x3C\x40\x60\x80\x3C\x40", 8) + std::string("\x00\xFF\x2F\x00", 4);
         file += "MTrk" + Be32(events.size()) + events;
     }
     return file;
@@ -93,7 +96,8 @@ inline std::string MakeMid(int tracks = 3) {
 inline std::string MakeMp3(int frames = 4, bool id3v2 = false) {
     std::string song;
     if (id3v2) song += "ID3" + std::string("\x03\x00\x00\x00\x00\x00\x0A", 7) + Body(10, 't');
-    for (int i = 0; i < frames; ++i) song += std::string("\xFF\xFB\x90\x0C\x00", 5) + Body(412, 'm');
+    for (int i = 0; i < frames; ++i)
+        song += std::string("\xFF\xFB\x90\x0C\x00", 5) + Body(412, 'm');
     return song + "TAG" + Body(125, 'g');
 }
 

@@ -10,8 +10,8 @@ namespace {
 // bytes in all.
 std::string MakeSwf(const char* signature, std::uint8_t version, std::uint32_t length,
                     std::size_t size) {
-    std::string swf = signature + std::string(1, static_cast<char>(version)) + Le32(length) +
-                      Body(size - 8, 'w');
+    std::string swf =
+        signature + std::string(1, static_cast<char>(version)) + Le32(length) + Body(size - 8, 'w');
     swf.replace(19, 2, Le16(10));
     return swf;
 }

@@ -21,7 +21,8 @@ TEST(TifDetector, NeedsADirectoryBeyond512BytesAndNoJpegInside) {
     } cases[] = {
         {"directory after the pixels", tif, {static_cast<std::int64_t>(tif.size()) - 1}},
         {"first directory offset 8", nearDirectory, {}},
-        {"first directory offset 8, the field at 90 beyond 512", saved,
+        {"first directory offset 8, the field at 90 beyond 512",
+         saved,
          {static_cast<std::int64_t>(tif.size()) - 1}},
         {"a JPEG stream inside", withJpeg, {}},
         {"a directory offset past the end of the file", tif.substr(0, 500), {}},
