@@ -21,9 +21,8 @@ bool CheckFor_BIK(ScanState& s) noexcept {
     const std::int32_t height = s.LongAt(P + 24);
     if (audioTracks != 0 && audioTracks != 1) return false;
     if (width < 1 || width > kMaxSide || height < 1 || height > kMaxSide) return false;
-    if (length < kMinBikLength || length > static_cast<std::int64_t>(s.SourceFileLength))
-        return false;
-    if (length > kMaxPosition) return false;
+    const auto FL = static_cast<std::int64_t>(s.SourceFileLength);
+    if (length < kMinBikLength || length > FL || length > kMaxPosition) return false;
     if (!s.Extract(P, s.CurrentFormatName, length)) return false;
     s.SearchCursor += length - kBikSkipBack;
     return true;

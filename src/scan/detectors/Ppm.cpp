@@ -71,8 +71,8 @@ bool CheckFor_PPM(ScanState& s) noexcept {
     const std::int64_t pixelBytes = dims->first * dims->second * 3;
     const std::int64_t length = pixelBytes + headerLength;
     if (pixelBytes <= 0 || length < kMinPpmLength) return false;
-    if (length > static_cast<std::int64_t>(s.SourceFileLength) || length > kMaxPosition)
-        return false;
+    const auto FL = static_cast<std::int64_t>(s.SourceFileLength);
+    if (length > FL || length > kMaxPosition) return false;
     if (!s.Extract(P, s.CurrentFormatName, length)) return false;
     s.SearchCursor += length - kPpmSkipBack;
     return true;

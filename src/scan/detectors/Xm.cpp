@@ -44,8 +44,9 @@ bool WalkInstrument(ScanState& s, Walk& w) {
     if (!w.Spend(1 + (samples > 0 ? samples : 0))) return false;
     const std::int64_t sampleHeaders = w.pos + headerSize;
     std::int64_t dataLength = 0;
-    for (std::int64_t k = 0; k < samples; ++k)
+    for (std::int64_t k = 0; k < samples; ++k) {
         dataLength += s.LongAt(sampleHeaders + kSampleHeaderSize * k);
+    }
     w.pos = sampleHeaders + kSampleHeaderSize * samples + dataLength;
     return true;
 }
@@ -65,9 +66,8 @@ bool CheckFor_XM(ScanState& s) noexcept {
         if (!WalkInstrument(s, w)) return false;
     }
     const std::int64_t length = w.pos - P;
-    if (length < kMinXmLength || length > static_cast<std::int64_t>(s.SourceFileLength))
-        return false;
-    if (length > kMaxPosition) return false;
+    const auto FL = static_cast<std::int64_t>(s.SourceFileLength);
+    if (length < kMinXmLength || length > FL || length > kMaxPosition) return false;
     if (!s.Extract(P, s.CurrentFormatName, length)) return false;
     s.SearchCursor += length - kXmSkipBack;
     return true;
