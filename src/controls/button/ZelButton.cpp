@@ -109,11 +109,6 @@ void ZelButton::SetShown(bool shown) {
     }
 }
 
-void ZelButton::SetDisplayAsDefault(bool on) {
-    displayAsDefault_ = on;
-    Refresh();
-}
-
 // Reports the change, then lays out (which repaints) or just repaints.
 void ZelButton::Changed(std::string_view name, bool layOut) {
     PropertyChanged(name);

@@ -108,9 +108,6 @@ class ZelButton : public forms::UserControl,
     // pointer is over the button the control holds it and this reads "".
     const std::string& ContainerToolTipText() const { return p_.containerToolTipText; }
     void SetContainerToolTipText(std::string_view v) { p_.containerToolTipText = v; }
-    // The container's ambient DisplayAsDefault: the button is its window's default button.
-    void SetDisplayAsDefault(bool on);
-
     // The visual-style theme style 6 draws with (the system's unless a test sets one).
     void SetTheme(button::ButtonTheme* theme) {
         theme_ = theme ? theme : &button::SystemButtonTheme();
@@ -140,6 +137,8 @@ class ZelButton : public forms::UserControl,
     void OnKeyUp(int key, int shift) override;
     void OnGotFocus() override;
     void OnLostFocus() override;
+    // Enter or Esc for the window's Default or Cancel button.
+    void OnAccessKeyPress(int key) override;
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     bool OnReflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
 
@@ -179,7 +178,6 @@ class ZelButton : public forms::UserControl,
     services::cMessageHook hook_;
     button::ButtonTheme* theme_;
     bool isShown_ = false;
-    bool displayAsDefault_ = false;
     bool trackingAvailable_ = false;
     bool trackWithUser32_ = true;
     bool laying_ = false;

@@ -63,6 +63,8 @@ void ZelButton::OnGotFocus() { input_.Focus(true); }
 
 void ZelButton::OnLostFocus() { input_.Focus(false); }
 
+void ZelButton::OnAccessKeyPress(int) { input_.AccessKey(); }
+
 LRESULT ZelButton::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     if (Destroying()) {
         return UserControl::OnMessage(msg, wp, lp);

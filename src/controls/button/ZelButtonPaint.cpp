@@ -85,7 +85,7 @@ void ZelButton::Refresh() {
                .height = buttonRect_.bottom,
                .hasFocus = status_.hasFocus,
                .showFocus = p_.showFocus,
-               .displayAsDefault = displayAsDefault_,
+               .displayAsDefault = DisplayAsDefault(),
                .useCustomColors = p_.useCustomColors,
                .backColor = button::TranslateColor(p_.backColor),
                .highlightColor = button::TranslateColor(p_.highlightColor),

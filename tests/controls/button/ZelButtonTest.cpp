@@ -247,6 +247,17 @@ class TipMessages {
     HHOOK hook_;
 };
 
+TEST(ZelButtonWindow, DefaultButtonTakesEnterAndDrawsAsDefault) {
+    ButtonWindow w("        Style = 0\n        Default = True\n");
+    ZelButton& b = w.Button();
+    EXPECT_TRUE(b.DisplayAsDefault());
+    ::SetFocus(w.Form().Hwnd());
+    b.Refresh();
+    EXPECT_EQ(b.Surface().Point(0, 0), 0);  // style 0: the black box of the default button
+    w.DialogKey(WM_KEYDOWN, VK_RETURN);
+    EXPECT_EQ(w.log, (Log{"ZelButton1.Click@2"}));
+}
+
 TEST(ZelButtonWindow, TooltipTakesTheWindowsTextWhileThePointerIsOver) {
     ButtonWindow w("        ToolTipTitle = \"Scan\"\n        ToolTipIcon = 1\n");
     ZelButton& b = w.Button();
