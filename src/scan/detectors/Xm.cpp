@@ -14,8 +14,9 @@ constexpr std::int64_t kPatternHeaderSize = 9;
 constexpr std::int32_t kSampleHeaderSize = 40;
 constexpr std::int64_t kMinXmLength = 23;
 constexpr std::int64_t kXmSkipBack = 100;
-// Field reads the walk may make; a real module needs a few thousand.
-constexpr std::int64_t kMaxWalkSteps = 1 << 20;
+// Field reads the walk may make. A module of the format's most patterns (256) and instruments
+// (128 of 16 samples) needs fewer than 2,500.
+constexpr std::int64_t kMaxWalkSteps = 65536;
 
 struct Walk {
     std::int64_t pos = 0;
