@@ -2,10 +2,8 @@
 
 #include <wininet.h>
 
-#include <algorithm>
-#include <cctype>
-
 #include "services/ShellPlatform.h"
+#include "services/Text.h"
 
 namespace services {
 namespace {
@@ -17,13 +15,6 @@ DWORD ConnectedFlags(bool& connected) {
     DWORD flags = 0;
     connected = CurrentShellPlatform().ConnectedState(flags) != FALSE;
     return flags;
-}
-
-bool IsWebAddress(const std::string& url) {
-    std::string lower = url.substr(0, 8);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
 }
 
 }  // namespace

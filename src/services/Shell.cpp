@@ -2,8 +2,6 @@
 
 #include <shlobj.h>
 
-#include <cctype>
-#include <string_view>
 #include <vector>
 
 #include "forms/Application.h"
@@ -24,17 +22,6 @@ std::vector<char> DoubleNulList(const std::string& path) {
     list.push_back('\0');
     list.push_back('\0');
     return list;
-}
-
-bool IsWebAddress(const std::string& text) {
-    const auto starts = [&text](std::string_view prefix) {
-        if (text.size() <= prefix.size()) return false;
-        for (std::size_t i = 0; i < prefix.size(); ++i) {
-            if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-        }
-        return true;
-    };
-    return starts("http://") || starts("https://");
 }
 
 int CALLBACK BrowseCallbackProc(HWND dialog, UINT msg, LPARAM, LPARAM data) {

@@ -2,7 +2,8 @@
 
 #include <windows.h>
 
-#include <cmath>
+#include <cctype>
+#include <string_view>
 
 #include "base/RuntimeError.h"
 
@@ -32,6 +33,17 @@ double HexStringToNumber(const std::string& hexText) {
         weight *= 256;
     }
     return sum;
+}
+
+bool IsWebAddress(const std::string& text) {
+    const auto startsWith = [&text](std::string_view prefix) {
+        if (text.size() <= prefix.size()) return false;
+        for (std::size_t i = 0; i < prefix.size(); ++i) {
+            if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+        }
+        return true;
+    };
+    return startsWith("http://") || startsWith("https://");
 }
 
 std::string ReadIniString(const std::string& section, const std::string& key,

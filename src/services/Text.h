@@ -13,6 +13,9 @@ std::string TrimAtNull(const std::string& text);
 // Throws base::RuntimeError 13 "Type mismatch" for a character that is not a hex digit.
 double HexStringToNumber(const std::string& hexText);
 
+// True for "http://" or "https://" (either case) followed by an address.
+bool IsWebAddress(const std::string& text);
+
 // The value of `key` in `[section]` of `iniFile` (a full path), at most 255 characters;
 // `defaultValue` when the file, the section or the key is missing. A key present with an empty
 // value gives "".

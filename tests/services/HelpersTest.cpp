@@ -122,6 +122,19 @@ TEST(TextHelpers, TrimAtNull) {
     for (const auto& [text, expected] : cases) EXPECT_EQ(TrimAtNull(text), expected);
 }
 
+TEST(TextHelpers, IsWebAddress) {
+    const std::pair<std::string, bool> cases[] = {
+        {"http://example.com/x", true},
+        {"HTTPS://example.com", true},
+        {"http://", false},
+        {"ftp://example.com", false},
+        {"file:///C:/x", false},
+        {"C:\\http://x", false},
+        {"", false},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(IsWebAddress(text), expected) << text;
+}
+
 TEST(TextHelpers, ReadIniString) {
     testing_support::TempDir dir;
     const std::string ini = dir.File("English.ini");
