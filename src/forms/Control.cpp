@@ -111,9 +111,18 @@ bool Control::OnReflect(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
 }
 
 LRESULT Control::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
-    if (!Destroying()) {
-        RaiseInput(msg, wp, lp);
+    if (Destroying()) {
+        return Window::OnMessage(msg, wp, lp);
     }
+    if (msg == WM_CHAR && onKeyPress) {
+        char key = static_cast<char>(wp);
+        onKeyPress(key);
+        if (key == 0) {
+            return 0;
+        }
+        wp = static_cast<unsigned char>(key);
+    }
+    RaiseInput(msg, wp, lp);
     return Window::OnMessage(msg, wp, lp);
 }
 

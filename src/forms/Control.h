@@ -43,6 +43,8 @@ public:
     std::function<void(const MouseEvent&)> onMouseMove;
     std::function<void(const MouseEvent&)> onMouseUp;
     std::function<void(int key, int shift)> onKeyDown;
+    // A typed character (13 for Enter); set it to 0 to drop it.
+    std::function<void(char& key)> onKeyPress;
     std::function<void()> onGotFocus;
     std::function<void()> onLostFocus;
 

@@ -1,6 +1,6 @@
 #include "forms/DoEvents.h"
 
-#include "forms/Window.h"
+#include "forms/Form.h"
 
 namespace forms {
 namespace {
@@ -14,7 +14,8 @@ DWORD Now() { return gClock ? gClock() : GetTickCount(); }
 void Dispatch(MSG& msg) {
     // Tab and arrow keys move between controls of the layer's forms.
     HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
-    if (root && Window::FromHandle(root) && IsDialogMessageA(root, &msg)) {
+    const auto* form = root ? dynamic_cast<const Form*>(Window::FromHandle(root)) : nullptr;
+    if (form && form->HandlesDialogKey(msg) && IsDialogMessageA(root, &msg)) {
         return;
     }
     TranslateMessage(&msg);

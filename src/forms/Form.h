@@ -52,6 +52,10 @@ public:
     bool Loaded() const { return Hwnd() != nullptr; }
     bool Visible() const;
     bool IsModal() const { return modal_; }
+    // Whether the message loop should treat this key message as a dialog key (Tab, arrows;
+    // Enter and Esc only when the form has a Default or Cancel button, so that lists and
+    // other controls get them otherwise).
+    bool HandlesDialogKey(const MSG& msg) const;
     // How many forms are loaded in the program.
     static int LoadedForms() { return LoadedCount(); }
 
@@ -136,6 +140,7 @@ private:
     void PlaceItem(Item& item, Item* container);
     void BuildMenu(const ControlDescription& d, MenuItem* parent, const std::string& file);
     void ClickDialogButton(bool cancel);
+    Item* DialogButton(bool cancel) const;
     void DockAligned();
     void ApplyTabOrder();
     LRESULT OnClose();

@@ -193,21 +193,42 @@ void Form::DockAligned() {
     }
 }
 
-void Form::ClickDialogButton(bool cancel) {
-    // Enter and Esc (through the dialog keys of the message loop) click the Default and Cancel
-    // buttons.
+Item* Form::DialogButton(bool cancel) const {
     for (const auto& e : items_) {
         auto* b = dynamic_cast<CommandButton*>(e->item.get());
         if (b && b->Visible() && b->Enabled() && (cancel ? b->IsCancel() : b->IsDefault())) {
-            b->Click();
-            return;
+            return b;
         }
         auto* u = dynamic_cast<UserControl*>(e->item.get());
         if (u && u->Visible() && u->Enabled() && (cancel ? u->IsCancel() : u->IsDefault())) {
-            u->AccessKeyPress(cancel ? VK_ESCAPE : VK_RETURN);
-            return;
+            return u;
         }
     }
+    return nullptr;
+}
+
+void Form::ClickDialogButton(bool cancel) {
+    // Enter and Esc (through the dialog keys of the message loop) click the Default and Cancel
+    // buttons.
+    Item* target = DialogButton(cancel);
+    if (auto* b = dynamic_cast<CommandButton*>(target)) {
+        b->Click();
+    } else if (auto* u = dynamic_cast<UserControl*>(target)) {
+        u->AccessKeyPress(cancel ? VK_ESCAPE : VK_RETURN);
+    }
+}
+
+bool Form::HandlesDialogKey(const MSG& msg) const {
+    if (msg.message != WM_KEYDOWN && msg.message != WM_KEYUP && msg.message != WM_CHAR) {
+        return true;
+    }
+    if (msg.wParam == VK_RETURN) {
+        return DialogButton(false) != nullptr;
+    }
+    if (msg.wParam == VK_ESCAPE) {
+        return DialogButton(true) != nullptr;
+    }
+    return true;
 }
 
 LRESULT Form::OnClose() {

@@ -84,18 +84,6 @@ bool TextBox::OnReflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     return Control::OnReflect(msg, wp, lp, result);
 }
 
-LRESULT TextBox::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_CHAR && onKeyPress && !Destroying()) {
-        char key = static_cast<char>(wp);
-        onKeyPress(key);
-        if (key == 0) {
-            return 0;
-        }
-        wp = static_cast<unsigned char>(key);
-    }
-    return Control::OnMessage(msg, wp, lp);
-}
-
 bool TextBox::ApplyProperty(std::string_view key, std::string_view value, std::string& error) {
     if (key == "MultiLine" || key == "Locked" || key == "BorderStyle") {
         const auto v = ParseBool(value);

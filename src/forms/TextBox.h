@@ -19,8 +19,6 @@ public:
 
     // Raised for every change of the text, by the user or by code.
     std::function<void()> onChange;
-    // A typed character; set it to 0 to drop it.
-    std::function<void(char&)> onKeyPress;
 
     bool Place(const PlaceArgs& args) override;
     std::string_view TypeName() const override { return "TextBox"; }
@@ -28,7 +26,6 @@ public:
 protected:
     std::string_view TextKey() const override { return "Text"; }
     bool OnReflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
-    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     bool ApplyProperty(std::string_view key, std::string_view value, std::string& error) override;
 
 private:

@@ -288,18 +288,47 @@ namespace {
 TEST(ControlsInput, KeysAndRightClicksReachTheHost) {
     forms::Form f("Input");
     f.Load();
-    auto& list = static_cast<forms::ListBox&>(f.AddControl(std::make_unique<forms::ListBox>(), "List1"));
+    auto& list =
+        static_cast<forms::ListBox&>(f.AddControl(std::make_unique<forms::ListBox>(), "List1"));
     int key = 0;
     list.onKeyDown = [&](int k, int) { key = k; };
     SendMessageA(list.Hwnd(), WM_KEYDOWN, VK_DELETE, 0);
     EXPECT_EQ(key, VK_DELETE);
 
-    auto& lv = static_cast<forms::ListView&>(f.AddControl(std::make_unique<forms::ListView>(), "ListView1"));
+    auto& lv = static_cast<forms::ListView&>(
+        f.AddControl(std::make_unique<forms::ListView>(), "ListView1"));
     int button = 0;
     lv.onMouseUp = [&](const forms::MouseEvent& e) { button = e.button; };
     NMHDR hdr{lv.Hwnd(), 0, static_cast<UINT>(NM_RCLICK)};
     SendMessageA(f.Hwnd(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&hdr));
     EXPECT_EQ(button, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ControlsInput, EnterGoesToTheDefaultButtonOnlyWhenThereIsOne) {
+    forms::Form f("Enter");
+    f.Show();
+    auto& list =
+        static_cast<forms::ListBox&>(f.AddControl(std::make_unique<forms::ListBox>(), "List1"));
+    int listKeys = 0;
+    list.onKeyDown = [&](int k, int) { listKeys += k == VK_RETURN; };
+    PostMessageA(list.Hwnd(), WM_KEYDOWN, VK_RETURN, 0);
+    forms::PumpPendingMessages();
+    EXPECT_EQ(listKeys, 1);
+
+    auto button = std::make_unique<forms::CommandButton>();
+    std::string error;
+    ASSERT_TRUE(button->SetProperty("Default", "True", error));
+    auto& ok = static_cast<forms::CommandButton&>(f.AddControl(std::move(button), "Command1"));
+    int clicks = 0;
+    ok.onClick = [&] { ++clicks; };
+    PostMessageA(list.Hwnd(), WM_KEYDOWN, VK_RETURN, 0);
+    forms::PumpPendingMessages();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(listKeys, 1);
 }
 
 }  // namespace
