@@ -3,6 +3,7 @@
 #include <map>
 
 #include "forms/Buttons.h"
+#include "forms/FileLists.h"
 #include "forms/Graphics.h"
 #include "forms/ImageList.h"
 #include "forms/ListControls.h"
@@ -44,6 +45,8 @@ Registry& Types() {
         Add<ListView>(r, "ListView");
         Add<TreeView>(r, "TreeView");
         Add<StatusBar>(r, "StatusBar");
+        Add<FileListBox>(r, "FileListBox");
+        Add<DirListBox>(r, "DirListBox");
         return r;
     }();
     return registry;
