@@ -10,8 +10,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const pictures::AniFrame& f : parsed.frames) {
         if (f.position > size) __builtin_trap();
         const std::uint64_t available = size - f.position;
-        const std::size_t length = static_cast<std::size_t>(f.length < available ? f.length : available);
-        (void)pictures::AniFrameAsIcon(file.subspan(static_cast<std::size_t>(f.position), length), 1);
+        const std::size_t length =
+            static_cast<std::size_t>(f.length < available ? f.length : available);
+        (void)pictures::AniFrameAsIcon(file.subspan(static_cast<std::size_t>(f.position), length),
+                                       1);
     }
     return 0;
 }

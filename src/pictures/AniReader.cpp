@@ -13,7 +13,7 @@ namespace {
 constexpr std::size_t kRiffHeaderSize = 16;
 constexpr std::size_t kChunkHeaderSize = 8;
 constexpr std::size_t kFrameSummaryBytes = 37;
-constexpr std::size_t kIconEntryEnd = 12;     // bytes 0..11 hold the directory and first entry
+constexpr std::size_t kIconEntryEnd = 12;  // bytes 0..11 hold the directory and first entry
 constexpr std::size_t kYieldEvery = 64 * 1024;
 
 bool MatchesAt(base::ByteView bytes, std::size_t at, const char* tag, bool ignoreCase) {
@@ -32,8 +32,9 @@ std::string Trim(std::string s) {
 }
 
 class Searcher {
-public:
-    Searcher(base::ByteView bytes, const std::function<void()>& yield) : bytes_(bytes), yield_(yield) {}
+   public:
+    Searcher(base::ByteView bytes, const std::function<void()>& yield)
+        : bytes_(bytes), yield_(yield) {}
 
     // The first offset at or after `from` where the tag stands, or npos.
     std::size_t Find(std::size_t from, const char* tag, bool ignoreCase) {
@@ -47,7 +48,7 @@ public:
         if (++tested_ % kYieldEvery == 0 && yield_) yield_();
     }
 
-private:
+   private:
     base::ByteView bytes_;
     const std::function<void()>& yield_;
     std::size_t tested_ = 0;
@@ -101,11 +102,16 @@ std::vector<AniFrame> ScanFrames(base::ByteView bytes, Searcher& search, std::si
 
 std::string DepthText(int bits) {
     switch (bits) {
-        case 4: return "4 bit, 16 colors";
-        case 8: return "8 bit, 256 colors";
-        case 24: return "24 bit, true color";
-        case 16: return "16 bit, true color";
-        default: return "";
+        case 4:
+            return "4 bit, 16 colors";
+        case 8:
+            return "8 bit, 256 colors";
+        case 24:
+            return "24 bit, true color";
+        case 16:
+            return "16 bit, true color";
+        default:
+            return "";
     }
 }
 
@@ -185,7 +191,8 @@ int ReadAniFile(const std::string& path) {
     if (!file.Open(path, base::BinaryFile::Mode::Read) || file.Length() > kAniMaxFileBytes) {
         return kAniNotRiffOrFailed;
     }
-    const std::vector<std::uint8_t> bytes = file.ReadBytes(1, static_cast<std::size_t>(file.Length()));
+    const std::vector<std::uint8_t> bytes =
+        file.ReadBytes(1, static_cast<std::size_t>(file.Length()));
     file.Close();
     AniParsed parsed = ParseAni(bytes, s.yield);
     if (parsed.result != kAniReadOk) {

@@ -31,7 +31,7 @@ struct AniSummary {
     std::string title;   // "INAM", trimmed
     std::string artist;  // "IART", trimmed
     std::uint32_t riffSize = 0;
-    int width = 0;       // bytes 6, 7 and 36 of the first frame
+    int width = 0;  // bytes 6, 7 and 36 of the first frame
     int height = 0;
     int bitDepth = 0;
     std::string depthText;

@@ -19,7 +19,8 @@ constexpr long kErrFileNotFound = 53;
 
 // The number of object-defined error n, as the signed 32-bit value callers compare.
 constexpr long ObjectError(int n) {
-    return static_cast<long>(static_cast<std::int32_t>(kObjectErrorBase + static_cast<std::uint32_t>(n)));
+    return static_cast<long>(
+        static_cast<std::int32_t>(kObjectErrorBase + static_cast<std::uint32_t>(n)));
 }
 
 // The program's executable name without extension; "Kelglean" unless the program sets it.

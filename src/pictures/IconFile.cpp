@@ -34,10 +34,14 @@ void PokeU16(std::span<std::uint8_t> bytes, std::size_t at, std::uint16_t v) {
 
 std::uint16_t BitsForColours(long colours) {
     switch (colours) {
-        case 2: return 1;
-        case 16: return 4;
-        case 256: return 8;
-        default: return 24;
+        case 2:
+            return 1;
+        case 16:
+            return 4;
+        case 256:
+            return 8;
+        default:
+            return 24;
     }
 }
 
@@ -50,7 +54,8 @@ std::optional<std::vector<std::uint8_t>> ReadHead(const std::string& path, std::
     base::BinaryFile file;
     if (!file.Open(path, base::BinaryFile::Mode::Read)) return std::nullopt;
     const std::uint64_t length = file.Length();
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min<std::uint64_t>(length, limit)));
+    std::vector<std::uint8_t> bytes(
+        static_cast<std::size_t>(std::min<std::uint64_t>(length, limit)));
     file.Read(1, bytes);
     return bytes;
 }
@@ -93,7 +98,8 @@ bool IsIconDirectory(base::ByteView bytes, std::uint64_t fileLength) {
         const IconDirEntry e = ReadIconDirEntry(r);
         if (!r.Ok()) return false;
         const bool fits = std::uint64_t{e.imageOffset} + e.bytesInRes <= fileLength;
-        if (e.bytesInRes <= kMinProbeField || e.imageOffset <= kMinProbeField || !fits) return false;
+        if (e.bytesInRes <= kMinProbeField || e.imageOffset <= kMinProbeField || !fits)
+            return false;
     }
     return true;
 }
@@ -148,10 +154,14 @@ std::size_t IconFile::GetPaletteEntryCount(long index) const {
     const std::uint32_t used = r.At(32).U32Le();  // biClrUsed
     if (used != 0) return used;
     switch (ImageBitCount(index)) {
-        case 1: return 2;
-        case 4: return 16;
-        case 8: return 256;
-        default: return 0;
+        case 1:
+            return 2;
+        case 4:
+            return 16;
+        case 8:
+            return 256;
+        default:
+            return 0;
     }
 }
 
@@ -179,7 +189,8 @@ long IconFile::AddImage(long width, long height, long colourCount) {
         RaiseClassError(kIconClassName, kErrOverflow, "Overflow");
     }
     for (long i = 1; i <= ImageCount(); ++i) {
-        if (ImageHeight(i) == height && ImageWidth(i) == width && ImageColourCount(i) == colourCount) {
+        if (ImageHeight(i) == height && ImageWidth(i) == width &&
+            ImageColourCount(i) == colourCount) {
             Raise(1049, "Icon already exists.");
         }
     }
@@ -187,7 +198,8 @@ long IconFile::AddImage(long width, long height, long colourCount) {
     e.width = static_cast<std::uint8_t>(width);
     e.height = static_cast<std::uint8_t>(height);
     e.bitCount = BitsForColours(colourCount);
-    e.colorCount = static_cast<std::uint8_t>(colourCount == 2 || colourCount == 16 ? colourCount : 0);
+    e.colorCount =
+        static_cast<std::uint8_t>(colourCount == 2 || colourCount == 16 ? colourCount : 0);
     e.planes = 1;
     const std::size_t tableBytes = e.bitCount <= 8 ? 4u << e.bitCount : 0;
     const auto size = static_cast<std::size_t>(
@@ -268,10 +280,14 @@ bool IconFile::LoadIcon(const std::string& file) {
     const auto bytes = ReadHead(file, kIconMaxFileBytes);
     if (!bytes) return false;
     switch (LoadFromBytes(*bytes)) {
-        case IconParse::Loaded: return true;
-        case IconParse::NotAnIcon: return false;
-        case IconParse::DirectoryCorrupt: Raise(1050, "Failed to load icon: Icon Directory Array is Corrupt.");
-        case IconParse::ImagesCorrupt: Raise(1050, "Failed to load icon: Icon Images Array is Corrupt.");
+        case IconParse::Loaded:
+            return true;
+        case IconParse::NotAnIcon:
+            return false;
+        case IconParse::DirectoryCorrupt:
+            Raise(1050, "Failed to load icon: Icon Directory Array is Corrupt.");
+        case IconParse::ImagesCorrupt:
+            Raise(1050, "Failed to load icon: Icon Images Array is Corrupt.");
     }
     return false;
 }
@@ -281,7 +297,8 @@ std::vector<std::uint8_t> IconFile::FileBytes() const {
     PutU16(out, header_.reserved);
     PutU16(out, header_.type);
     PutU16(out, header_.count);
-    std::uint32_t offset = static_cast<std::uint32_t>(kIconHeaderSize + kIconDirEntrySize * entries_.size());
+    std::uint32_t offset =
+        static_cast<std::uint32_t>(kIconHeaderSize + kIconDirEntrySize * entries_.size());
     for (IconDirEntry e : entries_) {
         e.imageOffset = offset;
         offset += e.bytesInRes;
@@ -299,7 +316,8 @@ bool IconFile::SaveIcon(const std::string& fileName) {
     if (!file.Open(fileName_, base::BinaryFile::Mode::Create)) {
         Raise(1052, "Couldn't open file for writing.");
     }
-    std::uint32_t offset = static_cast<std::uint32_t>(kIconHeaderSize + kIconDirEntrySize * entries_.size());
+    std::uint32_t offset =
+        static_cast<std::uint32_t>(kIconHeaderSize + kIconDirEntrySize * entries_.size());
     for (IconDirEntry& e : entries_) {
         e.imageOffset = offset;
         offset += e.bytesInRes;
@@ -347,7 +365,8 @@ void IconFile::InitFromClone(std::string fileName, IconResourceId resourceId, Ic
     images.resize(header_.count);
     // Each image holds exactly its entry's size of bytes (capped like a loaded one).
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].bytesInRes > kIconMaxFileBytes) entries[i].bytesInRes = static_cast<std::uint32_t>(images[i].size());
+        if (entries[i].bytesInRes > kIconMaxFileBytes)
+            entries[i].bytesInRes = static_cast<std::uint32_t>(images[i].size());
         images[i].resize(entries[i].bytesInRes, 0);
     }
     entries_ = std::move(entries);

@@ -44,7 +44,7 @@ using IconResourceId = std::variant<std::monostate, long, std::string>;
 enum class IconParse { Loaded, NotAnIcon, DirectoryCorrupt, ImagesCorrupt };
 
 class IconFile {
-public:
+   public:
     // Tests a file without loading it; see IsIconDirectory.
     static bool IsAnIconFile(const std::string& file);
 
@@ -73,7 +73,8 @@ public:
 
     void CloneTo(IconFile& other) const;
     void InitFromClone(std::string fileName, IconResourceId resourceId, IconHeader header,
-                       std::vector<IconDirEntry> entries, std::vector<std::vector<std::uint8_t>> images);
+                       std::vector<IconDirEntry> entries,
+                       std::vector<std::vector<std::uint8_t>> images);
 
     // Layout of one image's bytes.
     static std::uint64_t GetScanLineBytes(std::uint64_t bits) { return ((bits + 31) / 32) * 4; }
@@ -84,12 +85,12 @@ public:
     std::size_t GetBitsOffset(long index) const;
     std::uint64_t ColourBitsSize(long index) const;  // height x colour row bytes
     std::uint64_t MaskOffset(long index) const;
-    std::uint64_t MaskSize(long index) const;        // height x mask row bytes
+    std::uint64_t MaskSize(long index) const;  // height x mask row bytes
 
     // Replaces the contents with a parsed icon file; the state afterwards is empty unless Loaded.
     IconParse LoadFromBytes(base::ByteView file);
 
-private:
+   private:
     void Reset(std::string fileName);
     void CheckIndex(long index) const;
     std::uint16_t ImageBitCount(long index) const;  // from the image's own header

@@ -67,16 +67,16 @@ void Palette::AddColour(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
 
 // Maroon, green, olive, navy, purple, teal, silver into entries start + 1 .. start + 7.
 void Palette::SetDarkStandardColours(std::size_t start) {
-    static constexpr Entry kDark[] = {{128, 0, 0, 0},   {0, 128, 0, 0},   {128, 128, 0, 0},
-                                      {0, 0, 128, 0},   {128, 0, 128, 0}, {0, 128, 128, 0},
+    static constexpr Entry kDark[] = {{128, 0, 0, 0},    {0, 128, 0, 0},   {128, 128, 0, 0},
+                                      {0, 0, 128, 0},    {128, 0, 128, 0}, {0, 128, 128, 0},
                                       {192, 192, 192, 0}};
     for (std::size_t i = 0; i < 7; ++i) At(static_cast<long>(start + 1 + i)) = kDark[i];
 }
 
 // Grey, red, lime, yellow, blue, magenta, cyan, white into entries start .. start + 7.
 void Palette::SetBrightStandardColours(std::size_t start) {
-    static constexpr Entry kBright[] = {{128, 128, 128, 0}, {255, 0, 0, 0},   {0, 255, 0, 0},
-                                        {255, 255, 0, 0},   {0, 0, 255, 0},   {255, 0, 255, 0},
+    static constexpr Entry kBright[] = {{128, 128, 128, 0}, {255, 0, 0, 0},    {0, 255, 0, 0},
+                                        {255, 255, 0, 0},   {0, 0, 255, 0},    {255, 0, 255, 0},
                                         {0, 255, 255, 0},   {255, 255, 255, 0}};
     for (std::size_t i = 0; i < 8; ++i) At(static_cast<long>(start + i)) = kBright[i];
 }
@@ -91,7 +91,8 @@ void Palette::CreateWebSafePalette() {
                 const int sum = r + g + b;
                 const int zeros = (r == 0) + (g == 0) + (b == 0);
                 // Black, white and the six pure colours already stand among the standard ones.
-                if (sum == 0 || sum == 765 || (sum == 255 && zeros == 2) || (sum == 510 && zeros == 1)) {
+                if (sum == 0 || sum == 765 || (sum == 255 && zeros == 2) ||
+                    (sum == 510 && zeros == 1)) {
                     continue;
                 }
                 At(static_cast<long>(next++)) = Entry{r, g, b, 0};
@@ -131,7 +132,8 @@ long Palette::FindClosestIndex(long red, long green, long blue) const {
     long bestDistance = 765;
     for (long i = 1; i <= count(); ++i) {
         const Entry& e = At(i);
-        const long distance = std::labs(red - e[0]) + std::labs(green - e[1]) + std::labs(blue - e[2]);
+        const long distance =
+            std::labs(red - e[0]) + std::labs(green - e[1]) + std::labs(blue - e[2]);
         if (distance == 0) return i;
         if (distance < bestDistance) {
             best = i;
@@ -167,7 +169,8 @@ void Palette::ReadFromIcon(const IconFile& icon, long index) {
 std::string Palette::JascText() const {
     std::string text = "JASC\r\n0100\r\n" + std::to_string(entries_.size());
     for (const Entry& e : entries_) {
-        text += "\r\n" + std::to_string(e[0]) + " " + std::to_string(e[1]) + " " + std::to_string(e[2]);
+        text +=
+            "\r\n" + std::to_string(e[0]) + " " + std::to_string(e[1]) + " " + std::to_string(e[2]);
     }
     return text;
 }
@@ -201,9 +204,11 @@ void Palette::ReadJascText(std::string_view text) {
 bool Palette::LoadFromJASCFile(const std::string& fileName) {
     entries_.clear();
     base::BinaryFile file;
-    if (!file.Open(fileName, base::BinaryFile::Mode::Read)) Raise(kErrFileNotFound, "File not found");
+    if (!file.Open(fileName, base::BinaryFile::Mode::Read))
+        Raise(kErrFileNotFound, "File not found");
     if (file.Length() > kPaletteMaxFileBytes) Raise(kErrOutOfMemory, "Out of memory");
-    const std::vector<std::uint8_t> bytes = file.ReadBytes(1, static_cast<std::size_t>(file.Length()));
+    const std::vector<std::uint8_t> bytes =
+        file.ReadBytes(1, static_cast<std::size_t>(file.Length()));
     file.Close();
     ReadJascText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     return true;

@@ -17,7 +17,7 @@ constexpr const char* kPaletteClassName = "cPalette";
 constexpr std::uint64_t kPaletteMaxFileBytes = 4ull * 1024 * 1024;
 
 class Palette {
-public:
+   public:
     long count() const { return static_cast<long>(entries_.size()); }
 
     // Entries are numbered from 1; other numbers raise the subscript-out-of-range error.
@@ -49,7 +49,7 @@ public:
     // taken so far.
     void ReadJascText(std::string_view text);
 
-private:
+   private:
     using Entry = std::array<std::uint8_t, 4>;  // red, green, blue, 0
 
     Entry& At(long index);

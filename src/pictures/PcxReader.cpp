@@ -16,13 +16,13 @@ std::uint32_t Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 
 // The decoded bytes with a zero for every byte the data lacks.
 class Decoded {
-public:
+   public:
     explicit Decoded(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
     std::size_t Size() const { return bytes_.size(); }
     bool Has(std::size_t at) const { return at < bytes_.size(); }
     std::uint8_t At(std::size_t at) const { return at < bytes_.size() ? bytes_[at] : 0; }
 
-private:
+   private:
     std::vector<std::uint8_t> bytes_;
 };
 
@@ -34,8 +34,8 @@ struct Layout {
 };
 
 Decoded DecodeStream(base::ByteView file, const PcxHeader& h, std::size_t needed) {
-    const base::ByteView stream = file.size() > kPcxHeaderSize ? file.subspan(kPcxHeaderSize)
-                                                               : base::ByteView{};
+    const base::ByteView stream =
+        file.size() > kPcxHeaderSize ? file.subspan(kPcxHeaderSize) : base::ByteView{};
     if (h.Compressed()) return Decoded(DecodePcxRle(stream, needed));
     const base::ByteView used = stream.first(std::min(stream.size(), needed));
     return Decoded(std::vector<std::uint8_t>(used.begin(), used.end()));
@@ -160,9 +160,12 @@ Kind KindOf(const PcxHeader& h) {
 std::size_t PixelsPerLine(Kind kind, std::size_t bytesPerLine) {
     switch (kind) {
         case Kind::OneBit:
-        case Kind::FourPlanes: return bytesPerLine * 8;
-        case Kind::FourPacked: return bytesPerLine * 2;
-        default: return bytesPerLine;
+        case Kind::FourPlanes:
+            return bytesPerLine * 8;
+        case Kind::FourPacked:
+            return bytesPerLine * 2;
+        default:
+            return bytesPerLine;
     }
 }
 
@@ -193,13 +196,20 @@ PcxError CheckLayout(base::ByteView file, const PcxHeader& h, Kind kind, Layout&
 
 std::string_view Describe(PcxError error) {
     switch (error) {
-        case PcxError::None: return "no error";
-        case PcxError::BadDimensions: return "picture size out of range";
-        case PcxError::UnsupportedLayout: return "unsupported bits per pixel and planes";
-        case PcxError::TooLarge: return "picture too large";
-        case PcxError::LineTooShort: return "scan line shorter than the width";
-        case PcxError::NoPalette: return "file too short for its palette";
-        case PcxError::Truncated: return "picture data ends before the last scan line";
+        case PcxError::None:
+            return "no error";
+        case PcxError::BadDimensions:
+            return "picture size out of range";
+        case PcxError::UnsupportedLayout:
+            return "unsupported bits per pixel and planes";
+        case PcxError::TooLarge:
+            return "picture too large";
+        case PcxError::LineTooShort:
+            return "scan line shorter than the width";
+        case PcxError::NoPalette:
+            return "file too short for its palette";
+        case PcxError::Truncated:
+            return "picture data ends before the last scan line";
     }
     return "unknown error";
 }
@@ -218,12 +228,23 @@ PcxDecoded DecodePcx(base::ByteView file) {
         return out;
     }
     switch (kind) {
-        case Kind::OneBit: out.picture = OneBit(d, l); break;
-        case Kind::FourPacked: out.picture = FourBitPacked(d, l, HeaderPalette(out.header)); break;
-        case Kind::FourPlanes: out.picture = FourBitPlanes(d, l, HeaderPalette(out.header)); break;
-        case Kind::EightBit: out.picture = EightBit(d, l, TrailingPalette(file)); break;
-        case Kind::TwentyFour: out.picture = TwentyFourBit(d, l); break;
-        case Kind::None: break;
+        case Kind::OneBit:
+            out.picture = OneBit(d, l);
+            break;
+        case Kind::FourPacked:
+            out.picture = FourBitPacked(d, l, HeaderPalette(out.header));
+            break;
+        case Kind::FourPlanes:
+            out.picture = FourBitPlanes(d, l, HeaderPalette(out.header));
+            break;
+        case Kind::EightBit:
+            out.picture = EightBit(d, l, TrailingPalette(file));
+            break;
+        case Kind::TwentyFour:
+            out.picture = TwentyFourBit(d, l);
+            break;
+        case Kind::None:
+            break;
     }
     return out;
 }

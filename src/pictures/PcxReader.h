@@ -24,9 +24,7 @@ struct PcxPicture {
     std::vector<std::uint32_t> pixels;
 
     bool Empty() const { return pixels.empty(); }
-    std::uint32_t At(int x, int y) const {
-        return pixels[static_cast<std::size_t>(y) * width + x];
-    }
+    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
 enum class PcxError {

@@ -21,7 +21,7 @@ std::vector<std::uint8_t> DecodePcxRle(base::ByteView stream, std::size_t limit)
 // single bytes of 0xC0 and above as 0xC1 and the value, other single bytes as they are.
 // With no output vector it only counts the bytes it would write.
 class PcxRleEncoder {
-public:
+   public:
     explicit PcxRleEncoder(std::vector<std::uint8_t>* out) : out_(out) {}
     ~PcxRleEncoder() { Flush(); }
     PcxRleEncoder(const PcxRleEncoder&) = delete;
@@ -31,7 +31,7 @@ public:
     void Flush();
     std::size_t Written() const { return written_; }
 
-private:
+   private:
     void Emit(std::uint8_t byte);
 
     std::vector<std::uint8_t>* out_;

@@ -87,8 +87,7 @@ std::optional<std::size_t> PcxReencodedLength(base::ByteView file) {
     }
     const PcxPicture& p = decoded.picture;
     if (p.Empty()) {
-        return kPcxHeaderSize +
-               EncodedDataLength(width, height, [](int, int) { return kBlank; });
+        return kPcxHeaderSize + EncodedDataLength(width, height, [](int, int) { return kBlank; });
     }
     return kPcxHeaderSize +
            EncodedDataLength(p.width, p.height, [&](int x, int y) { return p.At(x, y); });

@@ -89,9 +89,24 @@ TEST(AniReader, ResultCodes) {
         {"wave", Riff("WAVE", Chunk("fmt ", Bytes(16))), kAniOtherRiffForm},
         {"no fram", Riff("ACON", Chunk("anih", Bytes(36))), kAniNotRiffOrFailed},
         {"fram without icon", Riff("ACON", fram), kAniNotRiffOrFailed},
-        {"first frame too short", Riff("ACON", [&] { Bytes b = fram; Bytes c = Chunk("icon", Bytes(20)); b.insert(b.end(), c.begin(), c.end()); return b; }()), kAniNotRiffOrFailed},
+        {"first frame too short",
+         Riff("ACON",
+              [&] {
+                  Bytes b = fram;
+                  Bytes c = Chunk("icon", Bytes(20));
+                  b.insert(b.end(), c.begin(), c.end());
+                  return b;
+              }()),
+         kAniNotRiffOrFailed},
         {"text length -1", Riff("ACON", badText), kAniNotRiffOrFailed},
-        {"icon header cut off", Riff("ACON", [&] { Bytes b = fram; Append(b, "icon@"); return b; }()), kAniNotRiffOrFailed},
+        {"icon header cut off",
+         Riff("ACON",
+              [&] {
+                  Bytes b = fram;
+                  Append(b, "icon@");
+                  return b;
+              }()),
+         kAniNotRiffOrFailed},
         {"one frame", Riff("ACON", framWithIcon), kAniReadOk},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseAni(c.file).result, c.result) << c.name;
@@ -103,7 +118,8 @@ TEST(AniReader, IconBytesInsideAFrameAreNotAnotherFrame) {
     std::copy(inner.begin(), inner.end(), data.begin() + 20);
     Bytes body;
     Append(body, "LISTxxxxfram");
-    for (const Bytes& c : {Chunk("icon", data), Chunk("icon", Frame(2))}) body.insert(body.end(), c.begin(), c.end());
+    for (const Bytes& c : {Chunk("icon", data), Chunk("icon", Frame(2))})
+        body.insert(body.end(), c.begin(), c.end());
     const AniParsed p = ParseAni(Riff("ACON", body));
     ASSERT_EQ(p.result, kAniReadOk);
     EXPECT_EQ(p.frames.size(), 2u);

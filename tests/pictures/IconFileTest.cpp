@@ -106,7 +106,8 @@ TEST(IconFile, NumberedErrors) {
     EXPECT_EQ(icon.ImageCount(), 1);
     EXPECT_EQ(ObjectError(1049), static_cast<long>(static_cast<std::int32_t>(0x80040419u)));
     icon.AddImage(16, 16, 24);
-    ExpectRaises([&] { icon.AddImage(16, 16, 16777216); }, ObjectError(1049), "Icon already exists.");
+    ExpectRaises([&] { icon.AddImage(16, 16, 16777216); }, ObjectError(1049),
+                 "Icon already exists.");
     ExpectRaises([&] { icon.AddImage(256, 256, 256); }, kErrOverflow, "Overflow");
     EXPECT_EQ(icon.ImageCount(), 2);
     ExpectRaises([&] { icon.ImageWidth(3); }, kErrSubscriptOutOfRange, "Subscript out of range");
@@ -180,8 +181,8 @@ TEST(IconFile, IsIconDirectoryRejectsImpossibleEntries) {
         std::uint8_t value;
     };
     const Case cases[] = {
-        {"reserved", 0, 1},     {"type 2", 2, 2},         {"no images", 4, 0},
-        {"size 16", 14, 16},    {"offset 16", 18, 16},    {"offset past end", 19, 1},
+        {"reserved", 0, 1},  {"type 2", 2, 2},      {"no images", 4, 0},
+        {"size 16", 14, 16}, {"offset 16", 18, 16}, {"offset past end", 19, 1},
     };
     for (const Case& c : cases) {
         Bytes b = good;

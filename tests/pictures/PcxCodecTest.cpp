@@ -113,7 +113,8 @@ TEST(PcxHeader, IsPcxTestsManufacturerEncodingAndVersion) {
 }
 
 TEST(PcxDecode, OneBitSetBitsAreWhite) {
-    const auto file = PcxBuilder{}.Layout(1, 1, 2).Size(10, 2).Data({0x80, 0x40, 0x00, 0xFF}).Build();
+    const auto file =
+        PcxBuilder{}.Layout(1, 1, 2).Size(10, 2).Data({0x80, 0x40, 0x00, 0xFF}).Build();
     const PcxDecoded d = DecodePcx(file);
     ASSERT_EQ(d.error, PcxError::None);
     EXPECT_EQ(d.picture.At(0, 0), 0xFFFFFFu);
@@ -158,13 +159,15 @@ TEST(PcxDecode, EightBitPaletteOrGreys) {
     Bytes pal(768, 0);
     pal[3 * 200] = 9;
     withPalette.insert(withPalette.end(), pal.begin(), pal.end());
-    const PcxDecoded colour = DecodePcx(PcxBuilder{}.Layout(8, 1, 2).Size(2, 2).Data(withPalette).Build());
+    const PcxDecoded colour =
+        DecodePcx(PcxBuilder{}.Layout(8, 1, 2).Size(2, 2).Data(withPalette).Build());
     ASSERT_EQ(colour.error, PcxError::None);
     EXPECT_EQ(colour.picture.At(0, 0), 0x090000u);
 
     Bytes noMarker = withPalette;
     noMarker[4] = 0;
-    const PcxDecoded grey = DecodePcx(PcxBuilder{}.Layout(8, 1, 2).Size(2, 2).Data(noMarker).Build());
+    const PcxDecoded grey =
+        DecodePcx(PcxBuilder{}.Layout(8, 1, 2).Size(2, 2).Data(noMarker).Build());
     ASSERT_EQ(grey.error, PcxError::None);
     EXPECT_EQ(grey.picture.At(0, 0), 0xC8C8C8u) << "index 200 is grey 200";
     EXPECT_EQ(grey.picture.At(1, 0), 0x010101u);
@@ -196,14 +199,17 @@ TEST(PcxDecode, RefusesWhatCannotBeDecoded) {
     wide.h.xMax = 29999;  // 60,000 pixels: beyond 16 bits
     const Case cases[] = {
         {"60000 wide", wide.Build(), PcxError::BadDimensions},
-        {"32767 square", PcxBuilder{}.Layout(8, 3, 10000).Size(32767, 32767).Build(), PcxError::TooLarge},
+        {"32767 square", PcxBuilder{}.Layout(8, 3, 10000).Size(32767, 32767).Build(),
+         PcxError::TooLarge},
         {"zero height", PcxBuilder{}.Layout(8, 1, 2).Size(2, 0).Build(), PcxError::BadDimensions},
         {"two bits", PcxBuilder{}.Layout(2, 1, 2).Size(2, 2).Build(), PcxError::UnsupportedLayout},
-        {"line shorter than width", PcxBuilder{}.Layout(8, 1, 2).Size(5, 1).Data(Bytes(800, 1)).Build(),
+        {"line shorter than width",
+         PcxBuilder{}.Layout(8, 1, 2).Size(5, 1).Data(Bytes(800, 1)).Build(),
          PcxError::LineTooShort},
-        {"8 bit without room for palette", PcxBuilder{}.Layout(8, 1, 2).Size(2, 1).Data({1, 2}).Build(),
-         PcxError::NoPalette},
-        {"8 bit ends before last line", PcxBuilder{}.Layout(8, 1, 1000).Size(1000, 3).Data(Bytes(900, 7)).Build(),
+        {"8 bit without room for palette",
+         PcxBuilder{}.Layout(8, 1, 2).Size(2, 1).Data({1, 2}).Build(), PcxError::NoPalette},
+        {"8 bit ends before last line",
+         PcxBuilder{}.Layout(8, 1, 1000).Size(1000, 3).Data(Bytes(900, 7)).Build(),
          PcxError::Truncated},
         {"1 bit empty", PcxBuilder{}.Layout(1, 1, 2).Size(8, 2).Build(), PcxError::Truncated},
     };

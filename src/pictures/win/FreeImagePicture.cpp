@@ -23,8 +23,8 @@ struct Detour {
     }
 };
 
-FIBITMAP* Through24(const FreeImageApi& fi, FIBITMAP* dib, FIBITMAP* (*then)(const FreeImageApi&, FIBITMAP*, long),
-                    long arg) {
+FIBITMAP* Through24(const FreeImageApi& fi, FIBITMAP* dib,
+                    FIBITMAP* (*then)(const FreeImageApi&, FIBITMAP*, long), long arg) {
     Detour step{fi, fi.ConvertTo24Bits(dib)};
     return step.image ? then(fi, step.image, arg) : nullptr;
 }
@@ -32,12 +32,15 @@ FIBITMAP* Through24(const FreeImageApi& fi, FIBITMAP* dib, FIBITMAP* (*then)(con
 FIBITMAP* DoThreshold(const FreeImageApi& fi, FIBITMAP* dib, long threshold) {
     return fi.ThresholdImage(dib, static_cast<BYTE>(threshold));
 }
-FIBITMAP* DoDither(const FreeImageApi& fi, FIBITMAP* dib, long method) { return fi.Dither(dib, static_cast<int>(method)); }
+FIBITMAP* DoDither(const FreeImageApi& fi, FIBITMAP* dib, long method) {
+    return fi.Dither(dib, static_cast<int>(method));
+}
 FIBITMAP* DoTo8(const FreeImageApi& fi, FIBITMAP* dib, long) { return fi.ConvertTo8Bits(dib); }
 FIBITMAP* DoTo4(const FreeImageApi& fi, FIBITMAP* dib, long) { return fi.ConvertTo4Bits(dib); }
 
 // Two colours: 4-bit images and 8-bit palette images go through 24 bits first.
-FIBITMAP* ToTwoColours(const FreeImageApi& fi, FIBITMAP* dib, bool dither, BYTE threshold, long ditherMethod) {
+FIBITMAP* ToTwoColours(const FreeImageApi& fi, FIBITMAP* dib, bool dither, BYTE threshold,
+                       long ditherMethod) {
     const unsigned bpp = fi.GetBPP(dib);
     const bool detour = bpp == 4 || (bpp == 8 && fi.GetColorType(dib) == kFicPalette);
     const auto step = dither ? DoDither : DoThreshold;
@@ -55,7 +58,8 @@ FIBITMAP* ToPalette8(const FreeImageApi& fi, FIBITMAP* dib, long colors, long qu
     if (!source) return nullptr;
     if (colors == 256) return fi.ColorQuantize(source, static_cast<int>(quantizeMethod));
     return fi.ColorQuantizeEx(source, static_cast<int>(quantizeMethod), static_cast<int>(colors),
-                              static_cast<int>(reserve.size()), reserve.empty() ? nullptr : reserve.data());
+                              static_cast<int>(reserve.size()),
+                              reserve.empty() ? nullptr : reserve.data());
 }
 
 FIBITMAP* ToGrey8(const FreeImageApi& fi, FIBITMAP* dib, bool paletted) {
@@ -72,7 +76,8 @@ FIBITMAP* ToGrey4(const FreeImageApi& fi, FIBITMAP* dib, bool paletted) {
     return step.image ? DoTo4(fi, step.image, 0) : nullptr;
 }
 
-FIBITMAP* ToDepth(const FreeImageApi& fi, FIBITMAP* dib, unsigned depth, FreeImageApi::Convert convert) {
+FIBITMAP* ToDepth(const FreeImageApi& fi, FIBITMAP* dib, unsigned depth,
+                  FreeImageApi::Convert convert) {
     return fi.GetBPP(dib) == depth ? nullptr : convert(dib);
 }
 
@@ -104,30 +109,50 @@ std::span<RGBQUAD> GetPaletteArray(const FreeImageApi& fi, FIBITMAP* dib) {
     return {palette, fi.GetColorsUsed(dib)};
 }
 
-FIBITMAP* ConvertColorDepth(const FreeImageApi& fi, FIBITMAP* dib, long conversion, bool unloadSource,
-                            BYTE threshold, long ditherMethod, long quantizeMethod, long colors,
-                            std::span<RGBQUAD> reservePalette) {
+FIBITMAP* ConvertColorDepth(const FreeImageApi& fi, FIBITMAP* dib, long conversion,
+                            bool unloadSource, BYTE threshold, long ditherMethod,
+                            long quantizeMethod, long colors, std::span<RGBQUAD> reservePalette) {
     if (!dib) return nullptr;
     const bool useColorType = (conversion & kConvertUseColorType) != 0;
-    const bool paletted = useColorType ? fi.GetColorType(dib) == kFicPalette : !IsGreyscaleImage(fi, dib);
+    const bool paletted =
+        useColorType ? fi.GetColorType(dib) == kFicPalette : !IsGreyscaleImage(fi, dib);
     FIBITMAP* result = nullptr;
     switch (conversion & ~kConvertUseColorType) {
-        case 1: result = ToTwoColours(fi, dib, false, threshold, ditherMethod); break;
-        case 3: result = ToTwoColours(fi, dib, true, threshold, ditherMethod); break;
-        case 4: result = ToGrey4(fi, dib, paletted); break;
-        case 8: result = ToPalette8(fi, dib, colors, quantizeMethod, reservePalette); break;
-        case 9: result = ToGrey8(fi, dib, paletted); break;
-        case 15: result = ToDepth(fi, dib, 16, fi.ConvertTo16Bits555); break;
-        case 16: result = ToDepth(fi, dib, 16, fi.ConvertTo16Bits565); break;
-        case 24: result = ToDepth(fi, dib, 24, fi.ConvertTo24Bits); break;
-        case 32: result = ToDepth(fi, dib, 32, fi.ConvertTo32Bits); break;
+        case 1:
+            result = ToTwoColours(fi, dib, false, threshold, ditherMethod);
+            break;
+        case 3:
+            result = ToTwoColours(fi, dib, true, threshold, ditherMethod);
+            break;
+        case 4:
+            result = ToGrey4(fi, dib, paletted);
+            break;
+        case 8:
+            result = ToPalette8(fi, dib, colors, quantizeMethod, reservePalette);
+            break;
+        case 9:
+            result = ToGrey8(fi, dib, paletted);
+            break;
+        case 15:
+            result = ToDepth(fi, dib, 16, fi.ConvertTo16Bits555);
+            break;
+        case 16:
+            result = ToDepth(fi, dib, 16, fi.ConvertTo16Bits565);
+            break;
+        case 24:
+            result = ToDepth(fi, dib, 24, fi.ConvertTo24Bits);
+            break;
+        case 32:
+            result = ToDepth(fi, dib, 32, fi.ConvertTo32Bits);
+            break;
         case 256: {
             const unsigned bpp = fi.GetBPP(dib);
             if (bpp == 1) result = fi.ConvertTo24Bits(dib);
             if (bpp == 4) result = fi.ConvertTo8Bits(dib);
             break;
         }
-        default: break;
+        default:
+            break;
     }
     if (!result) return dib;
     if (unloadSource) fi.UnloadImage(dib);
@@ -135,7 +160,8 @@ FIBITMAP* ConvertColorDepth(const FreeImageApi& fi, FIBITMAP* dib, long conversi
 }
 
 FIBITMAP* RescaleImage(const FreeImageApi& fi, FIBITMAP* dib, const ImageDimension& width,
-                       const ImageDimension& height, bool inPercent, bool unloadSource, long filter) {
+                       const ImageDimension& height, bool inPercent, bool unloadSource,
+                       long filter) {
     if (!dib) return nullptr;
     const unsigned ownW = fi.GetWidth(dib);
     const unsigned ownH = fi.GetHeight(dib);
@@ -147,7 +173,8 @@ FIBITMAP* RescaleImage(const FreeImageApi& fi, FIBITMAP* dib, const ImageDimensi
     if (w <= 0) w = static_cast<long>(base::RoundToInt64(ratio * h));
     if (h <= 0) h = static_cast<long>(base::RoundToInt64(w / ratio));
     if (w <= 0 || h <= 0 || static_cast<unsigned long long>(w) * h > kLibraryMaxPixels) return dib;
-    FIBITMAP* result = fi.RescaleImage(dib, static_cast<int>(w), static_cast<int>(h), static_cast<int>(filter));
+    FIBITMAP* result =
+        fi.RescaleImage(dib, static_cast<int>(w), static_cast<int>(h), static_cast<int>(filter));
     if (!result) return dib;
     if (unloadSource) fi.UnloadImage(dib);
     return result;
@@ -156,16 +183,17 @@ FIBITMAP* RescaleImage(const FreeImageApi& fi, FIBITMAP* dib, const ImageDimensi
 forms::Picture DibToOlePicture(const FreeImageApi& fi, FIBITMAP* dib, HDC dc, bool unloadSource) {
     if (!dib) return {};
     HDC target = dc ? dc : GetDC(nullptr);
-    HBITMAP bitmap = target ? CreateDIBitmap(target, fi.GetInfoHeader(dib), CBM_INIT, fi.GetBits(dib),
-                                             fi.GetInfo(dib), DIB_RGB_COLORS)
+    HBITMAP bitmap = target ? CreateDIBitmap(target, fi.GetInfoHeader(dib), CBM_INIT,
+                                             fi.GetBits(dib), fi.GetInfo(dib), DIB_RGB_COLORS)
                             : nullptr;
     if (!dc && target) ReleaseDC(nullptr, target);
     if (unloadSource) fi.UnloadImage(dib);
     return forms::Picture::FromBitmap(bitmap);
 }
 
-forms::Picture LoadPictureFI(const std::optional<std::string>& fileName, const ImageDimension& width,
-                             const ImageDimension& height, bool inPercent, long filter, long* format) {
+forms::Picture LoadPictureFI(const std::optional<std::string>& fileName,
+                             const ImageDimension& width, const ImageDimension& height,
+                             bool inPercent, long filter, long* format) {
     if (!fileName) return {};
     const FreeImageApi* fi = LoadFreeImage();
     if (!fi) RaiseInvalidPicture();

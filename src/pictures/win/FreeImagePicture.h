@@ -35,11 +35,13 @@ forms::Picture DibToOlePicture(const FreeImageApi& fi, FIBITMAP* dib, HDC dc, bo
 // Colour conversion: `conversion` selects the target (1, 3, 4, 8, 9, 15, 16, 24, 32, 256);
 // bit 4096 makes the palette test use the library's colour type.
 constexpr long kConvertUseColorType = 4096;
-FIBITMAP* ConvertColorDepth(const FreeImageApi& fi, FIBITMAP* dib, long conversion, bool unloadSource,
-                            BYTE threshold = 128, long ditherMethod = 0, long quantizeMethod = 0,
-                            long colors = 256, std::span<RGBQUAD> reservePalette = {});
+FIBITMAP* ConvertColorDepth(const FreeImageApi& fi, FIBITMAP* dib, long conversion,
+                            bool unloadSource, BYTE threshold = 128, long ditherMethod = 0,
+                            long quantizeMethod = 0, long colors = 256,
+                            std::span<RGBQUAD> reservePalette = {});
 FIBITMAP* RescaleImage(const FreeImageApi& fi, FIBITMAP* dib, const ImageDimension& width,
-                       const ImageDimension& height, bool inPercent, bool unloadSource, long filter);
+                       const ImageDimension& height, bool inPercent, bool unloadSource,
+                       long filter);
 
 bool IsGreyscaleImage(const FreeImageApi& fi, FIBITMAP* dib);
 // The image's palette as a view on the library's own memory; empty for a null image.

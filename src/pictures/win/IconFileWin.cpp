@@ -1,8 +1,8 @@
 #include "pictures/win/IconFileWin.h"
 
 #include <algorithm>
-#include <optional>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "base/ByteReader.h"
@@ -44,12 +44,15 @@ std::optional<ImageLayout> LayoutOf(const IconFile& icon, long index) {
     h.biPlanes = r.U16Le();
     h.biBitCount = r.U16Le();
     h.biCompression = r.U32Le();
-    if (!r.Ok() || h.biSize != kBitmapInfoHeaderSize || h.biCompression != BI_RGB) return std::nullopt;
-    if (h.biWidth <= 0 || h.biWidth > kMaxImageSide || doubled <= 1 || doubled / 2 > kMaxImageSide) {
+    if (!r.Ok() || h.biSize != kBitmapInfoHeaderSize || h.biCompression != BI_RGB)
+        return std::nullopt;
+    if (h.biWidth <= 0 || h.biWidth > kMaxImageSide || doubled <= 1 ||
+        doubled / 2 > kMaxImageSide) {
         return std::nullopt;
     }
     const int bits = h.biBitCount;
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return std::nullopt;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return std::nullopt;
     h.biPlanes = 1;
     h.biHeight = doubled / 2;
     l.width = h.biWidth;
@@ -79,7 +82,8 @@ InfoWithTable MonoInfo(int width, int height) {
 }
 
 // Copies the bits of a DIB section into the image.
-void CopySectionBits(HBITMAP section, const void* bits, std::span<std::uint8_t> to, std::size_t bytes) {
+void CopySectionBits(HBITMAP section, const void* bits, std::span<std::uint8_t> to,
+                     std::size_t bytes) {
     if (!section || !bits) return;
     GdiFlush();
     std::memcpy(to.data(), bits, std::min(bytes, to.size()));
@@ -90,7 +94,7 @@ void CopySectionBits(HBITMAP section, const void* bits, std::span<std::uint8_t> 
 }
 
 class LibraryGuard {
-public:
+   public:
     explicit LibraryGuard(HMODULE m) : module_(m) {}
     ~LibraryGuard() {
         if (module_) FreeLibrary(module_);
@@ -99,7 +103,7 @@ public:
     LibraryGuard& operator=(const LibraryGuard&) = delete;
     HMODULE get() const { return module_; }
 
-private:
+   private:
     HMODULE module_;
 };
 
@@ -118,13 +122,14 @@ ResourceRead ReadResource(HMODULE module, const char* name, LPCSTR type, base::B
 
 }  // namespace
 
-void SetIconFromBitmap(IconFile& icon, HDC dc, long index, long x, long y, bool /*useTransparentColour*/,
-                       long transparentColour, HDC maskDc) {
+void SetIconFromBitmap(IconFile& icon, HDC dc, long index, long x, long y,
+                       bool /*useTransparentColour*/, long transparentColour, HDC maskDc) {
     auto layout = LayoutOf(icon, index);
     if (!layout || !dc) return;
     ImageLayout& l = *layout;
     const int w = l.width, h = l.height;
-    if (transparentColour == kTransparentFromCorner) transparentColour = static_cast<long>(GetPixel(dc, x, y));
+    if (transparentColour == kTransparentFromCorner)
+        transparentColour = static_cast<long>(GetPixel(dc, x, y));
 
     // Working mask: 0 where the picture is transparent, 1 elsewhere.
     forms::GdiObject<HBITMAP> workMask(CreateBitmap(w, h, 1, 1, nullptr));
@@ -151,7 +156,8 @@ void SetIconFromBitmap(IconFile& icon, HDC dc, long index, long x, long y, bool 
     forms::MemoryDc sectionMem(CreateCompatibleDC(dc));
     if (!sectionMem.get()) return;
     void* bits = nullptr;
-    forms::GdiObject<HBITMAP> section(CreateDIBSection(dc, l.info.get(), DIB_RGB_COLORS, &bits, nullptr, 0));
+    forms::GdiObject<HBITMAP> section(
+        CreateDIBSection(dc, l.info.get(), DIB_RGB_COLORS, &bits, nullptr, 0));
     if (section) {
         forms::SelectGuard keep(sectionMem.get(), section.get());
         BitBlt(sectionMem.get(), 0, 0, w, h, colourMem.get(), 0, 0, SRCCOPY);
@@ -159,7 +165,8 @@ void SetIconFromBitmap(IconFile& icon, HDC dc, long index, long x, long y, bool 
     }
     InfoWithTable mono = MonoInfo(w, h);
     void* maskBits = nullptr;
-    forms::GdiObject<HBITMAP> maskSection(CreateDIBSection(dc, mono.get(), DIB_RGB_COLORS, &maskBits, nullptr, 0));
+    forms::GdiObject<HBITMAP> maskSection(
+        CreateDIBSection(dc, mono.get(), DIB_RGB_COLORS, &maskBits, nullptr, 0));
     if (maskSection) {
         forms::SelectGuard keep(sectionMem.get(), maskSection.get());
         BitBlt(sectionMem.get(), 0, 0, w, h, maskMem.get(), 0, 0, NOTSRCCOPY);
@@ -171,32 +178,34 @@ namespace {
 
 // The colour image (type 0) or the mask as a bitmap of the directory's size; drawn to `dc` when
 // asked; returned when kept, else deleted.
-HBITMAP DrawImageCore(const IconFile& icon, HDC dc, long index, long type, bool draw, long x, long y,
-                      long width, long height, DWORD rop, bool keep) {
+HBITMAP DrawImageCore(const IconFile& icon, HDC dc, long index, long type, bool draw, long x,
+                      long y, long width, long height, DWORD rop, bool keep) {
     auto layout = LayoutOf(icon, index);
     if (!layout || !dc) return nullptr;
     ImageLayout& l = *layout;
     const int w = std::max(1, static_cast<int>(icon.ImageWidth(index)));
     const int h = std::max(1, static_cast<int>(icon.ImageHeight(index)));
     const auto image = icon.ImageBytesView(index);
-    forms::GdiObject<HBITMAP> bitmap(type == 0 ? CreateCompatibleBitmap(dc, w, h) : CreateBitmap(w, h, 1, 1, nullptr));
+    forms::GdiObject<HBITMAP> bitmap(type == 0 ? CreateCompatibleBitmap(dc, w, h)
+                                               : CreateBitmap(w, h, 1, 1, nullptr));
     forms::MemoryDc mem(CreateCompatibleDC(dc));
     if (!bitmap || !mem.get()) return nullptr;
     {
         forms::SelectGuard select(mem.get(), bitmap.get());
         if (type == 0) {
-            SetDIBitsToDevice(mem.get(), 0, 0, l.width, l.height, 0, 0, 0, l.height, image.data() + l.bitsOffset,
-                              l.info.get(), DIB_RGB_COLORS);
+            SetDIBitsToDevice(mem.get(), 0, 0, l.width, l.height, 0, 0, 0, l.height,
+                              image.data() + l.bitsOffset, l.info.get(), DIB_RGB_COLORS);
         } else {
             InfoWithTable mono = MonoInfo(l.width, l.height);
-            SetDIBitsToDevice(mem.get(), 0, 0, l.width, l.height, 0, 0, 0, l.height, image.data() + l.maskOffset,
-                              mono.get(), DIB_RGB_COLORS);
+            SetDIBitsToDevice(mem.get(), 0, 0, l.width, l.height, 0, 0, 0, l.height,
+                              image.data() + l.maskOffset, mono.get(), DIB_RGB_COLORS);
         }
         if (draw) {
             if (width == 0 && height == 0) {
                 BitBlt(dc, x, y, w, h, mem.get(), 0, 0, rop);
             } else {
-                StretchBlt(dc, x, y, width ? width : w, height ? height : h, mem.get(), 0, 0, w, h, rop);
+                StretchBlt(dc, x, y, width ? width : w, height ? height : h, mem.get(), 0, 0, w, h,
+                           rop);
             }
         }
     }
@@ -211,8 +220,10 @@ void DrawIconImage(const IconFile& icon, HDC dc, long index, long type, long x, 
 }
 
 HICON IconHandle(const IconFile& icon, HDC dc, long index) {
-    forms::GdiObject<HBITMAP> colour(DrawImageCore(icon, dc, index, 0, false, 0, 0, 0, 0, SRCCOPY, true));
-    forms::GdiObject<HBITMAP> mask(DrawImageCore(icon, dc, index, 1, false, 0, 0, 0, 0, SRCCOPY, true));
+    forms::GdiObject<HBITMAP> colour(
+        DrawImageCore(icon, dc, index, 0, false, 0, 0, 0, 0, SRCCOPY, true));
+    forms::GdiObject<HBITMAP> mask(
+        DrawImageCore(icon, dc, index, 1, false, 0, 0, 0, 0, SRCCOPY, true));
     if (!colour || !mask) return nullptr;
     ICONINFO info{TRUE, 0, 0, mask.get(), colour.get()};
     return CreateIconIndirect(&info);
@@ -230,10 +241,14 @@ bool LoadIconFromEXE(IconFile& icon, const std::string& file, long id, const std
     const IconResourceId resourceId = id != 0 ? IconResourceId{id} : IconResourceId{name};
     base::ByteView group;
     switch (ReadResource(library.get(), groupName.c_str(), MAKEINTRESOURCEA(14), group)) {
-        case ResourceRead::NotFound: Raise(1055, "Can't find resource.");
-        case ResourceRead::NotLoaded: Raise(1056, "Can't load resource.");
-        case ResourceRead::NotLocked: Raise(1056, "Can't lock resource.");
-        case ResourceRead::Ok: break;
+        case ResourceRead::NotFound:
+            Raise(1055, "Can't find resource.");
+        case ResourceRead::NotLoaded:
+            Raise(1056, "Can't load resource.");
+        case ResourceRead::NotLocked:
+            Raise(1056, "Can't lock resource.");
+        case ResourceRead::Ok:
+            break;
     }
     base::ByteReader r(group);
     IconHeader header;
@@ -243,7 +258,8 @@ bool LoadIconFromEXE(IconFile& icon, const std::string& file, long id, const std
     if (!r.Ok() || header.count < 1) return false;
     std::vector<IconDirEntry> entries;
     std::vector<std::uint16_t> ids;
-    std::uint32_t offset = static_cast<std::uint32_t>(kIconHeaderSize + kIconDirEntrySize * header.count);
+    std::uint32_t offset =
+        static_cast<std::uint32_t>(kIconHeaderSize + kIconDirEntrySize * header.count);
     for (std::uint16_t i = 0; i < header.count; ++i) {
         IconDirEntry e;
         e.width = r.U8();
@@ -258,13 +274,15 @@ bool LoadIconFromEXE(IconFile& icon, const std::string& file, long id, const std
         offset += e.bytesInRes;
         entries.push_back(e);
     }
-    if (!r.Ok()) Raise(1057, "Failed to read bitmap bits from resource.");  // the group is cut short
+    if (!r.Ok())
+        Raise(1057, "Failed to read bitmap bits from resource.");  // the group is cut short
     std::vector<std::vector<std::uint8_t>> images;
     bool failed = false;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         base::ByteView data;
         const std::string iconName = "#" + std::to_string(ids[i]);
-        if (ReadResource(library.get(), iconName.c_str(), MAKEINTRESOURCEA(3), data) != ResourceRead::Ok) {
+        if (ReadResource(library.get(), iconName.c_str(), MAKEINTRESOURCEA(3), data) !=
+            ResourceRead::Ok) {
             failed = true;
             break;
         }

@@ -17,8 +17,8 @@ constexpr long kTransparentFromCorner = -1;
 // Fills image `index` from the area at (x, y) of `dc`, its own size. Pixels of the transparent
 // colour (or, with `maskDc`, the pixels of that DC's background colour) become transparent in
 // the mask and black in the colour bits. `useTransparentColour` has no effect.
-void SetIconFromBitmap(IconFile& icon, HDC dc, long index, long x, long y, bool useTransparentColour,
-                       long transparentColour, HDC maskDc = nullptr);
+void SetIconFromBitmap(IconFile& icon, HDC dc, long index, long x, long y,
+                       bool useTransparentColour, long transparentColour, HDC maskDc = nullptr);
 
 // Draws the colour image (type 0) or the mask (any other type) at (x, y), stretched to
 // width x height unless both are 0.

@@ -17,7 +17,7 @@ constexpr std::uint64_t kPcxMaxFileBytes = 64ull * 1024 * 1024;
 
 // Sets the hourglass for one scope and puts the default pointer back.
 class Hourglass {
-public:
+   public:
     Hourglass() { forms::Screen::SetMousePointer(forms::MousePointer::Hourglass); }
     ~Hourglass() { forms::Screen::SetMousePointer(forms::MousePointer::Default); }
     Hourglass(const Hourglass&) = delete;
@@ -26,7 +26,8 @@ public:
 
 std::optional<std::vector<std::uint8_t>> ReadWhole(const std::string& path) {
     base::BinaryFile file;
-    if (!file.Open(path, base::BinaryFile::Mode::Read) || file.Length() > kPcxMaxFileBytes) return std::nullopt;
+    if (!file.Open(path, base::BinaryFile::Mode::Read) || file.Length() > kPcxMaxFileBytes)
+        return std::nullopt;
     return file.ReadBytes(1, static_cast<std::size_t>(file.Length()));
 }
 
@@ -44,8 +45,8 @@ BITMAPINFO Info32(int width, int height) {
 HBITMAP MakeBitmap(const PcxPicture& p) {
     const BITMAPINFO info = Info32(p.width, p.height);
     HDC screen = GetDC(nullptr);
-    HBITMAP bitmap = screen ? CreateDIBitmap(screen, &info.bmiHeader, CBM_INIT, p.pixels.data(), &info,
-                                             DIB_RGB_COLORS)
+    HBITMAP bitmap = screen ? CreateDIBitmap(screen, &info.bmiHeader, CBM_INIT, p.pixels.data(),
+                                             &info, DIB_RGB_COLORS)
                             : nullptr;
     if (screen) ReleaseDC(nullptr, screen);
     return bitmap;
@@ -53,13 +54,15 @@ HBITMAP MakeBitmap(const PcxPicture& p) {
 
 // Draws on the box's persistent layer, whatever its AutoRedraw, and keeps the result.
 class PersistentDrawing {
-public:
-    explicit PersistentDrawing(forms::Surface& s) : surface_(s), was_(s.AutoRedraw()) { s.SetAutoRedraw(true); }
+   public:
+    explicit PersistentDrawing(forms::Surface& s) : surface_(s), was_(s.AutoRedraw()) {
+        s.SetAutoRedraw(true);
+    }
     ~PersistentDrawing() { surface_.SetAutoRedraw(was_); }
     PersistentDrawing(const PersistentDrawing&) = delete;
     PersistentDrawing& operator=(const PersistentDrawing&) = delete;
 
-private:
+   private:
     forms::Surface& surface_;
     bool was_;
 };
@@ -141,7 +144,8 @@ bool SavePCX::SavePCXinFile(const std::string& fileName, forms::PictureBox& box,
     HDC source = box.Surface().hDC();
     BITMAPINFO info = Info32(w, h);
     void* bits = nullptr;
-    forms::GdiObject<HBITMAP> section(CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    forms::GdiObject<HBITMAP> section(
+        CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     forms::MemoryDc mem(CreateCompatibleDC(source));
     if (!section || !bits || !mem.get()) return false;
     {

@@ -13,7 +13,7 @@
 namespace pictures {
 
 class LoadPCX {
-public:
+   public:
     // Reads the file and makes its bitmap; a file that cannot be read or decoded leaves no bitmap
     // (the header fields of a readable file are still reported).
     void Load(const std::string& fileName);
@@ -34,7 +34,7 @@ public:
     // and makes what was drawn its picture.
     void DrawPCX(forms::PictureBox& box) const;
 
-private:
+   private:
     PcxHeader header_;
     long width_ = 0;
     long height_ = 0;
@@ -45,7 +45,7 @@ private:
 };
 
 class SavePCX {
-public:
+   public:
     // Writes the box's picture (its inner area) as a PCX file, replacing any file of that name;
     // false when nothing was written (a side of 0 or above 32767, or the file cannot be made).
     bool SavePCXinFile(const std::string& fileName, forms::PictureBox& box, bool compress);

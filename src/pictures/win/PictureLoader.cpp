@@ -35,14 +35,17 @@ std::optional<std::uint8_t> IconImageCount(const std::string& path) {
 
 forms::Picture LoadByKind(PictureLoaderKind kind, const std::string& path) {
     switch (kind) {
-        case PictureLoaderKind::Library: return LoadPictureFI(path);
-        case PictureLoaderKind::Platform: return LoadPicturePlatform(path);
+        case PictureLoaderKind::Library:
+            return LoadPictureFI(path);
+        case PictureLoaderKind::Platform:
+            return LoadPicturePlatform(path);
         case PictureLoaderKind::IconByCount: {
             const auto count = IconImageCount(path);
             if (!count) return {};
             return *count == 1 ? LoadPicturePlatform(path) : LoadPictureFI(path);
         }
-        default: return {};
+        default:
+            return {};
     }
 }
 
@@ -91,8 +94,8 @@ void LoadPictureFile(const std::string& path, forms::PictureBox& box) {
 bool DrawAniFirstFrame(const std::string& path, forms::PictureBox& box) {
     box.SetPicture(forms::Picture());
     box.Surface().Cls();
-    forms::IconHandle icon(static_cast<HICON>(
-        LoadImageA(nullptr, path.c_str(), IMAGE_ICON, kAniFrameSide, kAniFrameSide, LR_LOADFROMFILE)));
+    forms::IconHandle icon(static_cast<HICON>(LoadImageA(
+        nullptr, path.c_str(), IMAGE_ICON, kAniFrameSide, kAniFrameSide, LR_LOADFROMFILE)));
     if (!icon.get()) return false;
     HDC screen = GetDC(nullptr);
     forms::GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(screen, kAniFrameSide, kAniFrameSide));
@@ -101,7 +104,8 @@ bool DrawAniFirstFrame(const std::string& path, forms::PictureBox& box) {
     if (!bitmap || !dc.get()) return false;
     {
         forms::SelectGuard keep(dc.get(), bitmap.get());
-        forms::GdiObject<HBRUSH> back(CreateSolidBrush(forms::TranslateColor(box.Surface().BackColor())));
+        forms::GdiObject<HBRUSH> back(
+            CreateSolidBrush(forms::TranslateColor(box.Surface().BackColor())));
         const RECT all{0, 0, kAniFrameSide, kAniFrameSide};
         FillRect(dc.get(), &all, back.get());
         DrawIcon(dc.get(), 0, 0, icon.get());

@@ -1,7 +1,7 @@
 // The platform's picture loader: the file's bytes handed to OleLoadPicture through a stream.
-#include <windows.h>
 #include <ole2.h>
 #include <olectl.h>
+#include <windows.h>
 
 #include <cmath>
 
@@ -26,7 +26,7 @@ constexpr double kHiMetricPerInch = 2540.0;
 
 template <class T>
 class ComPtr {
-public:
+   public:
     ComPtr() = default;
     ~ComPtr() {
         if (p_) p_->Release();
@@ -37,13 +37,13 @@ public:
     T* operator->() const { return p_; }
     T* get() const { return p_; }
 
-private:
+   private:
     T* p_ = nullptr;
 };
 
 // COM for the span of one load (decoders may need it); balanced when this call started it.
 class ComScope {
-public:
+   public:
     ComScope() : started_(SUCCEEDED(CoInitialize(nullptr))) {}
     ~ComScope() {
         if (started_) CoUninitialize();
@@ -51,7 +51,7 @@ public:
     ComScope(const ComScope&) = delete;
     ComScope& operator=(const ComScope&) = delete;
 
-private:
+   private:
     bool started_;
 };
 
@@ -63,8 +63,9 @@ IStream* StreamOfFile(const std::string& path, LONG& size) {
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(length));
     if (!memory) Raise(kErrInvalidPicture, "Invalid picture");
     void* data = GlobalLock(memory);
-    const std::size_t read =
-        data ? file.Read(1, std::span(static_cast<std::uint8_t*>(data), static_cast<std::size_t>(length))) : 0;
+    const std::size_t read = data ? file.Read(1, std::span(static_cast<std::uint8_t*>(data),
+                                                           static_cast<std::size_t>(length)))
+                                  : 0;
     if (data) GlobalUnlock(memory);
     IStream* stream = nullptr;
     if (read != length || FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream))) {
@@ -89,7 +90,8 @@ forms::Picture RenderToBitmap(IPicture* picture) {
     const int w = HiMetricToPixels(hmW, GetDeviceCaps(screen, LOGPIXELSX));
     const int h = HiMetricToPixels(hmH, GetDeviceCaps(screen, LOGPIXELSY));
     forms::GdiObject<HBITMAP> bitmap;
-    if (w > 0 && h > 0 && 1ull * w * h <= kPlatformMaxPixels) bitmap.Reset(CreateCompatibleBitmap(screen, w, h));
+    if (w > 0 && h > 0 && 1ull * w * h <= kPlatformMaxPixels)
+        bitmap.Reset(CreateCompatibleBitmap(screen, w, h));
     ReleaseDC(nullptr, screen);
     forms::MemoryDc dc(CreateCompatibleDC(nullptr));
     if (!bitmap || !dc.get()) return {};
@@ -111,7 +113,8 @@ forms::Picture LoadPicturePlatform(const std::string& path) {
     *stream.Put() = StreamOfFile(path, size);
     ComPtr<IPicture> picture;
     if (FAILED(OleLoadPicture(stream.get(), size, FALSE, IID_IPicture,
-                              reinterpret_cast<void**>(picture.Put()))) || !picture.get()) {
+                              reinterpret_cast<void**>(picture.Put()))) ||
+        !picture.get()) {
         Raise(kErrInvalidPicture, "Invalid picture");
     }
     short type = PICTYPE_NONE;
@@ -121,7 +124,8 @@ forms::Picture LoadPicturePlatform(const std::string& path) {
     const auto raw = reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(handle));
     forms::Picture out;
     if (type == PICTYPE_BITMAP) {
-        out = forms::Picture::FromBitmap(static_cast<HBITMAP>(CopyImage(raw, IMAGE_BITMAP, 0, 0, 0)));
+        out =
+            forms::Picture::FromBitmap(static_cast<HBITMAP>(CopyImage(raw, IMAGE_BITMAP, 0, 0, 0)));
     } else if (type == PICTYPE_ICON) {
         out = forms::Picture::FromIcon(CopyIcon(static_cast<HICON>(raw)));
     } else if (type != PICTYPE_NONE && type != PICTYPE_UNINITIALIZED) {

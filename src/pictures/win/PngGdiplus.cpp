@@ -30,8 +30,8 @@ struct Gdiplus {
     using FromHdc = int(__stdcall*)(HDC, GpGraphics**);
     using SetInterpolation = int(__stdcall*)(GpGraphics*, int);
     using DrawRect = int(__stdcall*)(GpGraphics*, GpImage*, INT, INT, INT, INT);
-    using DrawRectRect = int(__stdcall*)(GpGraphics*, GpImage*, INT, INT, INT, INT, INT, INT, INT, INT, int,
-                                         const void*, void*, void*);
+    using DrawRectRect = int(__stdcall*)(GpGraphics*, GpImage*, INT, INT, INT, INT, INT, INT, INT,
+                                         INT, int, const void*, void*, void*);
     using DeleteGraphics = int(__stdcall*)(GpGraphics*);
     using DisposeImage = int(__stdcall*)(GpImage*);
 
@@ -56,7 +56,7 @@ bool Bind(HMODULE m, const char* name, F& out) {
 
 // gdiplus.dll from the system folder and a started GDI+, for the span of one load.
 class GdiplusSession {
-public:
+   public:
     GdiplusSession() {
         char system[MAX_PATH] = {};
         const UINT n = GetSystemDirectoryA(system, MAX_PATH);
@@ -75,7 +75,7 @@ public:
 
     const Gdiplus* Api() const { return started_ ? &api_ : nullptr; }
 
-private:
+   private:
     bool BindAll() {
         bool ok = Bind(module_, "GdiplusStartup", api_.startup);
         ok &= Bind(module_, "GdiplusShutdown", api_.shutdown);
@@ -98,7 +98,7 @@ private:
 };
 
 class ImageHolder {
-public:
+   public:
     ImageHolder(const Gdiplus& api, GpImage* image) : api_(api), image_(image) {}
     ~ImageHolder() {
         if (image_) api_.dispose(image_);
@@ -107,7 +107,7 @@ public:
     ImageHolder& operator=(const ImageHolder&) = delete;
     GpImage* get() const { return image_; }
 
-private:
+   private:
     const Gdiplus& api_;
     GpImage* image_;
 };
@@ -125,7 +125,8 @@ std::wstring Widen(const std::string& text) {
     return wide;
 }
 
-void DrawGdipImage(const Gdiplus& api, GpImage* image, HDC dc, long width, long height, bool keepRatio) {
+void DrawGdipImage(const Gdiplus& api, GpImage* image, HDC dc, long width, long height,
+                   bool keepRatio) {
     GpGraphics* graphics = nullptr;
     if (api.fromHdc(dc, &graphics) != 0 || !graphics) return;
     api.interpolation(graphics, kInterpolationHighQualityBicubic);
@@ -137,7 +138,8 @@ void DrawGdipImage(const Gdiplus& api, GpImage* image, HDC dc, long width, long 
         api.height(image, &h);
         const RECT r = KeepRatioRect(w, h, width, height);
         api.drawRectRect(graphics, image, r.left, r.top, r.right - r.left, r.bottom - r.top, 0, 0,
-                         static_cast<INT>(w), static_cast<INT>(h), kUnitPixel, nullptr, nullptr, nullptr);
+                         static_cast<INT>(w), static_cast<INT>(h), kUnitPixel, nullptr, nullptr,
+                         nullptr);
     }
     api.deleteGraphics(graphics);
 }
@@ -161,8 +163,8 @@ RECT KeepRatioRect(unsigned imageW, unsigned imageH, long width, long height) {
                 top + static_cast<LONG>(base::RoundToInt64(drawnH))};
 }
 
-forms::Picture LoadPictureGdip(const std::string& path, long& width, long& height, COLORREF backColor,
-                               bool keepRatio) {
+forms::Picture LoadPictureGdip(const std::string& path, long& width, long& height,
+                               COLORREF backColor, bool keepRatio) {
     GdiplusSession session;
     const Gdiplus* api = session.Api();
     if (!api) RaiseLoad(path);
@@ -178,7 +180,8 @@ forms::Picture LoadPictureGdip(const std::string& path, long& width, long& heigh
         height = static_cast<long>(h);
     }
     if (width <= 0 || height <= 0 ||
-        static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height) > kGdiplusMaxPixels) {
+        static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height) >
+            kGdiplusMaxPixels) {
         RaiseLoad(path);
     }
     // A bitmap in the screen's format, filled with the background colour, to draw on.

@@ -20,7 +20,7 @@ constexpr COLORREF kGrey = RGB(150, 150, 150);
 
 // A 16 x 16 screen-format bitmap in a memory DC: a grey border of 3 pixels around red.
 class Drawing {
-public:
+   public:
     Drawing() : dc_(CreateCompatibleDC(nullptr)) {
         HDC screen = GetDC(nullptr);
         bitmap_.Reset(CreateCompatibleBitmap(screen, 16, 16));
@@ -36,7 +36,7 @@ public:
         FillRect(dc_.get(), &r, b.get());
     }
 
-private:
+   private:
     forms::MemoryDc dc_;
     forms::GdiObject<HBITMAP> bitmap_;
     HGDIOBJ select_ = nullptr;

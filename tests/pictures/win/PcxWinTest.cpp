@@ -15,7 +15,9 @@
 namespace pictures {
 namespace {
 
-std::string Fixture(const std::string& name) { return std::string(KG_FIXTURE_DIR) + "/pcx/" + name; }
+std::string Fixture(const std::string& name) {
+    return std::string(KG_FIXTURE_DIR) + "/pcx/" + name;
+}
 
 std::vector<std::uint8_t> ReadBytes(const std::string& path) {
     const std::string s = testing_support::ReadFile(path);
@@ -37,14 +39,14 @@ End
 )";
 
 class PcxWinTest : public ::testing::Test {
-protected:
+   protected:
     PcxWinTest() : form_("PcxHost") {
         form_.SetDescription("PcxHost.form", kHost);
         form_.Load();
     }
     forms::PictureBox& Box() { return form_.Get<forms::PictureBox>("Box"); }
 
-private:
+   private:
     forms::Form form_;
 };
 
@@ -67,7 +69,8 @@ TEST_F(PcxWinTest, DrawnSavedAndReadBack) {
         for (int y = 0; y < 6; ++y) {
             for (int x = 0; x < 10; ++x) {
                 const long colour = s.Point(x, y);
-                const std::uint32_t rgb = ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+                const std::uint32_t rgb =
+                    ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
                 EXPECT_EQ(back.picture.At(x, y), rgb) << x << "," << y;
             }
         }

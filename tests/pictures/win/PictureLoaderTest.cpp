@@ -8,6 +8,8 @@
 #include "base/RuntimeError.h"
 #include "forms/Form.h"
 #include "forms/PictureBox.h"
+#include "pictures/AniReader.h"
+#include "pictures/win/AniReaderWin.h"
 #include "pictures/win/FreeImagePicture.h"
 #include "pictures/win/PictureLoader.h"
 #include "pictures/win/PngGdiplus.h"
@@ -37,7 +39,7 @@ End
 )";
 
 class PictureLoaderTest : public ::testing::Test {
-protected:
+   protected:
     PictureLoaderTest() : form_("LoaderHost") {
         form_.SetDescription("LoaderHost.form", kHost);
         form_.Load();
@@ -45,7 +47,7 @@ protected:
     forms::PictureBox& Box() { return form_.Get<forms::PictureBox>("Box"); }
     long At(int x, int y) { return Box().Surface().Point(x, y); }
 
-private:
+   private:
     forms::Form form_;
 };
 
@@ -55,11 +57,16 @@ TEST(PictureLoaderDispatch, ByTheLastThreeLetters) {
         PictureLoaderKind kind;
     };
     const Case cases[] = {
-        {"a.tga", PictureLoaderKind::Library},    {"a.IFF", PictureLoaderKind::Library},
-        {"a.tiff", PictureLoaderKind::Library},   {"xgif", PictureLoaderKind::Library},
-        {"x.PnG", PictureLoaderKind::Png},        {"a.bmp", PictureLoaderKind::Platform},
-        {"a.wmf", PictureLoaderKind::Platform},   {"a.jpeg", PictureLoaderKind::Platform},
-        {"ab", PictureLoaderKind::Platform},      {"a.ico", PictureLoaderKind::IconByCount},
+        {"a.tga", PictureLoaderKind::Library},
+        {"a.IFF", PictureLoaderKind::Library},
+        {"a.tiff", PictureLoaderKind::Library},
+        {"xgif", PictureLoaderKind::Library},
+        {"x.PnG", PictureLoaderKind::Png},
+        {"a.bmp", PictureLoaderKind::Platform},
+        {"a.wmf", PictureLoaderKind::Platform},
+        {"a.jpeg", PictureLoaderKind::Platform},
+        {"ab", PictureLoaderKind::Platform},
+        {"a.ico", PictureLoaderKind::IconByCount},
         {"c:\\x\\a.Ani", PictureLoaderKind::AniFirstFrame},
     };
     for (const Case& c : cases) EXPECT_EQ(PictureLoaderFor(c.path), c.kind) << c.path;
@@ -72,10 +79,10 @@ TEST_F(PictureLoaderTest, EachFormatComesInAtItsOwnSize) {
         long bottom;
     };
     const Case cases[] = {
-        {"loader/redblue.tga", kRed, kBlue}, {"loader/redblue.pcx", kRed, kBlue},
-        {"loader/redblue.jpg", kRed, kBlue}, {"loader/redblue.tif", kRed, kBlue},
-        {"loader/redblue.gif", kRed, kBlue}, {"loader/redblue.ppm", kRed, kBlue},
-        {"loader/redblue.bmp", kRed, kBlue}, {"loader/redblack.iff", kRed, 0},
+        {"loader/redblue.tga", kRed, kBlue},     {"loader/redblue.pcx", kRed, kBlue},
+        {"loader/redblue.jpg", kRed, kBlue},     {"loader/redblue.tif", kRed, kBlue},
+        {"loader/redblue.gif", kRed, kBlue},     {"loader/redblue.ppm", kRed, kBlue},
+        {"loader/redblue.bmp", kRed, kBlue},     {"loader/redblack.iff", kRed, 0},
         {"loader/halfclear.png", kWhite, kBlue},
     };
     for (const Case& c : cases) {
@@ -106,7 +113,8 @@ TEST_F(PictureLoaderTest, MetafileIsDrawnAtItsFrameSize) {
 
 TEST_F(PictureLoaderTest, IconsGoByTheirImageCount) {
     ASSERT_NO_THROW(LoadPictureFile(Fixture("loader/one.ico"), Box()));
-    EXPECT_EQ(Box().Picture().Type(), forms::PictureType::Icon) << "one image: the platform's loader";
+    EXPECT_EQ(Box().Picture().Type(), forms::PictureType::Icon)
+        << "one image: the platform's loader";
     ASSERT_NO_THROW(LoadPictureFile(Fixture("ico/im-two-32-16.ico"), Box()));
     EXPECT_EQ(Box().Picture().Type(), forms::PictureType::Bitmap) << "two images: the library";
     EXPECT_EQ(Box().Picture().WidthPixels(), 32);
@@ -118,13 +126,21 @@ TEST_F(PictureLoaderTest, AnimatedCursorShowsItsFirstFrame) {
     EXPECT_EQ(At(4, 4), kRed) << "the first frame is the red one";
 }
 
+TEST(AniReaderWin, ReadsWhileYieldingToTheMessageLoop) {
+    ConnectAniReaderToMessageLoop();
+    EXPECT_EQ(ReadAniFile(Fixture("ani/three-frames.ani")), kAniReadOk);
+    EXPECT_EQ(AniFrameCount, 3);
+    SetAniYield({});
+}
+
 TEST_F(PictureLoaderTest, FailuresGiveError99AndLeaveTheBoxEmpty) {
     testing_support::TempDir dir;
     testing_support::WriteFile(dir.File("text.ani"), "not a cursor at all");
     testing_support::WriteFile(dir.File("xgif"), "GIF89a");
     const std::string cases[] = {
-        Fixture("loader/missing.bmp"), Fixture("loader/broken.jpg"), dir.File("text.ani"),
-        dir.File("xgif"), Fixture("loader/missing.png"),
+        Fixture("loader/missing.bmp"), Fixture("loader/broken.jpg"),
+        dir.File("text.ani"),          dir.File("xgif"),
+        Fixture("loader/missing.png"),
     };
     for (const std::string& path : cases) {
         LoadPictureFile(Fixture("loader/redblue.bmp"), Box());
@@ -166,7 +182,8 @@ TEST(PictureLoaderInside, LibraryAndGdiplusErrors) {
 
 TEST(PictureLoaderInside, LibraryResizesOnRequest) {
     long format = 0;
-    const forms::Picture half = LoadPictureFI(Fixture("loader/redblue.tga"), 50.0, {}, true, 0, &format);
+    const forms::Picture half =
+        LoadPictureFI(Fixture("loader/redblue.tga"), 50.0, {}, true, 0, &format);
     EXPECT_EQ(format, 17);
     EXPECT_EQ(half.WidthPixels(), 8);
     EXPECT_EQ(half.HeightPixels(), 8);
