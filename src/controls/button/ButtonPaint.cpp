@@ -7,7 +7,7 @@
 #include "controls/button/ButtonLayout.h"
 #include "controls/button/Canvas.h"
 #include "controls/button/FramePainters.h"
-#include "controls/button/GdiHandles.h"
+#include "forms/Gdi.h"
 
 namespace controls::button {
 namespace {
@@ -91,7 +91,7 @@ void PaintIcon(HDC dc, const ButtonPaintInput& in, int margin) {
 }
 
 void PaintCaption(HDC dc, const ButtonPaintInput& in) {
-    std::optional<SelectGuard> keepFont;
+    std::optional<forms::SelectGuard> keepFont;
     if (in.font) {
         keepFont.emplace(dc, in.font);
     }

@@ -4,7 +4,7 @@
 
 #include "base/Rounding.h"
 #include "controls/button/ButtonColors.h"
-#include "controls/button/GdiHandles.h"
+#include "forms/Gdi.h"
 
 namespace controls::button {
 namespace {
@@ -39,11 +39,11 @@ void Canvas::Fill(COLORREF colour) const {
 }
 
 void Canvas::Line(int x1, int y1, int x2, int y2, COLORREF colour) const {
-    GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, colour));
+    forms::GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, colour));
     if (!pen) {
         return;
     }
-    SelectGuard keep(dc_, pen.get());
+    forms::SelectGuard keep(dc_, pen.get());
     MoveToEx(dc_, x1, y1, nullptr);
     LineTo(dc_, x2, y2);
 }
@@ -55,18 +55,18 @@ void Canvas::FillBox(int x, int y, int width, int height, COLORREF colour) const
 }
 
 void Canvas::FillRectangle(const RECT& r, COLORREF colour) const {
-    GdiObject<HBRUSH> brush(CreateSolidBrush(colour));
+    forms::GdiObject<HBRUSH> brush(CreateSolidBrush(colour));
     if (brush) {
         FillRect(dc_, &r, brush.get());
     }
 }
 
 void Canvas::BoxOutline(int x, int y, int width, int height, COLORREF colour) const {
-    GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, colour));
+    forms::GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, colour));
     if (!pen) {
         return;
     }
-    SelectGuard keep(dc_, pen.get());
+    forms::SelectGuard keep(dc_, pen.get());
     MoveToEx(dc_, x, y, nullptr);
     LineTo(dc_, x + width, y);
     LineTo(dc_, x + width, y + height);

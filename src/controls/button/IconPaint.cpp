@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/Rounding.h"
-#include "controls/button/GdiHandles.h"
+#include "forms/Gdi.h"
 
 namespace controls::button {
 namespace {
@@ -30,11 +30,11 @@ void DrawPicture(HDC dc, const PictureRef& picture, int x, int y, int size) {
         DrawIconEx(dc, x, y, static_cast<HICON>(picture.handle), size, size, 0, nullptr, DI_NORMAL);
         return;
     }
-    MemoryDc source(dc);
-    if (!source) {
+    forms::MemoryDc source(CreateCompatibleDC(dc));
+    if (!source.get()) {
         return;
     }
-    SelectGuard keep(source.get(), picture.handle);
+    forms::SelectGuard keep(source.get(), picture.handle);
     SetStretchBltMode(dc, COLORONCOLOR);
     StretchBlt(dc, x, y, size, size, source.get(), 0, 0, picture.width, picture.height, SRCCOPY);
 }
@@ -52,13 +52,13 @@ bool ConvertBitmapToGrayscale(HDC target, HBITMAP bitmap, int x, int y, int sour
     if (!target || !bitmap) {
         return false;
     }
-    ScreenDc screen;
-    if (!screen) {
+    forms::WindowDc screen(nullptr);
+    if (!screen.get()) {
         return false;
     }
-    MemoryDc memory(screen.get());
+    forms::MemoryDc memory(CreateCompatibleDC(screen.get()));
     BITMAP info{};
-    if (!memory || !GetObjectA(bitmap, sizeof info, &info) || info.bmWidth <= 0 ||
+    if (!memory.get() || !GetObjectA(bitmap, sizeof info, &info) || info.bmWidth <= 0 ||
         info.bmHeight <= 0) {
         return false;
     }
@@ -81,7 +81,7 @@ bool ConvertBitmapToGrayscale(HDC target, HBITMAP bitmap, int x, int y, int sour
         p = (p & 0xFF000000u) | (g << 16) | (g << 8) | g;
     }
     SetDIBits(memory.get(), bitmap, 0, rows, pixels.data(), &bi, DIB_RGB_COLORS);
-    SelectGuard keep(memory.get(), bitmap);
+    forms::SelectGuard keep(memory.get(), bitmap);
     BitBlt(target, x, y, info.bmWidth, info.bmHeight, memory.get(), sourceX, sourceY, SRCCOPY);
     return true;
 }
@@ -95,18 +95,18 @@ bool PaintIconGrayscale(HDC destDc, HICON icon, int destX, int destY, int destHe
     if (!GetIconInfo(icon, &parts)) {
         return false;
     }
-    GdiObject<HBITMAP> colour(parts.hbmColor);
-    GdiObject<HBITMAP> mask(parts.hbmMask);
+    forms::GdiObject<HBITMAP> colour(parts.hbmColor);
+    forms::GdiObject<HBITMAP> mask(parts.hbmMask);
     if (!colour || !mask) {
         return false;
     }
-    ScreenDc screen;
-    MemoryDc memory(screen.get());
-    if (!memory || !ConvertBitmapToGrayscale(memory.get(), colour.get(), 0, 0, 0, 0)) {
+    forms::WindowDc screen(nullptr);
+    forms::MemoryDc memory(CreateCompatibleDC(screen.get()));
+    if (!memory.get() || !ConvertBitmapToGrayscale(memory.get(), colour.get(), 0, 0, 0, 0)) {
         return false;
     }
     ICONINFO grey{TRUE, 0, 0, mask.get(), colour.get()};
-    IconHandle greyIcon(CreateIconIndirect(&grey));
+    forms::IconHandle greyIcon(CreateIconIndirect(&grey));
     if (!greyIcon.get()) {
         return false;
     }
@@ -180,13 +180,14 @@ void DrawPictureMasked(HDC target, const PictureRef& picture, const MaskedDraw& 
     if (w == 0 || h == 0 || picture.Empty()) {
         return;
     }
-    MemoryDc source(target), back(target), front(target);
-    if (!source || !back || !front) {
+    forms::MemoryDc source(CreateCompatibleDC(target)), back(CreateCompatibleDC(target)),
+        front(CreateCompatibleDC(target));
+    if (!source.get() || !back.get() || !front.get()) {
         return;
     }
-    GdiObject<HBITMAP> iconCanvas;
-    GdiObject<HBITMAP> backBits(CreateCompatibleBitmap(target, w, h));
-    GdiObject<HBITMAP> frontBits(CreateCompatibleBitmap(target, w, h));
+    forms::GdiObject<HBITMAP> iconCanvas;
+    forms::GdiObject<HBITMAP> backBits(CreateCompatibleBitmap(target, w, h));
+    forms::GdiObject<HBITMAP> frontBits(CreateCompatibleBitmap(target, w, h));
     HGDIOBJ sourceBitmap = picture.handle;
     if (!picture.isBitmap) {
         iconCanvas.Reset(CreateCompatibleBitmap(target, w, h));
@@ -195,16 +196,16 @@ void DrawPictureMasked(HDC target, const PictureRef& picture, const MaskedDraw& 
     if (!backBits || !frontBits || !sourceBitmap) {
         return;
     }
-    SelectGuard keepSource(source.get(), sourceBitmap);
+    forms::SelectGuard keepSource(source.get(), sourceBitmap);
     if (!picture.isBitmap) {
-        GdiObject<HBRUSH> fill(CreateSolidBrush(how.maskFill));
+        forms::GdiObject<HBRUSH> fill(CreateSolidBrush(how.maskFill));
         RECT all{0, 0, w, h};
         FillRect(source.get(), &all, fill.get());
         DrawIconEx(source.get(), 0, 0, static_cast<HICON>(picture.handle), 0, 0, 0, nullptr,
                    DI_NORMAL);
     }
-    SelectGuard keepBack(back.get(), backBits.get());
-    SelectGuard keepFront(front.get(), frontBits.get());
+    forms::SelectGuard keepBack(back.get(), backBits.get());
+    forms::SelectGuard keepFront(front.get(), frontBits.get());
     BitBlt(back.get(), 0, 0, w, h, target, how.x, how.y, SRCCOPY);
     BitBlt(front.get(), 0, 0, w, h, source.get(), 0, 0, SRCCOPY);
     Pixels24 bg(w, h), fg(w, h);

@@ -6,7 +6,7 @@
 #include "controls/button/ButtonColors.h"
 #include "controls/button/ButtonLayout.h"
 #include "controls/button/ButtonPaint.h"
-#include "controls/button/GdiHandles.h"
+#include "forms/Gdi.h"
 #include "controls/button/ZelButton.h"
 
 namespace controls {
@@ -49,7 +49,7 @@ void ZelButton::LayOut() {
     RECT measured{4, 4, w - 4, h - 4};
     HDC dc = Surface().hDC();
     if (dc) {
-        button::SelectGuard keep(dc, p_.font.Handle());
+        forms::SelectGuard keep(dc, p_.font.Handle());
         UINT flags = DT_CALCRECT | DT_WORDBREAK | (p_.rightToLeft ? DT_RTLREADING : 0);
         DrawTextA(dc, p_.caption.c_str(), static_cast<int>(p_.caption.size()), &measured, flags);
     }

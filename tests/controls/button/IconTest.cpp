@@ -8,7 +8,7 @@
 
 #include "TestSurface.h"
 #include "controls/button/ButtonPaint.h"
-#include "controls/button/GdiHandles.h"
+#include "forms/Gdi.h"
 
 namespace controls::button {
 namespace {
@@ -27,7 +27,7 @@ class SolidIcon {
         HDC screen = GetDC(nullptr);
         colour_ = CreateCompatibleBitmap(screen, 16, 16);
         ReleaseDC(nullptr, screen);
-        MemoryDc dc(nullptr);
+        forms::MemoryDc dc(CreateCompatibleDC(nullptr));
         {
             HGDIOBJ old = SelectObject(dc.get(), colour_);
             BitBlt(dc.get(), 0, 0, 16, 16, colourBits.Dc(), 0, 0, SRCCOPY);
@@ -109,14 +109,14 @@ TEST(ButtonIcon, GreyIconKeepsItsAlpha) {
     BITMAPINFO bi{};
     bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 16, -16, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* raw = nullptr;
-    GdiObject<HBITMAP> colour(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &raw, nullptr, 0));
+    forms::GdiObject<HBITMAP> colour(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &raw, nullptr, 0));
     auto* px = static_cast<std::uint32_t*>(raw);
     for (int i = 0; i < 256; ++i) {
         px[i] = (i % 16) < 8 ? 0xFFFF0000u : 0x00000000u;
     }
-    GdiObject<HBITMAP> mask(CreateBitmap(16, 16, 1, 1, nullptr));
+    forms::GdiObject<HBITMAP> mask(CreateBitmap(16, 16, 1, 1, nullptr));
     ICONINFO info{TRUE, 0, 0, mask.get(), colour.get()};
-    IconHandle icon(CreateIconIndirect(&info));
+    forms::IconHandle icon(CreateIconIndirect(&info));
     ASSERT_NE(icon.get(), nullptr);
     TestSurface s(16, 16, RGB(0, 128, 0));
     ASSERT_TRUE(PaintIconGrayscale(s.Dc(), icon.get(), 0, 0, 16, 16));
@@ -148,11 +148,11 @@ TEST(ButtonIcon, MaskedDrawingKeepsTheKeyColourTransparentOnOddWidths) {
         SetPixelV(bits.Dc(), 1, y, RGB(192, 192, 192));
     }
     HDC screen = GetDC(nullptr);
-    GdiObject<HBITMAP> picture(CreateCompatibleBitmap(screen, 5, 3));
+    forms::GdiObject<HBITMAP> picture(CreateCompatibleBitmap(screen, 5, 3));
     ReleaseDC(nullptr, screen);
     {
-        MemoryDc dc(nullptr);
-        SelectGuard keep(dc.get(), picture.get());
+        forms::MemoryDc dc(CreateCompatibleDC(nullptr));
+        forms::SelectGuard keep(dc.get(), picture.get());
         BitBlt(dc.get(), 0, 0, 5, 3, bits.Dc(), 0, 0, SRCCOPY);
     }
     TestSurface target(10, 6, RGB(0, 128, 0));

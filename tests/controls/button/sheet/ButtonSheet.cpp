@@ -7,7 +7,7 @@
 
 #include "controls/button/ButtonLayout.h"
 #include "controls/button/ButtonPaint.h"
-#include "controls/button/GdiHandles.h"
+#include "forms/Gdi.h"
 #include "controls/button/ZelButton.h"
 #include "forms/Form.h"
 
@@ -41,9 +41,9 @@ constexpr Column kColumns[] = {{kNormal, false, "normal"},
                                {kNormal, true, "focused"}};
 
 void PaintCell(HWND hwnd, HDC target, const Row& row, const Column& col, int x, int y) {
-    MemoryDc mem(target);
-    GdiObject<HBITMAP> bits(CreateCompatibleBitmap(target, kCellW, kCellH));
-    SelectGuard keep(mem.get(), bits.get());
+    forms::MemoryDc mem(CreateCompatibleDC(target));
+    forms::GdiObject<HBITMAP> bits(CreateCompatibleBitmap(target, kCellW, kCellH));
+    forms::SelectGuard keep(mem.get(), bits.get());
     HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     ButtonPaintInput in;
     in.style = row.style;
@@ -68,7 +68,7 @@ void PaintCell(HWND hwnd, HDC target, const Row& row, const Column& col, int x, 
     in.theme = &SystemButtonTheme();
     RECT measured{4, 4, kCellW - 4, kCellH - 4};
     {
-        SelectGuard keepFont(mem.get(), font);
+        forms::SelectGuard keepFont(mem.get(), font);
         DrawTextA(mem.get(), in.caption.c_str(), -1, &measured, DT_CALCRECT | DT_WORDBREAK);
     }
     const CaptionLayout layout =
@@ -76,7 +76,7 @@ void PaintCell(HWND hwnd, HDC target, const Row& row, const Column& col, int x, 
     in.captionRect = layout.rect;
     in.captionFlags = layout.flags;
     PaintButton(mem.get(), kWindowBack, in);
-    GdiObject<HRGN> region(CreateStyleRegion(row.style, kCellW, kCellH));
+    forms::GdiObject<HRGN> region(CreateStyleRegion(row.style, kCellW, kCellH));
     OffsetRgn(region.get(), x, y);
     SelectClipRgn(target, region.get());
     BitBlt(target, x, y, kCellW, kCellH, mem.get(), 0, 0, SRCCOPY);
@@ -86,10 +86,10 @@ void PaintCell(HWND hwnd, HDC target, const Row& row, const Column& col, int x, 
 void PaintSheet(HWND hwnd, HDC dc) {
     RECT all{};
     GetClientRect(hwnd, &all);
-    GdiObject<HBRUSH> back(CreateSolidBrush(kWindowBack));
+    forms::GdiObject<HBRUSH> back(CreateSolidBrush(kWindowBack));
     FillRect(dc, &all, back.get());
     SetBkMode(dc, TRANSPARENT);
-    SelectGuard keepFont(dc, GetStockObject(DEFAULT_GUI_FONT));
+    forms::SelectGuard keepFont(dc, GetStockObject(DEFAULT_GUI_FONT));
     for (int c = 0; c < 5; ++c) {
         TextOutA(dc, kLabelW + c * (kCellW + kGapX) + 30, 8, kColumns[c].label,
                  lstrlenA(kColumns[c].label));
