@@ -11,6 +11,7 @@
 #include "forms/Color.h"
 #include "forms/Gdi.h"
 #include "pictures/win/FreeImagePicture.h"
+#include "pictures/win/PictureLoaderLimits.h"
 #include "pictures/win/PngGdiplus.h"
 
 namespace pictures {
@@ -49,8 +50,18 @@ forms::Picture LoadByKind(PictureLoaderKind kind, const std::string& path) {
     }
 }
 
+// A file whose header claims a picture larger than we allow goes to no decoder.
+bool HeaderAllowed(const std::string& path) {
+    base::BinaryFile file;
+    if (!file.Open(path, base::BinaryFile::Mode::Read)) return true;  // the loader reports it
+    const auto head = file.ReadBytes(1, static_cast<std::size_t>(std::min<std::uint64_t>(
+                                            file.Length(), kLoaderPeekBytes)));
+    return !ClaimsTooManyPixels(head);
+}
+
 // Loads into the box; false (or an exception) on failure.
 bool TryLoad(const std::string& path, forms::PictureBox& box) {
+    if (!HeaderAllowed(path)) return false;
     const PictureLoaderKind kind = PictureLoaderFor(path);
     if (kind == PictureLoaderKind::Png) {
         LoadPngIntoPictureBox(path, box, false);
