@@ -139,3 +139,13 @@ function(kg_fuzzer name)
     add_test(NAME ${name} COMMAND ${name} -max_total_time=${A_SECONDS} -rss_limit_mb=2048
              -malloc_limit_mb=512 -timeout=10 -print_final_stats=1 ${work} ${seeds})
 endfunction()
+
+# Adds every child folder that has a CMakeLists.txt; a folder without one is not built yet.
+function(kg_add_subfolders)
+    file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    foreach(child ${children})
+        if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+            add_subdirectory(${child})
+        endif()
+    endforeach()
+endfunction()
