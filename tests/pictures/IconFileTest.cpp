@@ -120,6 +120,15 @@ TEST(IconFile, NumberedErrors) {
                  "Couldn't open file for writing.");
 }
 
+#ifndef _WIN32
+TEST(IconFile, ShortWriteRaises1053) {
+    IconFile icon;
+    icon.AddImage(32, 32, 256);
+    ExpectRaises([&] { icon.SaveIcon("/dev/full"); }, ObjectError(1053),
+                 "General failure writing icon.");
+}
+#endif
+
 TEST(IconFile, LoadsWhatItSavedAndRefusesOtherFiles) {
     TempDir dir;
     IconFile icon;
