@@ -6,10 +6,12 @@
 #include <optional>
 
 #include "base/BinaryFile.h"
+#include "base/Checked.h"
 #include "base/RuntimeError.h"
 #include "forms/Application.h"
 #include "forms/Color.h"
 #include "forms/Gdi.h"
+#include "pictures/AniReader.h"
 #include "pictures/win/FreeImagePicture.h"
 #include "pictures/win/PictureLoaderLimits.h"
 #include "pictures/win/PngGdiplus.h"
@@ -48,6 +50,20 @@ forms::Picture LoadByKind(PictureLoaderKind kind, const std::string& path) {
         default:
             return {};
     }
+}
+
+// Only a cursor whose frames we can find, and whose first frame lies inside the file, goes to
+// the platform's icon loader.
+bool AniLooksWhole(const std::string& path) {
+    base::BinaryFile file;
+    if (!file.Open(path, base::BinaryFile::Mode::Read) || file.Length() > kAniMaxFileBytes) {
+        return false;
+    }
+    const auto bytes = file.ReadBytes(1, static_cast<std::size_t>(file.Length()));
+    const AniParsed parsed = ParseAni(bytes);
+    if (parsed.result != kAniReadOk) return false;
+    const AniFrame first = parsed.frames.front();
+    return base::RangeFits<std::uint64_t>(first.position, first.length, bytes.size());
 }
 
 // A file whose header claims a picture larger than we allow goes to no decoder.
@@ -105,6 +121,7 @@ void LoadPictureFile(const std::string& path, forms::PictureBox& box) {
 bool DrawAniFirstFrame(const std::string& path, forms::PictureBox& box) {
     box.SetPicture(forms::Picture());
     box.Surface().Cls();
+    if (!AniLooksWhole(path)) return false;
     forms::IconHandle icon(static_cast<HICON>(LoadImageA(
         nullptr, path.c_str(), IMAGE_ICON, kAniFrameSide, kAniFrameSide, LR_LOADFROMFILE)));
     if (!icon.get()) return false;

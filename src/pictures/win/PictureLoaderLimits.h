@@ -19,4 +19,10 @@ std::optional<std::uint64_t> ClaimedPixels(base::ByteView head);
 // True when the header claims a size we refuse (above the cap, or a side of 0).
 bool ClaimsTooManyPixels(base::ByteView head);
 
+// The platform's loader trusts the offsets and sizes inside bitmaps and icon files: true only
+// when every one of them points inside `file`. Other files are left to the loader.
+bool PlatformBytesSafe(base::ByteView file);
+bool BitmapDataFits(base::ByteView file);
+bool IconEntriesFit(base::ByteView file);
+
 }  // namespace pictures

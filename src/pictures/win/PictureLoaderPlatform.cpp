@@ -11,6 +11,7 @@
 #include "forms/Gdi.h"
 #include "pictures/win/FreeImagePicture.h"
 #include "pictures/win/PictureLoader.h"
+#include "pictures/win/PictureLoaderLimits.h"
 
 namespace pictures {
 namespace {
@@ -66,9 +67,11 @@ IStream* StreamOfFile(const std::string& path, LONG& size) {
     const std::size_t read = data ? file.Read(1, std::span(static_cast<std::uint8_t*>(data),
                                                            static_cast<std::size_t>(length)))
                                   : 0;
+    // Offsets inside bitmaps and icons must point inside the file before the loader follows them.
+    const bool safe = data && PlatformBytesSafe(base::ByteView(static_cast<const std::uint8_t*>(data), read));
     if (data) GlobalUnlock(memory);
     IStream* stream = nullptr;
-    if (read != length || FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream))) {
+    if (read != length || !safe || FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream))) {
         GlobalFree(memory);
         Raise(kErrInvalidPicture, "Invalid picture");
     }

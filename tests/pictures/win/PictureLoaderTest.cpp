@@ -225,6 +225,36 @@ TEST(PictureLoaderLimits, SizesClaimedByHeaders) {
     EXPECT_FALSE(ClaimsTooManyPixels(Bytes(png)));
 }
 
+TEST(PictureLoaderLimits, OffsetsThePlatformLoaderWouldFollow) {
+    const std::vector<std::uint8_t> bmp = Bytes(testing_support::ReadFile(Fixture("loader/redblue.bmp")));
+    const std::vector<std::uint8_t> ico = Bytes(testing_support::ReadFile(Fixture("loader/one.ico")));
+    EXPECT_TRUE(PlatformBytesSafe(bmp));
+    EXPECT_TRUE(PlatformBytesSafe(ico));
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> file;
+        std::size_t at;
+        std::uint8_t value;
+    };
+    const Case cases[] = {
+        {"bitmap bits offset past the end", bmp, 11, 0x40},
+        {"bitmap taller than its data", bmp, 22, 0x40},
+        {"bitmap depth 7", bmp, 28, 7},
+        {"bitmap colour table past the end", bmp, 46, 0xFF},
+        {"icon image past the end", ico, 19, 0x40},
+        {"icon image too small", ico, 14, 8},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> bad = c.file;
+        bad[c.at] = c.value;
+        if (c.at == 14) bad[15] = 0;
+        EXPECT_FALSE(PlatformBytesSafe(bad)) << c.name;
+    }
+    for (std::size_t n = 0; n < bmp.size(); ++n) {
+        EXPECT_FALSE(BitmapDataFits(std::vector<std::uint8_t>(bmp.begin(), bmp.begin() + n))) << n;
+    }
+}
+
 TEST_F(PictureLoaderTest, HugeClaimedSizeIsRefusedBeforeDecoding) {
     testing_support::TempDir dir;
     std::string bmp = testing_support::ReadFile(Fixture("loader/redblue.bmp"));
@@ -235,6 +265,9 @@ TEST_F(PictureLoaderTest, HugeClaimedSizeIsRefusedBeforeDecoding) {
     testing_support::WriteFile(dir.File("huge.bmp"), bmp);
     EXPECT_THROW(LoadPictureFile(dir.File("huge.bmp"), Box()), base::RuntimeError);
     EXPECT_TRUE(Box().Picture().IsEmpty());
+    const std::string full = testing_support::ReadFile(Fixture("loader/redblue.bmp"));
+    testing_support::WriteFile(dir.File("cut.bmp"), full.substr(0, full.size() / 2));
+    EXPECT_THROW(LoadPictureFile(dir.File("cut.bmp"), Box()), base::RuntimeError);
 }
 
 TEST(PictureLoaderInside, KeepRatioCentresThePicture) {
