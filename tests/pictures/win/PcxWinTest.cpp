@@ -27,6 +27,14 @@ std::vector<std::uint8_t> ReadBytes(const std::string& path) {
 constexpr const char* kHost = R"(Form PcxHost
     ClientWidth = 3000
     ClientHeight = 3000
+    Begin PictureBox Framed
+        Left = 1500
+        Width = 600
+        Height = 600
+        BorderStyle = 1
+        AutoRedraw = True
+        ScaleMode = 3
+    End
     Begin PictureBox Box
         Width = 150
         Height = 90
@@ -46,8 +54,7 @@ class PcxWinTest : public ::testing::Test {
     }
     forms::PictureBox& Box() { return form_.Get<forms::PictureBox>("Box"); }
 
-   private:
-    forms::Form form_;
+       forms::Form form_;
 };
 
 TEST_F(PcxWinTest, DrawnSavedAndReadBack) {
@@ -94,6 +101,19 @@ TEST_F(PcxWinTest, LoadedFileDrawsAtItsOwnSize) {
     EXPECT_EQ(Box().Surface().Point(3, 0), 0x0000FF) << "red at the top";
     EXPECT_EQ(Box().Surface().Point(3, 4), 0xFF0000) << "blue at the bottom";
     EXPECT_FALSE(Box().Picture().IsEmpty());
+}
+
+TEST_F(PcxWinTest, ABorderedBoxGrowsSoItsInsideHoldsThePicture) {
+    auto& framed = form_.Get<forms::PictureBox>("Framed");
+    LoadPCX pcx;
+    pcx.Load(Fixture("im-rgb24-7x5.pcx"));
+    pcx.DrawPCX(framed);
+    RECT inner{};
+    GetClientRect(framed.Hwnd(), &inner);
+    EXPECT_EQ(inner.right, 7);
+    EXPECT_EQ(inner.bottom, 5);
+    EXPECT_EQ(framed.Surface().Point(3, 0), 0x0000FF);
+    EXPECT_EQ(framed.Surface().Point(3, 4), 0xFF0000);
 }
 
 TEST_F(PcxWinTest, AFileThatGivesNoBitmapDrawsNothing) {
