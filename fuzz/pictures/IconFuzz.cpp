@@ -8,9 +8,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const base::ByteView file(data, size);
     (void)pictures::IsIconDirectory(file, size);
-    pictures::IconFile icon;
+    pictures::cFileIcon icon;
     if (icon.LoadFromBytes(file) != pictures::IconParse::Loaded) return 0;
-    pictures::Palette palette;
+    pictures::cPalette palette;
     palette.CreateWebSafePalette();
     for (long i = 1; i <= icon.ImageCount(); ++i) {
         (void)icon.ImageColourCount(i);
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         palette.ReadFromIcon(icon, i);
     }
     const std::vector<std::uint8_t> saved = icon.FileBytes();
-    pictures::IconFile again;
+    pictures::cFileIcon again;
     if (again.LoadFromBytes(saved) != pictures::IconParse::Loaded) __builtin_trap();
     if (again.FileBytes() != saved) __builtin_trap();
     return 0;

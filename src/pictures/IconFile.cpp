@@ -104,13 +104,13 @@ bool IsIconDirectory(base::ByteView bytes, std::uint64_t fileLength) {
     return true;
 }
 
-bool IconFile::IsAnIconFile(const std::string& file) {
+bool cFileIcon::IsAnIconFile(const std::string& file) {
     const auto length = base::FileLength(file);
     const auto head = ReadHead(file, kIconHeaderSize + kIconDirEntrySize * kMaxProbeImages);
     return length && head && IsIconDirectory(*head, *length);
 }
 
-void IconFile::Reset(std::string fileName) {
+void cFileIcon::Reset(std::string fileName) {
     fileName_ = std::move(fileName);
     resourceId_ = std::monostate{};
     header_ = IconHeader{};
@@ -118,38 +118,38 @@ void IconFile::Reset(std::string fileName) {
     images_.clear();
 }
 
-void IconFile::CheckIndex(long index) const {
+void cFileIcon::CheckIndex(long index) const {
     if (index < 1 || index > ImageCount()) {
         RaiseClassError(kIconClassName, kErrSubscriptOutOfRange, "Subscript out of range");
     }
 }
 
-const IconDirEntry& IconFile::Entry(long index) const {
+const IconDirEntry& cFileIcon::Entry(long index) const {
     CheckIndex(index);
     return entries_[static_cast<std::size_t>(index - 1)];
 }
 
-std::span<const std::uint8_t> IconFile::ImageBytesView(long index) const {
+std::span<const std::uint8_t> cFileIcon::ImageBytesView(long index) const {
     CheckIndex(index);
     return images_[static_cast<std::size_t>(index - 1)];
 }
 
-std::span<std::uint8_t> IconFile::MutableImageBytes(long index) {
+std::span<std::uint8_t> cFileIcon::MutableImageBytes(long index) {
     CheckIndex(index);
     return images_[static_cast<std::size_t>(index - 1)];
 }
 
-std::uint16_t IconFile::ImageBitCount(long index) const {
+std::uint16_t cFileIcon::ImageBitCount(long index) const {
     base::ByteReader r(ImageBytesView(index));
     return r.At(14).U16Le();  // biBitCount; 0 for an image too short to hold it
 }
 
-long IconFile::ImageColourCount(long index) const {
+long cFileIcon::ImageColourCount(long index) const {
     const std::uint16_t bits = ImageBitCount(index);
     return bits < 31 ? (1L << bits) : 0;
 }
 
-std::size_t IconFile::GetPaletteEntryCount(long index) const {
+std::size_t cFileIcon::GetPaletteEntryCount(long index) const {
     base::ByteReader r(ImageBytesView(index));
     const std::uint32_t used = r.At(32).U32Le();  // biClrUsed
     if (used != 0) return used;
@@ -165,25 +165,25 @@ std::size_t IconFile::GetPaletteEntryCount(long index) const {
     }
 }
 
-std::size_t IconFile::GetBitsOffset(long index) const {
+std::size_t cFileIcon::GetBitsOffset(long index) const {
     return kBitmapInfoHeaderSize + 4 * std::min<std::size_t>(GetPaletteEntryCount(index), 1u << 24);
 }
 
-std::uint64_t IconFile::ColourBitsSize(long index) const {
+std::uint64_t cFileIcon::ColourBitsSize(long index) const {
     const IconDirEntry& e = Entry(index);
     return e.height * GetScanLineBytes(std::uint64_t{e.width} * e.bitCount * e.planes);
 }
 
-std::uint64_t IconFile::MaskOffset(long index) const {
+std::uint64_t cFileIcon::MaskOffset(long index) const {
     return GetBitsOffset(index) + ColourBitsSize(index);
 }
 
-std::uint64_t IconFile::MaskSize(long index) const {
+std::uint64_t cFileIcon::MaskSize(long index) const {
     const IconDirEntry& e = Entry(index);
     return e.height * GetScanLineBytes(e.width);
 }
 
-long IconFile::AddImage(long width, long height, long colourCount) {
+long cFileIcon::AddImage(long width, long height, long colourCount) {
     header_.type = kIconTypeIcon;
     if (width < 0 || width > 255 || height < 0 || height > 255) {
         RaiseClassError(kIconClassName, kErrOverflow, "Overflow");
@@ -226,7 +226,7 @@ long IconFile::AddImage(long width, long height, long colourCount) {
     return 0;
 }
 
-long IconFile::RemoveImage(long index) {
+long cFileIcon::RemoveImage(long index) {
     if (ImageCount() <= 1) {
         header_.count = 0;
         entries_.clear();
@@ -244,7 +244,7 @@ long IconFile::RemoveImage(long index) {
     return 0;
 }
 
-IconParse IconFile::LoadFromBytes(base::ByteView file) {
+IconParse cFileIcon::LoadFromBytes(base::ByteView file) {
     Reset(fileName_);
     base::ByteReader r(file);
     IconHeader h;
@@ -275,7 +275,7 @@ IconParse IconFile::LoadFromBytes(base::ByteView file) {
     return IconParse::Loaded;
 }
 
-bool IconFile::LoadIcon(const std::string& file) {
+bool cFileIcon::LoadIcon(const std::string& file) {
     Reset(file);
     const auto bytes = ReadHead(file, kIconMaxFileBytes);
     if (!bytes) return false;
@@ -292,7 +292,7 @@ bool IconFile::LoadIcon(const std::string& file) {
     return false;
 }
 
-std::vector<std::uint8_t> IconFile::FileBytes() const {
+std::vector<std::uint8_t> cFileIcon::FileBytes() const {
     std::vector<std::uint8_t> out;
     PutU16(out, header_.reserved);
     PutU16(out, header_.type);
@@ -308,7 +308,7 @@ std::vector<std::uint8_t> IconFile::FileBytes() const {
     return out;
 }
 
-bool IconFile::SaveIcon(const std::string& fileName) {
+bool cFileIcon::SaveIcon(const std::string& fileName) {
     if (fileName_.empty() && fileName.empty()) Raise(1051, "No filename specified.");
     if (ImageCount() == 0) Raise(1052, "Icon contains no images.");
     if (!fileName.empty()) fileName_ = fileName;
@@ -329,12 +329,12 @@ bool IconFile::SaveIcon(const std::string& fileName) {
     return true;
 }
 
-std::size_t IconFile::PaletteBytes(long index) const {
+std::size_t cFileIcon::PaletteBytes(long index) const {
     const std::uint16_t bits = Entry(index).bitCount;
     return bits <= 8 ? std::size_t{4} << bits : 0;
 }
 
-void IconFile::GetPalette(long index, std::span<std::uint8_t> out) const {
+void cFileIcon::GetPalette(long index, std::span<std::uint8_t> out) const {
     const auto image = ImageBytesView(index);
     const std::size_t wanted = std::min(PaletteBytes(index), out.size());
     if (image.size() <= kBitmapInfoHeaderSize) return;
@@ -342,7 +342,7 @@ void IconFile::GetPalette(long index, std::span<std::uint8_t> out) const {
     std::copy_n(image.begin() + kBitmapInfoHeaderSize, n, out.begin());
 }
 
-void IconFile::SetPalette(long index, std::span<const std::uint8_t> in) {
+void cFileIcon::SetPalette(long index, std::span<const std::uint8_t> in) {
     const std::size_t wanted = std::min(PaletteBytes(index), in.size());
     const auto image = MutableImageBytes(index);
     if (image.size() <= kBitmapInfoHeaderSize) return;
@@ -350,11 +350,11 @@ void IconFile::SetPalette(long index, std::span<const std::uint8_t> in) {
     std::copy_n(in.begin(), n, image.begin() + kBitmapInfoHeaderSize);
 }
 
-void IconFile::CloneTo(IconFile& other) const {
+void cFileIcon::CloneTo(cFileIcon& other) const {
     other.InitFromClone(fileName_, resourceId_, header_, entries_, images_);
 }
 
-void IconFile::InitFromClone(std::string fileName, IconResourceId resourceId, IconHeader header,
+void cFileIcon::InitFromClone(std::string fileName, IconResourceId resourceId, IconHeader header,
                              std::vector<IconDirEntry> entries,
                              std::vector<std::vector<std::uint8_t>> images) {
     fileName_ = std::move(fileName);

@@ -43,7 +43,7 @@ using IconResourceId = std::variant<std::monostate, long, std::string>;
 
 enum class IconParse { Loaded, NotAnIcon, DirectoryCorrupt, ImagesCorrupt };
 
-class IconFile {
+class cFileIcon {
    public:
     // Tests a file without loading it; see IsIconDirectory.
     static bool IsAnIconFile(const std::string& file);
@@ -71,7 +71,7 @@ class IconFile {
     void GetPalette(long index, std::span<std::uint8_t> out) const;
     void SetPalette(long index, std::span<const std::uint8_t> in);
 
-    void CloneTo(IconFile& other) const;
+    void CloneTo(cFileIcon& other) const;
     void InitFromClone(std::string fileName, IconResourceId resourceId, IconHeader header,
                        std::vector<IconDirEntry> entries,
                        std::vector<std::vector<std::uint8_t>> images);

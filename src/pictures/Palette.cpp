@@ -49,24 +49,24 @@ std::vector<std::string> SplitText(std::string_view text, std::string_view delim
     return pieces;
 }
 
-Palette::Entry& Palette::At(long index) {
+cPalette::Entry& cPalette::At(long index) {
     if (index < 1 || index > count()) Raise(kErrSubscriptOutOfRange, "Subscript out of range");
     return entries_[static_cast<std::size_t>(index - 1)];
 }
 
-const Palette::Entry& Palette::At(long index) const {
+const cPalette::Entry& cPalette::At(long index) const {
     if (index < 1 || index > count()) Raise(kErrSubscriptOutOfRange, "Subscript out of range");
     return entries_[static_cast<std::size_t>(index - 1)];
 }
 
-void Palette::Resize(std::size_t n) { entries_.assign(n, Entry{0, 0, 0, 0}); }
+void cPalette::Resize(std::size_t n) { entries_.assign(n, Entry{0, 0, 0, 0}); }
 
-void Palette::AddColour(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+void cPalette::AddColour(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     entries_.push_back(Entry{red, green, blue, 0});
 }
 
 // Maroon, green, olive, navy, purple, teal, silver into entries start + 1 .. start + 7.
-void Palette::SetDarkStandardColours(std::size_t start) {
+void cPalette::SetDarkStandardColours(std::size_t start) {
     static constexpr Entry kDark[] = {{128, 0, 0, 0},    {0, 128, 0, 0},   {128, 128, 0, 0},
                                       {0, 0, 128, 0},    {128, 0, 128, 0}, {0, 128, 128, 0},
                                       {192, 192, 192, 0}};
@@ -74,14 +74,14 @@ void Palette::SetDarkStandardColours(std::size_t start) {
 }
 
 // Grey, red, lime, yellow, blue, magenta, cyan, white into entries start .. start + 7.
-void Palette::SetBrightStandardColours(std::size_t start) {
+void cPalette::SetBrightStandardColours(std::size_t start) {
     static constexpr Entry kBright[] = {{128, 128, 128, 0}, {255, 0, 0, 0},    {0, 255, 0, 0},
                                         {255, 255, 0, 0},   {0, 0, 255, 0},    {255, 0, 255, 0},
                                         {0, 255, 255, 0},   {255, 255, 255, 0}};
     for (std::size_t i = 0; i < 8; ++i) At(static_cast<long>(start + i)) = kBright[i];
 }
 
-void Palette::CreateWebSafePalette() {
+void cPalette::CreateWebSafePalette() {
     Resize(256);
     SetDarkStandardColours(1);
     std::size_t next = 9;
@@ -106,7 +106,7 @@ void Palette::CreateWebSafePalette() {
     SetBrightStandardColours(248);
 }
 
-void Palette::CreateCubePalette() {
+void cPalette::CreateCubePalette() {
     Resize(256);
     std::size_t next = 1;
     for (std::uint8_t b : kCubeLevels) {
@@ -116,18 +116,18 @@ void Palette::CreateCubePalette() {
     }
 }
 
-void Palette::CreateVgaPalette() {
+void cPalette::CreateVgaPalette() {
     Resize(16);
     SetDarkStandardColours(1);
     SetBrightStandardColours(9);
 }
 
-void Palette::CreateMonoPalette() {
+void cPalette::CreateMonoPalette() {
     Resize(2);
     At(2) = Entry{255, 255, 255, 0};
 }
 
-long Palette::FindClosestIndex(long red, long green, long blue) const {
+long cPalette::FindClosestIndex(long red, long green, long blue) const {
     long best = 0;
     long bestDistance = 765;
     for (long i = 1; i <= count(); ++i) {
@@ -143,7 +143,7 @@ long Palette::FindClosestIndex(long red, long green, long blue) const {
     return best;
 }
 
-void Palette::WriteToIcon(IconFile& icon, long index) const {
+void cPalette::WriteToIcon(cFileIcon& icon, long index) const {
     const std::size_t bytes = icon.PaletteBytes(index);
     if (bytes == 0) return;
     std::vector<std::uint8_t> table(bytes, 0);
@@ -156,7 +156,7 @@ void Palette::WriteToIcon(IconFile& icon, long index) const {
     icon.SetPalette(index, table);
 }
 
-void Palette::ReadFromIcon(const IconFile& icon, long index) {
+void cPalette::ReadFromIcon(const cFileIcon& icon, long index) {
     const std::size_t bytes = icon.PaletteBytes(index);
     if (bytes == 0) return;
     std::vector<std::uint8_t> table(bytes, 0);
@@ -166,7 +166,7 @@ void Palette::ReadFromIcon(const IconFile& icon, long index) {
     }
 }
 
-std::string Palette::JascText() const {
+std::string cPalette::JascText() const {
     std::string text = "JASC\r\n0100\r\n" + std::to_string(entries_.size());
     for (const Entry& e : entries_) {
         text +=
@@ -175,7 +175,7 @@ std::string Palette::JascText() const {
     return text;
 }
 
-bool Palette::SaveToJASCFile(const std::string& fileName) const {
+bool cPalette::SaveToJASCFile(const std::string& fileName) const {
     std::error_code ignored;
     std::filesystem::remove(fileName, ignored);
     base::BinaryFile file;
@@ -190,7 +190,7 @@ bool Palette::SaveToJASCFile(const std::string& fileName) const {
     return true;
 }
 
-void Palette::ReadJascText(std::string_view text) {
+void cPalette::ReadJascText(std::string_view text) {
     for (const std::string& line : SplitText(text, "\r\n")) {
         const std::vector<std::string> pieces = SplitText(line, " ");
         if (pieces.size() != 3) continue;
@@ -201,7 +201,7 @@ void Palette::ReadJascText(std::string_view text) {
     }
 }
 
-bool Palette::LoadFromJASCFile(const std::string& fileName) {
+bool cPalette::LoadFromJASCFile(const std::string& fileName) {
     entries_.clear();
     base::BinaryFile file;
     if (!file.Open(fileName, base::BinaryFile::Mode::Read))

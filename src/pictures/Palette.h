@@ -10,13 +10,13 @@
 
 namespace pictures {
 
-class IconFile;
+class cFileIcon;
 
 constexpr const char* kPaletteClassName = "cPalette";
 // A palette file larger than this is not read.
 constexpr std::uint64_t kPaletteMaxFileBytes = 4ull * 1024 * 1024;
 
-class Palette {
+class cPalette {
    public:
     long count() const { return static_cast<long>(entries_.size()); }
 
@@ -37,8 +37,8 @@ class Palette {
     // The first exact match, else the nearest by the sum of channel differences; 0 for none.
     long FindClosestIndex(long red, long green, long blue) const;
 
-    void WriteToIcon(IconFile& icon, long index) const;
-    void ReadFromIcon(const IconFile& icon, long index);
+    void WriteToIcon(cFileIcon& icon, long index) const;
+    void ReadFromIcon(const cFileIcon& icon, long index);
 
     // The JASC text: "JASC", "0100", the count and one "r g b" line per entry, lines joined by
     // CR LF with none after the last.

@@ -35,7 +35,7 @@ void WriteBytes(const std::string& path, const Bytes& b) {
     testing_support::WriteFile(path, std::string(b.begin(), b.end()));
 }
 
-TEST(IconFile, AddImageSizesAndEntries) {
+TEST(cFileIcon, AddImageSizesAndEntries) {
     struct Case {
         long w, h, colours;
         std::uint32_t size;
@@ -48,7 +48,7 @@ TEST(IconFile, AddImageSizesAndEntries) {
         {16, 16, 16, 40 + 64 + 16 * 8 + 16 * 4, 4, 16},
     };
     for (const Case& c : cases) {
-        IconFile icon;
+        cFileIcon icon;
         icon.AddImage(c.w, c.h, c.colours);
         ASSERT_EQ(icon.ImageCount(), 1);
         const IconDirEntry& e = icon.Entry(1);
@@ -59,16 +59,16 @@ TEST(IconFile, AddImageSizesAndEntries) {
         EXPECT_EQ(e.imageOffset, 22u);
         EXPECT_EQ(icon.Header().type, 1);
     }
-    IconFile mono;
+    cFileIcon mono;
     mono.AddImage(16, 16, 2);
     const auto image = mono.ImageBytesView(1);
     EXPECT_EQ(Bytes(image.begin() + 40, image.begin() + 48), (Bytes{0, 0, 0, 0, 255, 255, 255, 0}));
     EXPECT_EQ(mono.ImageColourCount(1), 2);
 }
 
-TEST(IconFile, SavedFileBytes) {
+TEST(cFileIcon, SavedFileBytes) {
     TempDir dir;
-    IconFile icon;
+    cFileIcon icon;
     icon.AddImage(32, 32, 256);
     ASSERT_TRUE(icon.SaveIcon(dir.File("a.ico")));
     const std::string saved = testing_support::ReadFile(dir.File("a.ico"));
@@ -85,8 +85,8 @@ TEST(IconFile, SavedFileBytes) {
     EXPECT_EQ(icon.FileName(), dir.File("a.ico"));
 }
 
-TEST(IconFile, OffsetsFollowAddAndRemove) {
-    IconFile icon;
+TEST(cFileIcon, OffsetsFollowAddAndRemove) {
+    cFileIcon icon;
     icon.AddImage(16, 16, 2);
     icon.AddImage(32, 32, 16);
     EXPECT_EQ(icon.Entry(1).imageOffset, 38u);
@@ -99,8 +99,8 @@ TEST(IconFile, OffsetsFollowAddAndRemove) {
     EXPECT_EQ(icon.ImageCount(), 0);
 }
 
-TEST(IconFile, NumberedErrors) {
-    IconFile icon;
+TEST(cFileIcon, NumberedErrors) {
+    cFileIcon icon;
     icon.AddImage(16, 16, 2);
     ExpectRaises([&] { icon.AddImage(16, 16, 2); }, ObjectError(1049), "Icon already exists.");
     EXPECT_EQ(icon.ImageCount(), 1);
@@ -112,7 +112,7 @@ TEST(IconFile, NumberedErrors) {
     EXPECT_EQ(icon.ImageCount(), 2);
     ExpectRaises([&] { icon.ImageWidth(3); }, kErrSubscriptOutOfRange, "Subscript out of range");
 
-    IconFile unnamed;
+    cFileIcon unnamed;
     ExpectRaises([&] { unnamed.SaveIcon(""); }, ObjectError(1051), "No filename specified.");
     ExpectRaises([&] { unnamed.SaveIcon("x.ico"); }, ObjectError(1052), "Icon contains no images.");
     TempDir dir;
@@ -121,27 +121,27 @@ TEST(IconFile, NumberedErrors) {
 }
 
 #ifndef _WIN32
-TEST(IconFile, ShortWriteRaises1053) {
-    IconFile icon;
+TEST(cFileIcon, ShortWriteRaises1053) {
+    cFileIcon icon;
     icon.AddImage(32, 32, 256);
     ExpectRaises([&] { icon.SaveIcon("/dev/full"); }, ObjectError(1053),
                  "General failure writing icon.");
 }
 #endif
 
-TEST(IconFile, LoadsWhatItSavedAndRefusesOtherFiles) {
+TEST(cFileIcon, LoadsWhatItSavedAndRefusesOtherFiles) {
     TempDir dir;
-    IconFile icon;
+    cFileIcon icon;
     icon.AddImage(16, 16, 2);
     icon.AddImage(32, 32, 256);
     icon.SaveIcon(dir.File("two.ico"));
 
-    IconFile loaded;
+    cFileIcon loaded;
     ASSERT_TRUE(loaded.LoadIcon(dir.File("two.ico")));
     EXPECT_EQ(loaded.ImageCount(), 2);
     EXPECT_EQ(loaded.ImageSize(2), 2216);
     EXPECT_EQ(loaded.FileBytes(), icon.FileBytes());
-    EXPECT_TRUE(IconFile::IsAnIconFile(dir.File("two.ico")));
+    EXPECT_TRUE(cFileIcon::IsAnIconFile(dir.File("two.ico")));
 
     WriteBytes(dir.File("b.bmp"), {'B', 'M', 0, 0, 0, 0, 0, 0});
     EXPECT_FALSE(loaded.LoadIcon(dir.File("b.bmp")));
@@ -149,9 +149,9 @@ TEST(IconFile, LoadsWhatItSavedAndRefusesOtherFiles) {
     EXPECT_FALSE(loaded.LoadIcon(dir.File("none.ico")));
 }
 
-TEST(IconFile, CorruptFilesRaise1050AndLeaveTheIconEmpty) {
+TEST(cFileIcon, CorruptFilesRaise1050AndLeaveTheIconEmpty) {
     TempDir dir;
-    IconFile source;
+    cFileIcon source;
     source.AddImage(16, 16, 2);
     const Bytes good = source.FileBytes();
     Bytes shortDir(good.begin(), good.begin() + 12);
@@ -171,16 +171,16 @@ TEST(IconFile, CorruptFilesRaise1050AndLeaveTheIconEmpty) {
     };
     for (const Case& c : cases) {
         WriteBytes(dir.File("c.ico"), c.file);
-        IconFile icon;
+        cFileIcon icon;
         ExpectRaises([&] { icon.LoadIcon(dir.File("c.ico")); }, ObjectError(1050),
                      std::string("Failed to load icon: ") + c.detail);
         EXPECT_EQ(icon.ImageCount(), 0) << c.name;
-        EXPECT_FALSE(IconFile::IsAnIconFile(dir.File("c.ico"))) << c.name;
+        EXPECT_FALSE(cFileIcon::IsAnIconFile(dir.File("c.ico"))) << c.name;
     }
 }
 
-TEST(IconFile, IsIconDirectoryRejectsImpossibleEntries) {
-    IconFile icon;
+TEST(cFileIcon, IsIconDirectoryRejectsImpossibleEntries) {
+    cFileIcon icon;
     icon.AddImage(16, 16, 2);
     const Bytes good = icon.FileBytes();
     EXPECT_TRUE(IsIconDirectory(good, good.size()));
@@ -204,8 +204,8 @@ TEST(IconFile, IsIconDirectoryRejectsImpossibleEntries) {
     EXPECT_TRUE(IsIconDirectory(zeroSized, zeroSized.size()));
 }
 
-TEST(IconFile, PaletteCopiesOnlyUpToEightBits) {
-    IconFile icon;
+TEST(cFileIcon, PaletteCopiesOnlyUpToEightBits) {
+    cFileIcon icon;
     icon.AddImage(16, 16, 16);
     icon.AddImage(16, 16, 24);
     Bytes table(64);
@@ -219,26 +219,26 @@ TEST(IconFile, PaletteCopiesOnlyUpToEightBits) {
     icon.GetPalette(2, untouched);
     EXPECT_EQ(untouched, Bytes(8, 0xAA));
 
-    IconFile copy;
+    cFileIcon copy;
     icon.CloneTo(copy);
     EXPECT_EQ(copy.FileBytes(), icon.FileBytes());
 }
 
-TEST(IconFile, HostileFilesNeverReadOutside) {
-    IconFile icon;
+TEST(cFileIcon, HostileFilesNeverReadOutside) {
+    cFileIcon icon;
     icon.AddImage(4, 4, 16);
     icon.AddImage(2, 2, 2);
     const Bytes sample = icon.FileBytes();
     for (std::size_t n = 0; n <= sample.size(); ++n) {
         const Bytes prefix(sample.begin(), sample.begin() + n);
-        IconFile probe;
+        cFileIcon probe;
         (void)probe.LoadFromBytes(prefix);
         (void)IsIconDirectory(prefix, n);
     }
     for (std::size_t at = 0; at < 38; ++at) {
         Bytes flipped = sample;
         flipped[at] = 0xFF;
-        IconFile probe;
+        cFileIcon probe;
         if (probe.LoadFromBytes(flipped) == IconParse::Loaded) {
             for (long i = 1; i <= probe.ImageCount(); ++i) {
                 (void)probe.ImageColourCount(i);

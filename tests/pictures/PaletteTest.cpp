@@ -16,10 +16,10 @@ namespace {
 using Rgb = std::array<int, 3>;
 using testing_support::TempDir;
 
-Rgb EntryOf(const Palette& p, long i) { return {p.Red(i), p.Green(i), p.Blue(i)}; }
+Rgb EntryOf(const cPalette& p, long i) { return {p.Red(i), p.Green(i), p.Blue(i)}; }
 
-TEST(Palette, WebSafeCheckpoints) {
-    Palette p;
+TEST(cPalette, WebSafeCheckpoints) {
+    cPalette p;
     p.CreateWebSafePalette();
     ASSERT_EQ(p.count(), 256);
     const std::pair<long, Rgb> checks[] = {
@@ -30,8 +30,8 @@ TEST(Palette, WebSafeCheckpoints) {
     for (const auto& [index, rgb] : checks) EXPECT_EQ(EntryOf(p, index), rgb) << index;
 }
 
-TEST(Palette, CubeVgaAndMono) {
-    Palette cube;
+TEST(cPalette, CubeVgaAndMono) {
+    cPalette cube;
     cube.CreateCubePalette();
     EXPECT_EQ(cube.count(), 256);
     EXPECT_EQ(EntryOf(cube, 2), (Rgb{64, 0, 0}));
@@ -39,32 +39,32 @@ TEST(Palette, CubeVgaAndMono) {
     EXPECT_EQ(EntryOf(cube, 125), (Rgb{255, 255, 255}));
     EXPECT_EQ(EntryOf(cube, 126), (Rgb{0, 0, 0}));
 
-    Palette vga;
+    cPalette vga;
     vga.CreateVgaPalette();
     EXPECT_EQ(vga.count(), 16);
     EXPECT_EQ(EntryOf(vga, 8), (Rgb{192, 192, 192}));
     EXPECT_EQ(EntryOf(vga, 9), (Rgb{128, 128, 128}));
     EXPECT_EQ(EntryOf(vga, 16), (Rgb{255, 255, 255}));
 
-    Palette mono;
+    cPalette mono;
     mono.CreateMonoPalette();
     EXPECT_EQ(mono.count(), 2);
     EXPECT_EQ(EntryOf(mono, 2), (Rgb{255, 255, 255}));
 }
 
-TEST(Palette, FindClosestIndex) {
-    Palette web;
+TEST(cPalette, FindClosestIndex) {
+    cPalette web;
     web.CreateWebSafePalette();
     EXPECT_EQ(web.FindClosestIndex(130, 0, 0), 2);
     EXPECT_EQ(web.FindClosestIndex(0, 0, 0), 1);
-    EXPECT_EQ(Palette{}.FindClosestIndex(1, 2, 3), 0);
-    Palette far;
+    EXPECT_EQ(cPalette{}.FindClosestIndex(1, 2, 3), 0);
+    cPalette far;
     far.AddColour(255, 255, 255);
     EXPECT_EQ(far.FindClosestIndex(0, 0, 0), 0) << "the greatest distance is never taken";
 }
 
-TEST(Palette, BadIndexRaisesSubscriptOutOfRange) {
-    Palette p;
+TEST(cPalette, BadIndexRaisesSubscriptOutOfRange) {
+    cPalette p;
     p.CreateMonoPalette();
     try {
         (void)p.Red(3);
@@ -75,10 +75,10 @@ TEST(Palette, BadIndexRaisesSubscriptOutOfRange) {
     }
 }
 
-TEST(Palette, WritesIntoAFourBitIconImage) {
-    IconFile icon;
+TEST(cPalette, WritesIntoAFourBitIconImage) {
+    cFileIcon icon;
     icon.AddImage(16, 16, 16);
-    Palette web;
+    cPalette web;
     web.CreateWebSafePalette();
     web.WriteToIcon(icon, 1);
     const auto image = icon.ImageBytesView(1);
@@ -89,21 +89,21 @@ TEST(Palette, WritesIntoAFourBitIconImage) {
     EXPECT_EQ(image[40 + 4 * 15 + 2], 153);
     EXPECT_EQ(image[40 + 4 * 16], 0) << "the colour bits start after 16 entries";
 
-    Palette back;
+    cPalette back;
     back.CreateVgaPalette();
     back.ReadFromIcon(icon, 1);
     for (long i = 1; i <= 16; ++i) EXPECT_EQ(EntryOf(back, i), EntryOf(web, i)) << i;
 
-    IconFile mono;
+    cFileIcon mono;
     mono.AddImage(8, 8, 2);
     web.WriteToIcon(mono, 1);
     EXPECT_EQ(mono.ImageBytesView(1)[40 + 4], 0) << "entry 2 is maroon: blue 0";
     EXPECT_EQ(mono.ImageBytesView(1)[40 + 6], 128);
 }
 
-TEST(Palette, JascRoundTripWithItsExactLayout) {
+TEST(cPalette, JascRoundTripWithItsExactLayout) {
     TempDir dir;
-    Palette vga;
+    cPalette vga;
     vga.CreateVgaPalette();
     ASSERT_TRUE(vga.SaveToJASCFile(dir.File("p.pal")));
     const std::string text = testing_support::ReadFile(dir.File("p.pal"));
@@ -111,14 +111,14 @@ TEST(Palette, JascRoundTripWithItsExactLayout) {
     EXPECT_EQ(text.substr(text.size() - 13), "\r\n255 255 255") << "no final line end";
     EXPECT_EQ(SplitText(text, "\r\n").size(), 19u);
 
-    Palette loaded;
+    cPalette loaded;
     ASSERT_TRUE(loaded.LoadFromJASCFile(dir.File("p.pal")));
     ASSERT_EQ(loaded.count(), 16);
     for (long i = 1; i <= 16; ++i) EXPECT_EQ(EntryOf(loaded, i), EntryOf(vga, i));
 }
 
-TEST(Palette, JascReadingSkipsOtherLinesAndStopsAtBadPieces) {
-    Palette p;
+TEST(cPalette, JascReadingSkipsOtherLinesAndStopsAtBadPieces) {
+    cPalette p;
     p.ReadJascText("JASC\r\n0100\r\n3\r\n1 2 3 \r\n\r\n4  5 6\r\n7 8 9");
     ASSERT_EQ(p.count(), 1) << "a line ending in a blank or with a double blank is skipped";
     EXPECT_EQ(EntryOf(p, 1), (Rgb{7, 8, 9}));
@@ -134,7 +134,7 @@ TEST(Palette, JascReadingSkipsOtherLinesAndStopsAtBadPieces) {
         {"1 2 3\r\n1 2 -1", kErrOverflow, 1},
     };
     for (const Case& c : cases) {
-        Palette q;
+        cPalette q;
         try {
             q.ReadJascText(c.text);
             ADD_FAILURE() << c.text;
@@ -143,14 +143,14 @@ TEST(Palette, JascReadingSkipsOtherLinesAndStopsAtBadPieces) {
         }
         EXPECT_EQ(q.count(), c.kept) << c.text;
     }
-    Palette rounded;
+    cPalette rounded;
     rounded.ReadJascText("2.5 3.5 254.6");
     EXPECT_EQ(EntryOf(rounded, 1), (Rgb{2, 4, 255}));
 }
 
-TEST(Palette, MissingFileRaisesFileNotFound) {
+TEST(cPalette, MissingFileRaisesFileNotFound) {
     TempDir dir;
-    Palette p;
+    cPalette p;
     p.CreateVgaPalette();
     try {
         p.LoadFromJASCFile(dir.File("none.pal"));

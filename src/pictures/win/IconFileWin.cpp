@@ -33,7 +33,7 @@ struct ImageLayout {
     int height = 0;
 };
 
-std::optional<ImageLayout> LayoutOf(const IconFile& icon, long index) {
+std::optional<ImageLayout> LayoutOf(const cFileIcon& icon, long index) {
     const auto image = icon.ImageBytesView(index);
     base::ByteReader r(image);
     ImageLayout l;
@@ -62,9 +62,9 @@ std::optional<ImageLayout> LayoutOf(const IconFile& icon, long index) {
     h.biClrUsed = static_cast<DWORD>(entries);
     h.biSizeImage = 0;
     l.bitsOffset = icon.GetBitsOffset(index);
-    l.colourBytes = l.height * IconFile::GetScanLineBytes(std::uint64_t(l.width) * bits);
+    l.colourBytes = l.height * cFileIcon::GetScanLineBytes(std::uint64_t(l.width) * bits);
     l.maskOffset = l.bitsOffset + l.colourBytes;
-    l.maskBytes = l.height * IconFile::GetScanLineBytes(l.width);
+    l.maskBytes = l.height * cFileIcon::GetScanLineBytes(l.width);
     if (l.maskOffset + l.maskBytes > image.size()) return std::nullopt;
     std::memcpy(l.info.colours, image.data() + kBitmapInfoHeaderSize, entries * sizeof(RGBQUAD));
     return l;
@@ -122,7 +122,7 @@ ResourceRead ReadResource(HMODULE module, const char* name, LPCSTR type, base::B
 
 }  // namespace
 
-void SetIconFromBitmap(IconFile& icon, HDC dc, long index, long x, long y,
+void SetIconFromBitmap(cFileIcon& icon, HDC dc, long index, long x, long y,
                        bool /*useTransparentColour*/, long transparentColour, HDC maskDc) {
     auto layout = LayoutOf(icon, index);
     if (!layout || !dc) return;
@@ -178,7 +178,7 @@ namespace {
 
 // The colour image (type 0) or the mask as a bitmap of the directory's size; drawn to `dc` when
 // asked; returned when kept, else deleted.
-HBITMAP DrawImageCore(const IconFile& icon, HDC dc, long index, long type, bool draw, long x,
+HBITMAP DrawImageCore(const cFileIcon& icon, HDC dc, long index, long type, bool draw, long x,
                       long y, long width, long height, DWORD rop, bool keep) {
     auto layout = LayoutOf(icon, index);
     if (!layout || !dc) return nullptr;
@@ -214,12 +214,12 @@ HBITMAP DrawImageCore(const IconFile& icon, HDC dc, long index, long type, bool 
 
 }  // namespace
 
-void DrawIconImage(const IconFile& icon, HDC dc, long index, long type, long x, long y, long width,
+void DrawIconImage(const cFileIcon& icon, HDC dc, long index, long type, long x, long y, long width,
                    long height, DWORD rasterOp) {
     DrawImageCore(icon, dc, index, type, true, x, y, width, height, rasterOp, false);
 }
 
-HICON IconHandle(const IconFile& icon, HDC dc, long index) {
+HICON IconHandle(const cFileIcon& icon, HDC dc, long index) {
     forms::GdiObject<HBITMAP> colour(
         DrawImageCore(icon, dc, index, 0, false, 0, 0, 0, 0, SRCCOPY, true));
     forms::GdiObject<HBITMAP> mask(
@@ -229,11 +229,11 @@ HICON IconHandle(const IconFile& icon, HDC dc, long index) {
     return CreateIconIndirect(&info);
 }
 
-forms::Picture IconPicture(const IconFile& icon, HDC dc, long index) {
+forms::Picture IconPicture(const cFileIcon& icon, HDC dc, long index) {
     return forms::Picture::FromIcon(IconHandle(icon, dc, index));
 }
 
-bool LoadIconFromEXE(IconFile& icon, const std::string& file, long id, const std::string& name) {
+bool LoadIconFromEXE(cFileIcon& icon, const std::string& file, long id, const std::string& name) {
     icon.InitFromClone(file, {}, {}, {}, {});
     LibraryGuard library(LoadLibraryExA(file.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
     if (!library.get()) Raise(1054, "Can't load library.");

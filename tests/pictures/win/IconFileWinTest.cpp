@@ -43,22 +43,22 @@ class Drawing {
 };
 
 // Bit of the stored mask for pixel (x, y) counted from the top.
-bool MaskBit(const IconFile& icon, int x, int y) {
+bool MaskBit(const cFileIcon& icon, int x, int y) {
     const auto image = icon.ImageBytesView(1);
     const std::size_t row = static_cast<std::size_t>(15 - y) * 4;
     return (image[icon.MaskOffset(1) + row + x / 8] >> (7 - x % 8)) & 1;
 }
 
-std::uint8_t Index8(const IconFile& icon, int x, int y) {
+std::uint8_t Index8(const cFileIcon& icon, int x, int y) {
     const auto image = icon.ImageBytesView(1);
     return image[icon.GetBitsOffset(1) + static_cast<std::size_t>(15 - y) * 16 + x];
 }
 
 TEST(IconFileWin, GreyBorderBecomesTransparentAndBlack) {
     Drawing drawing;
-    IconFile icon;
+    cFileIcon icon;
     icon.AddImage(16, 16, 256);
-    Palette web;
+    cPalette web;
     web.CreateWebSafePalette();
     web.WriteToIcon(icon, 1);
     SetIconFromBitmap(icon, drawing.Dc(), 1, 0, 0, true, static_cast<long>(kGrey));
@@ -73,7 +73,7 @@ TEST(IconFileWin, GreyBorderBecomesTransparentAndBlack) {
 TEST(IconFileWin, CornerColourAndTwoColourImages) {
     Drawing drawing;
     drawing.Fill(RECT{0, 0, 1, 1}, RGB(255, 0, 0));  // the corner is red: red is transparent
-    IconFile icon;
+    cFileIcon icon;
     icon.AddImage(16, 16, 2);
     SetIconFromBitmap(icon, drawing.Dc(), 1, 0, 0, false, kTransparentFromCorner);
     EXPECT_TRUE(MaskBit(icon, 8, 8));
@@ -89,7 +89,7 @@ TEST(IconFileWin, CornerColourAndTwoColourImages) {
 TEST(IconFileWin, SavedIconLoadsAndDrawsThroughThePlatform) {
     testing_support::TempDir dir;
     Drawing drawing;
-    IconFile icon;
+    cFileIcon icon;
     icon.AddImage(16, 16, 24);
     SetIconFromBitmap(icon, drawing.Dc(), 1, 0, 0, true, static_cast<long>(kGrey));
     ASSERT_TRUE(icon.SaveIcon(dir.File("made.ico")));
@@ -114,7 +114,7 @@ TEST(IconFileWin, SavedIconLoadsAndDrawsThroughThePlatform) {
 
 TEST(IconFileWin, DrawIconImageDrawsColourOrMask) {
     Drawing drawing;
-    IconFile icon;
+    cFileIcon icon;
     icon.AddImage(16, 16, 24);
     SetIconFromBitmap(icon, drawing.Dc(), 1, 0, 0, true, static_cast<long>(kGrey));
     Drawing target;
@@ -127,13 +127,13 @@ TEST(IconFileWin, DrawIconImageDrawsColourOrMask) {
 }
 
 TEST(IconFileWin, IconGroupsOfProgramFiles) {
-    IconFile icon;
+    cFileIcon icon;
     ASSERT_TRUE(LoadIconFromEXE(icon, "user32.dll", 32512, ""));
     EXPECT_GE(icon.ImageCount(), 1);
     EXPECT_EQ(std::get<long>(icon.ResourceID()), 32512);
     EXPECT_EQ(icon.Entry(1).imageOffset, 6u + 16u * icon.ImageCount());
     const std::vector<std::uint8_t> bytes = icon.FileBytes();
-    IconFile again;
+    cFileIcon again;
     EXPECT_EQ(again.LoadFromBytes(bytes), IconParse::Loaded);
 
     struct Case {
@@ -160,12 +160,12 @@ TEST(IconFileWin, IconGroupsOfProgramFiles) {
 }
 
 TEST(IconFileWin, DamagedImagesAreLeftAlone) {
-    IconFile icon;
+    cFileIcon icon;
     icon.AddImage(16, 16, 24);
     auto bytes = icon.FileBytes();
     bytes[22 + 8] = 0xFF;  // a doubled height far beyond the data
     bytes[22 + 9] = 0x7F;
-    IconFile damaged;
+    cFileIcon damaged;
     ASSERT_EQ(damaged.LoadFromBytes(bytes), IconParse::Loaded);
     Drawing drawing;
     SetIconFromBitmap(damaged, drawing.Dc(), 1, 0, 0, true, 0);
