@@ -22,6 +22,7 @@ bool SourceBuffer::Open(const std::string& path) {
 
 void SourceBuffer::Close() {
     file_.Close();
+    markerMemos = {};
     length_ = 0;
     bufferStart_ = 1;
     used_ = 0;

@@ -3,6 +3,7 @@
 // before it, and as much look-ahead as the detectors ask for. Detectors get views into it,
 // never copies, and the buffer's size is bounded whatever the file's size.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -43,6 +44,19 @@ public:
 
     // Releases the buffer's memory.
     void Release();
+
+    // What detectors learnt of where a marker lies in this file: the first place at or after
+    // `from` where the marker starts and ends before `to` (exclusive) is `found`, 0 for none.
+    // Many matches of one signature then do not search the same bytes again. File positions;
+    // emptied when a file is opened or closed.
+    struct MarkerMemo {
+        std::string marker;
+        std::uint64_t from = 0;
+        std::uint64_t to = 0;
+        std::uint64_t found = 0;
+    };
+    std::array<MarkerMemo, 8> markerMemos;
+    std::size_t nextMarkerMemo = 0;
 
 private:
     bool Fill(std::uint64_t end);  // reads until the buffer holds the file up to `end` (exclusive)

@@ -5,6 +5,7 @@
 
 #include "scan/Detectors.h"
 #include "scan/Search.h"
+#include "scan/detectors/MarkerSearch.h"
 
 namespace scan {
 namespace {
@@ -31,7 +32,7 @@ bool CheckFor_GIF(ScanState& s) noexcept {
     const bool is89 = BytesAt(W, 1, "IF89") || BytesAt(W, 1, "GIF89");
     std::string_view marker = is89 ? kTrailer89 : kTrailer87;
     const std::size_t from = std::size_t{s.ByteAt(P + kSearchFromField)} + 1;
-    std::size_t p = InStr(W, marker, from);
+    std::size_t p = FindInWindow(s, W, marker, from);
 
     if (P == 1) {
         const auto whole = static_cast<std::int64_t>(s.SourceFileLength);
@@ -40,13 +41,13 @@ bool CheckFor_GIF(ScanState& s) noexcept {
 
     if (p == 0 && is89) {
         marker = kTrailer87;
-        p = InStr(W, marker, from);
+        p = FindInWindow(s, W, marker, from);
     }
     if (p == 0) return false;
     const std::int64_t length = static_cast<std::int64_t>(p + marker.size());
     if (ExtractAndSkip(s, P, length)) return true;
     // Not a picture up to the first trailer: try up to the next one, once.
-    const std::size_t p2 = InStr(W, marker, static_cast<std::size_t>(length) + 1);
+    const std::size_t p2 = FindInWindow(s, W, marker, static_cast<std::size_t>(length) + 1);
     if (p2 == 0) return false;
     return ExtractAndSkip(s, P, static_cast<std::int64_t>(p2 + marker.size()));
 }

@@ -7,6 +7,7 @@
 
 #include "scan/Detectors.h"
 #include "scan/Search.h"
+#include "scan/detectors/MarkerSearch.h"
 
 namespace scan {
 namespace {
@@ -26,7 +27,7 @@ bool CheckFor_JPG(ScanState& s) noexcept {
     const std::int64_t P = s.MatchPosition;
     const std::int64_t FL = static_cast<std::int64_t>(s.SourceFileLength);
     const base::ByteView W = s.LookAheadWindow();
-    std::int64_t p = static_cast<std::int64_t>(InStr(W, kEndOfImage));
+    std::int64_t p = static_cast<std::int64_t>(FindInWindow(s, W, kEndOfImage));
     if (P == 1) p = FL;
     if (p == 0) return false;
 
@@ -39,7 +40,7 @@ bool CheckFor_JPG(ScanState& s) noexcept {
     const std::size_t q = InStrNoCase(W.first(reach), kPhotoshop);
     if (q != 0 && static_cast<std::int64_t>(q) < p) {
         if (const std::size_t r = InStr(W, kThumbnailResource, q); r != 0) {
-            p = static_cast<std::int64_t>(InStr(W, kEndOfImage, r + 1));
+            p = static_cast<std::int64_t>(FindInWindow(s, W, kEndOfImage, r + 1));
         }
     }
     std::int64_t length = p + 2;

@@ -6,6 +6,7 @@
 
 #include "scan/Detectors.h"
 #include "scan/Search.h"
+#include "scan/detectors/MarkerSearch.h"
 
 namespace scan {
 namespace {
@@ -17,12 +18,12 @@ constexpr std::string_view kEndOfTrack = "\x00\xFF\x2F\x00"sv;  // delta 0, end-
 constexpr std::int64_t kMidSkipBack = 2;
 
 // Window position of the last byte of the chain's final end-of-track event; 0 when none.
-std::size_t ChainEnd(base::ByteView W) {
+std::size_t ChainEnd(ScanState& s, base::ByteView W) {
     std::size_t end = 0;
     std::size_t t = 1;
     for (;;) {
-        t = InStr(W, kTrack, t + 1);
-        const std::size_t e = InStr(W, kEndOfTrack, t + 1);
+        t = FindInWindow(s, W, kTrack, t + 1);
+        const std::size_t e = FindInWindow(s, W, kEndOfTrack, t + 1);
         if (e == 0) break;
         end = e + 3;
         t = e;
@@ -39,7 +40,7 @@ std::size_t ChainEnd(base::ByteView W) {
 
 bool CheckFor_MID(ScanState& s) noexcept {
     const std::int64_t P = s.MatchPosition;
-    const std::size_t end = ChainEnd(s.LookAheadWindow());
+    const std::size_t end = ChainEnd(s, s.LookAheadWindow());
     std::int64_t length = static_cast<std::int64_t>(end) + 1;
     if (P == 1) {
         length = static_cast<std::int64_t>(s.SourceFileLength);

@@ -8,6 +8,7 @@
 
 #include "scan/Detectors.h"
 #include "scan/Search.h"
+#include "scan/detectors/MarkerSearch.h"
 
 namespace scan {
 namespace {
@@ -39,7 +40,7 @@ bool FollowsId3Tag(ScanState& s, std::int64_t P) {
 
 bool CheckFor_MP3(ScanState& s) noexcept {
     const std::int64_t P = s.MatchPosition;
-    std::int64_t p = static_cast<std::int64_t>(InStr(s.LookAheadWindow(), "TAG"));
+    std::int64_t p = static_cast<std::int64_t>(FindInWindow(s, s.LookAheadWindow(), "TAG"));
     if (P == 1) p = static_cast<std::int64_t>(s.SourceFileLength) - (kTagLength - 1);
     if (p <= 0) return false;
     const std::int64_t length = p + kTagLength - 1;

@@ -5,6 +5,7 @@
 
 #include "scan/Detectors.h"
 #include "scan/Search.h"
+#include "scan/detectors/MarkerSearch.h"
 
 namespace scan {
 namespace {
@@ -18,7 +19,7 @@ constexpr std::int64_t kPngSkipBack = 2;
 
 bool CheckFor_PNG(ScanState& s) noexcept {
     const std::int64_t P = s.MatchPosition;
-    const std::size_t p = InStr(s.LookAheadWindow(), kIend);
+    const std::size_t p = FindInWindow(s, s.LookAheadWindow(), kIend);
     if (p == 0) return false;
     const std::int64_t length = static_cast<std::int64_t>(p) + 8;
     if (!s.Extract(P, s.CurrentFormatName, length)) return false;

@@ -7,6 +7,7 @@
 
 #include "scan/Detectors.h"
 #include "scan/Search.h"
+#include "scan/detectors/MarkerSearch.h"
 
 namespace scan {
 namespace {
@@ -29,10 +30,11 @@ bool CheckFor_TIF(ScanState& s) noexcept {
     if (P + q > FL) return false;
 
     const base::ByteView W = s.LookAheadWindow();
-    std::size_t z = InStr(W, kZeroRun, static_cast<std::size_t>(q) + 1);
-    while (z != 0 && W[z - 4] != 1) z = InStr(W, kZeroRun, z + 1);  // W[z - 3], 1-based
+    std::size_t z = FindInWindow(s, W, kZeroRun, static_cast<std::size_t>(q) + 1);
+    while (z != 0 && W[z - 4] != 1) z = FindInWindow(s, W, kZeroRun, z + 1);  // W[z - 3], 1-based
     if (z == 0) return false;
-    if (InStr(W.first(std::min(z, W.size())), kJpegStart) != 0) return false;  // JPEG inside
+    if (FindInWindow(s, W.first(std::min(z, W.size())), kJpegStart) != 0)
+        return false;  // JPEG inside
     const std::int64_t length = P == 1 ? FL : static_cast<std::int64_t>(z) + 4;
     if (length > kMaxPosition) return false;           // a find's length is a 32-bit count
     return s.Extract(P, s.CurrentFormatName, length);  // no skip

@@ -5,6 +5,7 @@
 
 #include "scan/Detectors.h"
 #include "scan/Search.h"
+#include "scan/detectors/MarkerSearch.h"
 
 namespace scan {
 namespace {
@@ -19,7 +20,7 @@ constexpr std::string_view kEofRecord = "\x03\x00\x00\x00\x00\x00"sv;  // 3 word
 bool CheckFor_WMF(ScanState& s) noexcept {
     const std::int64_t P = s.MatchPosition;
     if (s.ByteAt(P + 3) != kKeyLastByte || s.ByteAt(P + 4) != 0) return false;
-    const std::size_t p = InStr(s.LookAheadWindow(), kEofRecord);
+    const std::size_t p = FindInWindow(s, s.LookAheadWindow(), kEofRecord);
     if (p == 0) return false;
     return s.Extract(P, s.CurrentFormatName, static_cast<std::int64_t>(p) + 6);  // no skip
 }

@@ -1,0 +1,57 @@
+#include "scan/detectors/MarkerSearch.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "scan/Search.h"
+
+namespace scan {
+namespace {
+
+using Memo = SourceBuffer::MarkerMemo;
+
+Memo& MemoFor(SourceBuffer& source, std::string_view marker) {
+    for (Memo& m : source.markerMemos) {
+        if (m.to != 0 && m.marker == marker) return m;
+    }
+    Memo& m = source.markerMemos[source.nextMarkerMemo];
+    source.nextMarkerMemo = (source.nextMarkerMemo + 1) % source.markerMemos.size();
+    m = Memo{.marker = std::string(marker)};
+    return m;
+}
+
+}  // namespace
+
+std::size_t FindInWindow(ScanState& s, base::ByteView W, std::string_view marker,
+                         std::size_t from) {
+    if (marker.empty() || from == 0 || s.MatchPosition < 1) return InStr(W, marker, from);
+    // File positions: the window's first byte, its end (exclusive) and the search start.
+    const auto P = static_cast<std::uint64_t>(s.MatchPosition);
+    const std::uint64_t ws = s.WholeFileMode ? P + 1 : P;
+    const std::uint64_t we = ws + W.size();
+    const std::uint64_t a = ws + from - 1;
+    const std::uint64_t len = marker.size();
+    const auto index = [&](std::uint64_t g) { return static_cast<std::size_t>(g - ws + 1); };
+
+    Memo& m = MemoFor(s.source, marker);
+    std::uint64_t resume = a;
+    if (m.to != 0 && m.from <= a) {
+        if (m.found >= a) {
+            // Nothing starts in [a, found); the marker at `found` may end past this window.
+            return m.found + len <= we ? index(m.found) : 0;
+        }
+        if (m.found == 0) {
+            if (we <= m.to) return 0;
+            // Only a marker that ends past the known range can be new.
+            resume = std::max(a, m.to >= len ? m.to - len + 1 : a);
+        }
+    }
+    const std::size_t k = resume > we ? 0 : InStr(W, marker, index(resume));
+    m.from = a;
+    m.to = we;
+    m.found = k != 0 ? ws + k - 1 : 0;
+    return k;
+}
+
+}  // namespace scan

@@ -1,0 +1,19 @@
+#pragma once
+// Searches of the look-ahead window for a format's end marker that remember, per file, what they
+// searched: the many matches of one signature then do not search the same bytes again, which
+// would take hours for a file of nothing but signatures without their end markers.
+
+#include <cstddef>
+#include <string_view>
+
+#include "base/ByteReader.h"
+#include "scan/ScanState.h"
+
+namespace scan {
+
+// The same answer as InStr(W, marker, from), for W the look-ahead window of the current match
+// or a part of it that starts where the window starts.
+std::size_t FindInWindow(ScanState& s, base::ByteView W, std::string_view marker,
+                         std::size_t from = 1);
+
+}  // namespace scan

@@ -1,0 +1,59 @@
+#include "scan/detectors/MarkerSearch.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "DetectorHarness.h"
+#include "scan/Search.h"
+
+namespace scan::testing {
+namespace {
+
+// Opens `content` as the scanned file the way the scanner does for its first block.
+void OpenAsScanned(ScanRun& run, const std::string& content) {
+    const std::string path = run.SourceFolder() + "/scanned.bin";
+    testing_support::WriteFile(path, content);
+    ScanState& s = run.State();
+    ASSERT_TRUE(s.source.Open(path));
+    s.SourceFileLength = content.size();
+    s.WholeFileMode = content.size() < static_cast<std::size_t>(kScanBlockSize);
+    const auto block = std::min<std::size_t>(content.size(), kScanBlockSize);
+    ASSERT_TRUE(s.source.LoadBlock(1, block));
+}
+
+TEST(MarkerSearch, GivesWhatAPlainSearchGivesOverPassesOfMatches) {
+    const std::string markers[] = {std::string("\x00\x3B", 2), std::string("\x00\x00\x3B", 3),
+                                   "ab", "TAG"};
+    for (const std::size_t size : {std::size_t{20000}, std::size_t{kScanBlockSize + 30000}}) {
+        SCOPED_TRACE(size);
+        std::mt19937 random(size);
+        std::string content(size, 'x');
+        for (char& c : content) c = "\0;abTAGx"[random() % 8];
+        ScanRun run;
+        OpenAsScanned(run, content);
+        ScanState& s = run.State();
+        for (int pass = 0; pass < 3; ++pass) {
+            for (std::int64_t P = 1 + pass; P < static_cast<std::int64_t>(size);
+                 P += 1 + static_cast<std::int64_t>(random() % (size / 40))) {
+                s.MatchPosition = P;
+                const base::ByteView W = s.LookAheadWindow();
+                const std::string& marker = markers[random() % 4];
+                const std::size_t from = 1 + random() % 300;
+                ASSERT_EQ(FindInWindow(s, W, marker, from), InStr(W, marker, from))
+                    << "P " << P << " from " << from;
+            }
+        }
+        s.source.Close();
+    }
+}
+
+TEST(MarkerSearch, AFileOfSignaturesWithoutEndMarkersIsScannedThrough) {
+    std::string gifs = "x";  // not a GIF itself
+    for (int i = 0; i < 200000; ++i) gifs += "GIF89a";
+    EXPECT_TRUE(ScanRun::Only(Format::GIF, gifs).empty());
+}
+
+}  // namespace
+}  // namespace scan::testing
