@@ -10,6 +10,7 @@
 #include "forms/PictureBox.h"
 #include "forms/Screen.h"
 #include "pictures/PcxReader.h"
+#include "pictures/PcxWriter.h"
 #include "pictures/win/PcxWin.h"
 
 namespace pictures {
@@ -133,6 +134,20 @@ TEST_F(PcxWinTest, AFileThatGivesNoBitmapDrawsNothing) {
     fresh.Load(dir.File("missing.pcx"));
     EXPECT_FALSE(fresh.IsPCX());
     EXPECT_EQ(fresh.PCXWidth(), 0);
+}
+
+TEST_F(PcxWinTest, DrawAndSaveGivesThePureReencodedLength) {
+    testing_support::TempDir dir;
+    for (const char* name : {"im-rgb24-7x5.pcx", "im-pal8-13x2.pcx", "writer-golden-3x2.pcx"}) {
+        LoadPCX pcx;
+        pcx.Load(Fixture(name));
+        pcx.DrawPCX(Box());
+        const std::string out = dir.File("again.pcx");
+        ASSERT_TRUE(SavePCX{}.SavePCXinFile(out, Box(), true)) << name;
+        const auto expected = PcxReencodedLength(ReadBytes(Fixture(name)));
+        ASSERT_TRUE(expected) << name;
+        EXPECT_EQ(ReadBytes(out).size(), *expected) << name;
+    }
 }
 
 TEST(PcxWinScale, ScaleModeValues) {
