@@ -50,7 +50,7 @@ if [ "$win32" = 1 ]; then
     dll=$("$root/scripts/build-freeimage.sh" 2>/dev/null | tail -1 || true)
     [ -f "$wbuild/CMakeCache.txt" ] || cmake -S "$root" -B "$wbuild" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw32.cmake" -DKG_FREEIMAGE_DLL="$dll" >/dev/null
-    cmake --build "$wbuild" --target scan_bench program_folder >/dev/null
+    cmake --build "$wbuild" --target scan_bench program_folder | grep -E "error|FAILED" || true
     "$root/scripts/wine-prefix.sh" "$wbuild/wineprefix" null
     export WINEPREFIX="$wbuild/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     for input in "${inputs[@]}"; do
