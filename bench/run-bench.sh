@@ -56,6 +56,8 @@ if [ "$win32" = 1 ]; then
     for input in "${inputs[@]}"; do
         echo "-- $(basename "$input")"
         wine "$wbuild/bin/scan_bench.exe" "Z:$input" "Z:$work/wstore-$(basename "$input")" </dev/null
+        echo "-- $(basename "$input"), accept-all picture check"
+        wine "$wbuild/bin/scan_bench.exe" "Z:$input" "Z:$work/wstore2-$(basename "$input")" --accept-all </dev/null
     done
     wine "$wbuild/bin/scan_bench.exe" "Z:$work/sparse.bin" "Z:$work/wstore-sparse" </dev/null
     wineserver -k >/dev/null 2>&1 || true

@@ -63,8 +63,9 @@ std::uint64_t BytesToScan(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <file-or-folder> <store-folder>\n", argv[0]);
+    const bool acceptAll = argc == 4 && std::string(argv[3]) == "--accept-all";
+    if (argc != 3 && !acceptAll) {
+        std::fprintf(stderr, "usage: %s <file-or-folder> <store-folder> [--accept-all]\n", argv[0]);
         return 2;
     }
     const std::string input = argv[1];
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
         return std::uint64_t{*length};
     };
 #ifdef _WIN32
-    host.isPicture = [](const std::string& path) { return scan::win::IsPictureFile(path); };
+    if (!acceptAll) host.isPicture = [](const std::string& path) { return scan::win::IsPictureFile(path); };
 #endif
     scan::fs::CreateFolders(argv[2]);
     scan::Store store(argv[2]);

@@ -10,6 +10,7 @@
 #include "base/Rounding.h"
 #include "base/TextLines.h"
 #include "scan/FileSystem.h"
+#include "scan/Search.h"
 #include "scan/SignatureTable.h"
 #include "scan/Store.h"
 
@@ -59,9 +60,9 @@ public:
         const std::uint8_t* data = block_.data();
         std::size_t i = from;
         while (i <= last) {
-            const void* hit = std::memchr(data + i + anchor_, pattern_[anchor_], last - i + 1);
+            const std::uint8_t* hit = FindByte(data + i + anchor_, data + last + anchor_ + 1, pattern_[anchor_]);
             if (!hit) return npos;
-            i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - data) - anchor_;
+            i = static_cast<std::size_t>(hit - data) - anchor_;
             if (SameAt(data + i)) return i;
             ++i;
         }

@@ -5,6 +5,30 @@
 
 namespace scan {
 
+const std::uint8_t* FindByte(const std::uint8_t* from, const std::uint8_t* end, std::uint8_t byte) {
+    if (from >= end) return nullptr;
+#ifdef _WIN32
+    using Word = std::size_t;
+    constexpr Word kOnes = ~Word{0} / 0xFF;
+    constexpr Word kHighs = kOnes * 0x80;
+    const Word repeated = kOnes * byte;
+    const std::uint8_t* p = from;
+    while (static_cast<std::size_t>(end - p) >= sizeof(Word)) {
+        Word w;
+        std::memcpy(&w, p, sizeof w);
+        const Word x = w ^ repeated;  // a zero byte where `byte` is
+        if (((x - kOnes) & ~x & kHighs) != 0) break;
+        p += sizeof(Word);
+    }
+    for (; p < end; ++p) {
+        if (*p == byte) return p;
+    }
+    return nullptr;
+#else
+    return static_cast<const std::uint8_t*>(std::memchr(from, byte, static_cast<std::size_t>(end - from)));
+#endif
+}
+
 std::size_t InStr(base::ByteView hay, base::ByteView needle, std::size_t start) {
     if (start == 0) start = 1;
     if (start > hay.size() + 1) return 0;
@@ -15,10 +39,11 @@ std::size_t InStr(base::ByteView hay, base::ByteView needle, std::size_t start) 
     const std::uint8_t first = needle[0];
     const std::size_t rest = needle.size() - 1;
     while (static_cast<std::size_t>(end - p) >= needle.size()) {
-        const void* hit = std::memchr(p, first, static_cast<std::size_t>(end - p) - rest);
-        if (!hit) return 0;
-        p = static_cast<const std::uint8_t*>(hit);
-        if (rest == 0 || std::memcmp(p + 1, needle.data() + 1, rest) == 0) {
+        p = FindByte(p, end - rest, first);
+        if (!p) return 0;
+        std::size_t k = 1;
+        while (k < needle.size() && p[k] == needle[k]) ++k;
+        if (k == needle.size()) {
             return static_cast<std::size_t>(p - base) + 1;
         }
         ++p;
@@ -36,8 +61,7 @@ constexpr std::array<std::uint8_t, 256> kLower = [] {
 }();
 
 const std::uint8_t* Next(const std::uint8_t* from, const std::uint8_t* end, std::uint8_t byte) {
-    if (from >= end) return nullptr;
-    return static_cast<const std::uint8_t*>(std::memchr(from, byte, static_cast<std::size_t>(end - from)));
+    return FindByte(from, end, byte);
 }
 
 }  // namespace

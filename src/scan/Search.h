@@ -13,6 +13,10 @@ inline base::ByteView AsBytes(std::string_view text) {
     return base::ByteView(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
 
+// The first `byte` in [from, end), or nullptr. The C runtime's memchr where it is fast; a
+// word-at-a-time search on Win32, whose runtime searches byte by byte.
+const std::uint8_t* FindByte(const std::uint8_t* from, const std::uint8_t* end, std::uint8_t byte);
+
 // 1-based position of `needle` in `hay` at or after the 1-based `start`; 0 when absent.
 // An empty needle is found at `start` when `start` lies within `hay` (or just after it).
 std::size_t InStr(base::ByteView hay, base::ByteView needle, std::size_t start = 1);
