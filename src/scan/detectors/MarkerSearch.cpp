@@ -23,12 +23,11 @@ Memo& MemoFor(SourceBuffer& source, std::string_view marker) {
 
 }  // namespace
 
-std::size_t FindInWindow(ScanState& s, base::ByteView W, std::string_view marker,
-                         std::size_t from) {
-    if (marker.empty() || from == 0 || s.MatchPosition < 1) return InStr(W, marker, from);
-    // File positions: the window's first byte, its end (exclusive) and the search start.
-    const auto P = static_cast<std::uint64_t>(s.MatchPosition);
-    const std::uint64_t ws = s.WholeFileMode ? P + 1 : P;
+std::size_t FindInView(ScanState& s, base::ByteView W, std::int64_t viewStart,
+                       std::string_view marker, std::size_t from) {
+    if (marker.empty() || from == 0 || viewStart < 1) return InStr(W, marker, from);
+    // File positions: the view's first byte, its end (exclusive) and the search start.
+    const auto ws = static_cast<std::uint64_t>(viewStart);
     const std::uint64_t we = ws + W.size();
     const std::uint64_t a = ws + from - 1;
     const std::uint64_t len = marker.size();
@@ -52,6 +51,13 @@ std::size_t FindInWindow(ScanState& s, base::ByteView W, std::string_view marker
     m.to = we;
     m.found = k != 0 ? ws + k - 1 : 0;
     return k;
+}
+
+std::size_t FindInWindow(ScanState& s, base::ByteView W, std::string_view marker,
+                         std::size_t from) {
+    // The window held in memory starts one byte after the match, the one read from disk at it.
+    const std::int64_t P = s.MatchPosition;
+    return FindInView(s, W, s.WholeFileMode ? P + 1 : P, marker, from);
 }
 
 }  // namespace scan

@@ -4,6 +4,7 @@
 // would take hours for a file of nothing but signatures without their end markers.
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "base/ByteReader.h"
@@ -11,8 +12,13 @@
 
 namespace scan {
 
-// The same answer as InStr(W, marker, from), for W the look-ahead window of the current match
-// or a part of it that starts where the window starts.
+// The same answer as InStr(view, marker, from), for a view of the scanned file's bytes from the
+// file position `viewStart` on.
+std::size_t FindInView(ScanState& s, base::ByteView view, std::int64_t viewStart,
+                       std::string_view marker, std::size_t from = 1);
+
+// The same for W the look-ahead window of the current match, or a part of it that starts where
+// the window starts.
 std::size_t FindInWindow(ScanState& s, base::ByteView W, std::string_view marker,
                          std::size_t from = 1);
 

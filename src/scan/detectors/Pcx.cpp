@@ -9,7 +9,7 @@
 
 #include "base/ByteReader.h"
 #include "scan/Detectors.h"
-#include "scan/Search.h"
+#include "scan/detectors/MarkerSearch.h"
 
 namespace scan {
 namespace {
@@ -70,7 +70,7 @@ bool CheckFor_PCX(ScanState& s) noexcept {
         s.BytesView(start, static_cast<std::size_t>(std::min<std::int64_t>(rest, kMaxCandidate)));
 
     if (B.size() > kPlanesOffset && B[kBitsPerPixelOffset] == 8 && B[kPlanesOffset] == 1) {
-        const std::size_t q = InStr(B, kPaletteMarker, kHeaderSize + 1);
+        const std::size_t q = FindInView(s, B, start, kPaletteMarker, kHeaderSize + 1);
         if (q != 0 && ExtractAndSkip(s, start, static_cast<std::int64_t>(q) + kPaletteLength)) {
             return true;
         }
