@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 
 #ifdef _WIN32
@@ -57,7 +58,14 @@ std::vector<Entry> List(const std::string& folder) {
     }
     ::closedir(dir);
 #endif
-    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    // Name order without regard to case, as the platform's listings show it.
+    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) {
+        return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
+                                            [](char x, char y) {
+                                                return std::tolower(static_cast<unsigned char>(x)) <
+                                                       std::tolower(static_cast<unsigned char>(y));
+                                            });
+    });
     return out;
 }
 

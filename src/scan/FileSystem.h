@@ -18,7 +18,8 @@ struct Entry {
     bool isFolder = false;
 };
 
-// Every entry of a folder but "." and "..", hidden and system ones included, sorted by name.
+// Every entry of a folder but "." and "..", hidden and system ones included, sorted by name
+// without regard to case.
 // Empty when the folder cannot be listed.
 std::vector<Entry> List(const std::string& folder);
 bool FolderExists(const std::string& path);

@@ -148,6 +148,19 @@ TEST_F(ScannerTest, ExclusionsGoByTheLastThreeLettersOfTheNameScanned) {
     EXPECT_EQ(host.labels[PanelLabel::CurrentFile], "( 0 KB )   -  target.bin");
 }
 
+// A path of 128 characters or more is scanned like any other.
+TEST_F(ScannerTest, LongPathsAreScanned) {
+    std::string folder = dir.File("in");
+    while (folder.size() < 170) folder = fs::Join(folder, "a-rather-long-folder-name");
+    ASSERT_TRUE(fs::CreateFolders(folder));
+    const std::string path = fs::Join(folder, "file-with-a-long-name.bin");
+    testing_support::WriteFile(path, testing::Filler(50) + "QZ");
+    ScanWithTestRows(path);
+    ASSERT_EQ(gSeen.size(), 1u);
+    EXPECT_EQ(gSeen[0].P, 51);
+    EXPECT_EQ(GetFileSize64(path), 52u);
+}
+
 TEST_F(ScannerTest, AMissingExcludeFileExcludesNothing) {
     state.exclusionList = "#x#";
     LoadExcludeList(state);
