@@ -8,6 +8,9 @@
 namespace forms {
 namespace {
 
+// Posted to the tree itself: a check box was clicked; the new state is there once it arrives.
+constexpr UINT kCheckClicked = WM_APP + 0x4B47;
+
 HTREEITEM Send(HWND hwnd, UINT msg, WPARAM wp, const void* lp) {
     return reinterpret_cast<HTREEITEM>(SendMessageA(hwnd, msg, wp, reinterpret_cast<LPARAM>(lp)));
 }
@@ -84,6 +87,21 @@ void TreeNode::SetImage(int image, int selectedImage) {
     item.hItem = item_;
     item.iImage = image - 1;
     item.iSelectedImage = (selectedImage ? selectedImage : image) - 1;
+    SendMessageA(tree_->Hwnd(), TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+bool TreeNode::Checked() const {
+    const auto state = SendMessageA(tree_->Hwnd(), TVM_GETITEMSTATE,
+                                    reinterpret_cast<WPARAM>(item_), TVIS_STATEIMAGEMASK);
+    return ((state & TVIS_STATEIMAGEMASK) >> 12) == 2;
+}
+
+void TreeNode::SetChecked(bool on) {
+    TVITEMA item{};
+    item.mask = TVIF_STATE;
+    item.hItem = item_;
+    item.stateMask = TVIS_STATEIMAGEMASK;
+    item.state = INDEXTOSTATEIMAGEMASK(on ? 2 : 1);
     SendMessageA(tree_->Hwnd(), TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
 }
 
@@ -217,11 +235,55 @@ void TreeView::Clear() {
     nodes_.clear();
 }
 
+void TreeView::SetCheckboxes(bool on) {
+    checkboxes_ = on;
+    if (Hwnd()) {
+        const LONG style = GetWindowLongA(Hwnd(), GWL_STYLE);
+        SetWindowLongA(Hwnd(), GWL_STYLE, on ? style | TVS_CHECKBOXES : style & ~TVS_CHECKBOXES);
+    }
+}
+
+void TreeView::CheckClicked(HTREEITEM item) {
+    if (TreeNode* n = FromHandle(item)) {
+        RaiseEvent(onNodeCheck, *n);
+    }
+}
+
+LRESULT TreeView::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == kCheckClicked) {
+        CheckClicked(reinterpret_cast<HTREEITEM>(lp));
+        return 0;
+    }
+    // The control toggles a check box itself and tells no one: look after it has done so.
+    if (checkboxes_ && msg == WM_LBUTTONDOWN) {
+        TVHITTESTINFO hit{};
+        hit.pt = {static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+        SendMessageA(Hwnd(), TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+        if (hit.hItem && (hit.flags & TVHT_ONITEMSTATEICON)) {
+            PostMessageA(Hwnd(), kCheckClicked, 0, reinterpret_cast<LPARAM>(hit.hItem));
+        }
+    }
+    if (checkboxes_ && msg == WM_KEYDOWN && wp == VK_SPACE) {
+        HTREEITEM caret = Send(Hwnd(), TVM_GETNEXTITEM, TVGN_CARET, nullptr);
+        if (caret) {
+            PostMessageA(Hwnd(), kCheckClicked, 0, reinterpret_cast<LPARAM>(caret));
+        }
+    }
+    return Control::OnMessage(msg, wp, lp);
+}
+
 bool TreeView::Place(const PlaceArgs& args) {
     const DWORD style = WS_TABSTOP | TVS_SHOWSELALWAYS | (lines_ ? TVS_HASLINES : 0) |
                         (buttons_ ? TVS_HASBUTTONS : 0) | (rootLines_ ? TVS_LINESATROOT : 0);
-    return CreateControl(
-        args, {.systemClass = WC_TREEVIEWA, .style = style, .exStyle = WS_EX_CLIENTEDGE});
+    if (!CreateControl(
+            args, {.systemClass = WC_TREEVIEWA, .style = style, .exStyle = WS_EX_CLIENTEDGE})) {
+        return false;
+    }
+    // Check boxes go on after creation, so that the control makes its state images.
+    if (checkboxes_) {
+        SetCheckboxes(true);
+    }
+    return true;
 }
 
 bool TreeView::OnReflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
@@ -257,6 +319,14 @@ bool TreeView::OnReflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
 }
 
 bool TreeView::ApplyProperty(std::string_view key, std::string_view value, std::string& error) {
+    if (key == "Checkboxes") {
+        const auto v = ParseBool(value);
+        if (!v) {
+            return ValueError(error, "True or False", key, value);
+        }
+        checkboxes_ = *v;
+        return true;
+    }
     if (key == "LineStyle" || key == "Style") {
         const auto v = ParseLong(value);
         if (!v || *v < 0 || *v > 7) {

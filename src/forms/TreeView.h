@@ -30,6 +30,9 @@ public:
     bool Selected() const;
     void Select();
     void EnsureVisible();
+    // The node's check box (with check boxes on); setting it raises no event.
+    bool Checked() const;
+    void SetChecked(bool on);
     void SetImage(int image, int selectedImage = 0);
     HTREEITEM Handle() const { return item_; }
 
@@ -52,6 +55,8 @@ public:
 
     void SetImageList(const ImageList* list);
     void SetLinesAndButtons(bool lines, bool buttons, bool rootLines);
+    // Check boxes before the nodes; set before the first node is added.
+    void SetCheckboxes(bool on);
 
     // Throws base::RuntimeError 35602 when the key is already used.
     TreeNode& Add(TreeNode* relative, Relation relation, std::string_view key,
@@ -70,23 +75,27 @@ public:
     std::function<void(TreeNode&)> onExpand;
     std::function<void(TreeNode&)> onCollapse;
     std::function<void()> onDblClick;
+    std::function<void(TreeNode&)> onNodeCheck;  // the user ticked or cleared a node's box
 
     bool Place(const PlaceArgs& args) override;
     std::string_view TypeName() const override { return "TreeView"; }
 
 protected:
     bool OnReflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     bool ApplyProperty(std::string_view key, std::string_view value, std::string& error) override;
 
 private:
     friend class TreeNode;
     TreeNode* FromHandle(HTREEITEM item) const;
+    void CheckClicked(HTREEITEM item);
     void CollectBelow(const TreeNode& node, std::vector<const TreeNode*>& out) const;
 
     std::vector<std::unique_ptr<TreeNode>> nodes_;  // in order of addition
     bool lines_ = true;
     bool buttons_ = true;
     bool rootLines_ = true;
+    bool checkboxes_ = false;
     bool expandingByCode_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "forms/DoEvents.h"
 #include "forms/Form.h"
 #include "forms/ImageList.h"
 #include "forms/ListView.h"
@@ -145,6 +146,35 @@ TEST_F(CommonControlsTest, StatusBarDocksBottomAndShowsPanels) {
     EXPECT_STREQ(text, "Scanning");
     EXPECT_EQ(bar.PixelBounds().bottom, form.ClientRect().bottom);
     EXPECT_EQ(bar.PixelBounds().right, form.ClientRect().right);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TreeViewChecks, ClickOnACheckBoxRaisesNodeCheckWithTheNewState) {
+    forms::Form f("Checks");
+    f.Show();
+    auto tree = std::make_unique<forms::TreeView>();
+    std::string error;
+    ASSERT_TRUE(tree->SetProperty("Checkboxes", "True", error));
+    auto& tv = static_cast<forms::TreeView&>(f.AddControl(std::move(tree), "TreeView1"));
+    forms::TreeNode& node = tv.Add(nullptr, forms::Relation::Child, "C:", "C:\\");
+    node.SetChecked(true);
+    EXPECT_TRUE(node.Checked());
+    node.Select();
+    std::vector<bool> seen;
+    tv.onNodeCheck = [&](forms::TreeNode& n) { seen.push_back(n.Checked()); };
+    // The check box sits left of the text.
+    RECT text{};
+    *reinterpret_cast<HTREEITEM*>(&text) = node.Handle();
+    SendMessageA(tv.Hwnd(), TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&text));
+    POINT box{text.left - 8, (text.top + text.bottom) / 2};
+    // Posted: the control waits for the button's release in its own loop.
+    PostMessageA(tv.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(box.x, box.y));
+    PostMessageA(tv.Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(box.x, box.y));
+    forms::PumpPendingMessages();
+    EXPECT_EQ(seen, std::vector<bool>{false});
 }
 
 }  // namespace
