@@ -5,7 +5,7 @@
 
 #include "base/ByteReader.h"
 #include "scan/Detectors.h"
-#include "scan/Search.h"
+#include "scan/detectors/MarkerSearch.h"
 
 namespace scan {
 namespace {
@@ -23,7 +23,7 @@ bool CheckFor_IFF(ScanState& s) noexcept {
     if (length >= kMaxIffLength) return false;
     if (length > static_cast<std::int64_t>(s.SourceFileLength)) return false;
     const base::ByteView chunk = s.BytesView(P, static_cast<std::size_t>(length));
-    if (InStr(chunk, "BODY") == 0 || InStr(chunk, "BMHD") == 0) return false;
+    if (FindInView(s, chunk, P, "BODY") == 0 || FindInView(s, chunk, P, "BMHD") == 0) return false;
     if (!s.Extract(P, s.CurrentFormatName, length)) return false;
     s.SearchCursor += length - kIffSkipBack;
     return true;

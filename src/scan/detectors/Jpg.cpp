@@ -32,14 +32,13 @@ bool CheckFor_JPG(ScanState& s) noexcept {
     if (p == 0) return false;
 
     // A Photoshop block may hold a thumbnail with its own end marker: end after the one that
-    // follows the thumbnail resource.
-    // Only a block that starts before the end marker counts: search no further.
+    // follows the thumbnail resource. Only a block that starts before the end marker counts.
     constexpr std::string_view kPhotoshop = "PHOTOSHOP";
     const std::size_t reach = static_cast<std::size_t>(
         std::min<std::int64_t>(static_cast<std::int64_t>(W.size()), p - 1 + kPhotoshop.size() - 1));
-    const std::size_t q = InStrNoCase(W.first(reach), kPhotoshop);
+    const std::size_t q = FindInWindow(s, W.first(reach), kPhotoshop, 1, MarkerCase::Ignored);
     if (q != 0 && static_cast<std::int64_t>(q) < p) {
-        if (const std::size_t r = InStr(W, kThumbnailResource, q); r != 0) {
+        if (const std::size_t r = FindInWindow(s, W, kThumbnailResource, q); r != 0) {
             p = static_cast<std::int64_t>(FindInWindow(s, W, kEndOfImage, r + 1));
         }
     }

@@ -24,8 +24,11 @@ Memo& MemoFor(SourceBuffer& source, std::string_view marker) {
 }  // namespace
 
 std::size_t FindInView(ScanState& s, base::ByteView W, std::int64_t viewStart,
-                       std::string_view marker, std::size_t from) {
-    if (marker.empty() || from == 0 || viewStart < 1) return InStr(W, marker, from);
+                       std::string_view marker, std::size_t from, MarkerCase c) {
+    const auto search = [&](std::size_t start) {
+        return c == MarkerCase::Exact ? InStr(W, marker, start) : InStrNoCase(W, marker, start);
+    };
+    if (marker.empty() || from == 0 || viewStart < 1) return search(from);
     // File positions: the view's first byte, its end (exclusive) and the search start.
     const auto ws = static_cast<std::uint64_t>(viewStart);
     const std::uint64_t we = ws + W.size();
@@ -33,7 +36,9 @@ std::size_t FindInView(ScanState& s, base::ByteView W, std::int64_t viewStart,
     const std::uint64_t len = marker.size();
     const auto index = [&](std::uint64_t g) { return static_cast<std::size_t>(g - ws + 1); };
 
-    Memo& m = MemoFor(s.source, marker);
+    // The case rule is part of what was learnt.
+    const std::string key = (c == MarkerCase::Exact ? "=" : "~") + std::string(marker);
+    Memo& m = MemoFor(s.source, key);
     std::uint64_t resume = a;
     if (m.to != 0 && m.from <= a) {
         if (m.found >= a) {
@@ -46,18 +51,18 @@ std::size_t FindInView(ScanState& s, base::ByteView W, std::int64_t viewStart,
             resume = std::max(a, m.to >= len ? m.to - len + 1 : a);
         }
     }
-    const std::size_t k = resume > we ? 0 : InStr(W, marker, index(resume));
+    const std::size_t k = resume > we ? 0 : search(index(resume));
     m.from = a;
     m.to = we;
     m.found = k != 0 ? ws + k - 1 : 0;
     return k;
 }
 
-std::size_t FindInWindow(ScanState& s, base::ByteView W, std::string_view marker,
-                         std::size_t from) {
+std::size_t FindInWindow(ScanState& s, base::ByteView W, std::string_view marker, std::size_t from,
+                         MarkerCase c) {
     // The window held in memory starts one byte after the match, the one read from disk at it.
     const std::int64_t P = s.MatchPosition;
-    return FindInView(s, W, s.WholeFileMode ? P + 1 : P, marker, from);
+    return FindInView(s, W, s.WholeFileMode ? P + 1 : P, marker, from, c);
 }
 
 }  // namespace scan

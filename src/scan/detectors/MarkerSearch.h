@@ -12,14 +12,17 @@
 
 namespace scan {
 
-// The same answer as InStr(view, marker, from), for a view of the scanned file's bytes from the
-// file position `viewStart` on.
+enum class MarkerCase { Exact, Ignored };
+
+// The same answer as InStr(view, marker, from) (InStrNoCase with MarkerCase::Ignored), for a view
+// of the scanned file's bytes from the file position `viewStart` on.
 std::size_t FindInView(ScanState& s, base::ByteView view, std::int64_t viewStart,
-                       std::string_view marker, std::size_t from = 1);
+                       std::string_view marker, std::size_t from = 1,
+                       MarkerCase c = MarkerCase::Exact);
 
 // The same for W the look-ahead window of the current match, or a part of it that starts where
 // the window starts.
 std::size_t FindInWindow(ScanState& s, base::ByteView W, std::string_view marker,
-                         std::size_t from = 1);
+                         std::size_t from = 1, MarkerCase c = MarkerCase::Exact);
 
 }  // namespace scan

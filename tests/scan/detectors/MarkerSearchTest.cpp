@@ -1,5 +1,3 @@
-#include "scan/detectors/MarkerSearch.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
@@ -7,6 +5,7 @@
 
 #include "DetectorHarness.h"
 #include "scan/Search.h"
+#include "scan/detectors/MarkerSearch.h"
 
 namespace scan::testing {
 namespace {
@@ -24,8 +23,8 @@ void OpenAsScanned(ScanRun& run, const std::string& content) {
 }
 
 TEST(MarkerSearch, GivesWhatAPlainSearchGivesOverPassesOfMatches) {
-    const std::string markers[] = {std::string("\x00\x3B", 2), std::string("\x00\x00\x3B", 3),
-                                   "ab", "TAG"};
+    const std::string markers[] = {std::string("\x00\x3B", 2), std::string("\x00\x00\x3B", 3), "ab",
+                                   "TAG"};
     for (const std::size_t size : {std::size_t{20000}, std::size_t{kScanBlockSize + 30000}}) {
         SCOPED_TRACE(size);
         std::mt19937 random(size);
@@ -42,6 +41,9 @@ TEST(MarkerSearch, GivesWhatAPlainSearchGivesOverPassesOfMatches) {
                 const std::string& marker = markers[random() % 4];
                 const std::size_t from = 1 + random() % 300;
                 ASSERT_EQ(FindInWindow(s, W, marker, from), InStr(W, marker, from))
+                    << "P " << P << " from " << from;
+                ASSERT_EQ(FindInWindow(s, W, "tag", from, MarkerCase::Ignored),
+                          InStrNoCase(W, "tag", from))
                     << "P " << P << " from " << from;
             }
         }
