@@ -138,6 +138,14 @@ bool Form::ApplyFormProperty(std::string_view key, std::string_view value, std::
         caption_ = Unquote(value);
         return true;
     }
+    if (key == "Icon") {
+        Picture icon;
+        if (!ParsePictureReference(value, icon)) {
+            return ValueError(error, "Picture(\"RESOURCE\")", key, value);
+        }
+        icon_ = icon;
+        return true;
+    }
     if (key == "Font") {
         FontDescription f;
         if (!ParseFont(value, f)) {
@@ -278,6 +286,9 @@ void Form::CreateFormWindow() {
     ++LoadedCount();
     canvas_.Attach(Hwnd());
     menus_.Attach(Hwnd());
+    if (!icon_.IsEmpty()) {
+        SetIcon(icon_);
+    }
 }
 
 void Form::PlaceItem(Item& item, Item* container) {

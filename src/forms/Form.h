@@ -13,6 +13,7 @@
 #include "forms/FormFile.h"
 #include "forms/Item.h"
 #include "forms/Menu.h"
+#include "forms/Picture.h"
 #include "forms/Window.h"
 
 namespace forms {
@@ -71,6 +72,10 @@ public:
     double ScaleWidth() const { return canvas_.Surface().ScaleWidth(); }
     double ScaleHeight() const { return canvas_.Surface().ScaleHeight(); }
     void CenterOnScreen();
+    // The title-bar and task-bar icon.
+    void SetIcon(const Picture& icon);
+    bool Enabled() const { return Hwnd() && IsWindowEnabled(Hwnd()); }
+    void SetEnabled(bool on);
     forms::WindowState WindowState() const;
     void SetWindowState(forms::WindowState state);
 
@@ -151,6 +156,7 @@ private:
     std::string descriptionText_;
     forms::Canvas canvas_;
     MenuBar menus_;
+    Picture icon_;
     std::vector<std::unique_ptr<Entry>> items_;
     int nextId_ = 100;
     std::string caption_;

@@ -141,6 +141,21 @@ void Form::CenterOnScreen() {
     Move((Screen::Width() - Width()) / 2, (Screen::Height() - Height()) / 2);
 }
 
+void Form::SetIcon(const Picture& icon) {
+    icon_ = icon;
+    if (Hwnd()) {
+        const auto handle = reinterpret_cast<LPARAM>(icon_.Icon());
+        SendMessageA(Hwnd(), WM_SETICON, ICON_BIG, handle);
+        SendMessageA(Hwnd(), WM_SETICON, ICON_SMALL, handle);
+    }
+}
+
+void Form::SetEnabled(bool on) {
+    if (Hwnd()) {
+        EnableWindow(Hwnd(), on);
+    }
+}
+
 WindowState Form::WindowState() const {
     if (Hwnd() && IsIconic(Hwnd())) {
         return forms::WindowState::Minimized;
