@@ -114,6 +114,7 @@ void Form::Load() {
     }
     ApplyTabOrder();
     DockAligned();
+    loadedEventsOn_ = true;  // the controls exist from here on
     OnLoad();
 }
 

@@ -171,6 +171,7 @@ private:
     bool maxButton_ = true;
     bool modal_ = false;
     bool shownOnce_ = false;
+    bool loadedEventsOn_ = false;
 };
 
 // Runs the message loop until no form is loaded any more (or the quit message).

@@ -31,7 +31,7 @@ void Form::Show() {
             CenterOnScreen();
         }
     }
-    ShowWindow(Hwnd(), SW_SHOW);
+    ShowWindow(Hwnd(), SW_SHOW);  // the first showing sends WM_SIZE: the Resize event
     UpdateWindow(Hwnd());
 }
 
@@ -87,6 +87,7 @@ bool Form::Unload(UnloadMode mode) {
     }
     items_.clear();
     menus_.Clear();
+    loadedEventsOn_ = false;
     nextId_ = 100;
     shownOnce_ = false;
     Destroy();
@@ -264,7 +265,8 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return OnClose();
         case WM_SIZE:
             DockAligned();
-            if (!Destroying()) {
+            // Resize events start after Load, as the controls exist only then.
+            if (!Destroying() && loadedEventsOn_) {
                 OnResize();
             }
             return 0;

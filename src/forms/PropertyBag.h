@@ -39,6 +39,7 @@ public:
     void WritePicture(std::string_view key, const Picture& value);
 
     bool Contains(std::string_view key) const;
+    bool Empty() const { return values_.empty(); }
     void Remove(std::string_view key);
     // A value as written in a window description (quoted text, number, True/False, font).
     void SetText(std::string_view key, std::string_view text);

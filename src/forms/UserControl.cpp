@@ -26,11 +26,13 @@ bool UserControl::Place(const PlaceArgs& args) {
         return false;
     }
     canvas_.Attach(Hwnd());
-    if (bag_.Texts().empty()) {
+    if (bag_.Empty()) {
         InitProperties();
     } else {
         ReadProperties(bag_);
     }
+    // Resize events start once the properties are in.
+    placed_ = true;
     OnResize();
     return true;
 }
@@ -74,7 +76,7 @@ LRESULT UserControl::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     if (canvas_.HandleMessage(msg, wp, lp, result, [this] { OnPaint(); })) {
         return result;
     }
-    if (msg == WM_SIZE) {
+    if (msg == WM_SIZE && placed_) {
         OnResize();
     }
     if (msg == WM_LBUTTONDOWN && GetFocus() != Hwnd()) {

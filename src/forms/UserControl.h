@@ -85,6 +85,7 @@ private:
     PropertyBag bag_;
     MouseEvents mouse_;
     bool userMode_ = true;
+    bool placed_ = false;
     bool isDefault_ = false;
     bool isCancel_ = false;
 };

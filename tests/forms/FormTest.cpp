@@ -21,6 +21,7 @@ public:
 
 protected:
     void OnLoad() override { log.push_back("Load"); }
+    void OnResize() override { log.push_back("Resize"); }
     void OnQueryUnload(bool& cancel, forms::UnloadMode mode) override {
         log.push_back("QueryUnload " + std::to_string(static_cast<int>(mode)));
         cancel = cancelQuery;
@@ -57,7 +58,8 @@ TEST(Form, CloseFromTheControlMenuPassesItsMode) {
     LoggingForm f("Logging");
     f.Show();
     SendMessageA(f.Hwnd(), WM_CLOSE, 0, 0);
-    EXPECT_EQ(f.log, (std::vector<std::string>{"Load", "QueryUnload 0", "Unload"}));
+    // Resize comes once the form appears, never before Load.
+    EXPECT_EQ(f.log, (std::vector<std::string>{"Load", "Resize", "QueryUnload 0", "Unload"}));
     EXPECT_FALSE(f.Loaded());
 }
 
