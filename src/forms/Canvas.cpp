@@ -112,6 +112,10 @@ void Canvas::Invalidate(const RECT& r) {
     }
 }
 
+bool Canvas::Contains(const Graphic* g) const {
+    return std::find(graphics_.begin(), graphics_.end(), g) != graphics_.end();
+}
+
 Graphic* Canvas::HitTest(POINT p) const {
     for (auto it = graphics_.rbegin(); it != graphics_.rend(); ++it) {
         if ((*it)->Visible() && (*it)->HitTest(p)) {
@@ -185,31 +189,28 @@ bool Canvas::RouteMouse(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_RBUTTONDOWN:
             pressed_ = g;
             SetCapture(hwnd_);
-            if (g->onMouseDown) {
-                g->onMouseDown(e);
-            }
+            Fire(g->onMouseDown, e);
             break;
         case WM_LBUTTONUP:
         case WM_RBUTTONUP: {
             pressed_ = nullptr;
             ReleaseCapture();
-            if (g->onMouseUp) {
-                g->onMouseUp(e);
+            const HWND window = hwnd_;
+            Fire(g->onMouseUp, e);
+            // The handler may have unloaded the form, and with it this canvas and the control.
+            if (!IsWindow(window) || !Contains(g)) {
+                break;
             }
-            if (msg == WM_LBUTTONUP && g->HitTest(p) && g->onClick) {
-                g->onClick();
+            if (msg == WM_LBUTTONUP && g->HitTest(p)) {
+                Fire(g->onClick);
             }
             break;
         }
         case WM_LBUTTONDBLCLK:
-            if (g->onDblClick) {
-                g->onDblClick();
-            }
+            Fire(g->onDblClick);
             break;
         default:
-            if (g->onMouseMove) {
-                g->onMouseMove(e);
-            }
+            Fire(g->onMouseMove, e);
             break;
     }
     return true;
@@ -228,9 +229,7 @@ bool MouseEvents::Raise(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, const Surface
         case WM_MBUTTONDOWN:
             pressed_ = msg == WM_LBUTTONDOWN;
             SetCapture(hwnd);
-            if (onMouseDown) {
-                onMouseDown(e);
-            }
+            Fire(onMouseDown, e);
             return true;
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
@@ -240,26 +239,24 @@ bool MouseEvents::Raise(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, const Surface
             if (GetCapture() == hwnd) {
                 ReleaseCapture();
             }
-            if (onMouseUp) {
-                onMouseUp(e);
+            Fire(onMouseUp, e);
+            // The handler may have unloaded the form, and with it these events.
+            if (!IsWindow(hwnd)) {
+                return true;
             }
             RECT client{};
             GetClientRect(hwnd, &client);
             const POINT p{x, y};
-            if (click && PtInRect(&client, p) && onClick) {
-                onClick();
+            if (click && PtInRect(&client, p)) {
+                Fire(onClick);
             }
             return true;
         }
         case WM_LBUTTONDBLCLK:
-            if (onDblClick) {
-                onDblClick();
-            }
+            Fire(onDblClick);
             return true;
         case WM_MOUSEMOVE:
-            if (onMouseMove) {
-                onMouseMove(e);
-            }
+            Fire(onMouseMove, e);
             return true;
         default:
             return false;

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "forms/Input.h"
@@ -14,6 +15,16 @@
 namespace forms {
 
 class Canvas;
+
+// Calls an event handler through a copy, so that a handler which destroys its owner (by
+// unloading the form) does not run on freed storage.
+template <class F, class... A>
+void Fire(const F& event, A&&... args) {
+    if (event) {
+        F copy = event;
+        copy(std::forward<A>(args)...);
+    }
+}
 
 // A windowless control: drawn by its container, hit-tested there.
 class Graphic : public Item {
@@ -65,6 +76,7 @@ public:
     void Remove(Graphic* g);
     void Raise(Graphic* g, bool toBack);
     void Invalidate(const RECT& r);
+    bool Contains(const Graphic* g) const;
     // The topmost visible graphic that takes the mouse at p, or nullptr.
     Graphic* HitTest(POINT p) const;
 

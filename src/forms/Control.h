@@ -64,7 +64,8 @@ protected:
     template <class F, class... A>
     void RaiseEvent(const F& event, A&&... args) {
         if (event && !Destroying()) {
-            event(std::forward<A>(args)...);
+            F copy = event;  // the handler may destroy this control
+            copy(std::forward<A>(args)...);
         }
     }
 

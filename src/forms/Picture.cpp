@@ -56,17 +56,16 @@ SIZE IconSize(HICON icon) {
     return size;
 }
 
-bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& out) {
+// The first bytes of a file, enough to tell a bitmap from an icon or cursor.
+bool ReadFileHead(const std::string& path, std::vector<unsigned char>& out) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
         return false;
     }
-    unsigned char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-        out.insert(out.end(), buffer, buffer + n);
-    }
+    unsigned char buffer[6];
+    const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
     std::fclose(f);
+    out.assign(buffer, buffer + n);
     return true;
 }
 
@@ -111,7 +110,7 @@ Picture Picture::Load(const std::string& path) {
         return {};
     }
     std::vector<unsigned char> head;
-    if (!ReadFileBytes(path, head)) {
+    if (!ReadFileHead(path, head)) {
         throw base::RuntimeError(53, "LoadPicture", "File not found");
     }
     if (head.size() >= 2 && head[0] == 'B' && head[1] == 'M') {

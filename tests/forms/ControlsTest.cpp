@@ -332,3 +332,35 @@ TEST(ControlsInput, EnterGoesToTheDefaultButtonOnlyWhenThereIsOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ControlsInput, HandlersMayUnloadTheirForm) {
+    forms::Form f("Closing");
+    f.SetDescription("Closing.form", R"(Form Closing
+    Begin Label Label1
+        Width = 1500
+        Height = 300
+    End
+    Begin CommandButton Command1
+        Top = 600
+    End
+End
+)");
+    f.Show();
+    int after = 0;
+    f.Get<forms::Label>("Label1").onMouseUp = [&](const forms::MouseEvent&) { f.Unload(); };
+    f.Get<forms::Label>("Label1").onClick = [&] { ++after; };
+    SendMessageA(f.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageA(f.Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_FALSE(f.Loaded());
+    EXPECT_EQ(after, 0);
+
+    f.Show();
+    auto& button = f.Get<forms::CommandButton>("Command1");
+    button.onClick = [&] { f.Unload(); };
+    SendMessageA(button.Hwnd(), BM_CLICK, 0, 0);
+    EXPECT_FALSE(f.Loaded());
+}
+
+}  // namespace
