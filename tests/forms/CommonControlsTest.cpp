@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "forms/DoEvents.h"
 #include "forms/Form.h"
 #include "forms/ImageList.h"
@@ -167,7 +169,8 @@ TEST(TreeViewChecks, ClickOnACheckBoxRaisesNodeCheckWithTheNewState) {
     tv.onNodeCheck = [&](forms::TreeNode& n) { seen.push_back(n.Checked()); };
     // The check box sits left of the text.
     RECT text{};
-    *reinterpret_cast<HTREEITEM*>(&text) = node.Handle();
+    const HTREEITEM item = node.Handle();
+    std::memcpy(&text, &item, sizeof item);  // the message takes the item in the rectangle
     SendMessageA(tv.Hwnd(), TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&text));
     POINT box{text.left - 8, (text.top + text.bottom) / 2};
     // Posted: the control waits for the button's release in its own loop.

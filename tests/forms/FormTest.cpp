@@ -194,3 +194,36 @@ TEST(Form, TwipsGeometryFollowsTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Form, BorderStylesControlBoxAndTaskBarMakeTheirWindowKinds) {
+    struct Case {
+        const char* settings;
+        DWORD styleOn, styleOff, exOn;
+        bool owned;
+    };
+    const Case cases[] = {
+        {"BorderStyle = 2", WS_THICKFRAME | WS_SYSMENU | WS_MAXIMIZEBOX, 0, 0, false},
+        {"BorderStyle = 1\nMaxButton = False", WS_CAPTION, WS_THICKFRAME | WS_MAXIMIZEBOX, 0,
+         false},
+        {"BorderStyle = 3", WS_CAPTION, WS_MINIMIZEBOX, WS_EX_DLGMODALFRAME, false},
+        {"BorderStyle = 4\nControlBox = False\nShowInTaskbar = False", WS_CAPTION, WS_SYSMENU,
+         WS_EX_TOOLWINDOW, true},
+        {"BorderStyle = 5", WS_THICKFRAME, 0, WS_EX_TOOLWINDOW, false},
+        {"BorderStyle = 0", WS_POPUP, WS_CAPTION, 0, false},
+    };
+    for (const Case& c : cases) {
+        forms::Form f("Kind");
+        f.SetDescription("Kind.form", std::string("Form Kind\n") + c.settings + "\nEnd\n");
+        f.Load();
+        const DWORD style = GetWindowLongA(f.Hwnd(), GWL_STYLE);
+        const DWORD ex = GetWindowLongA(f.Hwnd(), GWL_EXSTYLE);
+        EXPECT_EQ(style & c.styleOn, c.styleOn) << c.settings;
+        EXPECT_EQ(style & c.styleOff, 0u) << c.settings;
+        EXPECT_EQ(ex & c.exOn, c.exOn) << c.settings;
+        EXPECT_EQ(GetWindow(f.Hwnd(), GW_OWNER) != nullptr, c.owned) << c.settings;
+    }
+}
+
+}  // namespace
