@@ -8,11 +8,13 @@ endif()
 
 add_library(kg_options INTERFACE)
 target_compile_options(kg_options INTERFACE -Wall -Wextra)
-target_compile_definitions(kg_options INTERFACE $<$<CONFIG:Debug>:_GLIBCXX_ASSERTIONS>)
+# Checked indexing of the standard containers in every build: a cheap guard on the parsers.
+target_compile_definitions(kg_options INTERFACE _GLIBCXX_ASSERTIONS)
 
 if(KG_WIN32)
     target_compile_definitions(kg_options INTERFACE _WIN32_WINNT=0x0601 WINVER=0x0601 STRICT NOMINMAX)
-    target_compile_options(kg_options INTERFACE $<$<CONFIG:Debug>:-gdwarf-4>)
+    # Wine's backtraces show function names only with DWARF 4.
+    target_compile_options(kg_options INTERFACE -gdwarf-4)
     target_link_options(kg_options INTERFACE -static -static-libgcc -static-libstdc++)
     set(KG_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
     set(KG_TEST_BIN_DIR ${CMAKE_BINARY_DIR}/test-bin)
