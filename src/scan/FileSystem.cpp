@@ -54,7 +54,8 @@ std::vector<Entry> List(const std::string& folder) {
     while (const dirent* e = ::readdir(dir)) {
         const std::string name = e->d_name;
         if (name == "." || name == "..") continue;
-        out.push_back({name, FolderExists(Join(folder, name))});
+        const bool isFolder = e->d_type == DT_UNKNOWN ? FolderExists(Join(folder, name)) : e->d_type == DT_DIR;
+        out.push_back({name, isFolder});
     }
     ::closedir(dir);
 #endif
