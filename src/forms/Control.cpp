@@ -77,6 +77,14 @@ void Control::SetCaption(std::string_view text) {
     SetText(text);
 }
 
+bool Control::SetCaptionText(std::string_view text) {
+    if (TextKey() != "Caption") {
+        return false;
+    }
+    SetCaption(text);
+    return true;
+}
+
 void Control::SetBackColor(Color c) {
     backColor_ = c;
     backBrush_.Reset(CreateSolidBrush(TranslateColor(c)));

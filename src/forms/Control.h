@@ -31,6 +31,7 @@ public:
     // The window text (Caption of buttons and frames, Text of text and combo boxes).
     std::string Caption() const;
     void SetCaption(std::string_view text);
+    bool SetCaptionText(std::string_view text) override;
     // Colours for system controls (answered to WM_CTLCOLOR*); unset means the system's.
     void SetBackColor(Color c);
     void SetForeColor(Color c);

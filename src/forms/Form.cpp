@@ -327,6 +327,49 @@ Item* Form::Find(std::string_view name, int index) const {
     return nullptr;
 }
 
+std::vector<Item*> Form::Items() const {
+    std::vector<Item*> out;
+    for (const auto& e : items_) {
+        if (e->item) {
+            out.push_back(e->item.get());
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> Form::ControlNames() const {
+    std::vector<std::string> names;
+    const auto add = [&](const std::string& n) {
+        if (std::find(names.begin(), names.end(), n) == names.end()) {
+            names.push_back(n);
+        }
+    };
+    for (Item* item : Items()) {
+        add(item->Name());
+    }
+    for (MenuItem* m : menus_.All()) {
+        add(m->Name());
+    }
+    return names;
+}
+
+int Form::SetControlCaption(std::string_view name, std::string_view text) {
+    const std::string wanted(name);
+    int count = 0;
+    for (Item* item : Items()) {
+        if (_stricmp(item->Name().c_str(), wanted.c_str()) == 0 && item->SetCaptionText(text)) {
+            ++count;
+        }
+    }
+    for (MenuItem* m : menus_.All()) {
+        if (_stricmp(m->Name().c_str(), wanted.c_str()) == 0) {
+            m->SetCaption(text);
+            ++count;
+        }
+    }
+    return count;
+}
+
 std::vector<Item*> Form::Elements(std::string_view name) const {
     std::vector<Item*> out;
     for (const auto& e : items_) {

@@ -107,6 +107,13 @@ public:
         }
         return *c;
     }
+    // Every control (not menus) in the order of the form's control collection.
+    std::vector<Item*> Items() const;
+    // The distinct names of the controls and then of the menus, in collection order.
+    std::vector<std::string> ControlNames() const;
+    // Sets the caption of every control and menu of that name (all array elements) that has
+    // one, as a translation does; returns how many took it.
+    int SetControlCaption(std::string_view name, std::string_view text);
     // All elements of a control array in index order.
     std::vector<Item*> Elements(std::string_view name) const;
     // Loads element `index` of a control array with the settings of its element 0. Throws

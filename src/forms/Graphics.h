@@ -14,6 +14,10 @@ class Label : public Graphic {
 public:
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string_view text);
+    bool SetCaptionText(std::string_view text) override {
+        SetCaption(text);
+        return true;
+    }
     forms::Font& Font() { return font_; }
     void SetFont(const forms::Font& font);
     void SetForeColor(Color c);

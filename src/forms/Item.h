@@ -56,6 +56,9 @@ public:
     bool SetProperty(std::string_view key, std::string_view value, std::string& error);
     // The type name used in window descriptions ("Label", "ZelButton").
     virtual std::string_view TypeName() const = 0;
+    // Sets the caption of a control that has one (late bound, as translations do); false for
+    // controls without a caption.
+    virtual bool SetCaptionText(std::string_view /*text*/) { return false; }
     // For containers (frame, picture box): where their own controls go.
     virtual bool IsContainer() const { return false; }
     virtual PlaceArgs ChildPlace() { return {}; }

@@ -120,6 +120,27 @@ MenuItem* MenuBar::Find(std::string_view name, int index) const {
     return FindIn(menus_, name, index);
 }
 
+std::vector<MenuItem*> MenuBar::All() const {
+    std::vector<MenuItem*> out;
+    std::vector<const std::vector<std::unique_ptr<MenuItem>>*> pending{&menus_};
+    // Depth first without recursion: a stack of sibling lists, each walked from the front.
+    std::vector<std::size_t> at{0};
+    while (!pending.empty()) {
+        const auto& list = *pending.back();
+        std::size_t& i = at.back();
+        if (i == list.size()) {
+            pending.pop_back();
+            at.pop_back();
+            continue;
+        }
+        MenuItem* m = list[i++].get();
+        out.push_back(m);
+        pending.push_back(&m->Items());
+        at.push_back(0);
+    }
+    return out;
+}
+
 bool MenuBar::Dispatch(int id) {
     MenuItem* m = FindId(menus_, id);
     if (!m) {

@@ -61,6 +61,8 @@ public:
     MenuItem& Add(std::string name, std::string_view caption, int index = -1);
     // Any item of the tree by name (and control-array index); nullptr when none.
     MenuItem* Find(std::string_view name, int index = -1) const;
+    // Every item of the tree, depth first in order.
+    std::vector<MenuItem*> All() const;
     // Runs the onClick of the item with this command id; false when no item has it.
     bool Dispatch(int id);
     // Shows the items of `menu` as a popup at a screen point (default: the cursor), `defaultItem`

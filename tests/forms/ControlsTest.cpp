@@ -364,3 +364,26 @@ End
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ControlsTest, CaptionsSetByNameReachArraysMenusAndSkipControlsWithout) {
+    struct Case {
+        const char* name;
+        int taken;
+    };
+    const Case cases[] = {
+        {"Option1", 2}, {"exit_menu", 1}, {"Label1", 1}, {"Text1", 0}, {"Timer1", 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(form.SetControlCaption(c.name, "Neu"), c.taken) << c.name;
+    }
+    EXPECT_EQ(form.Get<forms::OptionButton>("Option1", 1).Caption(), "Neu");
+    EXPECT_EQ(form.Get<forms::TextBox>("Text1").Text(), "abc");
+    EXPECT_EQ(form.Menus().Find("exit_menu")->Caption(), "Neu");
+    const auto names = form.ControlNames();
+    EXPECT_EQ(names.front(), "Command1");
+    EXPECT_EQ(names.back(), "view_menu");
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Option1"), 1);
+}
+
+}  // namespace
