@@ -88,7 +88,9 @@ bool CreateFolders(const std::string& path) {
         if (i < target.size() && !IsSeparator(target[i])) continue;
         const std::string part = target.substr(0, i);
         if (part.size() == 2 && part[1] == ':') continue;  // a drive letter
-        if (!FolderExists(part) && !MakeOneFolder(part)) return false;
+        // A part that cannot be made may still be passable (the server and share of a network
+        // path): the end result decides.
+        if (!FolderExists(part)) MakeOneFolder(part);
     }
     return FolderExists(target);
 }
