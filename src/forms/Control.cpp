@@ -1,9 +1,16 @@
 #include "forms/Control.h"
 
+#include <commctrl.h>
+
 #include "forms/Screen.h"
 #include "forms/Values.h"
 
 namespace forms {
+namespace {
+
+constexpr const char* kToolTipProperty = "KgToolTip";
+
+}  // namespace
 
 void Control::SetVisible(bool on) {
     visible_ = on;
@@ -83,6 +90,44 @@ bool Control::SetCaptionText(std::string_view text) {
     }
     SetCaption(text);
     return true;
+}
+
+HWND ToolTipOf(HWND root) { return static_cast<HWND>(GetPropA(root, kToolTipProperty)); }
+
+void ForgetToolTip(HWND root) { RemovePropA(root, kToolTipProperty); }
+
+void Control::SetToolTipText(std::string_view text) {
+    Item::SetToolTipText(text);
+    RegisterToolTip();
+}
+
+void Control::RegisterToolTip() {
+    if (!Hwnd() || !ShowsContainerToolTip()) {
+        return;
+    }
+    // One tooltip window per top-level window, found through a property of that window.
+    HWND root = GetAncestor(Hwnd(), GA_ROOT);
+    HWND tip = ToolTipOf(root);
+    if (!tip && ToolTipText().empty()) {
+        return;
+    }
+    if (!tip) {
+        tip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0,
+                              0, 0, 0, root, nullptr, GetModuleHandleA(nullptr), nullptr);
+        SetPropA(root, kToolTipProperty, tip);
+    }
+    TOOLINFOA info{};
+    info.cbSize = sizeof info;
+    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    info.hwnd = root;
+    info.uId = reinterpret_cast<UINT_PTR>(Hwnd());
+    SendMessageA(tip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+    if (ToolTipText().empty()) {
+        return;
+    }
+    std::string text = ToolTipText();
+    info.lpszText = text.data();
+    SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
 }
 
 void Control::SetBackColor(Color c) {
@@ -186,6 +231,7 @@ bool Control::CreateControl(const PlaceArgs& place, WindowArgs args) {
         return false;
     }
     ApplyFont();
+    RegisterToolTip();
     OnPlaced();
     return true;
 }

@@ -32,6 +32,7 @@ public:
     std::string Caption() const;
     void SetCaption(std::string_view text);
     bool SetCaptionText(std::string_view text) override;
+    void SetToolTipText(std::string_view text) override;
     // Colours for system controls (answered to WM_CTLCOLOR*); unset means the system's.
     void SetBackColor(Color c);
     void SetForeColor(Color c);
@@ -58,6 +59,8 @@ protected:
     bool ApplyProperty(std::string_view key, std::string_view value, std::string& error) override;
     // Called when the window exists and its stored state was applied.
     virtual void OnPlaced() {}
+    // Whether the form's tooltip shows ToolTipText (custom controls show their own).
+    virtual bool ShowsContainerToolTip() const { return true; }
     // Which description key sets the window text ("Caption", "Text"); empty for none.
     virtual std::string_view TextKey() const { return {}; }
     bool OnReflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
@@ -72,6 +75,7 @@ protected:
 
 private:
     void RaiseInput(UINT msg, WPARAM wp, LPARAM lp);
+    void RegisterToolTip();
 
     RECT bounds_{0, 0, 80, 24};
     std::string caption_;
@@ -82,5 +86,10 @@ private:
     bool enabled_ = true;
     forms::Font font_;
 };
+
+// The tooltip window that shows the ToolTipText of a top-level window's controls, or nullptr;
+// ForgetToolTip drops the record of it when that window goes.
+HWND ToolTipOf(HWND root);
+void ForgetToolTip(HWND root);
 
 }  // namespace forms

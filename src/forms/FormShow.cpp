@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "forms/Buttons.h"
+#include "forms/Control.h"
 #include "forms/DoEvents.h"
 #include "forms/Form.h"
 #include "forms/Screen.h"
@@ -288,6 +289,7 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             }
             break;
         case WM_NCDESTROY:
+            ForgetToolTip(Hwnd());
             --LoadedCount();
             break;
         default:

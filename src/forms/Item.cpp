@@ -66,6 +66,10 @@ bool Item::SetProperty(std::string_view key, std::string_view value, std::string
         SetTag(Unquote(value));
         return true;
     }
+    if (key == "ToolTipText") {
+        SetToolTipText(Unquote(value));
+        return true;
+    }
     if (key == "TabIndex" || key == "Align") {
         const auto v = ParseLong(value);
         if (!v || (key == "Align" && (*v < 0 || *v > 4))) {

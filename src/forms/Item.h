@@ -48,6 +48,9 @@ public:
     void SetAlign(forms::Align a) { align_ = a; }
     int TabIndex() const { return tabIndex_; }
     void SetTabIndex(int i) { tabIndex_ = i; }
+    // The container-level tooltip text; windowed intrinsic controls show it themselves.
+    const std::string& ToolTipText() const { return toolTipText_; }
+    virtual void SetToolTipText(std::string_view text) { toolTipText_ = std::string(text); }
 
     // Makes the control's window or its place on the canvas. Called once, after the properties.
     virtual bool Place(const PlaceArgs& args) = 0;
@@ -77,6 +80,7 @@ private:
     std::string tag_;
     forms::Align align_ = forms::Align::None;
     int tabIndex_ = 0;
+    std::string toolTipText_;
 };
 
 }  // namespace forms

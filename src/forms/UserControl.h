@@ -75,6 +75,7 @@ protected:
     void PropertyChanged(std::string_view name);
 
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+    bool ShowsContainerToolTip() const override { return false; }
     // Unknown keys of the description go into the property bag.
     bool ApplyProperty(std::string_view key, std::string_view value, std::string& error) override;
 

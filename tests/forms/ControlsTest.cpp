@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <commctrl.h>
+
 #include "forms/Buttons.h"
 #include "forms/DoEvents.h"
 #include "forms/Form.h"
@@ -384,6 +388,21 @@ TEST_F(ControlsTest, CaptionsSetByNameReachArraysMenusAndSkipControlsWithout) {
     EXPECT_EQ(names.front(), "Command1");
     EXPECT_EQ(names.back(), "view_menu");
     EXPECT_EQ(std::count(names.begin(), names.end(), "Option1"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ControlsTest, ToolTipTextsGoToTheFormsTooltip) {
+    auto& button = form.Get<forms::CommandButton>("Command1");
+    button.SetToolTipText("Start the search");
+    form.Get<forms::CheckBox>("Check1").SetToolTipText("Folders inside too");
+    HWND tip = forms::ToolTipOf(form.Hwnd());
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 2);
+    button.SetToolTipText("");
+    EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
 }
 
 }  // namespace
