@@ -155,6 +155,11 @@ bool Form::ApplyFormProperty(std::string_view key, std::string_view value, std::
         canvas_.Surface().SetFont(forms::Font(f));
         return true;
     }
+    return ApplyWindowKindProperty(key, value, error);
+}
+
+bool Form::ApplyWindowKindProperty(std::string_view key, std::string_view value,
+                                   std::string& error) {
     const bool flag =
         key == "ControlBox" || key == "ShowInTaskbar" || key == "MinButton" || key == "MaxButton";
     if (flag) {

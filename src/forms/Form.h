@@ -146,6 +146,7 @@ private:
     };
     void ApplyDescription(const FormDescription& d);
     bool ApplyFormProperty(std::string_view key, std::string_view value, std::string& error);
+    bool ApplyWindowKindProperty(std::string_view key, std::string_view value, std::string& error);
     void CreateFormWindow();
     void BuildControls(const std::vector<ControlDescription>& list, Item* container,
                        const std::string& file, std::vector<std::pair<Item*, Item*>>& placed);

@@ -36,23 +36,34 @@ void Item::Move(int left, int top, std::optional<int> width, std::optional<int> 
     SetPixelBounds(r);
 }
 
+namespace {
+
+bool IsGeometryKey(std::string_view key) {
+    return key == "Left" || key == "Top" || key == "Width" || key == "Height";
+}
+
+}  // namespace
+
+bool Item::SetGeometryProperty(std::string_view key, std::string_view value, std::string& error) {
+    const auto v = ParseLong(value);
+    if (!v) {
+        return ValueError(error, "a whole number of twips", key, value);
+    }
+    if (key == "Left") {
+        SetLeft(*v);
+    } else if (key == "Top") {
+        SetTop(*v);
+    } else if (key == "Width") {
+        SetWidth(*v);
+    } else {
+        SetHeight(*v);
+    }
+    return true;
+}
+
 bool Item::SetProperty(std::string_view key, std::string_view value, std::string& error) {
-    const bool isLeft = key == "Left", isTop = key == "Top";
-    if (isLeft || isTop || key == "Width" || key == "Height") {
-        const auto v = ParseLong(value);
-        if (!v) {
-            return ValueError(error, "a whole number of twips", key, value);
-        }
-        if (isLeft) {
-            SetLeft(*v);
-        } else if (isTop) {
-            SetTop(*v);
-        } else if (key == "Width") {
-            SetWidth(*v);
-        } else {
-            SetHeight(*v);
-        }
-        return true;
+    if (IsGeometryKey(key)) {
+        return SetGeometryProperty(key, value, error);
     }
     if (key == "Visible") {
         const auto v = ParseBool(value);

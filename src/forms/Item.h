@@ -75,6 +75,8 @@ protected:
     virtual bool ApplyProperty(std::string_view key, std::string_view value, std::string& error);
 
 private:
+    bool SetGeometryProperty(std::string_view key, std::string_view value, std::string& error);
+
     std::string name_;
     int index_ = -1;
     std::string tag_;
