@@ -76,10 +76,7 @@ StyleBits FormStyle(BorderStyle b, bool controlBox, bool minButton, bool maxButt
 Form::Form(std::string name) : name_(std::move(name)) {}
 
 Form::~Form() {
-    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
-        (*it)->item.reset();
-    }
-    items_.clear();
+    DropControls();
     Destroy();  // while still a Form, so the count of loaded forms sees it
 }
 
@@ -99,16 +96,16 @@ void Form::Load() {
         file = name_ + ".form";
     }
     std::vector<std::pair<Item*, Item*>> placed;
-    if (!text.empty()) {
-        auto parsed = ParseFormFile(file, text);
-        if (auto* e = std::get_if<FormFileError>(&parsed)) {
-            ThrowDescriptionError(name_, e->file, e->line, e->message);
+    try {
+        if (!text.empty()) {
+            BuildFromDescription(file, text, placed);
         }
-        const auto& d = std::get<FormDescription>(parsed);
-        ApplyDescription(d);
-        BuildControls(d.controls, nullptr, file, placed);
+        CreateFormWindow();
+    } catch (...) {
+        // Nothing half-built stays behind, so a later Load starts afresh.
+        DropControls();
+        throw;
     }
-    CreateFormWindow();
     for (auto& [item, container] : placed) {
         PlaceItem(*item, container);
     }
@@ -116,6 +113,27 @@ void Form::Load() {
     DockAligned();
     loadedEventsOn_ = true;  // the controls exist from here on
     OnLoad();
+}
+
+void Form::BuildFromDescription(const std::string& file, const std::string& text,
+                                std::vector<std::pair<Item*, Item*>>& placed) {
+    auto parsed = ParseFormFile(file, text);
+    if (auto* e = std::get_if<FormFileError>(&parsed)) {
+        ThrowDescriptionError(name_, e->file, e->line, e->message);
+    }
+    const auto& d = std::get<FormDescription>(parsed);
+    ApplyDescription(d);
+    BuildControls(d.controls, nullptr, file, placed);
+}
+
+void Form::DropControls() {
+    // Children before their containers: a windowless control leaves its container's canvas.
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+        (*it)->item.reset();
+    }
+    items_.clear();
+    menus_.Clear();
+    nextId_ = 100;
 }
 
 void Form::ApplyDescription(const FormDescription& d) {

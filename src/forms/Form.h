@@ -144,6 +144,9 @@ private:
         std::string type;
         std::vector<PropertyLine> properties;  // as described, for new elements of its array
     };
+    void BuildFromDescription(const std::string& file, const std::string& text,
+                              std::vector<std::pair<Item*, Item*>>& placed);
+    void DropControls();
     void ApplyDescription(const FormDescription& d);
     bool ApplyFormProperty(std::string_view key, std::string_view value, std::string& error);
     bool ApplyWindowKindProperty(std::string_view key, std::string_view value, std::string& error);

@@ -83,13 +83,8 @@ bool Form::Unload(UnloadMode mode) {
     if (cancel) {
         return false;
     }
-    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
-        (*it)->item.reset();
-    }
-    items_.clear();
-    menus_.Clear();
+    DropControls();
     loadedEventsOn_ = false;
-    nextId_ = 100;
     shownOnce_ = false;
     Destroy();
     return true;

@@ -132,6 +132,8 @@ TEST(Form, DescriptionErrorsNameFileAndLine) {
         {"Form Bad\n  Begin PictureBox P\n    Zoom = 2\n  End\nEnd\n",
          "Bad.form:3: unknown property 'Zoom' for PictureBox"},
         {"Form Other\nEnd\n", "Bad.form:1: describes 'Other', expected 'Bad'"},
+        {"Form Bad\n  Begin PictureBox A\n  End\n  Begin PictureBox B\n    Zoom = 1\n  End\nEnd\n",
+         "Bad.form:5: unknown property 'Zoom' for PictureBox"},
     };
     for (const Case& c : cases) {
         forms::Form f("Bad");
@@ -143,6 +145,7 @@ TEST(Form, DescriptionErrorsNameFileAndLine) {
             EXPECT_EQ(e.Description(), c.message);
         }
         EXPECT_FALSE(f.Loaded());
+        EXPECT_EQ(f.Items().size(), 0u);  // nothing half-built is kept
     }
 }
 
