@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "base/TextLines.h"
@@ -92,7 +93,7 @@ private:
             out = s;
             return true;
         }
-        lineNo_ = static_cast<int>(lines_.size());
+        lineNo_ = std::max(1, static_cast<int>(lines_.size()));
         return false;
     }
 
