@@ -133,3 +133,35 @@ TEST_F(SurfaceTest, DrawingWithoutAutoRedrawLeavesTheLayer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SurfaceTest, DrawModeMixesWithWhatIsThere) {
+    struct Case {
+        int mode;
+        forms::Color pen;
+        long expected;
+    };
+    const Case cases[] = {
+        {R2_NOT, kRed, 0x000000},          // inverts the white background
+        {R2_XORPEN, kRed, 0xFFFF00},       // white xor red = cyan (0x00BBGGRR)
+        {R2_MASKPEN, kBlue, long(kBlue)},  // white and blue = blue
+        {R2_NOP, kRed, long(kWhite)},
+    };
+    for (const Case& c : cases) {
+        s().Cls();
+        s().SetDrawMode(c.mode);
+        s().Line(0, 5, 20, 5, c.pen);
+        EXPECT_EQ(s().Point(3, 5), c.expected) << "mode " << c.mode;
+    }
+    s().SetDrawMode(R2_COPYPEN);
+}
+
+TEST_F(SurfaceTest, AutoSizeBoxTakesThePicturesSize) {
+    box->SetAutoSize(true);
+    box->SetPicture(forms::Picture::FromIcon(CopyIcon(LoadIconA(nullptr, IDI_APPLICATION))));
+    EXPECT_EQ(box->ClientRect().right, 32);
+    EXPECT_EQ(box->ClientRect().bottom, 32);
+}
+
+}  // namespace
