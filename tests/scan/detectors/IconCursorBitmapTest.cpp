@@ -175,6 +175,15 @@ TEST_F(IconCursorBitmapTest, BitmapFilesAreTakenByTheirSizeFieldAndMarkTheirDib)
     }
 }
 
+TEST_F(IconCursorBitmapTest, ASecondCopyOfABitmapFilesDibIsTakenAsARawDib) {
+    const Bytes bmp = Fixture("bitmap-24bit.bmp");
+    Scan(Input("two.dll", testing::Filler(200) + bmp + testing::Filler(200) + bmp.substr(14) + testing::Filler(200)));
+    const auto finds = Finds(Format::BMP);
+    ASSERT_EQ(finds.size(), 2u);
+    EXPECT_TRUE(testing::SameBytes(finds.at("1_200/1_two.dll.BMP"), bmp + "\r\n"));
+    EXPECT_TRUE(testing::SameBytes(finds.at("1_200/2_two.dll.BMP"), bmp + "\r\n"));  // 24 bits: OffBits 54 is right
+}
+
 TEST_F(IconCursorBitmapTest, BitmapSizeFieldsOutOfBoundsGiveNoFindButAShortFileIsCompleted) {
     const Bytes bmp = Fixture("bitmap-24bit.bmp");
     for (std::uint32_t size : {64u, 15728641u}) {
