@@ -25,8 +25,8 @@ bool PcxHeader::IsPcx() const {
 
 std::optional<std::int16_t> PcxHeader::Width() const { return Fit16(int{xMax} - xMin + 1); }
 std::optional<std::int16_t> PcxHeader::Height() const { return Fit16(int{yMax} - yMin + 1); }
-std::optional<std::int16_t> PcxHeader::BytesPerScanline() const {
-    return Fit16(int{nPlanes} * bytesPerLine);
+std::optional<std::int32_t> PcxHeader::BytesPerScanline() const {
+    return std::int32_t{nPlanes} * bytesPerLine;
 }
 
 PcxHeader ParsePcxHeader(base::ByteView file) {

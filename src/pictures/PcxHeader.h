@@ -35,7 +35,8 @@ struct PcxHeader {
     // Xmax - Xmin + 1 and the like in 16-bit signed arithmetic; nullopt when it leaves that range.
     std::optional<std::int16_t> Width() const;
     std::optional<std::int16_t> Height() const;
-    std::optional<std::int16_t> BytesPerScanline() const;
+    // Planes times bytes per plane line; wide 24-bit lines pass 32,767, so it is 32-bit.
+    std::optional<std::int32_t> BytesPerScanline() const;
 };
 
 // Reads the header from the start of a file; a file shorter than 128 bytes gives zeros for the

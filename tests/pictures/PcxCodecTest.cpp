@@ -284,13 +284,18 @@ TEST(PcxWriter, RefusesSizesTheHeaderCannotHold) {
 }
 
 TEST(PcxWriter, WrittenPictureReadsBackThroughTheTwentyFourBitLayout) {
-    PcxPicture p{5, 3, {}};
-    for (int i = 0; i < 15; ++i) p.pixels.push_back(static_cast<std::uint32_t>(i * 0x010305));
-    for (bool compress : {true, false}) {
-        const PcxDecoded back = DecodePcx(*EncodePcxFile(p, compress));
-        ASSERT_EQ(back.error, PcxError::None);
-        EXPECT_EQ(back.picture.width, 5);
-        EXPECT_EQ(back.picture.pixels, p.pixels);
+    // 11,000 pixels make three plane lines longer than 32,767 bytes together.
+    for (int width : {5, 11000}) {
+        PcxPicture p{width, 3, {}};
+        for (int i = 0; i < width * 3; ++i) {
+            p.pixels.push_back((static_cast<std::uint32_t>(i) * 0x010305u) & 0xFFFFFF);
+        }
+        for (bool compress : {true, false}) {
+            const PcxDecoded back = DecodePcx(*EncodePcxFile(p, compress));
+            ASSERT_EQ(back.error, PcxError::None) << width;
+            EXPECT_EQ(back.picture.width, width);
+            EXPECT_EQ(back.picture.pixels, p.pixels);
+        }
     }
 }
 
