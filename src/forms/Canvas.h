@@ -16,16 +16,6 @@ namespace forms {
 
 class Canvas;
 
-// Calls an event handler through a copy, so that a handler which destroys its owner (by
-// unloading the form) does not run on freed storage.
-template <class F, class... A>
-void Fire(const F& event, A&&... args) {
-    if (event) {
-        F copy = event;
-        copy(std::forward<A>(args)...);
-    }
-}
-
 // A windowless control: drawn by its container, hit-tested there.
 class Graphic : public Item {
 public:

@@ -91,7 +91,7 @@ public:
     // The form's menus (from "Begin Menu" blocks); a menu item is found with Menus().Find(name).
     MenuBar& Menus() { return menus_; }
     // Shows a menu's items as a popup (at the cursor unless a screen point is given).
-    void PopupMenu(const MenuItem& menu, std::optional<POINT> at = {},
+    void PopupMenu(MenuItem& menu, std::optional<POINT> at = {},
                    const MenuItem* defaultItem = nullptr) {
         menus_.Popup(menu, at, defaultItem);
     }

@@ -283,6 +283,13 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
                 return 0;
             }
             break;
+        case WM_INITMENUPOPUP:
+            menus_.Opening(reinterpret_cast<HMENU>(wp));
+            break;
+        case WM_ENTERMENULOOP:
+        case WM_EXITMENULOOP:
+            menus_.MenuLoop(msg == WM_ENTERMENULOOP);
+            break;
         case WM_NCDESTROY:
             ForgetToolTip(Hwnd());
             --LoadedCount();

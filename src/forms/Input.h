@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <utility>
+
 namespace forms {
 
 // Button: 1 left, 2 right, 4 middle. Shift: 1 shift, 2 ctrl, 4 alt. Position in the receiver's
@@ -14,6 +16,16 @@ struct MouseEvent {
     double x = 0;
     double y = 0;
 };
+
+// Calls an event handler through a copy, so that a handler which destroys its owner (by
+// unloading the form) does not run on freed storage.
+template <class F, class... A>
+void Fire(const F& event, A&&... args) {
+    if (event) {
+        F copy = event;
+        copy(std::forward<A>(args)...);
+    }
+}
 
 // The event of a mouse message, at a position already in the receiver's units.
 MouseEvent MakeMouseEvent(UINT msg, WPARAM wp, double x, double y);

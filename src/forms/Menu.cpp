@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "forms/Input.h"
+
 namespace forms {
 namespace {
 
@@ -30,38 +32,6 @@ MenuItem* FindId(const std::vector<std::unique_ptr<MenuItem>>& items, int id) {
     return nullptr;
 }
 
-void AppendItems(HMENU menu, const std::vector<std::unique_ptr<MenuItem>>& items,
-                 const MenuItem* defaultItem);
-
-void AppendItem(HMENU menu, const MenuItem& m, const MenuItem* defaultItem) {
-    if (!m.Visible()) {
-        return;
-    }
-    if (m.IsSeparator()) {
-        AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-        return;
-    }
-    UINT flags = MF_STRING | (m.Enabled() ? MF_ENABLED : MF_GRAYED) |
-                 (m.Checked() ? MF_CHECKED : MF_UNCHECKED);
-    if (!m.Items().empty()) {
-        HMENU sub = CreatePopupMenu();
-        AppendItems(sub, m.Items(), defaultItem);
-        AppendMenuA(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub), m.Caption().c_str());
-        return;
-    }
-    AppendMenuA(menu, flags, static_cast<UINT_PTR>(m.Id()), m.Caption().c_str());
-    if (&m == defaultItem) {
-        SetMenuDefaultItem(menu, static_cast<UINT>(m.Id()), FALSE);
-    }
-}
-
-void AppendItems(HMENU menu, const std::vector<std::unique_ptr<MenuItem>>& items,
-                 const MenuItem* defaultItem) {
-    for (const auto& m : items) {
-        AppendItem(menu, *m, defaultItem);
-    }
-}
-
 }  // namespace
 
 MenuItem::MenuItem(MenuBar& owner, std::string name, int index, int id)
@@ -69,25 +39,25 @@ MenuItem::MenuItem(MenuBar& owner, std::string name, int index, int id)
 
 void MenuItem::SetCaption(std::string_view caption) {
     caption_ = std::string(caption);
-    owner_.Changed();
+    owner_.Changed(*this, MenuChange::Caption);
 }
 void MenuItem::SetEnabled(bool on) {
     enabled_ = on;
-    owner_.Changed();
+    owner_.Changed(*this, MenuChange::Enabled);
 }
 void MenuItem::SetChecked(bool on) {
     checked_ = on;
-    owner_.Changed();
+    owner_.Changed(*this, MenuChange::Checked);
 }
 void MenuItem::SetVisible(bool on) {
     visible_ = on;
-    owner_.Changed();
+    owner_.Changed(*this, MenuChange::Visible);
 }
 
 MenuItem& MenuItem::Add(std::string name, std::string_view caption, int index) {
     items_.push_back(std::make_unique<MenuItem>(owner_, std::move(name), index, owner_.NextId()));
     items_.back()->caption_ = std::string(caption);
-    owner_.Changed();
+    owner_.Changed(*items_.back(), MenuChange::Visible);
     return *items_.back();
 }
 
@@ -101,18 +71,20 @@ void MenuBar::Clear() {
         DestroyMenu(bar_);
     }
     bar_ = nullptr;
+    owners_.clear();
     menus_.clear();
     nextId_ = 1000;
 }
 
 void MenuBar::Attach(HWND hwnd) {
     hwnd_ = hwnd;
-    Changed();
+    Rebuild();
 }
 
 MenuItem& MenuBar::Add(std::string name, std::string_view caption, int index) {
     menus_.push_back(std::make_unique<MenuItem>(*this, std::move(name), index, NextId()));
     menus_.back()->SetCaption(caption);
+    Rebuild();
     return *menus_.back();
 }
 
@@ -152,10 +124,41 @@ bool MenuBar::Dispatch(int id) {
     return true;
 }
 
-void MenuBar::Changed() {
+void MenuBar::AppendItem(HMENU menu, MenuItem& m, const MenuItem* defaultItem) {
+    if (!m.Visible()) {
+        return;
+    }
+    if (m.IsSeparator()) {
+        AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+        return;
+    }
+    const UINT flags = MF_STRING | (m.Enabled() ? MF_ENABLED : MF_GRAYED) |
+                       (m.Checked() ? MF_CHECKED : MF_UNCHECKED);
+    if (!m.Items().empty()) {
+        HMENU sub = CreatePopupMenu();
+        owners_[sub] = &m;
+        AppendItems(sub, m.Items(), defaultItem);
+        AppendMenuA(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub), m.Caption().c_str());
+        return;
+    }
+    AppendMenuA(menu, flags, static_cast<UINT_PTR>(m.Id()), m.Caption().c_str());
+    if (&m == defaultItem) {
+        SetMenuDefaultItem(menu, static_cast<UINT>(m.Id()), FALSE);
+    }
+}
+
+void MenuBar::AppendItems(HMENU menu, const std::vector<std::unique_ptr<MenuItem>>& items,
+                          const MenuItem* defaultItem) {
+    for (const auto& m : items) {
+        AppendItem(menu, *m, defaultItem);
+    }
+}
+
+void MenuBar::Rebuild() {
     if (!hwnd_) {
         return;
     }
+    owners_.clear();
     HMENU next = nullptr;
     bool anyVisible = false;
     for (const auto& m : menus_) {
@@ -173,13 +176,61 @@ void MenuBar::Changed() {
     DrawMenuBar(hwnd_);
 }
 
-HMENU MenuBar::BuildPopup(const MenuItem& menu, const MenuItem* defaultItem) const {
+void MenuBar::Changed(const MenuItem& item, MenuChange change) {
+    const bool inPlace =
+        change != MenuChange::Visible && item.Items().empty() && !item.IsSeparator();
+    if (!inPlace) {
+        // Entries move: build the bar again, but never under a menu that is open.
+        if (open_ || popup_) {
+            rebuildLater_ = true;
+        } else {
+            Rebuild();
+        }
+        return;
+    }
+    const auto id = static_cast<UINT>(item.Id());
+    for (HMENU menu : {bar_, popup_}) {
+        if (!menu) {
+            continue;
+        }
+        if (change == MenuChange::Enabled) {
+            EnableMenuItem(menu, id, MF_BYCOMMAND | (item.Enabled() ? MF_ENABLED : MF_GRAYED));
+        } else if (change == MenuChange::Checked) {
+            CheckMenuItem(menu, id, MF_BYCOMMAND | (item.Checked() ? MF_CHECKED : MF_UNCHECKED));
+        } else {
+            ModifyMenuA(menu, id, MF_BYCOMMAND | MF_STRING, id, item.Caption().c_str());
+        }
+    }
+    if (hwnd_) {
+        DrawMenuBar(hwnd_);
+    }
+}
+
+void MenuBar::MenuLoop(bool entering) {
+    open_ = entering;
+    if (!entering && rebuildLater_ && !popup_) {
+        rebuildLater_ = false;
+        Rebuild();
+    }
+}
+
+bool MenuBar::Opening(HMENU popup) {
+    const auto it = owners_.find(popup);
+    if (it == owners_.end()) {
+        return false;
+    }
+    Fire(it->second->onClick);
+    return true;
+}
+
+HMENU MenuBar::BuildPopup(MenuItem& menu, const MenuItem* defaultItem) {
     HMENU popup = CreatePopupMenu();
+    owners_[popup] = &menu;
     AppendItems(popup, menu.Items(), defaultItem);
     return popup;
 }
 
-void MenuBar::Popup(const MenuItem& menu, std::optional<POINT> at, const MenuItem* defaultItem) {
+void MenuBar::Popup(MenuItem& menu, std::optional<POINT> at, const MenuItem* defaultItem) {
     POINT p{};
     if (at) {
         p = *at;
@@ -187,11 +238,15 @@ void MenuBar::Popup(const MenuItem& menu, std::optional<POINT> at, const MenuIte
         GetCursorPos(&p);
     }
     HMENU popup = BuildPopup(menu, defaultItem);
+    popup_ = popup;
     // The window must be in front, or the popup does not close when the user clicks elsewhere.
     SetForegroundWindow(hwnd_);
     const int id = static_cast<int>(
         TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, p.x, p.y, 0, hwnd_, nullptr));
+    popup_ = nullptr;
     DestroyMenu(popup);
+    rebuildLater_ = false;
+    Rebuild();  // drops the popup's submenus from the records, applies deferred changes
     if (id > 0) {
         Dispatch(id);
     }

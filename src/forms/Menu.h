@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,8 @@
 namespace forms {
 
 class MenuBar;
+
+enum class MenuChange { Caption, Enabled, Checked, Visible };
 
 class MenuItem {
 public:
@@ -35,6 +38,8 @@ public:
     MenuItem& Add(std::string name, std::string_view caption, int index = -1);
     const std::vector<std::unique_ptr<MenuItem>>& Items() const { return items_; }
 
+    // For an entry: it was chosen. For a menu with entries: it is opening (from the bar or as a
+    // popup), so the handler can set its entries' states first.
     std::function<void()> onClick;
 
 private:
@@ -67,21 +72,34 @@ public:
     bool Dispatch(int id);
     // Shows the items of `menu` as a popup at a screen point (default: the cursor), `defaultItem`
     // in bold, and runs the chosen item's onClick before returning.
-    void Popup(const MenuItem& menu, std::optional<POINT> at = {},
-               const MenuItem* defaultItem = nullptr);
+    void Popup(MenuItem& menu, std::optional<POINT> at = {}, const MenuItem* defaultItem = nullptr);
     // Builds the popup that Popup shows (the caller destroys it).
-    HMENU BuildPopup(const MenuItem& menu, const MenuItem* defaultItem) const;
+    HMENU BuildPopup(MenuItem& menu, const MenuItem* defaultItem);
+    // WM_INITMENUPOPUP: raises the opening menu's onClick; false for a menu not of this bar.
+    bool Opening(HMENU popup);
+    // WM_ENTERMENULOOP / WM_EXITMENULOOP of the window.
+    void MenuLoop(bool entering);
     HMENU Handle() const { return bar_; }
     void Clear();
 
-    // Called by items when they change.
-    void Changed();
+    // Called by items when they change: open menus are updated in place; the bar is built
+    // again only for changes that move entries, and never under an open menu.
+    void Changed(const MenuItem& item, MenuChange change);
     int NextId() { return nextId_++; }
 
 private:
+    void Rebuild();
+    void AppendItems(HMENU menu, const std::vector<std::unique_ptr<MenuItem>>& items,
+                     const MenuItem* defaultItem);
+    void AppendItem(HMENU menu, MenuItem& m, const MenuItem* defaultItem);
+
     HWND hwnd_ = nullptr;
     HMENU bar_ = nullptr;
-    int nextId_ = 1000;  // below are dialog ids (IDOK, IDCANCEL) and control ids
+    HMENU popup_ = nullptr;  // the popup on screen, if any
+    bool open_ = false;      // a menu of the window is open
+    bool rebuildLater_ = false;
+    std::map<HMENU, MenuItem*> owners_;  // the menu item behind each submenu handle
+    int nextId_ = 1000;                  // below are dialog ids (IDOK, IDCANCEL) and control ids
     std::vector<std::unique_ptr<MenuItem>> menus_;
 };
 

@@ -406,3 +406,23 @@ TEST_F(ControlsTest, ToolTipTextsGoToTheFormsTooltip) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ControlsTest, AMenuOpeningRaisesItsClickAndChangesShowAtOnce) {
+    forms::MenuItem* file = form.Menus().Find("file_menu");
+    forms::MenuItem* exit = form.Menus().Find("exit_menu");
+    file->onClick = [&] { exit->SetEnabled(true); };
+    HMENU sub = GetSubMenu(GetMenu(form.Hwnd()), 0);
+    SendMessageA(form.Hwnd(), WM_ENTERMENULOOP, FALSE, 0);
+    SendMessageA(form.Hwnd(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), 0);
+    // The open submenu itself shows the change: it was not built anew under the user.
+    EXPECT_EQ(GetSubMenu(GetMenu(form.Hwnd()), 0), sub);
+    EXPECT_FALSE(GetMenuState(sub, static_cast<UINT>(exit->Id()), MF_BYCOMMAND) & MF_GRAYED);
+    form.Menus().Find("open_menu")->SetVisible(false);  // moves entries: waits for the close
+    EXPECT_EQ(GetMenuItemCount(sub), 3);
+    SendMessageA(form.Hwnd(), WM_EXITMENULOOP, FALSE, 0);
+    EXPECT_EQ(GetMenuItemCount(GetSubMenu(GetMenu(form.Hwnd()), 0)), 2);
+}
+
+}  // namespace
