@@ -348,6 +348,9 @@ bool ListView::OnReflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
             if (row >= 0) {
                 RaiseEvent(onItemClick, row + 1);
             }
+            if (IsWindow(hdr->hwndFrom)) {  // the handler may have unloaded the form
+                RaiseEvent(onClick);
+            }
             break;
         }
         case NM_RCLICK:

@@ -59,7 +59,8 @@ public:
     // Sorts by the text of a column (1 = the items' own text), without regard to case.
     void Sort(int column, bool descending = false);
 
-    std::function<void(int)> onItemClick;
+    std::function<void(int)> onItemClick;  // a click on an item, before onClick
+    std::function<void()> onClick;         // any click on the list
     std::function<void(int)> onItemCheck;  // the user ticked or cleared an item's box
     std::function<void(int)> onColumnClick;
     std::function<void()> onDblClick;

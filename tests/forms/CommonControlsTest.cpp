@@ -77,6 +77,14 @@ TEST_F(CommonControlsTest, ListViewKeepsKeysTagsSubItemsAndChecks) {
 
     lv.SetSelected(2, true);
     EXPECT_EQ(lv.SelectedItem(), 2);
+    std::string clicks;
+    lv.onItemClick = [&](int i) { clicks += "item " + std::to_string(i) + " "; };
+    lv.onClick = [&] { clicks += "list"; };
+    NMITEMACTIVATE click{};
+    click.hdr = {lv.Hwnd(), 0, static_cast<UINT>(NM_CLICK)};
+    click.iItem = 1;
+    SendMessageA(form.Hwnd(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&click));
+    EXPECT_EQ(clicks, "item 2 list");
     lv.EnsureVisible(3);
     lv.Remove(1);
     EXPECT_EQ(lv.Count(), 2);
