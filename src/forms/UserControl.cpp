@@ -79,6 +79,9 @@ LRESULT UserControl::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_SIZE && placed_) {
         OnResize();
     }
+    if (msg == WM_SHOWWINDOW && placed_) {
+        wp ? OnShow() : OnHide();
+    }
     if (msg == WM_LBUTTONDOWN && GetFocus() != Hwnd()) {
         SetFocus();
     }

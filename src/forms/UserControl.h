@@ -59,6 +59,9 @@ protected:
     // The control's Paint event (with AutoRedraw off), after the persistent layer was shown.
     virtual void OnPaint() {}
     virtual void OnResize() {}
+    // The control's window is shown or hidden (itself or with its form).
+    virtual void OnShow() {}
+    virtual void OnHide() {}
     virtual void OnMouseDown(const MouseEvent&) {}
     virtual void OnMouseMove(const MouseEvent&) {}
     virtual void OnMouseUp(const MouseEvent&) {}

@@ -38,6 +38,11 @@ protected:
     }
     void OnClick() override { SetValue(value + 1); }
     void OnAccessKeyPress(int key) override { SetValue(key); }
+    void OnShow() override { shown = true; }
+    void OnHide() override { shown = false; }
+
+public:
+    bool shown = false;
 };
 
 constexpr const char* kHost = R"(Form DialHost
@@ -99,6 +104,10 @@ TEST(UserControl, RaisesEventsWithByReferenceAnswers) {
     d.onChanging = nullptr;
     SendMessageA(f.Hwnd(), WM_COMMAND, IDOK, 0);  // Enter in the form
     EXPECT_EQ(d.value, VK_RETURN);
+    d.SetVisible(false);
+    EXPECT_FALSE(d.shown);
+    d.SetVisible(true);
+    EXPECT_TRUE(d.shown);
 }
 
 }  // namespace
