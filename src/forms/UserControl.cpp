@@ -103,9 +103,8 @@ bool UserControl::ApplyProperty(std::string_view key, std::string_view value, st
         (key == "Default" ? isDefault_ : isCancel_) = *v;
         return true;
     }
-    if (key == "Enabled" || key == "Font") {
-        return Control::ApplyProperty(key, value, error);
-    }
+    // Everything but the extender's keys belongs to the control: Enabled and Font too, which a
+    // custom control persists and applies itself.
     bag_.SetText(key, value);
     return true;
 }

@@ -79,7 +79,8 @@ protected:
 
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     bool ShowsContainerToolTip() const override { return false; }
-    // Unknown keys of the description go into the property bag.
+    // Keys of the description other than the extender's (name, geometry, Visible, Tag,
+    // TabIndex, ToolTipText, Align, Default, Cancel) go into the property bag.
     bool ApplyProperty(std::string_view key, std::string_view value, std::string& error) override;
 
 private:
