@@ -57,7 +57,9 @@ void ZelButton::ReadProperties(const forms::PropertyBag& bag) {
     button::ButtonProperties current;
     current.enabled = Control::Enabled();
     current.font = Control::Font();
+    current.toolTipText = forms::Item::ToolTipText();  // the window's text, if it gave one
     p_ = button::ReadButtonProperties(bag, current);
+    forms::Item::SetToolTipText(p_.containerToolTipText);
     status_.isToggle = p_.buttonType == 1;
     status_.value = p_.value;
     SetText(p_.caption);
@@ -195,10 +197,15 @@ void ZelButton::SetFontHighlightColor(forms::Color v) {
     Changed("FontHighlightColor", false);
 }
 
-void ZelButton::SetToolTipText(std::string_view v) {
+void ZelButton::LetToolTipText(std::string_view v) {
     p_.toolTipText = v;
     BuildTip();
     Changed("ToolTipText", false);
+}
+
+void ZelButton::SetToolTipText(std::string_view v) {
+    forms::Item::SetToolTipText(v);
+    p_.containerToolTipText = v;
 }
 
 void ZelButton::SetToolTipTitle(std::string_view v) {

@@ -75,8 +75,12 @@ class ZelButton : public forms::UserControl,
     void SetFontColor(forms::Color v);
     forms::Color FontHighlightColor() const { return p_.fontHighlightColor; }
     void SetFontHighlightColor(forms::Color v);
+    // The control's own copy of the window's text, taken while the pointer is over it.
     const std::string& ToolTipText() const { return p_.toolTipText; }
-    void SetToolTipText(std::string_view v);
+    // The control's own ToolTipText property: whatever is given, it takes the window's text.
+    void LetToolTipText(std::string_view v);
+    // The window's (container-level) text, as window descriptions and windows set it.
+    void SetToolTipText(std::string_view v) override;
     const std::string& ToolTipTitle() const { return p_.toolTipTitle; }
     void SetToolTipTitle(std::string_view v);
     std::int32_t ToolTipIcon() const { return p_.toolTipIcon; }
@@ -107,7 +111,7 @@ class ZelButton : public forms::UserControl,
     // The tooltip text the window gives this control (the container-level text). While the
     // pointer is over the button the control holds it and this reads "".
     const std::string& ContainerToolTipText() const { return p_.containerToolTipText; }
-    void SetContainerToolTipText(std::string_view v) { p_.containerToolTipText = v; }
+    void SetContainerToolTipText(std::string_view v) { SetToolTipText(v); }
     // The visual-style theme style 6 draws with (the system's unless a test sets one).
     void SetTheme(button::ButtonTheme* theme) {
         theme_ = theme ? theme : &button::SystemButtonTheme();

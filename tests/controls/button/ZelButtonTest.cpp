@@ -312,10 +312,10 @@ TEST(ZelButtonWindow, RectangularTipAndDisabledButtonBuildsNone) {
 TEST(ZelButtonWindow, OwnTooltipTextSetterTakesTheWindowsText) {
     ButtonWindow w;
     ZelButton& b = w.Button(3);  // no tooltip text of the window
-    b.SetToolTipText("ignored");
+    b.LetToolTipText("ignored");
     EXPECT_EQ(b.ToolTipText(), "");
     b.SetContainerToolTipText("From the window");
-    b.SetToolTipText("ignored");
+    b.LetToolTipText("ignored");
     EXPECT_EQ(b.ToolTipText(), "From the window");
     EXPECT_EQ(b.ContainerToolTipText(), "");
     b.SetVisible(false);  // hiding hands the text back
