@@ -79,6 +79,7 @@ bool Item::SetProperty(std::string_view key, std::string_view value, std::string
     }
     if (key == "ToolTipText") {
         SetToolTipText(Unquote(value));
+        KeepExtenderValue(key, value);
         return true;
     }
     if (key == "TabIndex" || key == "Align") {

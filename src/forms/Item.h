@@ -71,6 +71,8 @@ public:
     virtual void SetPixelBounds(const RECT& r) = 0;
 
 protected:
+    // An extender property that a custom control may also keep among its own (ToolTipText).
+    virtual void KeepExtenderValue(std::string_view /*key*/, std::string_view /*value*/) {}
     // The type's own properties; return false with `error` set when unknown or malformed.
     virtual bool ApplyProperty(std::string_view key, std::string_view value, std::string& error);
 

@@ -79,6 +79,10 @@ protected:
 
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     bool ShowsContainerToolTip() const override { return false; }
+    // ToolTipText is the extender's and, as the control persists it too, also goes to the bag.
+    void KeepExtenderValue(std::string_view key, std::string_view value) override {
+        bag_.SetText(key, value);
+    }
     // Keys of the description other than the extender's (name, geometry, Visible, Tag,
     // TabIndex, ToolTipText, Align, Default, Cancel) go into the property bag.
     bool ApplyProperty(std::string_view key, std::string_view value, std::string& error) override;
