@@ -1,9 +1,9 @@
 #include "scan/FolderWalk.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
+#include "base/Text.h"
 #include "scan/FileSystem.h"
 #include "scan/Scanner.h"
 #include "scan/Store.h"
@@ -13,14 +13,9 @@ namespace {
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // Both separators as one, lower case, no trailing separator: for comparing folder paths.
 std::string Canonical(const std::string& path) {
-    std::string out = Lower(path);
+    std::string out = base::LowerCase(path);
     for (char& c : out) {
         if (c == '\\') c = '/';
     }

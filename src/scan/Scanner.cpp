@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstring>
 
 #include "base/BinaryFile.h"
 #include "base/NumberFormat.h"
 #include "base/Rounding.h"
+#include "base/Text.h"
 #include "base/TextLines.h"
 #include "scan/FileSystem.h"
 #include "scan/Search.h"
@@ -21,16 +21,6 @@ constexpr std::uint64_t kLowSpaceKb = 20 * 1024;  // below 20 MB free a failing 
 
 // A run-time failure that ends the scan of one file.
 struct FileFailure {};
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string NameOfPath(const std::string& path) {
-    const std::size_t cut = path.find_last_of("/\\");
-    return cut == std::string::npos ? path : path.substr(cut + 1);
-}
 
 // Byte counts of a sample of a block, so each signature is searched by its rarest byte. Any
 // byte of a pattern finds the same matches; the sample only makes the search faster.
@@ -189,22 +179,22 @@ void LoadExcludeList(ScanState& s) {
     while (reader.Next(line)) {
         const std::size_t first = line.find_first_not_of(' ');
         if (first == std::string::npos) continue;
-        s.exclusionList += Lower(line) + "#";
+        s.exclusionList += base::LowerCase(line) + "#";
     }
 }
 
 bool IsExtensionExcluded(const ScanState& s, std::string_view extension) {
-    return s.exclusionList.find("#" + Lower(std::string(extension)) + "#") != std::string::npos;
+    return s.exclusionList.find("#" + base::LowerCase(std::string(extension)) + "#") != std::string::npos;
 }
 
 void ScanFile(ScanState& s, std::string path) {
     s.SourceFileLength = 0;
-    std::string tail = Lower(path.substr(path.size() >= 3 ? path.size() - 3 : 0));
+    std::string tail = base::LowerCase(path.substr(path.size() >= 3 ? path.size() - 3 : 0));
     if (tail == "lnk") path = s.host.ShortcutTarget(path);
     if (!tail.empty() && tail.front() == '.') tail.erase(0, 1);
     if (s.options.EnableExclude && IsExtensionExcluded(s, tail)) return;
     if (!fs::FileExists(path)) return;
-    s.SourceFileName = NameOfPath(path);
+    s.SourceFileName = base::FileNameOfPath(path);
     s.host.SetLabel(PanelLabel::CurrentFile, "");
     s.SourceFilePath = path;
     try {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <span>
 #include <vector>
 
 #include "base/NumberFormat.h"
+#include "base/Text.h"
 #include "scan/FileSystem.h"
 #include "scan/SignatureTable.h"
 #include "scan/Store.h"
@@ -23,16 +23,6 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using OutFile = std::unique_ptr<std::FILE, FileCloser>;
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string NameOfPath(const std::string& path) {
-    const std::size_t cut = path.find_last_of("/\\");
-    return cut == std::string::npos ? path : path.substr(cut + 1);
-}
 
 void Put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
     out.push_back(static_cast<std::uint8_t>(v));
@@ -175,7 +165,7 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
     }
     s.ExtractedBytes += static_cast<double>(length);
     AddFindToResultList(s, s.SourceFileName, std::string(Info(*format).code), length,
-                        Lower(NameOfPath(next->path)), next->path);
+                        base::LowerCase(base::FileNameOfPath(next->path)), next->path);
     s.store.KeepFind(*format, next->number);
     UpdateFormatCountOnSideBar(s, Info(*format).code);
     UpdateTotals(s);
@@ -202,7 +192,7 @@ std::string SizeText(std::int64_t bytes) {
 void AddFindToResultList(ScanState& s, const std::string& sourceName, const std::string& format,
                          std::int64_t size, const std::string& findName, const std::string& findPath) {
     ResultRow row;
-    row.file = Lower(sourceName);
+    row.file = base::LowerCase(sourceName);
     row.type = format;
     row.size = SizeText(size);
     row.findName = findName;
@@ -223,7 +213,7 @@ void UpdateFormatCountOnSideBar(ScanState& s, std::string_view extension) {
 std::string PathTail(std::string_view path) {
     std::string tail(path.substr(path.size() >= 3 ? path.size() - 3 : 0));
     if (!tail.empty() && tail.front() == '.') tail.erase(0, 1);
-    return Lower(tail);
+    return base::LowerCase(tail);
 }
 
 }  // namespace scan
