@@ -4,6 +4,7 @@
 
 #include "forms/Gdi.h"
 #include "forms/Screen.h"
+#include "forms/Values.h"
 
 namespace forms {
 
@@ -66,6 +67,18 @@ void Graphic::ZOrder(bool toBack) {
     if (canvas_) {
         canvas_->Raise(this, toBack);
     }
+}
+
+bool Graphic::ApplyProperty(std::string_view key, std::string_view value, std::string& error) {
+    if (key == "MousePointer") {
+        int pointer = 0;
+        if (!ParseMousePointer(key, value, pointer, error)) {
+            return false;
+        }
+        pointer_ = static_cast<forms::MousePointer>(pointer);
+        return true;
+    }
+    return Item::ApplyProperty(key, value, error);
 }
 
 bool Graphic::HitTest(POINT p) const { return PtInRect(&bounds_, p) != FALSE; }
@@ -138,6 +151,12 @@ bool Canvas::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result,
         case WM_SIZE:
             surface_.Resized();
             return false;
+        case WM_SETCURSOR:
+            if (SetCursorOverGraphic(lp)) {
+                result = TRUE;
+                return true;
+            }
+            return false;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONUP:
         case WM_LBUTTONDBLCLK:
@@ -148,6 +167,21 @@ bool Canvas::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result,
         default:
             return false;
     }
+}
+
+bool Canvas::SetCursorOverGraphic(LPARAM lp) {
+    if (LOWORD(lp) != HTCLIENT || Screen::MousePointer() != MousePointer::Default) {
+        return false;
+    }
+    POINT p{};
+    GetCursorPos(&p);
+    ScreenToClient(hwnd_, &p);
+    const Graphic* g = HitTest(p);
+    if (!g || g->MousePointer() == MousePointer::Default) {
+        return false;
+    }
+    SetCursor(Screen::CursorFor(g->MousePointer()));
+    return true;
 }
 
 void Canvas::Paint(const std::function<void()>& onPaint) {

@@ -10,6 +10,7 @@
 
 #include "forms/Input.h"
 #include "forms/Item.h"
+#include "forms/Screen.h"
 #include "forms/Surface.h"
 
 namespace forms {
@@ -28,6 +29,8 @@ public:
     bool Place(const PlaceArgs& args) override;
     void ZOrder(bool toBack = false);
     void Refresh() { Invalidate(); }
+    forms::MousePointer MousePointer() const { return pointer_; }
+    void SetMousePointer(forms::MousePointer pointer) { pointer_ = pointer; }
 
     // Draws in the container's pixel coordinates.
     virtual void Draw(HDC dc) = 0;
@@ -42,6 +45,7 @@ public:
 
 protected:
     void Invalidate() const;
+    bool ApplyProperty(std::string_view key, std::string_view value, std::string& error) override;
     Canvas* Container() const { return canvas_; }
 
 private:
@@ -49,6 +53,7 @@ private:
     Canvas* canvas_ = nullptr;
     RECT bounds_{0, 0, 65, 17};
     bool visible_ = true;
+    forms::MousePointer pointer_ = forms::MousePointer::Default;
 };
 
 class Canvas {
@@ -77,6 +82,7 @@ public:
 
 private:
     void Paint(const std::function<void()>& onPaint);
+    bool SetCursorOverGraphic(LPARAM lp);
     bool RouteMouse(UINT msg, WPARAM wp, LPARAM lp);
 
     HWND hwnd_ = nullptr;

@@ -241,6 +241,14 @@ bool Control::ApplyProperty(std::string_view key, std::string_view value, std::s
         SetCaption(Unquote(value));
         return true;
     }
+    if (key == "MousePointer") {
+        int pointer = 0;
+        if (!ParseMousePointer(key, value, pointer, error)) {
+            return false;
+        }
+        SetMousePointer(static_cast<forms::MousePointer>(pointer));
+        return true;
+    }
     if (key == "BackColor" || key == "ForeColor") {
         const auto v = ParseLong(value);
         if (!v) {

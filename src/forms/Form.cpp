@@ -157,6 +157,14 @@ bool Form::ApplyFormProperty(std::string_view key, std::string_view value, std::
         caption_ = Unquote(value);
         return true;
     }
+    if (key == "MousePointer") {
+        int pointer = 0;
+        if (!ParseMousePointer(key, value, pointer, error)) {
+            return false;
+        }
+        SetMousePointer(static_cast<forms::MousePointer>(pointer));
+        return true;
+    }
     if (key == "Icon") {
         Picture icon;
         if (!ParsePictureReference(value, icon)) {

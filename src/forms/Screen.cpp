@@ -46,14 +46,60 @@ void Screen::SetMousePointer(forms::MousePointer pointer) {
 }
 
 HCURSOR Screen::CursorHandle() {
-    switch (gPointer) {
-        case forms::MousePointer::Hourglass:
-            return LoadCursorA(nullptr, IDC_WAIT);
-        case forms::MousePointer::Hand:
-            return LoadCursorA(nullptr, IDC_HAND);
+    const HCURSOR c = CursorFor(gPointer);
+    return c ? c : LoadCursorA(nullptr, IDC_ARROW);
+}
+
+HCURSOR Screen::CursorFor(forms::MousePointer pointer) {
+    using P = forms::MousePointer;
+    LPCSTR id = nullptr;
+    switch (pointer) {
+        case P::Default:
+            return nullptr;
+        case P::Cross:
+            id = IDC_CROSS;
+            break;
+        case P::IBeam:
+            id = IDC_IBEAM;
+            break;
+        case P::SizeAll:
+            id = IDC_SIZEALL;
+            break;
+        case P::SizeNESW:
+            id = IDC_SIZENESW;
+            break;
+        case P::SizeNS:
+            id = IDC_SIZENS;
+            break;
+        case P::SizeNWSE:
+            id = IDC_SIZENWSE;
+            break;
+        case P::SizeWE:
+            id = IDC_SIZEWE;
+            break;
+        case P::UpArrow:
+            id = IDC_UPARROW;
+            break;
+        case P::Hourglass:
+            id = IDC_WAIT;
+            break;
+        case P::NoDrop:
+            id = IDC_NO;
+            break;
+        case P::ArrowHourglass:
+            id = IDC_APPSTARTING;
+            break;
+        case P::ArrowQuestion:
+            id = IDC_HELP;
+            break;
+        case P::Hand:
+            id = IDC_HAND;
+            break;
         default:
-            return LoadCursorA(nullptr, IDC_ARROW);
+            id = IDC_ARROW;
+            break;
     }
+    return LoadCursorA(nullptr, id);
 }
 
 int TwipsToPixelsX(int twips) { return DivRound(twips, Screen::TwipsPerPixelX()); }

@@ -5,7 +5,24 @@
 
 namespace forms {
 
-enum class MousePointer { Default = 0, Arrow = 1, Hourglass = 11, Hand = 99 };
+// Pointer shapes by their stored numbers; Hand stands where a custom pointer icon was used.
+enum class MousePointer {
+    Default = 0,
+    Arrow = 1,
+    Cross = 2,
+    IBeam = 3,
+    SizeAll = 5,
+    SizeNESW = 6,
+    SizeNS = 7,
+    SizeNWSE = 8,
+    SizeWE = 9,
+    UpArrow = 10,
+    Hourglass = 11,
+    NoDrop = 12,
+    ArrowHourglass = 13,
+    ArrowQuestion = 14,
+    Hand = 99,
+};
 
 class Screen {
 public:
@@ -20,6 +37,8 @@ public:
     static MousePointer MousePointer();
     static void SetMousePointer(forms::MousePointer pointer);
     static HCURSOR CursorHandle();
+    // The system cursor of a pointer shape; nullptr for Default.
+    static HCURSOR CursorFor(forms::MousePointer pointer);
 };
 
 // Conversions between twips and pixels at the screen's resolution.

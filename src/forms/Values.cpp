@@ -77,6 +77,15 @@ std::string Quote(std::string_view text) {
 
 std::string FormatBool(bool value) { return value ? "True" : "False"; }
 
+bool ParseMousePointer(std::string_view key, std::string_view value, int& out, std::string& error) {
+    const auto v = ParseLong(value);
+    if (!v || ((*v < 0 || *v > 15) && *v != 99)) {
+        return ValueError(error, "a mouse pointer 0..15 or 99", key, value);
+    }
+    out = *v;
+    return true;
+}
+
 bool ValueError(std::string& error, std::string_view what, std::string_view key,
                 std::string_view value) {
     error = "expected " + std::string(what) + " for '" + std::string(key) + "', found '" +

@@ -17,6 +17,9 @@ std::string Unquote(std::string_view text);
 std::string Quote(std::string_view text);
 std::string FormatBool(bool value);
 
+// A stored pointer number (0..15 or 99); false with `error` set otherwise.
+bool ParseMousePointer(std::string_view key, std::string_view value, int& out, std::string& error);
+
 // Sets `error` to "expected <what> for '<key>', found '<value>'" and returns false.
 bool ValueError(std::string& error, std::string_view what, std::string_view key,
                 std::string_view value);

@@ -152,6 +152,11 @@ LRESULT Window::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         SetCursor(Screen::CursorHandle());
         return TRUE;
     }
+    if (msg == WM_SETCURSOR && pointer_ != MousePointer::Default && LOWORD(lp) == HTCLIENT &&
+        reinterpret_cast<HWND>(wp) == hwnd_) {
+        SetCursor(Screen::CursorFor(pointer_));
+        return TRUE;
+    }
     return DefaultProc(msg, wp, lp);
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "forms/Gdi.h"
+#include "forms/Screen.h"
 
 namespace forms {
 
@@ -43,6 +44,10 @@ public:
     // True from the start of destruction on: no event may fire then.
     bool Destroying() const { return destroying_; }
 
+    // The pointer over this window's client area (the screen's pointer, when set, wins).
+    forms::MousePointer MousePointer() const { return pointer_; }
+    void SetMousePointer(forms::MousePointer pointer) { pointer_ = pointer; }
+
     std::string Text() const;
     void SetText(std::string_view text);
     RECT ClientRect() const;
@@ -62,6 +67,7 @@ private:
     HWND hwnd_ = nullptr;
     WNDPROC baseProc_ = nullptr;  // the system class's procedure for subclassed controls
     bool destroying_ = false;
+    forms::MousePointer pointer_ = forms::MousePointer::Default;
 };
 
 // Writes a failed OS call with its GetLastError() code to the debug output.

@@ -12,6 +12,7 @@
 #include "forms/Graphics.h"
 #include "forms/ListControls.h"
 #include "forms/ListView.h"
+#include "forms/Screen.h"
 #include "forms/TextBox.h"
 #include "forms/Timer.h"
 
@@ -423,6 +424,25 @@ TEST_F(ControlsTest, AMenuOpeningRaisesItsClickAndChangesShowAtOnce) {
     EXPECT_EQ(GetMenuItemCount(sub), 3);
     SendMessageA(form.Hwnd(), WM_EXITMENULOOP, FALSE, 0);
     EXPECT_EQ(GetMenuItemCount(GetSubMenu(GetMenu(form.Hwnd()), 0)), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ControlsTest, PointersOfControlsGiveWayToTheScreensHourglass) {
+    auto& button = form.Get<forms::CommandButton>("Command1");
+    button.SetMousePointer(forms::MousePointer::Hand);
+    const auto setCursor = [&] {
+        return SendMessageA(button.Hwnd(), WM_SETCURSOR, reinterpret_cast<WPARAM>(button.Hwnd()),
+                            MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    };
+    EXPECT_TRUE(setCursor());
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_HAND));
+    forms::Screen::SetMousePointer(forms::MousePointer::Hourglass);
+    EXPECT_TRUE(setCursor());
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
+    forms::Screen::SetMousePointer(forms::MousePointer::Default);
 }
 
 }  // namespace
