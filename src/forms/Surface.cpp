@@ -324,16 +324,31 @@ void Surface::Print(std::string_view text, bool stayOnLine) {
     SetTextColor(dc, TranslateColor(foreColor_));
     SetBkColor(dc, TranslateColor(backColor_));
     const int oldMode = SetBkMode(dc, fontTransparent_ ? TRANSPARENT : OPAQUE);
-    SIZE size{};
-    GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
-    TextOutA(dc, ToPixelsX(currentX_), ToPixelsY(currentY_), text.data(),
-             static_cast<int>(text.size()));
+    TEXTMETRICA tm{};
+    GetTextMetricsA(dc, &tm);
+    // Each line break starts a new line at the left edge.
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find('\n', start);
+        std::string_view line =
+            text.substr(start, end == std::string_view::npos ? end : end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        SIZE size{};
+        GetTextExtentPoint32A(dc, line.data(), static_cast<int>(line.size()), &size);
+        TextOutA(dc, ToPixelsX(currentX_), ToPixelsY(currentY_), line.data(),
+                 static_cast<int>(line.size()));
+        if (end == std::string_view::npos) {
+            currentX_ += FromPixelsX(size.cx);
+            break;
+        }
+        currentX_ = 0;
+        currentY_ += FromPixelsY(tm.tmHeight);
+        start = end + 1;
+    }
     SetBkMode(dc, oldMode);
-    if (stayOnLine) {
-        currentX_ += FromPixelsX(size.cx);
-    } else {
-        TEXTMETRICA tm{};
-        GetTextMetricsA(dc, &tm);
+    if (!stayOnLine) {
         currentX_ = 0;
         currentY_ += FromPixelsY(tm.tmHeight);
     }

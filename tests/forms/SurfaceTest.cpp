@@ -119,6 +119,9 @@ TEST_F(SurfaceTest, PaintPictureStretchesAndPrintAdvances) {
     s().Print("Ab");
     EXPECT_EQ(s().CurrentX(), 0);
     EXPECT_EQ(s().CurrentY(), s().TextHeight("Ab"));
+    s().Print("one\r\ntwo", true);  // a line break inside, and stay on the last line
+    EXPECT_EQ(s().CurrentY(), 2 * s().TextHeight("Ab"));
+    EXPECT_EQ(s().CurrentX(), s().TextWidth("two"));
     EXPECT_GT(s().TextWidth("Abc"), s().TextWidth("A"));
 }
 
