@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/RuntimeError.h"
+#include "forms/ComPtr.h"
 #include "services/ShellPlatform.h"
 #include "services/Text.h"
 
@@ -14,34 +15,17 @@ namespace {
 
 constexpr int kTextBuffer = 260;
 
-template <class T>
-class ComPtr {
-public:
-    ComPtr() = default;
-    ~ComPtr() {
-        if (p_) p_->Release();
-    }
-    ComPtr(const ComPtr&) = delete;
-    ComPtr& operator=(const ComPtr&) = delete;
-    T** Out() { return &p_; }
-    T* operator->() const { return p_; }
-    T* Get() const { return p_; }
-
-private:
-    T* p_ = nullptr;
-};
-
 struct LinkObjects {
-    ComPtr<IShellLinkA> link;
-    ComPtr<IPersistFile> file;
+    forms::ComPtr<IShellLinkA> link;
+    forms::ComPtr<IPersistFile> file;
 
     bool Create() {
         if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                    reinterpret_cast<void**>(link.Out())))) {
+                                    reinterpret_cast<void**>(link.Put())))) {
             return false;
         }
         return SUCCEEDED(
-            link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.Out())));
+            link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.Put())));
     }
 };
 
@@ -106,7 +90,7 @@ bool cShellLinkA::GetLinkInfo(const std::string& sLinkFile) {
     ComScope com;
     LinkObjects o;
     if (!o.Create() || FAILED(o.file->Load(Wide(sLinkFile).c_str(), STGM_READ))) return false;
-    IShellLinkA* link = o.link.Get();
+    IShellLinkA* link = o.link.get();
     if (!ReadText(exeName_,
                   [&](char* b, int n) { return link->GetPath(b, n, nullptr, SLGP_UNCPRIORITY); }) ||
         !ReadText(workingDir_, [&](char* b, int n) { return link->GetWorkingDirectory(b, n); }) ||

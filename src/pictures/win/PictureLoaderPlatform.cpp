@@ -8,6 +8,7 @@
 #include "base/BinaryFile.h"
 #include "base/RuntimeError.h"
 #include "forms/Application.h"
+#include "forms/ComPtr.h"
 #include "forms/Gdi.h"
 #include "pictures/win/FreeImagePicture.h"
 #include "pictures/win/PictureLoader.h"
@@ -24,23 +25,6 @@ constexpr double kHiMetricPerInch = 2540.0;
 [[noreturn]] void Raise(long number, const char* text) {
     throw base::RuntimeError(number, forms::Application::ExeName(), text);
 }
-
-template <class T>
-class ComPtr {
-   public:
-    ComPtr() = default;
-    ~ComPtr() {
-        if (p_) p_->Release();
-    }
-    ComPtr(const ComPtr&) = delete;
-    ComPtr& operator=(const ComPtr&) = delete;
-    T** Put() { return &p_; }
-    T* operator->() const { return p_; }
-    T* get() const { return p_; }
-
-   private:
-    T* p_ = nullptr;
-};
 
 // COM for the span of one load (decoders may need it); balanced when this call started it.
 class ComScope {
@@ -112,9 +96,9 @@ forms::Picture RenderToBitmap(IPicture* picture) {
 forms::Picture LoadPicturePlatform(const std::string& path) {
     ComScope com;
     LONG size = 0;
-    ComPtr<IStream> stream;
+    forms::ComPtr<IStream> stream;
     *stream.Put() = StreamOfFile(path, size);
-    ComPtr<IPicture> picture;
+    forms::ComPtr<IPicture> picture;
     if (FAILED(OleLoadPicture(stream.get(), size, FALSE, IID_IPicture,
                               reinterpret_cast<void**>(picture.Put()))) ||
         !picture.get()) {
