@@ -356,19 +356,33 @@ void Surface::Print(std::string_view text, bool stayOnLine) {
 }
 
 double Surface::TextWidth(std::string_view text) {
+    // The widest line of the text.
     MemoryDc dc(CreateCompatibleDC(nullptr));
     SelectGuard font(dc.get(), font_.Handle());
-    SIZE size{};
-    GetTextExtentPoint32A(dc.get(), text.data(), static_cast<int>(text.size()), &size);
-    return FromPixelsX(size.cx);
+    LONG widest = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        SIZE size{};
+        GetTextExtentPoint32A(dc.get(), line.data(), static_cast<int>(line.size()), &size);
+        widest = std::max(widest, size.cx);
+        start = end + 1;
+    }
+    return FromPixelsX(widest);
 }
 
-double Surface::TextHeight(std::string_view) {
+double Surface::TextHeight(std::string_view text) {
+    // One line's height for each line of the text.
     MemoryDc dc(CreateCompatibleDC(nullptr));
     SelectGuard font(dc.get(), font_.Handle());
     TEXTMETRICA tm{};
     GetTextMetricsA(dc.get(), &tm);
-    return FromPixelsY(tm.tmHeight);
+    const auto lines = 1 + std::count(text.begin(), text.end(), '\n');
+    return FromPixelsY(tm.tmHeight * static_cast<int>(lines));
 }
 
 void Surface::PaintPicture(const forms::Picture& picture, const PaintPictureArgs& a) {

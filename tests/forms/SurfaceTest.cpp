@@ -122,6 +122,8 @@ TEST_F(SurfaceTest, PaintPictureStretchesAndPrintAdvances) {
     s().Print("one\r\ntwo", true);  // a line break inside, and stay on the last line
     EXPECT_EQ(s().CurrentY(), 2 * s().TextHeight("Ab"));
     EXPECT_EQ(s().CurrentX(), s().TextWidth("two"));
+    EXPECT_EQ(s().TextHeight("a\nb"), 2 * s().TextHeight("a"));
+    EXPECT_EQ(s().TextWidth("wide line\nx"), s().TextWidth("wide line"));
     EXPECT_GT(s().TextWidth("Abc"), s().TextWidth("A"));
 }
 
