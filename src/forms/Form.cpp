@@ -8,6 +8,7 @@
 #include "forms/DoEvents.h"
 #include "forms/PictureBox.h"
 #include "forms/Screen.h"
+#include "forms/UserControl.h"
 #include "forms/Values.h"
 
 namespace forms {
@@ -179,6 +180,7 @@ bool Form::ApplyFormProperty(std::string_view key, std::string_view value, std::
             return ValueError(error, "a font (\"Name\" size styles)", key, value);
         }
         canvas_.Surface().SetFont(forms::Font(f));
+        describedFont_ = std::string(value);
         return true;
     }
     return ApplyWindowKindProperty(key, value, error);
@@ -233,6 +235,16 @@ bool Form::ApplyWindowKindProperty(std::string_view key, std::string_view value,
     return false;
 }
 
+void Form::InheritFont(Item& item) const {
+    // Controls start with the form's font, as they were drawn with it; a Font of their own in
+    // the description replaces it. Custom controls choose their own font.
+    if (describedFont_.empty() || dynamic_cast<UserControl*>(&item)) {
+        return;
+    }
+    std::string ignored;
+    item.SetProperty("Font", describedFont_, ignored);  // types without a font say no
+}
+
 void Form::BuildControls(const std::vector<ControlDescription>& list, Item* container,
                          const std::string& file, std::vector<std::pair<Item*, Item*>>& placed) {
     for (const ControlDescription& c : list) {
@@ -251,6 +263,7 @@ void Form::BuildControls(const std::vector<ControlDescription>& list, Item* cont
             ThrowDescriptionError(name_, file, c.line, "unknown control type '" + c.type + "'");
         }
         item->SetIdentity(c.name, c.index);
+        InheritFont(*item);
         for (const PropertyLine& p : c.properties) {
             std::string error;
             if (!item->SetProperty(p.key, p.value, error)) {

@@ -147,6 +147,7 @@ private:
     void BuildFromDescription(const std::string& file, const std::string& text,
                               std::vector<std::pair<Item*, Item*>>& placed);
     void DropControls();
+    void InheritFont(Item& item) const;
     void ApplyDescription(const FormDescription& d);
     bool ApplyFormProperty(std::string_view key, std::string_view value, std::string& error);
     bool ApplyWindowKindProperty(std::string_view key, std::string_view value, std::string& error);
@@ -171,8 +172,9 @@ private:
     std::vector<std::unique_ptr<Entry>> items_;
     int nextId_ = 100;
     std::string caption_;
-    RECT bounds_{0, 0, 0, 0};  // pixels; width 0 = not set
-    int clientWidth_ = 0;      // twips; 0 = not set
+    std::string describedFont_;  // the form's Font as its description gives it
+    RECT bounds_{0, 0, 0, 0};    // pixels; width 0 = not set
+    int clientWidth_ = 0;        // twips; 0 = not set
     int clientHeight_ = 0;
     forms::BorderStyle borderStyle_ = forms::BorderStyle::Sizable;
     StartUpPosition startUp_ = StartUpPosition::WindowsDefault;

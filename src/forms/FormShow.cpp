@@ -87,6 +87,7 @@ bool Form::Unload(UnloadMode mode) {
     loadedEventsOn_ = false;
     shownOnce_ = false;
     Destroy();
+    canvas_.Surface().SetPicture(Picture());  // a later Load starts with a clean surface
     return true;
 }
 

@@ -104,6 +104,25 @@ TEST(Form, LoadsControlsWhereTheDescriptionPutsThem) {
     EXPECT_EQ(inner.PixelBounds().left, 1);
 }
 
+TEST(Form, ControlsStartWithTheFormsFont) {
+    forms::Form f("Fonts");
+    f.SetDescription("Fonts.form", R"(Form Fonts
+    Font = "Tahoma" 9 Bold
+    Begin PictureBox Inherits
+    End
+    Begin PictureBox Own
+        Font = "Arial" 10
+    End
+    Begin Timer NoFont
+    End
+End
+)");
+    f.Load();
+    EXPECT_EQ(f.Get<forms::PictureBox>("Inherits").Font().Description().name, "Tahoma");
+    EXPECT_TRUE(f.Get<forms::PictureBox>("Inherits").Font().Description().bold);
+    EXPECT_EQ(f.Get<forms::PictureBox>("Own").Font().Description().name, "Arial");
+}
+
 TEST(Form, ControlArrayElementsLoadFromElementZero) {
     forms::Form f("Described");
     f.SetDescription("Described.form", kDescription);
