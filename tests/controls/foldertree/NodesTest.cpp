@@ -20,6 +20,8 @@ std::string Padded(std::string path) {
     return path;
 }
 
+std::string Lower(const std::string& s) { return ToLower(s); }
+
 TEST(FolderTreeBuild, RootsDrivesAndSpecialFoldersInOrder) {
     // A stored path that no drive holds: nothing is opened by the selection walk.
     FolderTreeHost host("        path = \"Y:\\none\"\n");
@@ -50,6 +52,152 @@ TEST(FolderTreeBuild, RootsDrivesAndSpecialFoldersInOrder) {
     EXPECT_EQ(nodes.Node(Padded(host.Folder("Favs")))->Text(), "Favs");
     EXPECT_EQ(tree.SelectedFolder(), "");
     EXPECT_EQ(tree.Path(), "Y:\\none");
+}
+
+// The walk opens and selects each level down to the folder, by whole path parts.
+TEST(FolderTreeSelect, WalksDownToTheFolderByWholeNames) {
+    FolderTreeHost host;
+    host.MakeFolder("Prog\\x");
+    host.MakeFolder("Program Files\\x\\deeper");
+    ZelkViewFolder& tree = host.Load();
+    const struct {
+        std::string target;
+        std::string selected;
+    } cases[] = {
+        {host.Folder("Program Files\\x"), host.Folder("Program Files\\x")},
+        {host.Folder("Prog\\x"), host.Folder("Prog\\x")},
+        {host.Folder("Prog"), host.Folder("Prog")},
+        {Lower(host.Folder("PROGRAM FILES\\X")), host.Folder("Program Files\\x")},
+        // A name that ends inside a folder's name goes no further than the folder above.
+        {host.Folder("Program"), host.Root()},
+        {"C:\\", "C:\\"},
+    };
+    for (const auto& c : cases) {
+        host.log.clear();
+        tree.SetPath(c.target);
+        EXPECT_EQ(Lower(tree.Path()), Lower(c.selected)) << c.target;
+        ASSERT_FALSE(host.log.empty());
+        EXPECT_EQ(host.log.back(), "Change") << c.target;
+    }
+}
+
+TEST(FolderTreeSelect, TargetWithoutBackslashMatchesNoDrive) {
+    FolderTreeHost host("        path = \"Y:\\none\"\n");
+    ZelkViewFolder& tree = host.Load();
+    tree.SetPath("c:");
+    EXPECT_EQ(tree.SelectedFolder(), "");
+    EXPECT_EQ(tree.Path(), "c:");
+    EXPECT_EQ(host.log, Log{"Change"});
+}
+
+TEST(FolderTreeExpand, FillsOnOpenAndListsAfreshAfterClosing) {
+    FolderTreeHost host;
+    host.MakeFolder("Top\\One\\.hidden");
+    host.MakeFolder("Top\\.dot\\sub");
+    host.MakeFolder("Top\\Two\\Below");
+    ZelkViewFolder& tree = host.Load();
+    tree.SetPath(host.Folder("Top"));
+    const std::string top = host.Folder("Top");
+    Log children = host.ChildKeys(top);
+    std::sort(children.begin(), children.end());
+    // No dot names; a folder whose only subfolder is dot-named has no placeholder.
+    EXPECT_EQ(children, (Log{top + "\\One", top + "\\Two"}));
+    EXPECT_TRUE(host.ChildKeys(top + "\\One").empty());
+    EXPECT_EQ(host.ChildKeys(top + "\\Two"), Log{top + "\\Two\\a"});
+
+    forms::TreeNode& node = *host.Nodes().Node(top);
+    host.MakeFolder("Top\\Three");
+    host.log.clear();
+    node.SetExpanded(false);
+    EXPECT_EQ(host.log, Log{"FolderCollapse " + top});
+    EXPECT_EQ(host.ChildKeys(top).size(), 1u);
+    node.SetExpanded(true);
+    EXPECT_EQ(host.log, (Log{"FolderCollapse " + top, "FolderExpand " + top, "Change"}));
+    children = host.ChildKeys(top);
+    std::sort(children.begin(), children.end());
+    EXPECT_EQ(children, (Log{top + "\\One", top + "\\Three", top + "\\Two"}));
+    EXPECT_TRUE(node.Expanded());
+}
+
+// Opened and closed from the keyboard, through the tree's own notifications.
+TEST(FolderTreeExpand, KeyboardOpensAndClosesThroughTheSameHandling) {
+    FolderTreeHost host;
+    host.MakeFolder("Top\\Mid\\Leaf");
+    ZelkViewFolder& tree = host.Load();
+    const std::string top = host.Folder("Top");
+    tree.SetPath(top);
+    host.log.clear();
+    host.Key(VK_DOWN);  // to Mid
+    EXPECT_EQ(tree.Path(), top + "\\Mid");
+    host.Key(VK_RIGHT);
+    EXPECT_EQ(host.ChildKeys(top + "\\Mid"), Log{top + "\\Mid\\Leaf"});
+    EXPECT_TRUE(host.Nodes().Node(top + "\\Mid")->Expanded());
+    host.Key(VK_LEFT);
+    EXPECT_FALSE(host.Nodes().Node(top + "\\Mid")->Expanded());
+    EXPECT_EQ(host.log, (Log{"FolderClick " + top + "\\Mid", "Change", "FolderExpand " + top + "\\Mid",
+                             "Change", "FolderCollapse " + top + "\\Mid"}));
+}
+
+TEST(FolderTreeExpand, PermanentRootsNeitherFillNorPrune) {
+    FolderTreeHost host;
+    host.Load();
+    for (const char* key : {"Root_MyComputer", "Root_WorkSpace"}) {
+        forms::TreeNode& root = *host.Nodes().Node(key);
+        const int children = root.Children();
+        root.SetExpanded(false);
+        root.SetExpanded(true);
+        EXPECT_EQ(root.Children(), children) << key;
+    }
+    EXPECT_TRUE(host.log.empty());
+}
+
+TEST(FolderTreeExpand, DriveWithoutMediumEndsEmptyWithoutComplaint) {
+    FolderTreeHost host;
+    host.Load();
+    host.Nodes().Node("Q:\\")->SetExpanded(true);
+    EXPECT_EQ(host.log, (Log{"FolderExpand Q:\\", "Change"}));
+    EXPECT_EQ(host.Nodes().Node("Q:\\")->Children(), 0);
+}
+
+// The same folder reached from the desktop and through its drive: the second fill meets keys
+// the tree already holds, says so once per folder, still finishes, then folds the parent.
+TEST(FolderTreeExpand, FailingStepsReportDriveNotReadyAndFoldTheParent) {
+    FolderTreeHost host;
+    host.MakeFolder("Desk\\Twin\\a1");
+    host.MakeFolder("Desk\\Twin\\a2");
+    ZelkViewFolder& tree = host.Load();
+    const std::string desk = host.Folder("Desk");
+    host.Nodes().Node(desk + "\\Twin\\")->SetExpanded(true);
+    tree.SetPath(desk);
+    host.log.clear();
+    host.Nodes().Node(desk + "\\Twin")->SetExpanded(true);
+    const std::string twin = desk + "\\Twin";
+    EXPECT_EQ(host.log, (Log{"DriveNotReady " + twin, "DriveNotReady " + twin,
+                             "FolderExpand " + twin, "Change"}));
+    EXPECT_EQ(host.Nodes().Node(twin)->tag, "0");
+    EXPECT_TRUE(host.Nodes().Node(desk)->Expanded());
+    forms::PumpPendingMessages();
+    EXPECT_FALSE(host.Nodes().Node(desk)->Expanded());
+    EXPECT_EQ(host.log.back(), "FolderCollapse " + desk);
+}
+
+// Picks by keyboard, as a user does.
+TEST(FolderTreeClick, UserSelectionRaisesClickEventsInOrder) {
+    FolderTreeHost host("        path = \"Y:\\none\"\n");
+    ZelkViewFolder& tree = host.Load();
+    host.Nodes().NodeAt(2)->Select();  // by code: no events
+    EXPECT_TRUE(host.log.empty());
+    host.Key(VK_DOWN);
+    EXPECT_EQ(host.log, (Log{"DriveClick C:\\", "FolderClick C:\\", "Change"}));
+    // The click stored the path: with no node left, the path is still the drive's.
+    tree.Clear();
+    EXPECT_EQ(tree.Path(), "C:\\");
+    tree.SetPath("Y:\\none");
+    host.log.clear();
+    host.Nodes().NodeAt(1)->Select();
+    host.Key(VK_DOWN);
+    EXPECT_EQ(host.log, Log{"RootClick 1"});
+    EXPECT_EQ(tree.Path(), "Root_MyComputer");
 }
 
 }  // namespace
