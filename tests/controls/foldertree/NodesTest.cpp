@@ -138,6 +138,49 @@ TEST(FolderTreeExpand, KeyboardOpensAndClosesThroughTheSameHandling) {
                              "Change", "FolderCollapse " + top + "\\Mid"}));
 }
 
+// A node whose key holds "Root_" is taken for a root: its click and fill say nothing of folders.
+TEST(FolderTreeExpand, FolderNamedLikeARootRaisesNoFolderEvents) {
+    FolderTreeHost host;
+    host.MakeFolder("Root_Backup\\inside");
+    ZelkViewFolder& tree = host.Load();
+    tree.SetPath(host.Root());
+    host.log.clear();
+    const std::string key = host.Folder("Root_Backup");
+    host.Nodes().Node(key)->SetExpanded(true);
+    EXPECT_EQ(host.ChildKeys(key), std::vector<std::string>{key + "\\inside"});
+    host.Nodes().Node(key)->Select();
+    host.Key(VK_DOWN);  // to "inside"
+    host.Key(VK_UP);    // back to Root_Backup
+    // Everything below it holds "Root_" as well.
+    EXPECT_TRUE(host.log.empty());
+    EXPECT_EQ(tree.Path(), key);
+    tree.Clear();
+    EXPECT_EQ(tree.Path(), host.Root());  // the clicks stored no path
+}
+
+TEST(FolderTreeExpand, CheckStateGoesToNewChildrenAndCheckEventsNameTheNode) {
+    FolderTreeHost host;
+    host.MakeFolder("Box\\In");
+    ZelkViewFolder& tree = host.Load();
+    tree.SetCheckBoxes(true);
+    std::vector<std::string> checks;
+    tree.onDriveCheck = [&](const std::string& s, bool v) {
+        checks.push_back("DriveCheck " + s + (v ? " 1" : " 0"));
+    };
+    tree.onFolderCheck = [&](const std::string& s, bool v) {
+        checks.push_back("FolderCheck " + s + (v ? " 1" : " 0"));
+    };
+    const std::string box = host.Folder("Box");
+    tree.SetPath(host.Root());
+    host.Nodes().Node(box)->SetChecked(true);
+    host.Nodes().Node(box)->SetExpanded(true);
+    EXPECT_TRUE(host.Nodes().Node(box + "\\In")->Checked());
+    host.Nodes().Node("C:\\")->Select();
+    host.Key(VK_SPACE);
+    forms::PumpPendingMessages();
+    EXPECT_EQ(checks, (std::vector<std::string>{"DriveCheck C:\\ 1", "FolderCheck C:\\ 1"}));
+}
+
 TEST(FolderTreeExpand, PermanentRootsNeitherFillNorPrune) {
     FolderTreeHost host;
     host.Load();
