@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "controls/tabstrip/TabTips.h"
 #include "forms/Graphics.h"
 #include "forms/UserControl.h"
 
@@ -83,6 +84,8 @@ class ZelkTab : public forms::UserControl {
     forms::Label& AllTabsButton() { return allTabs_; }
     forms::Image& Background() { return background_; }
     std::int16_t HoverTab() const { return hoverTab_; }
+    // The caption tooltips' window; nullptr until a tab has a tooltip.
+    HWND TipWindow() const { return tips_.Window(); }
 
    protected:
     void InitProperties() override;
@@ -103,6 +106,7 @@ class ZelkTab : public forms::UserControl {
     Tab* Find(int n);
     const Tab* Find(int n) const;
     void LayoutTabs();
+    void UpdateTips();
     void ShowTabHover(int n);
     void ShowTabNormal(int n);
     void Hovered(int n);
@@ -128,6 +132,7 @@ class ZelkTab : public forms::UserControl {
     std::string fontName_ = "MS Shell Dlg";
     MenuChooser chooser_;
     bool initialized_ = false;
+    tabstrip::TabTips tips_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -200,6 +200,17 @@ void ZelkTab::LayoutTabs() {
     }
     // A long row would otherwise cover the all-tabs button, the one way to the hidden tabs.
     allTabs_.ZOrder();
+    UpdateTips();
+}
+
+void ZelkTab::UpdateTips() {
+    std::vector<tabstrip::CaptionTip> tips;
+    for (auto& [n, tab] : tabs_) {
+        if (!tab.caption->ToolTipText().empty()) {
+            tips.push_back({n, tab.caption->PixelBounds(), tab.caption->ToolTipText()});
+        }
+    }
+    tips_.Update(Hwnd(), tips);
 }
 
 void ZelkTab::ShowTabHover(int n) {

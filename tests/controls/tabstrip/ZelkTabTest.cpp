@@ -4,6 +4,9 @@
 #include "controls/tabstrip/ZelkTab.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
 
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "controls/tabstrip/TabSkin.h"
 #include "forms/DoEvents.h"
 #include "forms/Form.h"
+#include "forms/Gdi.h"
 
 namespace controls {
 namespace {
@@ -214,6 +218,48 @@ TEST(ZelkTabWindow, AllTabsMenuListsTheFirstHundredAndSelectsTheChoice) {
     EXPECT_EQ(offered.back(), "Tab 100");
     EXPECT_EQ(t.ActiveTab(), 42);
     EXPECT_EQ(w.log, (Log{"Click 42"}));
+}
+
+TEST(ZelkTabWindow, SelectedTabCoversThePageFrameAndOthersStayBehindIt) {
+    TabWindow w;
+    ZelkTab& t = w.Strip();
+    t.AddTabs({"Formats", "General"});
+    t.SetActiveTab(1);
+    UpdateWindow(t.Hwnd());
+    forms::WindowDc dc(t.Hwnd());
+    const int frameY = t.PageFrame().PixelBounds().top;
+    const RECT middle1 = t.TabPart(1, Part::Middle)->PixelBounds();
+    const RECT middle2 = t.TabPart(2, Part::Middle)->PixelBounds();
+    const int x1 = middle1.left + 3;
+    const int x2 = middle2.left + 3;
+    EXPECT_EQ(GetPixel(dc.get(), x1, 0), tabstrip::kSkinGrey);  // the selected tab's top line
+    EXPECT_EQ(GetPixel(dc.get(), x1, frameY), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(dc.get(), x2, 0), RGB(255, 128, 0));  // the strip's back colour
+    EXPECT_EQ(GetPixel(dc.get(), x2, 1), tabstrip::kSkinGrey);
+    EXPECT_EQ(GetPixel(dc.get(), x2, frameY), RGB(0x80, 0x80, 0x80));
+}
+
+TEST(ZelkTabWindow, TooltipShowsOverItsCaptionOnly) {
+    TabWindow w;
+    ZelkTab& t = w.Strip();
+    t.AddTabs({"Formats", "General"});
+    EXPECT_EQ(t.TipWindow(), nullptr);
+    t.SetTabTooltip(2, "General settings");
+    EXPECT_EQ(t.TabTooltip(2), "General settings");
+    ASSERT_NE(t.TipWindow(), nullptr);
+    EXPECT_EQ(SendMessageA(t.TipWindow(), TTM_GETTOOLCOUNT, 0, 0), 1);
+    char text[80] = {};
+    TTTOOLINFOA ti{};
+    ti.cbSize = TTTOOLINFOA_V2_SIZE;
+    ti.lpszText = text;
+    ASSERT_TRUE(SendMessageA(t.TipWindow(), TTM_ENUMTOOLSA, 0, reinterpret_cast<LPARAM>(&ti)));
+    EXPECT_STREQ(text, "General settings");
+    const RECT caption = t.TabLabel(2)->PixelBounds();
+    EXPECT_TRUE(EqualRect(&ti.rect, &caption));
+    t.SetActiveTab(2);  // the caption grows bold; the tool follows
+    SendMessageA(t.TipWindow(), TTM_ENUMTOOLSA, 0, reinterpret_cast<LPARAM>(&ti));
+    const RECT bold = t.TabLabel(2)->PixelBounds();
+    EXPECT_TRUE(EqualRect(&ti.rect, &bold));
 }
 
 }  // namespace
