@@ -86,6 +86,7 @@ void KelvoraBar::WriteProperties(forms::PropertyBag& bag) const {
 }
 
 void KelvoraBar::StartRunTime() {
+    toolTip_.Create(Hwnd());
     trackUser32_ = services::cMessageHook::IsApiExported("TrackMouseEvent", "User32");
     if (hook_.IsStarted() || !hook_.sc_Subclass(Hwnd(), 0)) {
         return;
@@ -406,6 +407,9 @@ bool KelvoraBar::SetGroupBigIcon(std::int16_t index, const forms::Picture& v) {
 }
 
 bool KelvoraBar::SetGroupTitle(std::int16_t index, std::string_view v) {
+    if (index == 0 && model_.GroupCount() == 0) {
+        return true;  // a bar without groups takes a first title; the first group brings its own
+    }
     return Stored(model_.SetText(SetCode::GroupTitle, index, -1, v));
 }
 

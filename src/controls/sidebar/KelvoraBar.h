@@ -19,6 +19,7 @@
 #include "controls/sidebar/SideBarPaint.h"
 #include "controls/sidebar/SideBarProperties.h"
 #include "controls/sidebar/SideBarTheme.h"
+#include "controls/sidebar/SideBarToolTip.h"
 #include "forms/UserControl.h"
 #include "services/MessageHook.h"
 
@@ -139,6 +140,8 @@ class KelvoraBar : public forms::UserControl, private services::SubclassOwner {
     const sidebar::SideBarBox& HeaderBox(int index) const { return pairs_.at(index).header; }
     const sidebar::SideBarBox& ItemsBox(int index) const { return pairs_.at(index).items; }
     ThemedScrollBar& ScrollBar() { return *scroll_; }
+    // The tooltip text shown for the box under the pointer.
+    const std::string& ShownToolTip() const { return toolTip_.Text(); }
     bool AnimationRunning() const { return animationRunning_; }
     std::int16_t AnimatedGroup() const { return animatedGroup_; }
     int FadeAlpha() const { return fadeAlpha_; }
@@ -211,6 +214,7 @@ class KelvoraBar : public forms::UserControl, private services::SubclassOwner {
     void MouseLeft();
     void TrackMouseLeave();
     void RaiseStateEvent(int index);
+    void ShowToolTipAt(POINT pt);
     // Raises an event; false when its handler destroyed the control.
     template <class F, class... A>
     bool Raise(const F& event, A... args) {
@@ -229,6 +233,7 @@ class KelvoraBar : public forms::UserControl, private services::SubclassOwner {
     std::unique_ptr<ThemedScrollBar> scroll_;
     sidebar::SideBarTheme* theme_;
     sidebar::ClickSoundPlayer* sounds_;
+    sidebar::SideBarToolTip toolTip_;
     services::cMessageHook hook_;
     bool themeDrawn_ = false;
     bool alignForced_ = false;

@@ -51,6 +51,7 @@ void KelvoraBar::OnMouseMove(const forms::MouseEvent& e) {
     const bool held = e.button != 0 && captured_.group >= 0 && captured_.group < model_.GroupCount();
     const BoxRef target = held ? captured_ : HitBox(pt);
     if (target.group < 0) {
+        toolTip_.SetText({});
         onSurface_ = true;
         if (!leaveTracking_) {
             leaveTracking_ = true;
@@ -69,6 +70,12 @@ void KelvoraBar::OnMouseMove(const forms::MouseEvent& e) {
     }
     onSurface_ = false;
     BoxMouse(WM_MOUSEMOVE, target, e);
+    ShowToolTipAt(pt);
+}
+
+void KelvoraBar::ShowToolTipAt(POINT pt) {
+    const BoxRef b = HitBox(pt);
+    toolTip_.SetText(b.group >= 0 ? Box(b).toolTip : std::string());
 }
 
 void KelvoraBar::OnMouseUp(const forms::MouseEvent& e) {

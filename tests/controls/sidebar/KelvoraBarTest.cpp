@@ -253,6 +253,7 @@ TEST(KelvoraBarInput, HyperlinkItemsHoverAndClick) {
     EXPECT_EQ(b.Model().Item(0, 0)->State, 2);
     EXPECT_EQ(b.ItemsBox(0).pointer, kHandPointer);
     EXPECT_EQ(b.ItemsBox(0).toolTip, "F0 files");
+    EXPECT_EQ(b.ShownToolTip(), "F0 files");
     w.log.clear();
     w.Click(40, rowY);
     w.Click(40, rowY, true);
@@ -272,8 +273,10 @@ TEST(KelvoraBarInput, HeaderHoverAndLeavingTheComponent) {
     EXPECT_EQ(b.Model().Group(0)->HeaderState, kHeaderHot);
     EXPECT_EQ(b.HeaderBox(0).toolTip, "Formats found");
     EXPECT_EQ(b.HeaderBox(0).pointer, kHandPointer);
+    EXPECT_EQ(b.ShownToolTip(), "Formats found");
     w.Send(WM_MOUSEMOVE, 0, 3, 300);  // the component's own surface
     EXPECT_EQ(b.Model().Group(0)->HeaderState, kHeaderNormal);
+    EXPECT_EQ(b.ShownToolTip(), "");
     w.log.clear();
     w.Send(WM_MOUSEMOVE, 0, 60, 400);  // onto a box: leaves the surface
     EXPECT_EQ(w.log, (Log{"Expand 0"}));
