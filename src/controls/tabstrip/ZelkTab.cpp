@@ -141,7 +141,6 @@ void ZelkTab::SetBlurForeColor(forms::Color What) {
 
 void ZelkTab::SetPicture(const forms::Picture& What) {
     background_.SetPicture(What);
-    PlaceFixedParts();  // a picture set resizes an image; the row keeps its size
     PropertyChanged("picture");
 }
 
