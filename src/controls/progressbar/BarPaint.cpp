@@ -38,14 +38,17 @@ void Gradient(HDC dc, int x, int y, int w, int h, COLORREF from, COLORREF to, Di
         return;
     }
     const auto vertex = [](int vx, int vy, COLORREF c) {
-        return TRIVERTEX{vx, vy, static_cast<COLOR16>(GetRValue(c) << 8),
+        return TRIVERTEX{vx,
+                         vy,
+                         static_cast<COLOR16>(GetRValue(c) << 8),
                          static_cast<COLOR16>(GetGValue(c) << 8),
-                         static_cast<COLOR16>(GetBValue(c) << 8), 0};
+                         static_cast<COLOR16>(GetBValue(c) << 8),
+                         0};
     };
     TRIVERTEX v[2] = {vertex(x, y, from), vertex(x + w, y + h, to)};
     GRADIENT_RECT rect{0, 1};
-    GradientFill(dc, v, 2, &rect, 1, d == Direction::Down ? GRADIENT_FILL_RECT_V
-                                                        : GRADIENT_FILL_RECT_H);
+    GradientFill(dc, v, 2, &rect, 1,
+                 d == Direction::Down ? GRADIENT_FILL_RECT_V : GRADIENT_FILL_RECT_H);
 }
 
 void DrawSmoothFill(HDC dc, const BarLook& look, const RECT& c, const RECT& bar) {
@@ -105,7 +108,8 @@ void DrawBarText(HDC dc, const BarLook& look, const RECT& c) {
     }
     std::string text = BarText(look.values);
     RECT r = c;
-    const HGDIOBJ font = look.font ? static_cast<HGDIOBJ>(look.font) : GetStockObject(DEFAULT_GUI_FONT);
+    const HGDIOBJ font =
+        look.font ? static_cast<HGDIOBJ>(look.font) : GetStockObject(DEFAULT_GUI_FONT);
     forms::SelectGuard keep(dc, font);
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     const COLORREF oldColor = SetTextColor(dc, RGB(0, 0, 0));
@@ -159,9 +163,9 @@ HRGN MakeRoundedRegion(int width, int height) {
     }
     const int w = width;
     const int h = height;
-    const POINT cut[] = {{0, 0},         {1, 0},         {0, 1},         {w - 2, 0},
-                         {w - 1, 0},     {w - 1, 1},     {0, h - 1},     {1, h - 1},
-                         {0, h - 2},     {w - 2, h - 1}, {w - 1, h - 1}, {w - 1, h - 2}};
+    const POINT cut[] = {{0, 0},     {1, 0},         {0, 1},         {w - 2, 0},
+                         {w - 1, 0}, {w - 1, 1},     {0, h - 1},     {1, h - 1},
+                         {0, h - 2}, {w - 2, h - 1}, {w - 1, h - 1}, {w - 1, h - 2}};
     for (const POINT& p : cut) {
         forms::GdiObject<HRGN> pixel{CreateRectRgn(p.x, p.y, p.x + 1, p.y + 1)};
         if (pixel) {

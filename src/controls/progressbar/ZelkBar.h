@@ -29,8 +29,7 @@ class ZelkBar : public forms::UserControl {
     void DrawProgressBar();
     // Copies a rectangle of the buffer to `dest`; a width or height of 0 or less means the
     // buffer's own.
-    void pDraw(HDC dest, int xSrc, int ySrc, int widthSrc, int heightSrc, int xDst,
-               int yDst) const;
+    void pDraw(HDC dest, int xSrc, int ySrc, int widthSrc, int heightSrc, int xDst, int yDst) const;
 
     // Stored as RGB: a system colour is translated when set. Shows at the next draw.
     forms::Color Color() const { return color_; }

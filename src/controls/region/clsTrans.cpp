@@ -112,7 +112,8 @@ HRGN clsTrans::BuildRegionExcludingColor(HWND window, int height, int width, COL
     forms::GdiObject<HRGN> frame{CreateRectRgn(0, 0, width, height)};
     forms::GdiObject<HRGN> inside{
         CreateRectRgn(origin.x, origin.y, origin.x + client.cx, origin.y + client.cy)};
-    if (!frame || !inside || CombineRgn(frame.get(), frame.get(), inside.get(), RGN_DIFF) == ERROR ||
+    if (!frame || !inside ||
+        CombineRgn(frame.get(), frame.get(), inside.get(), RGN_DIFF) == ERROR ||
         CombineRgn(shape.get(), shape.get(), frame.get(), RGN_OR) == ERROR) {
         return nullptr;
     }

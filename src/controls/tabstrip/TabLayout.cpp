@@ -27,8 +27,8 @@ std::vector<TabPlacement> PlaceTabs(std::span<const TabMeasure> tabs, int th, in
         p.middle = {p.captionLeft - kCaptionPadding, top, w, height};
         x += w - kLowered;
         p.rightEdge = {x + kLowered, top, kEdgeWidth, height};
-        p.close = {p.rightEdge.left - t.closeWidth - (p.selected ? 30 : 15),
-                   p.selected ? 60 : 75, t.closeWidth, t.closeHeight};
+        p.close = {p.rightEdge.left - t.closeWidth - (p.selected ? 30 : 15), p.selected ? 60 : 75,
+                   t.closeWidth, t.closeHeight};
         x += kEdgeWidth;
         out.push_back(p);
     }

@@ -59,8 +59,8 @@ PixelRule Close(COLORREF face) {
         if (corner) {
             return kWhite;
         }
-        const bool cross = x >= 3 && x <= 10 && (x == y || x + y == 13 || x == y + 1 ||
-                                                 x + y == 14);
+        const bool cross =
+            x >= 3 && x <= 10 && (x == y || x + y == 13 || x == y + 1 || x + y == 14);
         return cross && y >= 3 && y <= 10 ? kWhite : face;
     };
 }

@@ -11,9 +11,9 @@ constexpr COLORREF kCloseHoverColor = RGB(233, 123, 69);
 constexpr COLORREF kCloseNormalColor = RGB(196, 206, 222);
 
 struct TabSkin {
-    forms::Picture leftEdge;   // 2 x 22
-    forms::Picture middle;     // 1 x 20, stretched
-    forms::Picture rightEdge;  // 2 x 22
+    forms::Picture leftEdge;        // 2 x 22
+    forms::Picture middle;          // 1 x 20, stretched
+    forms::Picture rightEdge;       // 2 x 22
     forms::Picture hoverLeftEdge;   // 2 x 20
     forms::Picture hoverMiddle;     // 1 x 20
     forms::Picture hoverRightEdge;  // 2 x 20

@@ -292,8 +292,8 @@ void ZelkTab::CloseClicked(int n) {
 }
 
 void ZelkTab::ShowAllTabsMenu() {
-    const std::vector<std::string> captions =
-        tabstrip::MenuCaptions([this](int tab) { return TabCaption(static_cast<std::int16_t>(tab)); });
+    const std::vector<std::string> captions = tabstrip::MenuCaptions(
+        [this](int tab) { return TabCaption(static_cast<std::int16_t>(tab)); });
     POINT at{allTabs_.PixelBounds().left, allTabs_.PixelBounds().top};
     ClientToScreen(Hwnd(), &at);
     const int chosen = chooser_ ? chooser_(captions, at) : -1;

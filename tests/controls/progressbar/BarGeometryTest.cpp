@@ -1,11 +1,10 @@
 // Fill geometry, tints and the bar's text, without windows.
 
-#include "controls/progressbar/BarGeometry.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 
+#include "controls/progressbar/BarGeometry.h"
 #include "controls/progressbar/BarPaint.h"
 
 namespace controls::progressbar {
@@ -41,16 +40,20 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"below Min is empty", {.min = 10, .value = -5}, kWide, 0},
         FillCase{"Max = Min is empty", {.min = 7, .max = 7, .value = 7}, kWide, 0},
         FillCase{"Max below Min is empty", {.min = 100, .max = 0, .value = 50}, kWide, 0},
-        FillCase{"range wider than 32 bits", {.min = INT_MIN, .max = INT_MAX, .value = 0},
-                 RECT{0, 0, 100, 20}, 50},
+        FillCase{"range wider than 32 bits",
+                 {.min = INT_MIN, .max = INT_MAX, .value = 0},
+                 RECT{0, 0, 100, 20},
+                 50},
         FillCase{"steps count from the left edge", {.value = 50}, RECT{5, 0, 105, 20}, 55},
-        FillCase{"vertical empty, H 400: 8 px left, nothing", {.orientation = 1},
-                 RECT{0, 0, 20, 400}, 400},
+        FillCase{"vertical empty, H 400: 8 px left, nothing",
+                 {.orientation = 1},
+                 RECT{0, 0, 20, 400},
+                 400},
         FillCase{"vertical empty, H 500: one step", {.orientation = 1}, RECT{0, 0, 20, 500}, 490},
-        FillCase{"vertical full, H 25: 20 px", {.value = 100, .orientation = 1},
-                 RECT{0, 0, 20, 25}, 5},
-        FillCase{"vertical half, H 100", {.value = 50, .orientation = 1}, RECT{0, 0, 20, 100},
-                 50}));
+        FillCase{
+            "vertical full, H 25: 20 px", {.value = 100, .orientation = 1}, RECT{0, 0, 20, 25}, 5},
+        FillCase{
+            "vertical half, H 100", {.value = 50, .orientation = 1}, RECT{0, 0, 20, 100}, 50}));
 
 TEST(BarTint, MovesEachChannelTowardsWhite) {
     EXPECT_EQ(TintColor(RGB(10, 20, 30), 0), RGB(10, 20, 30));

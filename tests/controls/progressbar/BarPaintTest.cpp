@@ -1,10 +1,9 @@
 // The bar's pixels, painted into a DIB: fill, gaps, searching blocks, text, frame and shape.
 
-#include "controls/progressbar/BarPaint.h"
-
 #include <gtest/gtest.h>
 
 #include "controls/button/TestSurface.h"
+#include "controls/progressbar/BarPaint.h"
 #include "forms/Gdi.h"
 
 namespace controls::progressbar {

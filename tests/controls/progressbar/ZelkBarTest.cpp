@@ -1,12 +1,11 @@
 // The bar in a real window: stored properties through a window description, drawing on
 // Value sets, the off-screen buffer following the size, and the cut corners of its shape.
 
-#include "controls/progressbar/ZelkBar.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "controls/progressbar/ZelkBar.h"
 #include "forms/DoEvents.h"
 #include "forms/Form.h"
 #include "forms/Screen.h"
@@ -26,9 +25,9 @@ class BarWindow {
         form_.SetDescription("BarHost.form",
                              "Form BarHost\n    ClientWidth = 3000\n    ClientHeight = 1500\n"
                              "    Begin ZelkBar ZelkBar1\n        Left = 150\n        Top = 150\n"
-                             "        Width = " + std::to_string(w) +
-                                 "\n        Height = " + std::to_string(h) + "\n" + properties +
-                                 "    End\nEnd\n");
+                             "        Width = " +
+                                 std::to_string(w) + "\n        Height = " + std::to_string(h) +
+                                 "\n" + properties + "    End\nEnd\n");
         form_.Load();
         form_.Show();
         forms::PumpPendingMessages();
@@ -127,8 +126,8 @@ TEST(ZelkBarWindow, PDrawCopiesTheBufferWithZeroMeaningWhole) {
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), 100, -20, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
-    forms::GdiObject<HBITMAP> dib{CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits,
-                                                   nullptr, 0)};
+    forms::GdiObject<HBITMAP> dib{
+        CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0)};
     forms::SelectGuard keep(dc.get(), dib.get());
     bar.pDraw(dc.get(), 0, 0, 0, 0, 0, 0);
     EXPECT_EQ(GetPixel(dc.get(), 50, 10), RGB(192, 0, 0));

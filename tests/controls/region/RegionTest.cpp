@@ -16,9 +16,7 @@ namespace {
 constexpr COLORREF kKey = RGB(0, 128, 255);
 constexpr COLORREF kInk = RGB(200, 0, 0);
 
-std::uint32_t Px(COLORREF c) {
-    return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
-}
+std::uint32_t Px(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
 
 struct RunCase {
     const char* what;
@@ -41,8 +39,7 @@ TEST(RegionRuns, EachRowGivesItsRunsOfOtherColours) {
         for (COLORREF p : c.row) {
             pixels.push_back(Px(p) | 0xFF000000u);  // the unused byte does not count
         }
-        const auto runs = RunsExcludingColor(
-            {pixels, static_cast<int>(c.row.size()), 1}, k);
+        const auto runs = RunsExcludingColor({pixels, static_cast<int>(c.row.size()), 1}, k);
         std::vector<std::pair<int, int>> got;
         for (const RECT& r : runs) {
             EXPECT_EQ(r.top, 0);
@@ -104,9 +101,9 @@ class PaintedWindow {
    private:
     static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         if (msg == WM_NCCREATE) {
-            SetWindowLongPtrA(h, GWLP_USERDATA,
-                              reinterpret_cast<LONG_PTR>(
-                                  reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams));
+            SetWindowLongPtrA(
+                h, GWLP_USERDATA,
+                reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams));
         }
         auto* self = reinterpret_cast<PaintedWindow*>(GetWindowLongPtrA(h, GWLP_USERDATA));
         if (msg == WM_PAINT && self) {
@@ -151,8 +148,8 @@ TEST(ClsTrans, BackColourBecomesSeeThrough) {
     const struct {
         int x, y;
         bool inside;
-    } probes[] = {{10, 5, true}, {19, 9, true}, {9, 5, false}, {20, 9, false}, {15, 10, false},
-                  {0, 0, false}, {39, 19, false}};
+    } probes[] = {{10, 5, true},   {19, 9, true}, {9, 5, false},  {20, 9, false},
+                  {15, 10, false}, {0, 0, false}, {39, 19, false}};
     for (const auto& p : probes) {
         EXPECT_EQ(PtInRegion(shape.get(), p.x, p.y) != 0, p.inside) << p.x << ", " << p.y;
     }

@@ -1,10 +1,10 @@
 // Tab row geometry in twips, without windows.
 
-#include "controls/tabstrip/TabLayout.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "controls/tabstrip/TabLayout.h"
 
 namespace controls::tabstrip {
 namespace {

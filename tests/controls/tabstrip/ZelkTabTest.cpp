@@ -1,10 +1,10 @@
 // The tab strip in a real window: stored values, tabs added and removed, and clicks, hover,
 // close pictures and the all-tabs menu through real mouse messages.
 
-#include "controls/tabstrip/ZelkTab.h"
-
 #include <gtest/gtest.h>
 #include <windows.h>
+
+#include "controls/tabstrip/ZelkTab.h"
 // After windows.h, which it needs.
 #include <commctrl.h>
 
@@ -44,9 +44,7 @@ class TabWindow {
         t.onRightClick = [this](std::int16_t& i) {
             log.push_back("RightClick " + std::to_string(i));
         };
-        t.onTabClose = [this](std::int16_t& i) {
-            log.push_back("TabClose " + std::to_string(i));
-        };
+        t.onTabClose = [this](std::int16_t& i) { log.push_back("TabClose " + std::to_string(i)); };
     }
     ~TabWindow() { form_.Unload(); }
 
