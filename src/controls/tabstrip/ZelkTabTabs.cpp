@@ -132,7 +132,6 @@ void ZelkTab::RemoveAllTabs() {
 }
 
 void ZelkTab::WireTab(int n, Tab& tab) {
-    const std::weak_ptr<bool> alive = alive_;
     for (forms::Graphic* part : std::initializer_list<forms::Graphic*>{
              tab.leftEdge.get(), tab.middle.get(), tab.rightEdge.get(), tab.caption.get()}) {
         part->onMouseMove = [this, n](const forms::MouseEvent&) { Hovered(n); };
