@@ -66,13 +66,11 @@ void KelvoraBar::InitProperties() {
 
 void KelvoraBar::ReadProperties(const forms::PropertyBag& bag) {
     MakeChildren();
-    const bool locked = p_.Locked;
     p_ = ReadSideBarProperties(bag);
     const bool readLocked = p_.Locked;
     p_.Locked = true;  // no painting until every value is in
     SetFont(bag.ReadFont("Font", Control::Font()));
     p_.Locked = readLocked;
-    (void)locked;
     animatedGroup_ = -1;
     Refresh();
     if (UserMode()) {

@@ -109,7 +109,7 @@ void KelvoraBar::BoxMouse(UINT kind, const BoxRef& b, const forms::MouseEvent& e
     if (b.items) {
         UpdateItemsHover(b.group, x, y, move);
     } else {
-        UpdateHeaderState(b.group, move ? button : button, x, y, move);
+        UpdateHeaderState(b.group, button, x, y, move);
     }
 }
 

@@ -16,6 +16,12 @@ namespace {
 constexpr COLORREF kDesignCaptionColour = RGB(255, 255, 255);
 constexpr double kDesignCaptionPoints = 10;
 
+// The width limit as a whole number of pixels, so that a width set to it reads back the same.
+int MaxWidth() {
+    const int tpp = forms::Screen::TwipsPerPixelX();
+    return (kMaxWidthTwips + tpp / 2) / tpp * tpp;
+}
+
 }  // namespace
 
 PaintContext KelvoraBar::Context() {
@@ -214,7 +220,7 @@ void KelvoraBar::DrawDesignCaption() {
 }
 
 void KelvoraBar::EnforceAlignment() {
-    const int maxWidth = kMaxWidthTwips;
+    const int maxWidth = MaxWidth();
     if (Align() == forms::Align::None || Align() == forms::Align::Top ||
         Align() == forms::Align::Bottom) {
         alignForced_ = true;
@@ -248,8 +254,8 @@ void KelvoraBar::OnResize() {
     }
     if (!alignForced_) {
         EnforceAlignment();
-    } else if (Width() > kMaxWidthTwips) {
-        SetWidth(kMaxWidthTwips);
+    } else if (Width() > MaxWidth()) {
+        SetWidth(MaxWidth());
         SetAlign(forms::Align::Left);
         return;
     }

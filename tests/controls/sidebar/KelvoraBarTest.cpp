@@ -146,6 +146,12 @@ TEST(KelvoraBarLayout, TallContentShowsTheScrollBarAndScrollingMovesBoxes) {
     EXPECT_EQ(b.ItemsBox(0).Top(), 11);
     bar.SetValue(0);
     EXPECT_EQ(b.HeaderBox(0).Top(), 9);
+    // A click on the bar's lower arrow scrolls the groups by 10 px.
+    const int barHeight = bar.PixelBounds().bottom - bar.PixelBounds().top;
+    SendMessageA(bar.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, barHeight - 3));
+    SendMessageA(bar.Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(3, barHeight - 3));
+    EXPECT_EQ(b.HeaderBox(0).Top(), -1);
+    bar.SetValue(0);
     // Collapsing the first group makes it fit: the bar goes and the boxes widen again.
     b.SetAnimation(0);
     EXPECT_TRUE(b.SetWindowState(0, 1));
