@@ -42,15 +42,8 @@ struct FindCloser {
 using FindHandle = std::unique_ptr<void, FindCloser>;
 
 // Calls `take(name)` for each subfolder not starting with "."; stops when it returns false.
-bool IsDotName(const char* name, bool allDotNames) {
-    if (name[0] != '.') {
-        return false;
-    }
-    return allDotNames || name[1] == '\0' || (name[1] == '.' && name[2] == '\0');
-}
-
 template <class F>
-void ForEachSubfolder(const std::string& folder, F take, bool allDotNames = true) {
+void ForEachSubfolder(const std::string& folder, F take) {
     const std::string pattern = AddBackslash(folder) + "*.*";
     WIN32_FIND_DATAA data{};
     FindHandle find(FindFirstFileA(pattern.c_str(), &data));
@@ -59,7 +52,7 @@ void ForEachSubfolder(const std::string& folder, F take, bool allDotNames = true
         return;
     }
     do {
-        if (!IsDotName(data.cFileName, allDotNames) && data.cFileName[0] != '\0' &&
+        if (data.cFileName[0] != '.' && data.cFileName[0] != '\0' &&
             (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !take(data.cFileName)) {
             return;
         }
@@ -124,16 +117,12 @@ ScopedFolderSource::ScopedFolderSource(FolderSource& source) : previous_(g_sourc
 
 ScopedFolderSource::~ScopedFolderSource() { g_source = previous_; }
 
-std::vector<std::string> ListSubfolders(const std::string& folder, std::size_t limit,
-                                        bool allDotNames) {
+std::vector<std::string> ListSubfolders(const std::string& folder, std::size_t limit) {
     std::vector<std::string> names;
-    ForEachSubfolder(
-        folder,
-        [&](const char* name) {
-            names.emplace_back(name);
-            return names.size() < limit;
-        },
-        allDotNames);
+    ForEachSubfolder(folder, [&](const char* name) {
+        names.emplace_back(name);
+        return names.size() < limit;
+    });
     return names;
 }
 

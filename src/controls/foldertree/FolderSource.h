@@ -55,10 +55,9 @@ private:
 };
 
 // The names of the subfolders of `folder` in listing order, leaving out every name that starts
-// with "." (only "." and ".." with `allDotNames` false); at most `limit` names. A folder that
-// cannot be listed gives none.
-std::vector<std::string> ListSubfolders(const std::string& folder, std::size_t limit,
-                                        bool allDotNames = true);
+// with "." (hidden by convention); at most `limit` names. A folder that cannot be listed gives
+// none.
+std::vector<std::string> ListSubfolders(const std::string& folder, std::size_t limit);
 // Whether `folder` holds a subfolder whose name does not start with ".".
 bool HasSubfolders(const std::string& folder);
 

@@ -168,7 +168,7 @@ void ZelkViewFolder::AddDesktopFolders(TreeNode& desktop) {
         return;
     }
     const std::string folder = AddBackslash(bare);
-    for (const std::string& name : ListSubfolders(folder, kMaxFolderChildren, false)) {
+    for (const std::string& name : ListSubfolders(folder, kMaxFolderChildren)) {
         Step([&] {
             const std::string path = folder + name;
             const std::string key = AddBackslash(path);

@@ -66,8 +66,12 @@ inline std::string LongPath(const std::filesystem::path& p) {
 class FolderTreeHost {
 public:
     // `properties`: description lines of the tree's stored properties.
-    explicit FolderTreeHost(const std::string& properties = "    path = \"C:\\\"\n")
-        : root_(LongPath(temp_.Path())), source_(root_), scope_(source_), form_("TreeHost") {
+    explicit FolderTreeHost(const std::string& properties = "    path = \"C:\\\"\n",
+                            bool systemSource = false)
+        : root_(LongPath(temp_.Path())),
+          source_(root_),
+          scope_(systemSource ? static_cast<FolderSource&>(system_) : source_),
+          form_("TreeHost") {
         for (const char* d : {"Docs", "Favs", "Net", "Desk"}) {
             MakeFolder(d);
         }
@@ -125,6 +129,7 @@ private:
     ::testing_support::TempDir temp_;
     std::string root_;
     FakeSource source_;
+    SystemFolderSource system_;
     ScopedFolderSource scope_;
     forms::Form form_;
 };

@@ -27,6 +27,7 @@ TEST(FolderTreeBuild, RootsDrivesAndSpecialFoldersInOrder) {
     FolderTreeHost host("        path = \"Y:\\none\"\n");
     host.MakeFolder("Desk\\Plain");
     host.MakeFolder("Desk\\Deep\\Inner");
+    host.MakeFolder("Desk\\.hidden");
     ZelkViewFolder& tree = host.Load();
     forms::TreeView& nodes = host.Nodes();
     ASSERT_GE(nodes.Count(), 4);
@@ -55,6 +56,19 @@ TEST(FolderTreeBuild, RootsDrivesAndSpecialFoldersInOrder) {
 }
 
 // The walk opens and selects each level down to the folder, by whole path parts.
+// The platform's own drives and special folders, as the program sees them.
+TEST(FolderTreeBuild, SystemDrivesAndIconsOnThisMachine) {
+    FolderTreeHost host("        path = \"C:\\\"\n", true);
+    ZelkViewFolder& tree = host.Load();
+    EXPECT_EQ(tree.Path(), "C:\\");
+    EXPECT_EQ(host.Nodes().NodeAt(3)->Key(), "C:\\");
+    EXPECT_FALSE(host.Nodes().NodeAt(1)->Text().empty());
+    EXPECT_FALSE(host.Nodes().NodeAt(2)->Text().empty());
+    EXPECT_EQ(host.Nodes().Node("C:\\")->Text().substr(host.Nodes().Node("C:\\")->Text().size() - 5),
+              " (C:)");
+    EXPECT_GT(tree.Icons().Count(), 0);
+}
+
 TEST(FolderTreeSelect, WalksDownToTheFolderByWholeNames) {
     FolderTreeHost host;
     host.MakeFolder("Prog\\x");
@@ -241,6 +255,27 @@ TEST(FolderTreeClick, UserSelectionRaisesClickEventsInOrder) {
     host.Key(VK_DOWN);
     EXPECT_EQ(host.log, Log{"RootClick 1"});
     EXPECT_EQ(tree.Path(), "Root_MyComputer");
+}
+
+// Renames go through the host's handlers, which can cancel them or change the new name.
+TEST(FolderTreeClick, RenameEventsReachTheHostByReference) {
+    FolderTreeHost host;
+    ZelkViewFolder& tree = host.Load();
+    std::int16_t cancelBefore = 1;
+    tree.onBeforeRename = [&](std::int16_t& cancel) { cancel = cancelBefore; };
+    tree.onAfterRename = [&](std::int16_t&, std::string& name) { name += "!"; };
+    forms::TreeNode& drive = *host.Nodes().Node("C:\\");
+    const auto edit = [&] {
+        return reinterpret_cast<HWND>(SendMessageA(host.TreeWindow(), TVM_EDITLABELA, 0,
+                                                   reinterpret_cast<LPARAM>(drive.Handle())));
+    };
+    EXPECT_EQ(edit(), nullptr);
+    cancelBefore = 0;
+    HWND box = edit();
+    ASSERT_NE(box, nullptr);
+    SetWindowTextA(box, "System");
+    SendMessageA(host.TreeWindow(), TVM_ENDEDITLABELNOW, FALSE, 0);
+    EXPECT_EQ(drive.Text(), "System!");
 }
 
 }  // namespace
