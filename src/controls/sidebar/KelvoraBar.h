@@ -209,6 +209,7 @@ class KelvoraBar : public forms::UserControl, private services::SubclassOwner {
     void BeginExpand(int index);
     void SetAnimationRunning(bool running);
     void OnAnimationTick();
+    void AnimationTick();
     void AnimateStep(int delta);
     void BlendItemsBox();
     void MouseLeft();
@@ -242,6 +243,7 @@ class KelvoraBar : public forms::UserControl, private services::SubclassOwner {
     bool leaveTracking_ = false;
     bool trackUser32_ = true;
     bool onSurface_ = false;
+    bool inTick_ = false;
     BoxRef captured_;
     std::int16_t animatedGroup_ = -1;
     std::int16_t lastHoverGroup_ = 0;

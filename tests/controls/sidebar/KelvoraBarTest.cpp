@@ -304,6 +304,15 @@ TEST(KelvoraBarPaint, ClassicColoursOfHeaderAndItems) {
     // The component shows the boxes over its background.
     EXPECT_EQ(b.Surface().Point(10 + 20, 9 + 28), 0x0000FF);
     EXPECT_FALSE(b.SetColor("NoSuchColor", 1));
+    // The border: its colour is reported as changed, showing it is not.
+    Log changed;
+    b.onPropertyChanged = [&](std::string_view n) { changed.emplace_back(n); };
+    b.SetColor("BorderColor", 0x00FF00);
+    b.SetShowBorder(true);
+    EXPECT_EQ(b.Surface().Point(0, 300), 0x00FF00);
+    b.SetShowBorder(false);
+    EXPECT_NE(b.Surface().Point(0, 300), 0x00FF00);
+    EXPECT_EQ(changed, (Log{"BorderColor"}));
 }
 
 TEST(KelvoraBarProperties, LockedBatchesPaintOnce) {
