@@ -13,9 +13,9 @@ namespace controls::foldertree {
 int FolderIcons::ShellIcon(std::string_view path) {
     const std::string bare = TrimAtNull(path);
     SHFILEINFOA info{};
-    const auto list = reinterpret_cast<HIMAGELIST>(SHGetFileInfoA(
-        bare.c_str(), 0, &info, sizeof info,
-        SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_SHELLICONSIZE));
+    const auto list = reinterpret_cast<HIMAGELIST>(
+        SHGetFileInfoA(bare.c_str(), 0, &info, sizeof info,
+                       SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_SHELLICONSIZE));
     if (!list) {
         return 0;
     }

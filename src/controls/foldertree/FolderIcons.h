@@ -10,7 +10,7 @@
 namespace controls::foldertree {
 
 class FolderIcons {
-public:
+   public:
     forms::ImageList& List() { return list_; }
 
     // The image of the shell's small icon of a file or folder (read up to its first NUL); 0 when
@@ -19,7 +19,7 @@ public:
     // The image of icon `index` (counted from 0) of `iconFile`; 0 when the file has no such icon.
     int NumberedIcon(const std::string& iconFile, int index);
 
-private:
+   private:
     int Cached(std::string_view key) const { return list_.IndexOf(key); }
 
     forms::ImageList list_;

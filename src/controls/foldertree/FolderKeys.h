@@ -54,12 +54,12 @@ enum class DriveKind { Unknown = 0, Removable = 1, Fixed = 2, Network = 3, CdRom
 // What the caption of a drive node is made of.
 struct DriveCaptionInput {
     DriveKind kind = DriveKind::Unknown;
-    std::string path;          // "C:"
-    std::string volumeName;    // read from the volume; removable drives other than a: too
-    std::string shareName;     // network drives
+    std::string path;        // "C:"
+    std::string volumeName;  // read from the volume; removable drives other than a: too
+    std::string shareName;   // network drives
     bool ready = false;
-    std::string floppyText;    // shell text of drive a:
-    std::string localDiskText; // shell text of a fixed drive without a name
+    std::string floppyText;     // shell text of drive a:
+    std::string localDiskText;  // shell text of a fixed drive without a name
 };
 
 // label & " (" & path & ")".

@@ -33,7 +33,7 @@ std::string ShareNameOf(const std::string& drive) {
     char buffer[MAX_PATH + 1] = {};
     DWORD size = sizeof buffer;
     return WNetGetConnectionA(drive.c_str(), buffer, &size) == NO_ERROR ? std::string(buffer)
-                                                                         : std::string();
+                                                                        : std::string();
 }
 
 struct FindCloser {

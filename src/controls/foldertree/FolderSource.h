@@ -21,7 +21,7 @@ struct DriveEntry {
 };
 
 class FolderSource {
-public:
+   public:
     virtual ~FolderSource() = default;
     // The drives in letter order.
     virtual std::vector<DriveEntry> Drives() = 0;
@@ -33,7 +33,7 @@ public:
 
 // The real platform.
 class SystemFolderSource : public FolderSource {
-public:
+   public:
     std::vector<DriveEntry> Drives() override;
     std::string SpecialFolder(int id) override;
     std::string WindowsFolder() override;
@@ -44,13 +44,13 @@ public:
 FolderSource& CurrentFolderSource();
 
 class ScopedFolderSource {
-public:
+   public:
     explicit ScopedFolderSource(FolderSource& source);
     ~ScopedFolderSource();
     ScopedFolderSource(const ScopedFolderSource&) = delete;
     ScopedFolderSource& operator=(const ScopedFolderSource&) = delete;
 
-private:
+   private:
     FolderSource* previous_;
 };
 

@@ -10,7 +10,7 @@
 namespace controls::foldertree {
 
 class FolderTreeView : public forms::TreeView {
-public:
+   public:
     // The user picked a node (mouse or keyboard); selections made by code are not reported.
     std::function<void(forms::TreeNode&)> onUserSelect;
     std::function<void(std::int16_t& cancel)> onBeforeLabelEdit;
@@ -22,11 +22,11 @@ public:
     void SetStyleBits(DWORD bits, bool on);
     bool HasStyleBits(DWORD bits) const;
 
-protected:
+   protected:
     bool OnReflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
-private:
+   private:
     bool LabelEdit(UINT code, LPARAM lp, LRESULT& result);
 };
 

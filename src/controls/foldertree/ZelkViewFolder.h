@@ -17,7 +17,7 @@
 namespace controls {
 
 class ZelkViewFolder : public forms::UserControl {
-public:
+   public:
     ZelkViewFolder();
     ~ZelkViewFolder() override;
 
@@ -115,14 +115,14 @@ public:
     // The icon cache, for tests.
     const forms::ImageList& Icons() { return icons_.List(); }
 
-protected:
+   protected:
     void InitProperties() override;
     void ReadProperties(const forms::PropertyBag& bag) override;
     void WriteProperties(forms::PropertyBag& bag) const override;
     void OnResize() override;
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
-private:
+   private:
     // Life cycle.
     void Initialize();
     void WireTreeEvents();

@@ -41,7 +41,7 @@ bool Step(F step) {
 
 // Holds the tree's drawing while nodes are added.
 class RedrawPause {
-public:
+   public:
     explicit RedrawPause(HWND hwnd) : hwnd_(hwnd) { SendMessageA(hwnd_, WM_SETREDRAW, FALSE, 0); }
     ~RedrawPause() {
         SendMessageA(hwnd_, WM_SETREDRAW, TRUE, 0);
@@ -50,7 +50,7 @@ public:
     RedrawPause(const RedrawPause&) = delete;
     RedrawPause& operator=(const RedrawPause&) = delete;
 
-private:
+   private:
     HWND hwnd_;
 };
 
@@ -172,7 +172,8 @@ void ZelkViewFolder::AddDesktopFolders(TreeNode& desktop) {
         Step([&] {
             const std::string path = folder + name;
             const std::string key = AddBackslash(path);
-            TreeNode& node = tree_.Add(&desktop, Relation::Child, key, name, icons_.ShellIcon(path));
+            TreeNode& node =
+                tree_.Add(&desktop, Relation::Child, key, name, icons_.ShellIcon(path));
             if (HasSubfolders(path)) {
                 node.tag = kUnfilled;
                 if (CheckBoxes()) {
@@ -196,8 +197,7 @@ void ZelkViewFolder::PopulateSubfolders(const std::string& folderKey, bool check
     if (folder.size() < 3) {
         return;
     }
-    const std::string prefix =
-        !folderKey.empty() && folderKey.back() == '\\' ? bare : bare + "\\";
+    const std::string prefix = !folderKey.empty() && folderKey.back() == '\\' ? bare : bare + "\\";
     const bool network = folderKey == SpecialFolderText(kNetworkFolder);
     for (const std::string& name : ListSubfolders(folder, kMaxFolderChildren)) {
         if (!Step([&] { AddFolderNode(folderKey, prefix + name, checkState, network); })) {

@@ -1,11 +1,11 @@
 // Node keys and the texts built from them, without windows.
 
-#include "controls/foldertree/FolderKeys.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "controls/foldertree/FolderKeys.h"
 
 namespace controls::foldertree {
 namespace {
@@ -30,8 +30,8 @@ TEST(FolderKeys, DriveCaptionsByDriveType) {
         {DriveKind::RamDisk, "M:", "RAM", "", true, " (M:)"},
     };
     for (const auto& c : cases) {
-        const DriveCaptionInput drive{c.kind, c.path, c.volume, c.share, c.ready, "Floppy",
-                                      "Local Disk"};
+        const DriveCaptionInput drive{c.kind,  c.path,   c.volume,    c.share,
+                                      c.ready, "Floppy", "Local Disk"};
         EXPECT_EQ(DriveCaption(drive), c.caption) << c.path;
     }
 }

@@ -18,7 +18,7 @@ namespace controls::foldertree::testing {
 
 // The real C: drive and a CD drive without a disc; special folders under the test's folder.
 class FakeSource : public FolderSource {
-public:
+   public:
     explicit FakeSource(std::string root) : root_(std::move(root)) {}
     std::vector<DriveEntry> Drives() override {
         DriveEntry c;
@@ -47,7 +47,7 @@ public:
     std::string WindowsFolder() override { return system_.WindowsFolder(); }
     std::string SystemFolder() override { return system_.SystemFolder(); }
 
-private:
+   private:
     std::string root_;
     SystemFolderSource system_;
 };
@@ -64,7 +64,7 @@ inline std::string LongPath(const std::filesystem::path& p) {
 }
 
 class FolderTreeHost {
-public:
+   public:
     // `properties`: description lines of the tree's stored properties.
     explicit FolderTreeHost(const std::string& properties = "    path = \"C:\\\"\n",
                             bool systemSource = false)
@@ -76,12 +76,13 @@ public:
             MakeFolder(d);
         }
         ZelkViewFolder::Register();
-        form_.SetDescription("TreeHost.form", "Form TreeHost\n    ClientWidth = 4000\n"
-                                              "    ClientHeight = 5000\n"
-                                              "    Begin ZelkViewFolder Dir1\n"
-                                              "        Left = 120\n        Top = 120\n"
-                                              "        Width = 3495\n        Height = 4760\n" +
-                                                  properties + "    End\nEnd\n");
+        form_.SetDescription("TreeHost.form",
+                             "Form TreeHost\n    ClientWidth = 4000\n"
+                             "    ClientHeight = 5000\n"
+                             "    Begin ZelkViewFolder Dir1\n"
+                             "        Left = 120\n        Top = 120\n"
+                             "        Width = 3495\n        Height = 4760\n" +
+                                 properties + "    End\nEnd\n");
     }
     ~FolderTreeHost() { form_.Unload(); }
 
@@ -93,9 +94,7 @@ public:
         t.onDriveClick = [this](const std::string& s) { log.push_back("DriveClick " + s); };
         t.onFolderClick = [this](const std::string& s) { log.push_back("FolderClick " + s); };
         t.onFolderExpand = [this](const std::string& s) { log.push_back("FolderExpand " + s); };
-        t.onFolderCollapse = [this](const std::string& s) {
-            log.push_back("FolderCollapse " + s);
-        };
+        t.onFolderCollapse = [this](const std::string& s) { log.push_back("FolderCollapse " + s); };
         t.onDriveNotReady = [this](const std::string& s) { log.push_back("DriveNotReady " + s); };
         t.onRootClick = [this](int type) { log.push_back("RootClick " + std::to_string(type)); };
         return t;
@@ -125,7 +124,7 @@ public:
 
     std::vector<std::string> log;
 
-private:
+   private:
     ::testing_support::TempDir temp_;
     std::string root_;
     FakeSource source_;

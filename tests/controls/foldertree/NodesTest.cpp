@@ -64,8 +64,9 @@ TEST(FolderTreeBuild, SystemDrivesAndIconsOnThisMachine) {
     EXPECT_EQ(host.Nodes().NodeAt(3)->Key(), "C:\\");
     EXPECT_FALSE(host.Nodes().NodeAt(1)->Text().empty());
     EXPECT_FALSE(host.Nodes().NodeAt(2)->Text().empty());
-    EXPECT_EQ(host.Nodes().Node("C:\\")->Text().substr(host.Nodes().Node("C:\\")->Text().size() - 5),
-              " (C:)");
+    EXPECT_EQ(
+        host.Nodes().Node("C:\\")->Text().substr(host.Nodes().Node("C:\\")->Text().size() - 5),
+        " (C:)");
     EXPECT_GT(tree.Icons().Count(), 0);
 }
 
@@ -148,8 +149,9 @@ TEST(FolderTreeExpand, KeyboardOpensAndClosesThroughTheSameHandling) {
     EXPECT_TRUE(host.Nodes().Node(top + "\\Mid")->Expanded());
     host.Key(VK_LEFT);
     EXPECT_FALSE(host.Nodes().Node(top + "\\Mid")->Expanded());
-    EXPECT_EQ(host.log, (Log{"FolderClick " + top + "\\Mid", "Change", "FolderExpand " + top + "\\Mid",
-                             "Change", "FolderCollapse " + top + "\\Mid"}));
+    EXPECT_EQ(host.log,
+              (Log{"FolderClick " + top + "\\Mid", "Change", "FolderExpand " + top + "\\Mid",
+                   "Change", "FolderCollapse " + top + "\\Mid"}));
 }
 
 // A node whose key holds "Root_" is taken for a root: its click and fill say nothing of folders.

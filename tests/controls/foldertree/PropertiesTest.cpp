@@ -35,14 +35,14 @@ std::string AsDescription(const Texts& texts) {
 
 // Runs with the process in another folder, and goes back at the end.
 class CurrentFolder {
-public:
+   public:
     explicit CurrentFolder(const std::string& folder) {
         GetCurrentDirectoryA(sizeof previous_, previous_);
         SetCurrentDirectoryA(folder.c_str());
     }
     ~CurrentFolder() { SetCurrentDirectoryA(previous_); }
 
-private:
+   private:
     char previous_[MAX_PATH + 1] = {};
 };
 
@@ -98,8 +98,7 @@ TEST(FolderTreeProperties, ChangedValuesRoundTripExceptDragAndDrop) {
     EXPECT_EQ(tree.OleDragMode(), 0);
     EXPECT_EQ(tree.OleDropMode(), 0);
     EXPECT_EQ(host.ChildKeys("Root_MyComputer"),
-              (std::vector<std::string>{"C:\\", "Q:\\",
-                                        [&] {
+              (std::vector<std::string>{"C:\\", "Q:\\", [&] {
                                             std::string docs = host.Folder("Docs");
                                             docs.resize(kSpecialFolderTextLength, '\0');
                                             return docs;
@@ -114,10 +113,20 @@ TEST(FolderTreeProperties, NewInstanceSelectsTheCurrentFolder) {
     EXPECT_EQ(ToLower(tree.Path()), ToLower(host.Folder("Here")));
     EXPECT_EQ(tree.BackColor(), GetSysColor(COLOR_WINDOW));
     // The window colour is stored as the colour it is now, not as the system colour's code.
-    tree.SetBackColor(0x80000005);
-    EXPECT_EQ(tree.SaveProperties().Texts().front(),
-              (std::pair<std::string, std::string>{"BackColor",
-                                                   std::to_string(GetSysColor(COLOR_WINDOW))}));
+    const struct {
+        forms::Color set;
+        std::string stored;
+    } colours[] = {
+        {0x80000005, std::to_string(GetSysColor(COLOR_WINDOW))},
+        // No such system colour: the tree goes back to the system's and -1 is kept.
+        {0x800000FF, "-1"},
+    };
+    for (const auto& c : colours) {
+        tree.SetBackColor(c.set);
+        EXPECT_EQ(tree.SaveProperties().Texts().front(),
+                  (std::pair<std::string, std::string>{"BackColor", c.stored}));
+        EXPECT_EQ(tree.BackColor(), GetSysColor(COLOR_WINDOW));
+    }
 }
 
 TEST(FolderTreeProperties, ChangeNoticesGoOnlyWhereTheDesignerMustSave) {
