@@ -191,6 +191,11 @@ LRESULT ZelkViewFolder::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         RunPendingCollapses();
         return 0;
     }
+    // Focus given to the control belongs to the tree that fills it.
+    if (msg == WM_SETFOCUS && tree_.Hwnd() && !Destroying()) {
+        ::SetFocus(tree_.Hwnd());
+        return 0;
+    }
     return forms::UserControl::OnMessage(msg, wp, lp);
 }
 
