@@ -163,6 +163,7 @@ class KelvoraBar : public forms::UserControl, private services::SubclassOwner {
     struct GroupBoxes {
         sidebar::SideBarBox header;
         sidebar::SideBarBox items;
+        forms::Font font;  // the component's font when the group was added
     };
     struct BoxRef {
         int group = -1;
@@ -180,7 +181,7 @@ class KelvoraBar : public forms::UserControl, private services::SubclassOwner {
     void Changed(std::string_view name, bool repaint);
 
     // Layout and painting (KelvoraBarLayout.cpp).
-    sidebar::PaintContext Context();
+    sidebar::PaintContext Context(int group = -1);
     int AreaRight() const;
     int LayoutGroups();
     void PlaceScrollBar(int contentHeight);

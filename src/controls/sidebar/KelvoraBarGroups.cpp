@@ -22,6 +22,7 @@ std::int16_t KelvoraBar::AddGroupCore(NewGroup g) {
     const std::int16_t index = model_.AddGroup(std::move(g), p_.OpenOneGroupOnly);
     if (index >= 0) {
         SyncPairs();
+        pairs_[index].font = font_.Clone();
         Refresh();
     }
     return index;

@@ -24,12 +24,15 @@ int MaxWidth() {
 
 }  // namespace
 
-PaintContext KelvoraBar::Context() {
+PaintContext KelvoraBar::Context(int group) {
     PaintContext ctx;
     ctx.hwnd = Hwnd();
     ctx.theme = p_.UseWindowTheme ? theme_ : nullptr;
     ctx.props = &p_;
     ctx.font = font_.Handle();
+    if (group >= 0 && group < static_cast<int>(pairs_.size())) {
+        ctx.boxFont = pairs_[group].font.Handle();
+    }
     ctx.background = &background_;
     ctx.buttonMask = &buttonMask_;
     ctx.c = AreaRight();
@@ -114,7 +117,7 @@ int KelvoraBar::DrawGroupHeader(int index, int y) {
     SideBarBox& box = pairs_[index].header;
     box.Move(kBoxLeft, y - kHeaderOverhang, BoxWidth(AreaRight()), h);
     box.SetVisible(true);
-    PaintContext ctx = Context();
+    PaintContext ctx = Context(index);
     PaintHeader(ctx, *g, box, y);
     themeDrawn_ = ctx.themeDrawn;
     return y + h;
@@ -129,7 +132,7 @@ int KelvoraBar::DrawGroupItems(int index, int y) {
     SideBarBox& box = pairs_[index].items;
     const int top = header.Top() + header.Height();
     box.Move(kBoxLeft, top, BoxWidth(AreaRight()), y + kItemRowHeight * g->ItemCount() - top);
-    PaintContext ctx = Context();
+    PaintContext ctx = Context(index);
     PaintItems(ctx, *g, box);
     themeDrawn_ = ctx.themeDrawn;
     if (g->Items.empty()) {
@@ -154,7 +157,7 @@ int KelvoraBar::DrawDetailGroup(int index, int y) {
     const int top = header.Top() + header.Height();
     const int picture = g->DetailPicture.IsEmpty() ? 0 : kDetailPictureSize + 10;
     box.Move(kBoxLeft, top, BoxWidth(c), TextHeight(font, wrapped) + 28 + y + picture - top);
-    PaintContext ctx = Context();
+    PaintContext ctx = Context(index);
     PaintDetail(ctx, *g, box, wrapped);
     themeDrawn_ = ctx.themeDrawn;
     const int h = box.Height();

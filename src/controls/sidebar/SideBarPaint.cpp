@@ -106,7 +106,7 @@ void PaintHeaderCaption(PaintContext& ctx, SideBarGroup& g, SideBarBox& box) {
     const ColorFamily& f = p.Family(g.Kind == kSpecialGroup);
     const forms::Color colour = g.HeaderState == kHeaderNormal ? f.HeaderForeColor
                                                                : f.HeaderHoverColor;
-    forms::GdiObject<HFONT> bold = Variant(ctx.font, true, false);
+    forms::GdiObject<HFONT> bold = Variant(ctx.BoxFont(), true, false);
     const int t = TextHeight(ctx.font, g.Title);
     const RECT r = TitleRect(!g.BigIcon.IsEmpty(), g.WindowState == kFixed, ctx.c, box.Height(), t);
     g.TitleFits = g.Title.empty() || TextSize(bold.get(), g.Title).cx <= r.right - r.left;
@@ -261,7 +261,7 @@ void PaintItems(PaintContext& ctx, SideBarGroup& g, SideBarBox& box) {
         const int x = it.SmallIcon.IsEmpty() ? kBoxLeft : kTextIndentWithIcon;
         const bool hot = it.State == 2;
         const COLORREF colour = Rgb(hot ? f.ItemHoverColor : f.ItemForeColor);
-        forms::GdiObject<HFONT> font = Variant(ctx.font, it.Active, hot && it.IsHyperlink);
+        forms::GdiObject<HFONT> font = Variant(ctx.BoxFont(), it.Active, hot && it.IsHyperlink);
         const int t = TextHeight(ctx.font, it.Caption);
         const int top = r + (kSmallIconSize - t) / 2;
         const int bottom = top + t;
@@ -304,13 +304,13 @@ void PaintDetail(PaintContext& ctx, const SideBarGroup& g, SideBarBox& box,
     }
     const COLORREF colour = Rgb(p.DetailsForeColor);
     if (!g.DetailTitle.empty()) {
-        forms::GdiObject<HFONT> bold = Variant(ctx.font, true, false);
+        forms::GdiObject<HFONT> bold = Variant(ctx.BoxFont(), true, false);
         Text(box.Dc(), bold.get(), colour, g.DetailTitle,
              RECT{10, top, w - 10, top + TextHeight(bold.get(), g.DetailTitle)},
              DT_WORD_ELLIPSIS);
     }
     if (!wrapped.empty()) {
-        forms::GdiObject<HFONT> plain = Variant(ctx.font, false, false);
+        forms::GdiObject<HFONT> plain = Variant(ctx.BoxFont(), false, false);
         Text(box.Dc(), plain.get(), colour, wrapped, RECT{10, top + 20, w - 10, h}, 0);
     }
 }

@@ -339,6 +339,28 @@ TEST(KelvoraBarProperties, FontIsClampedInTheCallersObject) {
     }
 }
 
+TEST(KelvoraBarProperties, GroupsKeepTheFontTheyWereAddedWith) {
+    BarWindow w(700, "        UseWindowTheme = False\n", false);
+    KelvoraBar& b = w.Bar();
+    // A title that fits the 156-px title rectangle in bold 8 pt but not in bold 10 pt.
+    auto width = [](double size, const std::string& t) {
+        forms::Font f(forms::FontDescription{.name = "Tahoma", .size = size, .bold = true});
+        return TextSize(f.Handle(), t).cx;
+    };
+    std::string title = "W";
+    while (width(10, title) <= 156) {
+        title += "W";
+    }
+    ASSERT_LE(width(8, title), 156);
+    b.SetFont(forms::Font(forms::FontDescription{.name = "Tahoma", .size = 8}));
+    b.AddNormalGroup(title);
+    b.SetFont(forms::Font(forms::FontDescription{.name = "Tahoma", .size = 10}));
+    b.AddNormalGroup(title);
+    // The same title is cut in the larger font only.
+    EXPECT_TRUE(b.FullTextShowed(0));
+    EXPECT_FALSE(b.FullTextShowed(1));
+}
+
 TEST(KelvoraBarProperties, StoredValuesLeaveDefaultsOut) {
     BarWindow w(700, "        NormalHeaderHoverColor = 255\n        Locked = False\n", false);
     KelvoraBar& b = w.Bar();
