@@ -315,6 +315,25 @@ TEST(KelvoraBarPaint, ClassicColoursOfHeaderAndItems) {
     EXPECT_EQ(changed, (Log{"BorderColor"}));
 }
 
+TEST(KelvoraBarPaint, ClassicButtonCircleAndChevrons) {
+    BarWindow w;
+    KelvoraBar& b = w.Bar();
+    b.SetLocked(true);
+    b.SetColor("NormalButtonBackColor", 0x0000FF);
+    b.SetColor("NormalArrowUpColor", 0x00FF00);
+    b.SetLocked(false);
+    // C = 216: the circle is centred at (180, 18) of the header box, the chevrons start at
+    // (177, 4); expanded groups show them pointing up.
+    EXPECT_EQ(b.HeaderBox(0).Pixel(184, 22), RGB(255, 0, 0));
+    EXPECT_EQ(b.HeaderBox(0).Pixel(177 + 1, 4 + 13), RGB(0, 255, 0));
+    b.SetAnimation(0);
+    b.SetWindowState(0, 1);
+    b.SetColor("NormalArrowHoverColor", 0xFF0000);  // a collapsed group's header stays hot
+    EXPECT_EQ(b.HeaderBox(0).Pixel(177 + 1, 4 + 11), RGB(0, 0, 255));
+    b.SetWindowState(0, 2);
+    EXPECT_NE(b.HeaderBox(0).Pixel(184, 22), RGB(255, 0, 0));  // fixed: no button
+}
+
 TEST(KelvoraBarProperties, LockedBatchesPaintOnce) {
     BarWindow w(700, "", false);
     KelvoraBar& b = w.Bar();
