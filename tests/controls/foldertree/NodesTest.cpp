@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -240,7 +241,7 @@ TEST(FolderTreeExpand, FailingStepsReportDriveNotReadyAndFoldTheParent) {
     EXPECT_EQ(host.log.back(), "FolderCollapse " + desk);
 }
 
-// Picks by keyboard, as a user does.
+// Picks by keyboard and mouse, as a user does.
 TEST(FolderTreeClick, UserSelectionRaisesClickEventsInOrder) {
     FolderTreeHost host("        path = \"Y:\\none\"\n");
     ZelkViewFolder& tree = host.Load();
@@ -257,6 +258,19 @@ TEST(FolderTreeClick, UserSelectionRaisesClickEventsInOrder) {
     host.Key(VK_DOWN);
     EXPECT_EQ(host.log, Log{"RootClick 1"});
     EXPECT_EQ(tree.Path(), "Root_MyComputer");
+    // A mouse click on the CD drive's caption.
+    host.log.clear();
+    RECT r{};
+    // The item goes in where the rectangle comes back.
+    const HTREEITEM item = host.Nodes().Node("Q:\\")->Handle();
+    std::memcpy(&r, &item, sizeof item);
+    ASSERT_TRUE(
+        SendMessageA(host.TreeWindow(), TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)));
+    const LPARAM at = MAKELPARAM(r.left + 4, (r.top + r.bottom) / 2);
+    PostMessageA(host.TreeWindow(), WM_LBUTTONUP, 0, at);  // ends the tree's drag watch
+    SendMessageA(host.TreeWindow(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    forms::PumpPendingMessages();
+    EXPECT_EQ(host.log, (Log{"DriveClick Q:\\", "FolderClick Q:\\", "Change"}));
 }
 
 // Renames go through the host's handlers, which can cancel them or change the new name.
