@@ -74,7 +74,8 @@ int ValueToThumbPos(const ScrollParts& p, const ScrollRange& r, int arrowLength)
     const double range = static_cast<double>(r.max) - r.min;
     int pos = 0;
     if (range != 0) {
-        pos = Round32((p.TrackLength() - p.thumbSize) / range * (static_cast<double>(r.value) - r.min) +
+        pos = Round32((p.TrackLength() - p.thumbSize) / range *
+                          (static_cast<double>(r.value) - r.min) +
                       p.trackStart);
     }
     return pos == 0 ? arrowLength : pos;

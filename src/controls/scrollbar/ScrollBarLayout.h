@@ -16,8 +16,14 @@ constexpr int kDragSlackAlong = 25;
 constexpr int kDragSlackAcross = 250;
 
 // Hit codes, also kept as the pressed part.
-enum Part { kNone = 0, kFirstArrow = 1, kSecondArrow = 2, kTrackBefore = 3, kTrackAfter = 4,
-            kThumb = 5 };
+enum Part {
+    kNone = 0,
+    kFirstArrow = 1,
+    kSecondArrow = 2,
+    kTrackBefore = 3,
+    kTrackAfter = 4,
+    kThumb = 5
+};
 
 struct ScrollRange {
     std::int32_t min = 0;

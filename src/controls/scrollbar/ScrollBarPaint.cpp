@@ -9,10 +9,10 @@ namespace {
 
 // Theme parts of the class "ScrollBar".
 constexpr int kArrowButton = 1;
-constexpr int kThumbVertical = 3;     // horizontal: 2
-constexpr int kUpperTrackVert = 7;    // horizontal: 5
-constexpr int kLowerTrackVert = 6;    // horizontal: 4
-constexpr int kGripperVert = 9;       // horizontal: 8
+constexpr int kThumbVertical = 3;   // horizontal: 2
+constexpr int kUpperTrackVert = 7;  // horizontal: 5
+constexpr int kLowerTrackVert = 6;  // horizontal: 4
+constexpr int kGripperVert = 9;     // horizontal: 8
 constexpr int kDisabledState = 4;
 constexpr int kMinGripperThumb = 16;
 
@@ -73,8 +73,8 @@ void PaintClassic(const PaintTarget& t, const ScrollLook& s, const ScrollParts& 
     // The checker takes the DC's text and background colours: the classic track look.
     SetTextColor(t.dc, GetSysColor(COLOR_BTNFACE));
     SetBkColor(t.dc, GetSysColor(COLOR_3DHILIGHT));
-    PaintArrow(t.dc, p.firstArrow, vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT,
-               s.firstArrowPressed, s.enabled);
+    PaintArrow(t.dc, p.firstArrow, vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT, s.firstArrowPressed,
+               s.enabled);
     PaintArrow(t.dc, p.secondArrow, vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT,
                s.secondArrowPressed, s.enabled);
     if (p.thumbVisible) {

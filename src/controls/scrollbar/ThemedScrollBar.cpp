@@ -11,7 +11,9 @@ namespace controls {
 using namespace scrollbar;
 
 ThemedScrollBar::ThemedScrollBar()
-    : trackBrush_(CreateTrackBrush()), theme_(&SystemScrollBarTheme()), hook_("ThemedScrollBar", this) {
+    : trackBrush_(CreateTrackBrush()),
+      theme_(&SystemScrollBarTheme()),
+      hook_("ThemedScrollBar", this) {
     Surface().SetAutoRedraw(true);
     DetectVisualStyles();
 }
@@ -99,18 +101,25 @@ void ThemedScrollBar::HandleSubclassedMessage(bool, bool&, LRESULT&, HWND lng_hW
         return;
     }
     switch (uMsg) {
-        case WM_SYSCOLORCHANGE: return Repaint();
+        case WM_SYSCOLORCHANGE:
+            return Repaint();
         case WM_CANCELMODE:
-        case WM_LBUTTONUP: return OnLeftButtonUp();
-        case WM_TIMER: return OnScrollTimer(wParam);
-        case WM_MOUSEMOVE: return OnMouseMoveMsg(wParam, lParam);
-        case WM_LBUTTONDOWN: return OnLeftButtonDown(wParam, lParam);
+        case WM_LBUTTONUP:
+            return OnLeftButtonUp();
+        case WM_TIMER:
+            return OnScrollTimer(wParam);
+        case WM_MOUSEMOVE:
+            return OnMouseMoveMsg(wParam, lParam);
+        case WM_LBUTTONDOWN:
+            return OnLeftButtonDown(wParam, lParam);
         // The second click of a double click acts as another press.
-        case WM_LBUTTONDBLCLK: return OnLeftButtonDown(wParam | MK_LBUTTON, lParam);
+        case WM_LBUTTONDBLCLK:
+            return OnLeftButtonDown(wParam | MK_LBUTTON, lParam);
         case WM_THEMECHANGED:
             DetectVisualStyles();
             return Repaint();
-        default: return;
+        default:
+            return;
     }
 }
 

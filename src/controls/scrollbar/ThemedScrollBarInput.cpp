@@ -93,8 +93,8 @@ void ThemedScrollBar::OnLeftButtonDown(WPARAM keys, LPARAM pos) {
             StepValueUp(range_.largeChange, false);
             break;
         case kThumb:
-            dragOffset_ = (orientation_ == kVertical ? parts_.thumb.top : parts_.thumb.left) -
-                          Along(mouse_);
+            dragOffset_ =
+                (orientation_ == kVertical ? parts_.thumb.top : parts_.thumb.left) - Along(mouse_);
             dragStartValue_ = range_.value;
             look_.thumbPressed = true;
             look_.thumbHot = false;
@@ -128,8 +128,8 @@ void ThemedScrollBar::OnRepeatTick() {
             const bool first = pressedPart_ == kFirstArrow;
             const bool onArrow = Holds(first ? parts_.firstArrow : parts_.secondArrow, mouse_);
             const std::shared_ptr<bool> alive = alive_;
-            const bool moved = first ? StepValueDown(smallChange_, false)
-                                     : StepValueUp(smallChange_, false);
+            const bool moved =
+                first ? StepValueDown(smallChange_, false) : StepValueUp(smallChange_, false);
             if (*alive && onArrow && !moved) {
                 StopTimer(kRepeatTimer);
             }

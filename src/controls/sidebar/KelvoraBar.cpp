@@ -99,10 +99,13 @@ void KelvoraBar::HandleSubclassedMessage(bool, bool&, LRESULT&, HWND lng_hWnd, U
         return;
     }
     switch (uMsg) {
-        case WM_MOUSELEAVE: return MouseLeft();
+        case WM_MOUSELEAVE:
+            return MouseLeft();
         case WM_SYSCOLORCHANGE:
-        case WM_THEMECHANGED: return Refresh();
-        default: return;
+        case WM_THEMECHANGED:
+            return Refresh();
+        default:
+            return;
     }
 }
 

@@ -41,8 +41,8 @@ class KelvoraBar : public forms::UserControl, private services::SubclassOwner {
     std::function<void(std::int16_t index)> onExpand;
     std::function<void(std::int16_t index, std::int32_t windowState)> onGroupClick;
     std::function<void(std::int16_t index, std::int16_t item)> onItemClick;
-    using MouseHandler = std::function<void(std::int16_t button, std::int16_t shift, float x,
-                                            float y)>;
+    using MouseHandler =
+        std::function<void(std::int16_t button, std::int16_t shift, float x, float y)>;
     MouseHandler onMouseDown;
     MouseHandler onMouseMove;
     MouseHandler onMouseUp;
@@ -195,8 +195,9 @@ class KelvoraBar : public forms::UserControl, private services::SubclassOwner {
 
     // Input and animation (KelvoraBarInput.cpp).
     BoxRef HitBox(POINT pt) const;
-    sidebar::SideBarBox& Box(const BoxRef& b) { return b.items ? pairs_[b.group].items
-                                                               : pairs_[b.group].header; }
+    sidebar::SideBarBox& Box(const BoxRef& b) {
+        return b.items ? pairs_[b.group].items : pairs_[b.group].header;
+    }
     void BoxMouse(UINT kind, const BoxRef& b, const forms::MouseEvent& e);
     void UpdateHeaderState(int index, int button, int x, int y, bool moveOnly);
     void HeaderRelease(int index, int button, int shift, int x, int y);

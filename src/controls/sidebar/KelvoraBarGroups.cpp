@@ -31,17 +31,23 @@ std::int16_t KelvoraBar::AddGroupCore(NewGroup g) {
 std::int16_t KelvoraBar::AddNormalGroup(std::string_view title, std::string_view toolTipText,
                                         std::int32_t windowState, const forms::Picture& bigIcon,
                                         const forms::Picture& itemsBackground) {
-    return AddGroupCore({.kind = kNormalGroup, .title = std::string(title),
-                         .toolTipText = std::string(toolTipText), .windowState = windowState,
-                         .bigIcon = bigIcon, .itemsBackground = itemsBackground});
+    return AddGroupCore({.kind = kNormalGroup,
+                         .title = std::string(title),
+                         .toolTipText = std::string(toolTipText),
+                         .windowState = windowState,
+                         .bigIcon = bigIcon,
+                         .itemsBackground = itemsBackground});
 }
 
 std::int16_t KelvoraBar::AddSpecialGroup(std::string_view title, std::string_view toolTipText,
                                          std::int32_t windowState, const forms::Picture& bigIcon,
                                          const forms::Picture& itemsBackground) {
-    return AddGroupCore({.kind = kSpecialGroup, .title = std::string(title),
-                         .toolTipText = std::string(toolTipText), .windowState = windowState,
-                         .bigIcon = bigIcon, .itemsBackground = itemsBackground});
+    return AddGroupCore({.kind = kSpecialGroup,
+                         .title = std::string(title),
+                         .toolTipText = std::string(toolTipText),
+                         .windowState = windowState,
+                         .bigIcon = bigIcon,
+                         .itemsBackground = itemsBackground});
 }
 
 std::int16_t KelvoraBar::AddDetailGroup(std::string_view title, std::string_view detailTitle,
@@ -50,23 +56,28 @@ std::int16_t KelvoraBar::AddDetailGroup(std::string_view title, std::string_view
                                         const forms::Picture& detailPicture,
                                         std::int32_t windowState, const forms::Picture& bigIcon,
                                         const forms::Picture& itemsBackground) {
-    return AddGroupCore({.kind = kDetailGroup, .title = std::string(title),
-                         .toolTipText = std::string(toolTipText), .windowState = windowState,
-                         .bigIcon = bigIcon, .itemsBackground = itemsBackground,
+    return AddGroupCore({.kind = kDetailGroup,
+                         .title = std::string(title),
+                         .toolTipText = std::string(toolTipText),
+                         .windowState = windowState,
+                         .bigIcon = bigIcon,
+                         .itemsBackground = itemsBackground,
                          .detailTitle = std::string(detailTitle),
                          .detailCaption = std::string(detailCaption),
                          .detailPicture = detailPicture});
 }
 
-std::int16_t KelvoraBar::AddItem(std::int16_t index, std::string_view caption,
-                                 std::string_view tag, std::string_view toolTipText,
-                                 bool isHyperlink, const forms::Picture& smallIcon, bool active) {
+std::int16_t KelvoraBar::AddItem(std::int16_t index, std::string_view caption, std::string_view tag,
+                                 std::string_view toolTipText, bool isHyperlink,
+                                 const forms::Picture& smallIcon, bool active) {
     const SideBarGroup* g = model_.Group(index);
     const bool detail = g && g->Kind == kDetailGroup;
-    const std::int16_t item = model_.AddItem(
-        index, {.caption = std::string(caption), .tag = std::string(tag),
-                .toolTipText = std::string(toolTipText), .isHyperlink = isHyperlink,
-                .smallIcon = smallIcon, .active = active});
+    const std::int16_t item = model_.AddItem(index, {.caption = std::string(caption),
+                                                     .tag = std::string(tag),
+                                                     .toolTipText = std::string(toolTipText),
+                                                     .isHyperlink = isHyperlink,
+                                                     .smallIcon = smallIcon,
+                                                     .active = active});
     if (item >= 0 && !detail) {
         Refresh();
     }
@@ -189,8 +200,7 @@ bool KelvoraBar::SetItemHyperlink(std::int16_t index, std::int16_t item, bool v)
     return Stored(model_.SetFlag(SetCode::ItemHyperlink, index, item, v));
 }
 
-bool KelvoraBar::SetItemSmallIcon(std::int16_t index, std::int16_t item,
-                                  const forms::Picture& v) {
+bool KelvoraBar::SetItemSmallIcon(std::int16_t index, std::int16_t item, const forms::Picture& v) {
     return Stored(model_.SetPicture(SetCode::ItemSmallIcon, index, item, v));
 }
 

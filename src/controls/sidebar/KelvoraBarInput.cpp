@@ -48,7 +48,8 @@ void KelvoraBar::OnMouseDown(const forms::MouseEvent& e) {
 
 void KelvoraBar::OnMouseMove(const forms::MouseEvent& e) {
     const POINT pt{static_cast<int>(e.x), static_cast<int>(e.y)};
-    const bool held = e.button != 0 && captured_.group >= 0 && captured_.group < model_.GroupCount();
+    const bool held =
+        e.button != 0 && captured_.group >= 0 && captured_.group < model_.GroupCount();
     const BoxRef target = held ? captured_ : HitBox(pt);
     if (target.group < 0) {
         toolTip_.SetText({});
@@ -255,7 +256,8 @@ void KelvoraBar::ItemRelease(int index, int button, int shift, int x, int y) {
             continue;
         }
         if (button == kLeftButton) {
-            if (!Raise(onItemClick, static_cast<std::int16_t>(index), static_cast<std::int16_t>(j))) {
+            if (!Raise(onItemClick, static_cast<std::int16_t>(index),
+                       static_cast<std::int16_t>(j))) {
                 return;
             }
             if (p_.SoundItemClicked) {

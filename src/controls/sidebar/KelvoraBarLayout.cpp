@@ -210,7 +210,8 @@ void KelvoraBar::DrawDesignCaption() {
     GetObjectA(font_.Handle(), sizeof(lf), &lf);
     lf.lfWeight = FW_BOLD;
     HDC dc = Surface().hDC();
-    lf.lfHeight = -MulDiv(static_cast<int>(kDesignCaptionPoints), GetDeviceCaps(dc, LOGPIXELSY), 72);
+    lf.lfHeight =
+        -MulDiv(static_cast<int>(kDesignCaptionPoints), GetDeviceCaps(dc, LOGPIXELSY), 72);
     forms::GdiObject<HFONT> bold(CreateFontIndirectA(&lf));
     const std::string_view text = "KelvoraBar";
     const SIZE size = TextSize(bold.get(), text);

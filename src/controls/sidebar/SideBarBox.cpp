@@ -29,8 +29,8 @@ void SideBarBox::Grow(int width, int height) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    forms::GdiObject<HBITMAP> next(CreateDIBSection(dc_.get(), &info, DIB_RGB_COLORS, &bits,
-                                                    nullptr, 0));
+    forms::GdiObject<HBITMAP> next(
+        CreateDIBSection(dc_.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!next) {
         return;
     }

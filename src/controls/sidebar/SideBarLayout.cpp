@@ -40,9 +40,7 @@ RECT TitleRect(bool hasIcon, bool fixed, int c, int boxHeight, int textHeight) {
     return RECT{hasIcon ? 40 : 10, top, fixed ? c - 32 : c - 50, top + textHeight};
 }
 
-POINT BigIconPosition(std::int32_t headerHeight) {
-    return POINT{6, Tall(headerHeight) ? 6 : 0};
-}
+POINT BigIconPosition(std::int32_t headerHeight) { return POINT{6, Tall(headerHeight) ? 6 : 0}; }
 
 RECT ThemedButtonRect(int c, std::int32_t headerHeight) {
     const int t = Tall(headerHeight) ? 13 : 9;
@@ -62,12 +60,22 @@ POINT ChevronOrigin(int c, std::int32_t headerHeight) {
 }
 
 const std::array<Segment, 8>& ChevronSegments(bool collapsed) {
-    static const std::array<Segment, 8> kDown = {{{1, 11, 4, 14}, {4, 12, 6, 10}, {0, 11, 4, 15},
-                                                  {4, 13, 7, 10}, {1, 15, 4, 18}, {4, 16, 6, 14},
-                                                  {0, 15, 4, 19}, {4, 17, 7, 14}}};
-    static const std::array<Segment, 8> kUp = {{{1, 13, 4, 10}, {4, 12, 6, 14}, {0, 13, 4, 9},
-                                                {4, 11, 7, 14}, {1, 17, 4, 14}, {4, 16, 6, 18},
-                                                {0, 17, 4, 13}, {4, 15, 7, 18}}};
+    static const std::array<Segment, 8> kDown = {{{1, 11, 4, 14},
+                                                  {4, 12, 6, 10},
+                                                  {0, 11, 4, 15},
+                                                  {4, 13, 7, 10},
+                                                  {1, 15, 4, 18},
+                                                  {4, 16, 6, 14},
+                                                  {0, 15, 4, 19},
+                                                  {4, 17, 7, 14}}};
+    static const std::array<Segment, 8> kUp = {{{1, 13, 4, 10},
+                                                {4, 12, 6, 14},
+                                                {0, 13, 4, 9},
+                                                {4, 11, 7, 14},
+                                                {1, 17, 4, 14},
+                                                {4, 16, 6, 18},
+                                                {0, 17, 4, 13},
+                                                {4, 15, 7, 18}}};
     return collapsed ? kDown : kUp;
 }
 
@@ -94,8 +102,8 @@ std::string WrapText(std::string_view text, int width,
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t space = text.find(' ', start);
-        std::string_view word =
-            text.substr(start, space == std::string_view::npos ? text.size() - start : space - start);
+        std::string_view word = text.substr(
+            start, space == std::string_view::npos ? text.size() - start : space - start);
         start = space == std::string_view::npos ? text.size() + 1 : space + 1;
         // A line break inside a word ends the line there; the rest is the next word.
         for (std::size_t br = word.find("\r\n"); br != std::string_view::npos;
@@ -121,10 +129,17 @@ std::int16_t CollapseFadeStep(int headerBoxHeight, std::int16_t animationStep,
     }
     double step = headerBoxHeight / animationStep;
     switch (animation) {
-        case 1: step = static_cast<int>(step) / 4; break;
-        case 2: step = base::RoundHalfEven(step * 1.2); break;
-        case 3: step = base::RoundHalfEven(step * 3.5); break;
-        default: break;
+        case 1:
+            step = static_cast<int>(step) / 4;
+            break;
+        case 2:
+            step = base::RoundHalfEven(step * 1.2);
+            break;
+        case 3:
+            step = base::RoundHalfEven(step * 3.5);
+            break;
+        default:
+            break;
     }
     return static_cast<std::int16_t>(step);
 }

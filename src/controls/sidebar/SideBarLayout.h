@@ -14,26 +14,24 @@
 namespace controls::sidebar {
 
 constexpr int kBoxLeft = 10;
-constexpr int kFirstHeaderTop = 9;       // the layout starts at 15, the header box 6 px above
-constexpr int kHeaderOverhang = 6;       // rows of the header box above its coloured band
+constexpr int kFirstHeaderTop = 9;  // the layout starts at 15, the header box 6 px above
+constexpr int kHeaderOverhang = 6;  // rows of the header box above its coloured band
 constexpr int kItemRowHeight = 24;
 constexpr int kItemsTopMargin = 8;
 constexpr int kItemsBottomMargin = 6;
 constexpr int kGroupGap = 11;
 constexpr int kThemedGroupGap = 9;
-constexpr int kScrollUnit = 10;          // content pixels per scroll-bar unit
+constexpr int kScrollUnit = 10;  // content pixels per scroll-bar unit
 constexpr int kMinWidthPixels = 201;
-constexpr int kMaxWidthTwips = 3252;     // width held while the alignment rule forced left
-constexpr int kNormalBand = 160;         // shaded end of a normal header
+constexpr int kMaxWidthTwips = 3252;  // width held while the alignment rule forced left
+constexpr int kNormalBand = 160;      // shaded end of a normal header
 constexpr int kTextIndentWithIcon = 36;
 constexpr int kDetailPictureSize = 100;
 
 int HeaderHeightPixels(std::int32_t headerHeight);
 // Box width from C, the left edge of the scroll bar (or the component's width).
 inline int BoxWidth(int c) { return c - 19; }
-inline int ItemsBoxHeight(int itemCount) {
-    return kItemRowHeight * itemCount + kItemsBottomMargin;
-}
+inline int ItemsBoxHeight(int itemCount) { return kItemRowHeight * itemCount + kItemsBottomMargin; }
 inline int ItemRowTop(int item) { return kItemsTopMargin + kItemRowHeight * item; }
 // Top of the clickable part of a header box.
 int ClickableTop(std::int32_t headerHeight);

@@ -70,8 +70,18 @@ struct NewItem {
 
 // Codes of the one setter every Set... method goes through.
 enum class SetCode {
-    DetailCaption = 0, DetailPicture, DetailTitle, GroupBigIcon, GroupTitle, ItemActive,
-    ItemCaption, ItemBackgroundPicture, ItemHyperlink, ItemSmallIcon, ItemTag, ToolTipText,
+    DetailCaption = 0,
+    DetailPicture,
+    DetailTitle,
+    GroupBigIcon,
+    GroupTitle,
+    ItemActive,
+    ItemCaption,
+    ItemBackgroundPicture,
+    ItemHyperlink,
+    ItemSmallIcon,
+    ItemTag,
+    ToolTipText,
     WindowState
 };
 

@@ -43,8 +43,7 @@ void Outline(HDC dc, const RECT& r, COLORREF colour) {
     FrameRect(dc, &r, brush.get());
 }
 
-void DrawPicture(const forms::Picture& p, HDC dc, int x, int y, int w, int h,
-                 DWORD rop = SRCCOPY) {
+void DrawPicture(const forms::Picture& p, HDC dc, int x, int y, int w, int h, DWORD rop = SRCCOPY) {
     if (!p.IsEmpty()) {
         p.Render(dc, RECT{x, y, x + w, y + h}, {}, rop);
     }
@@ -58,17 +57,17 @@ void PaintClassicButton(PaintContext& ctx, const SideBarGroup& g, SideBarBox& bo
     const int state = g.HeaderState;
     const forms::Color outline = state == kHeaderNormal ? f.ButtonUpColor : f.ButtonHoverColor;
     const forms::Color fill = state == kHeaderPressed ? f.ButtonDownColor : f.ButtonBackColor;
-    const forms::Color chevron = state == kHeaderNormal  ? f.ArrowUpColor
-                                 : state == kHeaderHot ? f.ArrowHoverColor
-                                                       : f.ArrowDownColor;
+    const forms::Color chevron = state == kHeaderNormal ? f.ArrowUpColor
+                                 : state == kHeaderHot  ? f.ArrowHoverColor
+                                                        : f.ArrowDownColor;
     HDC dc = box.Dc();
     const int slot = (special ? 3 : 0) + std::clamp(state, 1, 3) - 1;
     if (p.AllButtonPicturesSet() && ctx.buttonMask) {
         const POINT at = ButtonPictureCorner(ctx.c, p.HeaderHeight);
-        BitBlt(dc, at.x, at.y, kButtonPictureSize, kButtonPictureSize, ctx.buttonMask->Dc(), 0,
-               0, SRCAND);
-        DrawPicture(p.ButtonPictures[slot], dc, at.x, at.y, kButtonPictureSize,
-                    kButtonPictureSize, SRCPAINT);
+        BitBlt(dc, at.x, at.y, kButtonPictureSize, kButtonPictureSize, ctx.buttonMask->Dc(), 0, 0,
+               SRCAND);
+        DrawPicture(p.ButtonPictures[slot], dc, at.x, at.y, kButtonPictureSize, kButtonPictureSize,
+                    SRCPAINT);
     } else {
         const POINT o = CircleCentre(ctx.c, p.HeaderHeight);
         forms::GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, Rgb(outline)));
@@ -104,8 +103,8 @@ void PaintHeaderButton(PaintContext& ctx, const SideBarGroup& g, SideBarBox& box
 void PaintHeaderCaption(PaintContext& ctx, SideBarGroup& g, SideBarBox& box) {
     const SideBarProperties& p = *ctx.props;
     const ColorFamily& f = p.Family(g.Kind == kSpecialGroup);
-    const forms::Color colour = g.HeaderState == kHeaderNormal ? f.HeaderForeColor
-                                                               : f.HeaderHoverColor;
+    const forms::Color colour =
+        g.HeaderState == kHeaderNormal ? f.HeaderForeColor : f.HeaderHoverColor;
     forms::GdiObject<HFONT> bold = Variant(ctx.BoxFont(), true, false);
     const int t = TextHeight(ctx.font, g.Title);
     const RECT r = TitleRect(!g.BigIcon.IsEmpty(), g.WindowState == kFixed, ctx.c, box.Height(), t);
@@ -190,12 +189,11 @@ void FillGradient(HDC dc, RECT r, forms::Color start, forms::Color end, bool ban
     }
     const COLORREF a = Rgb(start);
     const COLORREF b = Rgb(end);
-    TRIVERTEX v[2] = {{x1, r.top, static_cast<COLOR16>(GetRValue(a) * 257),
-                       static_cast<COLOR16>(GetGValue(a) * 257),
-                       static_cast<COLOR16>(GetBValue(a) * 257), 0},
-                      {r.right, r.bottom, static_cast<COLOR16>(GetRValue(b) * 257),
-                       static_cast<COLOR16>(GetGValue(b) * 257),
-                       static_cast<COLOR16>(GetBValue(b) * 257), 0}};
+    TRIVERTEX v[2] = {
+        {x1, r.top, static_cast<COLOR16>(GetRValue(a) * 257),
+         static_cast<COLOR16>(GetGValue(a) * 257), static_cast<COLOR16>(GetBValue(a) * 257), 0},
+        {r.right, r.bottom, static_cast<COLOR16>(GetRValue(b) * 257),
+         static_cast<COLOR16>(GetGValue(b) * 257), static_cast<COLOR16>(GetBValue(b) * 257), 0}};
     GRADIENT_RECT mesh{1, 0};
     GradientFill(dc, v, 2, &mesh, 1, GRADIENT_FILL_RECT_H);
 }
@@ -227,8 +225,7 @@ void PaintHeader(PaintContext& ctx, SideBarGroup& g, SideBarBox& box, int layout
 }
 
 // The items box's (or detail pane's) border and gradient, or its theme part.
-void PaintItemsBackground(PaintContext& ctx, const SideBarGroup& g, SideBarBox& box,
-                          bool special) {
+void PaintItemsBackground(PaintContext& ctx, const SideBarGroup& g, SideBarBox& box, bool special) {
     const SideBarProperties& p = *ctx.props;
     const int w = box.Width();
     const int h = box.Height();
@@ -277,8 +274,7 @@ void PaintItems(PaintContext& ctx, SideBarGroup& g, SideBarBox& box) {
         if (tab != std::string::npos) {
             const std::string_view caption = it.Caption;
             part(caption.substr(0, tab), LeftColumn(x, top, w, bottom), DT_WORD_ELLIPSIS);
-            part(caption.substr(tab + 1), RightColumn(top, w, bottom),
-                 DT_WORD_ELLIPSIS | DT_RIGHT);
+            part(caption.substr(tab + 1), RightColumn(top, w, bottom), DT_WORD_ELLIPSIS | DT_RIGHT);
             right = w - 10;
         } else {
             part(it.Caption, RECT{x, top, w - 10, bottom}, DT_WORD_ELLIPSIS);
@@ -306,8 +302,7 @@ void PaintDetail(PaintContext& ctx, const SideBarGroup& g, SideBarBox& box,
     if (!g.DetailTitle.empty()) {
         forms::GdiObject<HFONT> bold = Variant(ctx.BoxFont(), true, false);
         Text(box.Dc(), bold.get(), colour, g.DetailTitle,
-             RECT{10, top, w - 10, top + TextHeight(bold.get(), g.DetailTitle)},
-             DT_WORD_ELLIPSIS);
+             RECT{10, top, w - 10, top + TextHeight(bold.get(), g.DetailTitle)}, DT_WORD_ELLIPSIS);
     }
     if (!wrapped.empty()) {
         forms::GdiObject<HFONT> plain = Variant(ctx.BoxFont(), false, false);

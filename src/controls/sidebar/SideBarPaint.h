@@ -18,12 +18,12 @@ struct PaintContext {
     HWND hwnd = nullptr;
     SideBarTheme* theme = nullptr;  // null while UseWindowTheme is off
     const SideBarProperties* props = nullptr;
-    HFONT font = nullptr;           // the component's own font: text heights, hit widths
-    HFONT boxFont = nullptr;        // the font the group's boxes took when it was added
+    HFONT font = nullptr;     // the component's own font: text heights, hit widths
+    HFONT boxFont = nullptr;  // the font the group's boxes took when it was added
     const SideBarBox* background = nullptr;
     const SideBarBox* buttonMask = nullptr;
-    int c = 0;                      // right edge of the area the groups may use
-    bool themeDrawn = false;        // result of the last theme drawing call
+    int c = 0;                // right edge of the area the groups may use
+    bool themeDrawn = false;  // result of the last theme drawing call
 
     HFONT BoxFont() const { return boxFont ? boxFont : font; }
 };

@@ -21,8 +21,7 @@ constexpr ColorKey kPlainColors[] = {
     {"GradientBackColor", &SideBarProperties::GradientBackColor, nullptr},
     {"GradientNormalHeaderBackColor", &SideBarProperties::GradientNormalHeaderBackColor, nullptr},
     {"GradientNormalItemBackColor", &SideBarProperties::GradientNormalItemBackColor, nullptr},
-    {"GradientSpecialHeaderBackColor", &SideBarProperties::GradientSpecialHeaderBackColor,
-     nullptr},
+    {"GradientSpecialHeaderBackColor", &SideBarProperties::GradientSpecialHeaderBackColor, nullptr},
     {"GradientSpecialItemBackColor", &SideBarProperties::GradientSpecialItemBackColor, nullptr},
 };
 
@@ -76,19 +75,37 @@ void ForEachColor(SideBarProperties& p, F f) {
 }  // namespace
 
 ColorFamily NormalDefaults() {
-    return {.ArrowDownColor = 0xC65D21, .ArrowHoverColor = 0xC65D21, .ArrowUpColor = 0xFF8E42,
-            .ButtonBackColor = 0xFFFFFF, .ButtonDownColor = 0xF0CDC0, .ButtonHoverColor = 0xF09D90,
-            .ButtonUpColor = 0xF0CDC0, .HeaderBackColor = 0xFFFFFF, .HeaderForeColor = 0xC65D21,
-            .HeaderHoverColor = 0xFF8E42, .ItemBackColor = 0xF7DFD6, .ItemBorderColor = 0xFFFFFF,
-            .ItemForeColor = 0xC65D21, .ItemHoverColor = 0xFF8E42};
+    return {.ArrowDownColor = 0xC65D21,
+            .ArrowHoverColor = 0xC65D21,
+            .ArrowUpColor = 0xFF8E42,
+            .ButtonBackColor = 0xFFFFFF,
+            .ButtonDownColor = 0xF0CDC0,
+            .ButtonHoverColor = 0xF09D90,
+            .ButtonUpColor = 0xF0CDC0,
+            .HeaderBackColor = 0xFFFFFF,
+            .HeaderForeColor = 0xC65D21,
+            .HeaderHoverColor = 0xFF8E42,
+            .ItemBackColor = 0xF7DFD6,
+            .ItemBorderColor = 0xFFFFFF,
+            .ItemForeColor = 0xC65D21,
+            .ItemHoverColor = 0xFF8E42};
 }
 
 ColorFamily SpecialDefaults() {
-    return {.ArrowDownColor = 0xFF8E42, .ArrowHoverColor = 0xFFFFFF, .ArrowUpColor = 0xFFFFFF,
-            .ButtonBackColor = 0xBC5215, .ButtonDownColor = 0xB24801, .ButtonHoverColor = 0xC6AD71,
-            .ButtonUpColor = 0xC67D41, .HeaderBackColor = 0xBC5215, .HeaderForeColor = 0xFFFFFF,
-            .HeaderHoverColor = 0xFF8E42, .ItemBackColor = 0xF7DFD6, .ItemBorderColor = 0xFFFFFF,
-            .ItemForeColor = 0xC65D21, .ItemHoverColor = 0xFF8E42};
+    return {.ArrowDownColor = 0xFF8E42,
+            .ArrowHoverColor = 0xFFFFFF,
+            .ArrowUpColor = 0xFFFFFF,
+            .ButtonBackColor = 0xBC5215,
+            .ButtonDownColor = 0xB24801,
+            .ButtonHoverColor = 0xC6AD71,
+            .ButtonUpColor = 0xC67D41,
+            .HeaderBackColor = 0xBC5215,
+            .HeaderForeColor = 0xFFFFFF,
+            .HeaderHoverColor = 0xFF8E42,
+            .ItemBackColor = 0xF7DFD6,
+            .ItemBorderColor = 0xFFFFFF,
+            .ItemForeColor = 0xC65D21,
+            .ItemHoverColor = 0xFF8E42};
 }
 
 bool SideBarProperties::AllButtonPicturesSet() const {

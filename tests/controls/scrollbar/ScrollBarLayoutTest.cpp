@@ -17,8 +17,8 @@ TEST(ScrollBarLayout, ProportionalThumbRoundsHalvesToEven) {
     const ScrollRange r{.min = 0, .max = 100, .value = 50, .largeChange = 10};
     const ScrollParts p = Placed(17, 17, 200, r);
     EXPECT_EQ(p.TrackLength(), 166);
-    EXPECT_EQ(p.thumbSize, 15);   // 166 / 11
-    EXPECT_EQ(p.thumbPos, 92);    // 92.5 to even
+    EXPECT_EQ(p.thumbSize, 15);  // 166 / 11
+    EXPECT_EQ(p.thumbPos, 92);   // 92.5 to even
     EXPECT_EQ(ThumbPosToValue(p, r, 92), 50);
     EXPECT_EQ(p.thumb.top, 92);
     EXPECT_EQ(p.trackBefore.top, 17);

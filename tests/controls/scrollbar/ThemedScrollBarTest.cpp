@@ -157,10 +157,10 @@ TEST(ThemedScrollBarWindow, RangeSetsClampWithoutChange) {
     ThemedScrollBar& bar = w.Bar();
     bar.SetValue(60);
     bar.SetValue(60);
-    bar.SetValue(500);   // clamps to 100
-    bar.SetValue(100);   // same value again
-    bar.SetMax(30);      // lowers Value silently
-    bar.SetMin(50);      // becomes Max: 30
+    bar.SetValue(500);  // clamps to 100
+    bar.SetValue(100);  // same value again
+    bar.SetMax(30);     // lowers Value silently
+    bar.SetMin(50);     // becomes Max: 30
     EXPECT_EQ(bar.Min(), 30);
     EXPECT_EQ(bar.Value(), 30);
     bar.SetLargeChange(0);
@@ -195,8 +195,8 @@ TEST(ThemedScrollBarWindow, ThemedPiecesFollowHoverAndPress) {
     bar.SetEnabled(false);  // disabling also cancels the pointer mode, which repaints as well
     ASSERT_GE(theme.drawn.size(), 5u);
     theme.drawn.erase(theme.drawn.begin(), theme.drawn.end() - 5);
-    EXPECT_EQ(theme.drawn, (std::vector<std::pair<int, int>>{{1, 4}, {1, 8}, {7, 4}, {6, 4},
-                                                             {3, 4}}));
+    EXPECT_EQ(theme.drawn,
+              (std::vector<std::pair<int, int>>{{1, 4}, {1, 8}, {7, 4}, {6, 4}, {3, 4}}));
     bar.SetEnabled(true);
     SetCursorPos(2000, 2000);
     w.Tick(ThemedScrollBar::kHoverTimer);  // the cursor left the arrow
@@ -232,8 +232,8 @@ TEST(ThemedScrollBarPersistence, DefaultsAreNotStoredAndValuesComeBack) {
     const forms::PropertyBag saved = bar.SaveProperties();
     EXPECT_TRUE(saved.Contains("max"));
     EXPECT_TRUE(saved.Contains("LargeChange"));
-    for (const char* key : {"Enabled", "Min", "ShowButtons", "SmallChange", "Orientation",
-                            "Value"}) {
+    for (const char* key :
+         {"Enabled", "Min", "ShowButtons", "SmallChange", "Orientation", "Value"}) {
         EXPECT_FALSE(saved.Contains(key)) << key;
     }
     EXPECT_EQ(saved.ReadLong("Max", 0), 100);

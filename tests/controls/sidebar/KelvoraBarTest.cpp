@@ -58,7 +58,8 @@ class BarWindow {
     void Build() {
         KelvoraBar& b = Bar();
         b.SetLocked(true);
-        for (const auto& [title, count] : {std::pair{"Images / Icons", 14}, {"Music / Video", 10}}) {
+        for (const auto& [title, count] :
+             {std::pair{"Images / Icons", 14}, {"Music / Video", 10}}) {
             const std::int16_t g = b.AddNormalGroup(title, "Formats\tfound");
             for (int i = 0; i < count; ++i) {
                 const std::string code = "F" + std::to_string(i);
@@ -169,7 +170,10 @@ TEST(KelvoraBarInput, HeaderClicksRaiseEventsInOrder) {
         Log events;
     } cases[] = {
         {"expanded", 0, 0, false, {"MouseDown", "Expand 0", "MouseUp", "GroupClick 0 1"}},
-        {"collapsed", 0, 1, false,
+        {"collapsed",
+         0,
+         1,
+         false,
          {"MouseDown", "Collapse 0", "MouseUp", "GroupClick 0 0", "Expand 0"}},
         {"fixed", 0, 2, false, {"MouseDown", "MouseUp", "GroupClick 0 2"}},
         {"right button", 0, 0, true, {"MouseDown", "MouseUp"}},
@@ -402,8 +406,8 @@ TEST(KelvoraBarProperties, ButtonPicturesCountOnlyWhenAllSixAreSet) {
     KelvoraBar& b = w.Bar();
     HBITMAP bits = CreateBitmap(19, 19, 1, 32, nullptr);
     const forms::Picture pic = forms::Picture::FromBitmap(bits);
-    const char* names[] = {"NormalButtonPictureUp",  "NormalButtonPictureHover",
-                           "NormalButtonPictureDown", "SpecialButtonPictureUp",
+    const char* names[] = {"NormalButtonPictureUp",     "NormalButtonPictureHover",
+                           "NormalButtonPictureDown",   "SpecialButtonPictureUp",
                            "SpecialButtonPictureHover", "SpecialButtonPictureDown"};
     for (int i = 0; i < 5; ++i) {
         EXPECT_TRUE(b.SetButtonPicture(names[i], pic));

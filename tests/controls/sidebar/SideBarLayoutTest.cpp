@@ -12,8 +12,8 @@ TEST(SideBarLayout, ScrollMaximumDropsThePartialUnit) {
         int content, height;
         bool themed;
         int max;
-    } cases[] = {{700, 700, false, 0}, {709, 700, false, 0}, {725, 700, false, 2},
-                 {708, 700, true, 1}};
+    } cases[] = {
+        {700, 700, false, 0}, {709, 700, false, 0}, {725, 700, false, 2}, {708, 700, true, 1}};
     for (const Case& c : cases) {
         EXPECT_EQ(CalcScrollMax(c.content, c.height, c.themed), c.max) << c.content;
     }
