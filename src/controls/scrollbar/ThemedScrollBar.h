@@ -58,6 +58,8 @@ class ThemedScrollBar : public forms::UserControl, private services::SubclassOwn
 
     // The theme it draws with (the system's unless a test sets one); detection runs again.
     void SetTheme(scrollbar::ScrollBarTheme* theme);
+    // Real window timers (tests turn them off and send WM_TIMER themselves).
+    void UseWindowTimers(bool on) { windowTimers_ = on; }
     // Inspection for tests and hosts.
     const scrollbar::ScrollParts& Parts() const { return parts_; }
     const scrollbar::ScrollLook& Look() const { return look_; }
@@ -114,6 +116,7 @@ class ThemedScrollBar : public forms::UserControl, private services::SubclassOwn
     bool stylesPossible_ = false;
     bool useVisualStyles_ = false;
     unsigned timers_ = 0;
+    bool windowTimers_ = true;
     forms::GdiObject<HBRUSH> trackBrush_;
     scrollbar::ScrollBarTheme* theme_;
     services::cMessageHook hook_;

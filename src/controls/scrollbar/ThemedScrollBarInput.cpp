@@ -30,7 +30,9 @@ bool Holds(const RECT& r, POINT pt) {
 int ThemedScrollBar::Along(POINT pt) const { return orientation_ == kVertical ? pt.y : pt.x; }
 
 void ThemedScrollBar::StartTimer(UINT_PTR id, UINT ms) {
-    SetTimer(Hwnd(), id, ms, nullptr);
+    if (windowTimers_) {
+        SetTimer(Hwnd(), id, ms, nullptr);
+    }
     timers_ |= 1u << id;
 }
 

@@ -39,6 +39,13 @@ void KelvoraBar::SetSoundPlayer(ClickSoundPlayer* player) {
     sounds_ = player ? player : &SystemClickSoundPlayer();
 }
 
+void KelvoraBar::UseWindowTimers(bool on) {
+    windowTimers_ = on;
+    if (scroll_) {
+        scroll_->UseWindowTimers(on);
+    }
+}
+
 void KelvoraBar::MakeChildren() {
     if (scroll_) {
         return;

@@ -133,7 +133,7 @@ class KelvoraBar : public forms::UserControl, private services::SubclassOwner {
     // window timers for the animation (tests turn them off and send WM_TIMER themselves).
     void SetTheme(sidebar::SideBarTheme* theme);
     void SetSoundPlayer(sidebar::ClickSoundPlayer* player);
-    void UseWindowTimers(bool on) { windowTimers_ = on; }
+    void UseWindowTimers(bool on);
 
     // Inspection, for tests and hosts.
     const sidebar::SideBarModel& Model() const { return model_; }

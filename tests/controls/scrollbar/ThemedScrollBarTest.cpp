@@ -42,6 +42,7 @@ class BarWindow {
         form_.Load();
         form_.Show();
         forms::PumpPendingMessages();
+        Bar().UseWindowTimers(false);
         Bar().onChange = [this] { log.push_back("Change " + std::to_string(Bar().Value())); };
         Bar().onScroll = [this] { log.push_back("Scroll " + std::to_string(Bar().Value())); };
     }
