@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -336,6 +338,36 @@ TEST(KelvoraBarPaint, ClassicButtonCircleAndChevrons) {
     EXPECT_EQ(b.HeaderBox(0).Pixel(177 + 1, 4 + 11), RGB(0, 0, 255));
     b.SetWindowState(0, 2);
     EXPECT_NE(b.HeaderBox(0).Pixel(184, 22), RGB(255, 0, 0));  // fixed: no button
+}
+
+TEST(KelvoraBarPaint, SwapTallHeadersAndCustomButtonPictures) {
+    BarWindow w;
+    KelvoraBar& b = w.Bar();
+    b.SetColor("NormalHeaderBackColor", 0x0000FF);
+    b.SetGradientSwap(true);  // the shaded band moves to the left end
+    EXPECT_NE(b.HeaderBox(0).Pixel(20, 28), RGB(255, 0, 0));
+    EXPECT_EQ(b.HeaderBox(0).Pixel(190, 28), RGB(255, 0, 0));
+    b.SetHeaderHeight(1);
+    EXPECT_EQ(b.HeaderBox(0).Height(), 38);
+    EXPECT_EQ(b.ItemsBox(0).Top(), 9 + 38);
+    // Six custom pictures replace the circle; the picture shows through the mask's disc.
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 19, 19, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP green = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    std::fill_n(static_cast<std::uint32_t*>(bits), 19 * 19, 0x0000FF00u);
+    const forms::Picture pic = forms::Picture::FromBitmap(green);
+    for (const char* n :
+         {"NormalButtonPictureUp", "NormalButtonPictureHover", "NormalButtonPictureDown",
+          "SpecialButtonPictureUp", "SpecialButtonPictureHover", "SpecialButtonPictureDown"}) {
+        b.SetButtonPicture(n, pic);
+    }
+    // Tall headers put the picture at (C - 45, 13): its centre is (C - 36, 22), and the box is
+    // C - 19 wide (the taller content now needs the scroll bar).
+    const int centreX = b.HeaderBox(0).Width() - 17;
+    EXPECT_TRUE(b.ScrollBar().Visible());
+    EXPECT_EQ(b.HeaderBox(0).Pixel(centreX - 7, 22), RGB(0, 255, 0));  // left of the chevrons
+    EXPECT_NE(b.HeaderBox(0).Pixel(centreX - 9, 13), RGB(0, 255, 0));  // outside the disc
 }
 
 TEST(KelvoraBarProperties, LockedBatchesPaintOnce) {
