@@ -1,0 +1,70 @@
+#pragma once
+// A 32-bit top-down DIB section with its own memory DC, for painting tests that read pixels.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <ostream>
+
+namespace controls::toolbar::testing {
+
+class DibSurface {
+public:
+    DibSurface(int width, int height, COLORREF clear = RGB(1, 2, 3))
+        : width_(width), height_(height) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        dc_ = CreateCompatibleDC(nullptr);
+        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+        previous_ = SelectObject(dc_, bitmap_);
+        Clear(clear);
+    }
+    ~DibSurface() {
+        SelectObject(dc_, previous_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    DibSurface(const DibSurface&) = delete;
+    DibSurface& operator=(const DibSurface&) = delete;
+
+    HDC Dc() const { return dc_; }
+
+    void Clear(COLORREF c) {
+        GdiFlush();
+        for (int i = 0; i < width_ * height_; ++i) {
+            Raw()[i] = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+        }
+    }
+    // The colour at (x, y), red in the low byte.
+    COLORREF At(int x, int y) const {
+        GdiFlush();
+        const std::uint32_t v = Raw()[y * width_ + x];
+        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+    }
+
+private:
+    std::uint32_t* Raw() const { return static_cast<std::uint32_t*>(bits_); }
+
+    int width_, height_;
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ previous_ = nullptr;
+    void* bits_ = nullptr;
+};
+
+// Prints a colour as (r, g, b) in failure messages.
+struct Rgb {
+    COLORREF c;
+    bool operator==(const Rgb& o) const { return c == o.c; }
+};
+inline std::ostream& operator<<(std::ostream& os, const Rgb& v) {
+    return os << "(" << int(GetRValue(v.c)) << ", " << int(GetGValue(v.c)) << ", "
+              << int(GetBValue(v.c)) << ")";
+}
+
+}  // namespace controls::toolbar::testing
