@@ -1,0 +1,199 @@
+// Button looks, frames, separators, icons and the chevron button, probed on a DIB.
+
+#include "controls/toolbar/ToolbarPainter.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "DibSurface.h"
+#include "controls/toolbar/ToolbarPrimitives.h"
+
+namespace controls::toolbar {
+namespace {
+
+using testing::DibSurface;
+using testing::Rgb;
+
+constexpr COLORREF kBack = RGB(1, 2, 3);
+constexpr COLORREF kIconColour = RGB(0, 160, 0);
+
+forms::Picture SolidBitmap(int w, int h, COLORREF c) {
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    ReleaseDC(nullptr, screen);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const RECT r{0, 0, w, h};
+    HBRUSH brush = CreateSolidBrush(c);
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return forms::Picture::FromBitmap(bitmap);
+}
+
+// One button at (10, 10) of 32 x 32 on a 60 x 60 surface, with an empty caption.
+struct Bar {
+    ToolbarProperties props;
+    ButtonList buttons;
+    std::vector<int> chevron;
+    DibSurface surface{60, 60, kBack};
+    PaintState state{.props = &props, .buttons = &buttons, .chevronButtons = &chevron,
+                     .controlWidth = 60, .controlHeight = 60};
+
+    explicit Bar(int mode) {
+        props.ButtonsMode = mode;
+        props.ButtonsBackColor = RGB(100, 100, 100);
+        props.HoverColor = RGB(0, 0, 200);
+        buttons[1].X = 10;
+        buttons[1].Y = 10;
+        buttons[1].Caption = "";
+    }
+    void Paint() {
+        ToolbarPainter painter(surface.Dc(), {60, 60}, false, state);
+        painter.PaintItems();
+    }
+    COLORREF At(int x, int y) const { return surface.At(x, y); }
+};
+
+TEST(ToolbarPainter, FlatLooksShowNothingUntilHot) {
+    for (const int mode : {0, 4}) {
+        Bar bar(mode);
+        bar.Paint();
+        for (const auto& [x, y] : {std::pair{10, 10}, {11, 11}, {25, 25}, {41, 41}}) {
+            EXPECT_EQ(Rgb{bar.At(x, y)}, Rgb{kBack}) << "mode " << mode << " at " << x << "," << y;
+        }
+        bar.state.buttonIndex = 1;
+        bar.Paint();
+        const int edge = mode == 0 ? 10 : 11;  // the frame's edge, the hover rectangle's pen
+        EXPECT_NE(Rgb{bar.At(edge, edge)}, Rgb{kBack}) << "mode " << mode << " hot";
+    }
+}
+
+TEST(ToolbarPainter, HoverRectangleOfModeFour) {
+    Bar bar(4);
+    bar.state.buttonIndex = 1;
+    bar.Paint();
+    EXPECT_EQ(Rgb{bar.At(11, 11)}, Rgb{DarkTone(RGB(0, 0, 200))}) << "pen";
+    EXPECT_EQ(Rgb{bar.At(39, 39)}, Rgb{DarkTone(RGB(0, 0, 200))}) << "last pen pixel";
+    EXPECT_EQ(Rgb{bar.At(40, 40)}, Rgb{kBack}) << "right and bottom exclusive";
+    EXPECT_EQ(Rgb{bar.At(20, 20)}, Rgb{LightTone(RGB(0, 0, 200))}) << "hot fill";
+    bar.buttons[1].Pressed = true;
+    bar.Paint();
+    EXPECT_EQ(Rgb{bar.At(20, 20)}, Rgb{RGB(0, 0, 200)}) << "pressed fill";
+}
+
+TEST(ToolbarPainter, ClassicFrameOfModeThreeRaisedAndPressed) {
+    Bar bar(3);
+    bar.Paint();
+    const COLORREF face = RGB(100, 100, 100);
+    EXPECT_EQ(Rgb{bar.At(10, 10)}, Rgb{face}) << "outer top-left";
+    EXPECT_EQ(Rgb{bar.At(11, 11)}, Rgb{LightTone(face)}) << "inner top-left";
+    EXPECT_EQ(Rgb{bar.At(41, 41)}, Rgb{0}) << "outer bottom-right";
+    EXPECT_EQ(Rgb{bar.At(40, 40)}, Rgb{DarkTone(face)}) << "inner bottom-right";
+    bar.buttons[1].Pressed = true;
+    bar.Paint();
+    EXPECT_EQ(Rgb{bar.At(10, 10)}, Rgb{0});
+    EXPECT_EQ(Rgb{bar.At(11, 11)}, Rgb{DarkTone(face)});
+    EXPECT_EQ(Rgb{bar.At(41, 41)}, Rgb{face});
+}
+
+TEST(ToolbarPainter, ButtonGradientSkipsTheFirstRowAndColumnOfABorderlessBar) {
+    Bar bar(1);
+    bar.props.ButtonsGradient = 3;
+    bar.props.ButtonsGradientCol = RGB(255, 255, 0);
+    bar.Paint();
+    EXPECT_EQ(Rgb{bar.At(11, 11)}, Rgb{RGB(255, 255, 0)}) << "filled from the gradient colour";
+    bar.buttons[1].X = 0;
+    bar.surface.Clear(kBack);
+    bar.Paint();
+    EXPECT_EQ(Rgb{bar.At(11, 20)}, Rgb{kBack}) << "x = 0: no fill";
+}
+
+TEST(ToolbarPainter, IconsLiftWhenHotAndSinkWhenPressed) {
+    struct Case {
+        const char* what;
+        int mode;
+        bool hot, pressed;
+        int iconLeft;     // where the icon's top-left pixel lands
+        int shadowRight;  // bottom-right pixel of the grey shadow, or 0 for none
+    } cases[] = {
+        {"mode 3 normal", 3, false, false, 22, 0},
+        {"mode 3 pressed", 3, false, true, 23, 0},
+        {"mode 4 hot", 4, true, false, 21, 30},
+        {"mode 4 pressed", 4, true, true, 22, 0},
+    };
+    for (const Case& c : cases) {
+        Bar bar(c.mode);
+        bar.buttons[1].Icon = SolidBitmap(8, 8, kIconColour);
+        bar.buttons[1].Pressed = c.pressed;
+        bar.state.buttonIndex = c.hot ? 1 : -1;
+        bar.Paint();
+        EXPECT_EQ(Rgb{bar.At(c.iconLeft, c.iconLeft)}, Rgb{kIconColour}) << c.what;
+        EXPECT_NE(Rgb{bar.At(c.iconLeft - 1, c.iconLeft - 1)}, Rgb{kIconColour}) << c.what;
+        if (c.shadowRight) {
+            EXPECT_EQ(Rgb{bar.At(c.shadowRight, c.shadowRight)}, Rgb{RGB(128, 128, 128)})
+                << c.what;
+        }
+    }
+}
+
+TEST(ToolbarPainter, DisabledControlGreysIconsAndCaptions) {
+    Bar bar(1);
+    bar.buttons[1].Icon = SolidBitmap(8, 8, RGB(240, 30, 0));
+    bar.buttons[1].Caption = "WWW";
+    bar.buttons[1].IconAllignment = 0;
+    bar.props.ForeColor = RGB(0, 0, 255);
+    bar.props.Enabled = false;
+    bar.Paint();
+    EXPECT_EQ(Rgb{bar.At(22, 16)}, Rgb{RGB(90, 90, 90)}) << "grey-scale icon";
+    const COLORREF grey = GetSysColor(COLOR_GRAYTEXT);
+    bool greyText = false, blueText = false;
+    for (int y = 28; y < 42; ++y) {
+        for (int x = 10; x < 42; ++x) {
+            greyText |= bar.At(x, y) == grey;
+            blueText |= bar.At(x, y) == RGB(0, 0, 255);
+        }
+    }
+    EXPECT_TRUE(greyText);
+    EXPECT_FALSE(blueText);
+}
+
+TEST(ToolbarPainter, SeparatorGrooveInTheBarsOwnColour) {
+    Bar bar(3);
+    bar.props.BackColor = RGB(200, 200, 200);
+    bar.buttons.Resize(2);
+    bar.buttons[2].Type = 1;
+    bar.buttons[2].X = 42;
+    bar.buttons[2].Y = 10;
+    bar.Paint();
+    EXPECT_EQ(Rgb{bar.At(47, 12)}, Rgb{DarkTone(RGB(200, 200, 200))});
+    EXPECT_EQ(Rgb{bar.At(48, 12)}, Rgb{LightTone(RGB(200, 200, 200))});
+    EXPECT_EQ(Rgb{bar.At(47, 38)}, Rgb{kBack}) << "ends 4 pixels above the bottom";
+    bar.surface.Clear(kBack);
+    bar.props.ShowSeperator = false;
+    bar.Paint();
+    EXPECT_EQ(Rgb{bar.At(47, 12)}, Rgb{kBack});
+}
+
+TEST(ToolbarPainter, ChevronButtonOpensThePopupOnlyWhenPressed) {
+    Bar bar(3);
+    bar.chevron = {1};
+    bar.buttons[1].InChevron = true;
+    struct Case {
+        int index;
+        bool down, opens;
+    } cases[] = {{0, true, true}, {0, false, false}, {-1, true, false}};
+    for (const Case& c : cases) {
+        bar.state.buttonIndex = c.index;
+        bar.state.mouseIsDown = c.down;
+        ToolbarPainter painter(bar.surface.Dc(), {60, 60}, false, bar.state);
+        EXPECT_EQ(painter.PaintItems(), c.opens) << c.index << " " << c.down;
+    }
+    EXPECT_EQ(Rgb{bar.At(25, 25)}, Rgb{kBack}) << "a button in the popup is not drawn on the bar";
+    EXPECT_NE(Rgb{bar.At(48, 28)}, Rgb{kBack}) << "chevron frame at the right end";
+}
+
+}  // namespace
+}  // namespace controls::toolbar
