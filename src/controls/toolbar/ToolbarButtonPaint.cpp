@@ -76,12 +76,24 @@ void ToolbarPainter::DrawButton(int index, const forms::Picture& icon, const std
     };
     Slot slot{};
     switch (placement) {
-        case 0: slot = {{x + p, y + p, w, ih}, {x, y + ih, w, h - ih}, caption, 1}; break;
-        case 1: slot = {{x + p, y + p + h - ih, w, ih}, {x, y, w, h - ih}, caption, -1}; break;
-        case 2: slot = {{x + p, y + p, iw, h}, {x + iw, y, w - iw, h}, caption + " ", 0}; break;
-        case 3: slot = {{x + p + w - iw, y + p, iw, h}, {x, y, w - iw, h}, " " + caption, 0}; break;
-        case 4: slot = {{x + p, y + p, w, h}, {x, y, w, h}, caption, 0}; break;
-        default: DrawDesignModeIndex(x, y, index); return;
+        case 0:
+            slot = {{x + p, y + p, w, ih}, {x, y + ih, w, h - ih}, caption, 1};
+            break;
+        case 1:
+            slot = {{x + p, y + p + h - ih, w, ih}, {x, y, w, h - ih}, caption, -1};
+            break;
+        case 2:
+            slot = {{x + p, y + p, iw, h}, {x + iw, y, w - iw, h}, caption + " ", 0};
+            break;
+        case 3:
+            slot = {{x + p + w - iw, y + p, iw, h}, {x, y, w - iw, h}, " " + caption, 0};
+            break;
+        case 4:
+            slot = {{x + p, y + p, w, h}, {x, y, w, h}, caption, 0};
+            break;
+        default:
+            DrawDesignModeIndex(x, y, index);
+            return;
     }
     // RECTs here hold x, y, width and height.
     if (hasIcon) {
@@ -124,8 +136,8 @@ void ToolbarPainter::DrawTextLine(const std::string& line, RECT& r) {
         DrawTextA(dc_, line.c_str(), static_cast<int>(line.size()), &r, DT_CENTER);
         return;
     }
-    const int n = MultiByteToWideChar(CP_ACP, 0, line.data(), static_cast<int>(line.size()),
-                                      nullptr, 0);
+    const int n =
+        MultiByteToWideChar(CP_ACP, 0, line.data(), static_cast<int>(line.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(n), L'\0');
     MultiByteToWideChar(CP_ACP, 0, line.data(), static_cast<int>(line.size()), wide.data(), n);
     DrawTextW(dc_, wide.c_str(), n, &r, DT_CENTER);
@@ -166,8 +178,8 @@ void ToolbarPainter::DrawDesignModeIndex(int x, int y, int index) {
     }
     const std::int32_t mode = P().ButtonsMode;
     if (index == s_.buttonIndex && (mode == 0 || mode == 2 || mode == 3)) {
-        const int w = (*s_.buttons)[index].IsSeparator() ? P().ButtonsSeperatorWidth
-                                                         : P().ButtonsWidth;
+        const int w =
+            (*s_.buttons)[index].IsSeparator() ? P().ButtonsSeperatorWidth : P().ButtonsWidth;
         forms::SelectGuard keepBrush(dc_, GetStockObject(BLACK_BRUSH));
         Rectangle(dc_, x + 1, y + 1, x + w - 2, y + 4);
     }

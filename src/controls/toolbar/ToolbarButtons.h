@@ -33,7 +33,7 @@ struct ToolbarButton {
 [[noreturn]] void RaiseSubscriptOutOfRange();
 
 class ButtonList {
-public:
+   public:
     ButtonList() : buttons_(1) {}
 
     std::int32_t Count() const { return static_cast<std::int32_t>(buttons_.size()); }
@@ -51,7 +51,7 @@ public:
     void InsertTo(std::int32_t index, std::int32_t newIndex);
     void MoveTo(std::int32_t index, std::int32_t newIndex);
 
-private:
+   private:
     static std::size_t Slot(std::int32_t index) { return static_cast<std::size_t>(index - 1); }
     void Check(std::int32_t index) const;
 

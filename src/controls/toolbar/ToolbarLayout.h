@@ -38,8 +38,8 @@ POINT GetButtonPosition(const ButtonList& buttons, const LayoutSettings& s, int 
                         bool inChevron, bool& ok);
 
 struct LayoutResult {
-    bool heightSet = false;  // false: the pass failed before any height was known
-    int height = 0;          // pixels
+    bool heightSet = false;           // false: the pass failed before any height was known
+    int height = 0;                   // pixels
     std::vector<int> chevronButtons;  // button indexes, in order
     SIZE popupSize{0, 0};             // when chevronButtons is not empty
 };

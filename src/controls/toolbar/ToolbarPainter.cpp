@@ -125,8 +125,7 @@ void ToolbarPainter::DrawRoundedHover(forms::Color colour, int x, int y, int w, 
                      pressed ? P().ButtonsBackColor : P().ButtonsGradientCol, P().ButtonsGradient);
 }
 
-void ToolbarPainter::DrawRoundedGradientButton(int x, int y, int w, int h, bool hot,
-                                               bool pressed) {
+void ToolbarPainter::DrawRoundedGradientButton(int x, int y, int w, int h, bool hot, bool pressed) {
     int e = 2;
     DrawRounded(P().ButtonsBackColor, x, y, w, h, hot, pressed, e);
     if (pressed) {

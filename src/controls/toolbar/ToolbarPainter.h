@@ -31,7 +31,7 @@ struct PaintState {
 };
 
 class ToolbarPainter {
-public:
+   public:
     ToolbarPainter(HDC dc, SIZE surface, bool isPopup, const PaintState& s);
     ~ToolbarPainter();
     ToolbarPainter(const ToolbarPainter&) = delete;
@@ -55,7 +55,7 @@ public:
     void DrawSeparator(int index);
     void DrawDesignModeIndex(int x, int y, int index);
 
-private:
+   private:
     const ToolbarProperties& P() const { return *s_.props; }
     bool ButtonState(int index) const;
     void DrawBody(int x, int y, int& w, int& h, bool hot, bool state, int& press, int& lift);

@@ -1,8 +1,8 @@
 #include "controls/toolbar/ToolbarPrimitives.h"
 
 #include <cmath>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 
 #include "base/Rounding.h"
 #include "forms/Gdi.h"
@@ -119,11 +119,20 @@ void PaintGradientDib(HDC dc, int x, int y, int w, int h, COLORREF a, COLORREF b
         std::uint32_t* line = pixels.data() + static_cast<std::size_t>(h - 1 - row) * w;
         for (int col = 0; col < w; ++col) {
             switch (direction) {
-                case 1: line[col] = at(col); break;
-                case 3: line[col] = at(row); break;
-                case 5: line[col] = at(row + col); break;
-                case 6: line[col] = at(h - 1 - row + col); break;
-                default: break;
+                case 1:
+                    line[col] = at(col);
+                    break;
+                case 3:
+                    line[col] = at(row);
+                    break;
+                case 5:
+                    line[col] = at(row + col);
+                    break;
+                case 6:
+                    line[col] = at(h - 1 - row + col);
+                    break;
+                default:
+                    break;
             }
         }
     }

@@ -28,9 +28,9 @@ void ToolbarTip::Show(const TipArgs& args) {
         style |= TTS_BALLOON;
     }
     const HINSTANCE instance = forms::Application::Instance();
-    window_ = CreateWindowExA(0, "tooltips_class32", nullptr, style, CW_USEDEFAULT, CW_USEDEFAULT,
-                              CW_USEDEFAULT, CW_USEDEFAULT, args.surface, nullptr, instance,
-                              nullptr);
+    window_ =
+        CreateWindowExA(0, "tooltips_class32", nullptr, style, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, args.surface, nullptr, instance, nullptr);
     if (!window_) {
         return;
     }
@@ -50,8 +50,7 @@ void ToolbarTip::Show(const TipArgs& args) {
     const std::wstring title = Wide(args.title);
     // Only the four standard icons: any other number would be taken for an icon handle.
     const WPARAM icon = (args.icon >= 0 && args.icon <= 3) ? static_cast<WPARAM>(args.icon) : 0;
-    SendMessageW(window_, TTM_SETTITLEW, icon,
-                 reinterpret_cast<LPARAM>(title.c_str()));
+    SendMessageW(window_, TTM_SETTITLEW, icon, reinterpret_cast<LPARAM>(title.c_str()));
 }
 
 void ToolbarTip::Destroy() {

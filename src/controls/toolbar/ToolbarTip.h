@@ -24,7 +24,7 @@ struct TipArgs {
 };
 
 class ToolbarTip {
-public:
+   public:
     ToolbarTip() = default;
     ~ToolbarTip() { Destroy(); }
     ToolbarTip(const ToolbarTip&) = delete;
@@ -35,7 +35,7 @@ public:
     void Destroy();
     HWND Window() const { return window_; }
 
-private:
+   private:
     HWND window_ = nullptr;
     TTTOOLINFOW tool_{};
     std::wstring text_;  // the tool keeps a pointer to it

@@ -41,8 +41,8 @@ void VoToolBar::CreateSurfaces() {
     picMain_ = std::make_unique<forms::PictureBox>();
     picMain_->SetIdentity("picMain", -1);
     std::string error;
-    for (const auto& [key, value] : {std::pair{"BorderStyle", "0"}, {"AutoRedraw", "True"},
-                                     {"ScaleMode", "3"}}) {
+    for (const auto& [key, value] :
+         {std::pair{"BorderStyle", "0"}, {"AutoRedraw", "True"}, {"ScaleMode", "3"}}) {
         picMain_->SetProperty(key, value, error);
     }
     RECT client{};
@@ -69,6 +69,7 @@ void VoToolBar::ReadProperties(const forms::PropertyBag& bag) {
     CreateSurfaces();
     std::int32_t storedIndex = 0;
     toolbar::ReadToolbar(bag, Control::Font(), p_, buttons_, storedIndex);
+    Control::SetFont(p_.Font);
     buttonIndex_ = UserMode() ? -1 : 1;
     if (UserMode()) {
         StartRunTime();
@@ -96,34 +97,105 @@ void VoToolBar::Changed(std::string_view name, Effect effect) {
             backgroundValid_ = false;
             Redraw();
             break;
-        case Effect::Repaint: Redraw(); break;
-        case Effect::LayOut: LayOut(); break;
-        case Effect::None: break;
+        case Effect::Repaint:
+            Redraw();
+            break;
+        case Effect::LayOut:
+            LayOut();
+            break;
+        case Effect::None:
+            break;
     }
 }
 
-void VoToolBar::SetAppearance(std::int16_t v) { p_.Appearance = v; Changed("Appearance", Effect::Repaint); }
-void VoToolBar::SetBackColor(forms::Color v) { p_.BackColor = v; Changed("BackColor", Effect::NewBackground); }
-void VoToolBar::SetBorderStyle(std::int16_t v) { p_.BorderStyle = v; Changed("BorderStyle", Effect::LayOut); }
-void VoToolBar::SetEnabled(bool v) { p_.Enabled = v; Changed("Enabled", Effect::Repaint); }
-void VoToolBar::SetForeColor(forms::Color v) { p_.ForeColor = v; Changed("ForeColor", Effect::Repaint); }
-void VoToolBar::SetButtonsPerRow_Chev(std::int32_t v) { p_.ButtonsPerRow_Chev = v; Changed("ButtonsPerRow_Chev", Effect::LayOut); }
-void VoToolBar::SetShowChevron(bool v) { p_.ShowChevron = v; Changed("ShowChevron", Effect::None); }
-void VoToolBar::SetButtonsHeight(std::int32_t v) { p_.ButtonsHeight = v; Changed("ButtonsHeight", Effect::LayOut); }
-void VoToolBar::SetButtonsPerRow(std::int32_t v) { p_.ButtonsPerRow = v; Changed("ButtonsPerRow", Effect::LayOut); }
-void VoToolBar::SetButtonsWidth(std::int32_t v) { p_.ButtonsWidth = v; Changed("ButtonsWidth", Effect::LayOut); }
-void VoToolBar::SetButtonsSeperatorWidth(std::int32_t v) { p_.ButtonsSeperatorWidth = v; Changed("ButtonsSeperatorWidth", Effect::LayOut); }
-void VoToolBar::SetBackGround(const forms::Picture& v) { p_.BackGround = v; Changed("BackGround", Effect::NewBackground); }
-void VoToolBar::SetHoverColor(forms::Color v) { p_.HoverColor = v; Changed("HoverColor", Effect::Repaint); }
-void VoToolBar::SetToolTipBackCol(forms::Color v) { p_.ToolTipBackCol = v; Changed("ToolTipBackCol", Effect::None); }
-void VoToolBar::SetToolTipForeCol(forms::Color v) { p_.ToolTipForeCol = v; Changed("ToolTipForeCol", Effect::None); }
-void VoToolBar::SetTooTipStyle(std::int32_t v) { p_.TooTipStyle = v; Changed("TooTipStyle", Effect::None); }
-void VoToolBar::SetBackGradient(std::int32_t v) { p_.BackGradient = v; Changed("BackGradient", Effect::NewBackground); }
-void VoToolBar::SetBackGradientCol(forms::Color v) { p_.BackGradientCol = v; Changed("BackGradientCol", Effect::NewBackground); }
-void VoToolBar::SetShowSeperator(bool v) { p_.ShowSeperator = v; Changed("ShowSeperator", Effect::Repaint); }
-void VoToolBar::SetButtonsBackColor(forms::Color v) { p_.ButtonsBackColor = v; Changed("ButtonsBackColor", Effect::Repaint); }
-void VoToolBar::SetButtonsGradientCol(forms::Color v) { p_.ButtonsGradientCol = v; Changed("ButtonsGradientCol", Effect::Repaint); }
-void VoToolBar::SetButtonsGradient(std::int32_t v) { p_.ButtonsGradient = v; Changed("ButtonsGradient", Effect::Repaint); }
+void VoToolBar::SetAppearance(std::int16_t v) {
+    p_.Appearance = v;
+    Changed("Appearance", Effect::Repaint);
+}
+void VoToolBar::SetBackColor(forms::Color v) {
+    p_.BackColor = v;
+    Changed("BackColor", Effect::NewBackground);
+}
+void VoToolBar::SetBorderStyle(std::int16_t v) {
+    p_.BorderStyle = v;
+    Changed("BorderStyle", Effect::LayOut);
+}
+void VoToolBar::SetEnabled(bool v) {
+    p_.Enabled = v;
+    Changed("Enabled", Effect::Repaint);
+}
+void VoToolBar::SetForeColor(forms::Color v) {
+    p_.ForeColor = v;
+    Changed("ForeColor", Effect::Repaint);
+}
+void VoToolBar::SetButtonsPerRow_Chev(std::int32_t v) {
+    p_.ButtonsPerRow_Chev = v;
+    Changed("ButtonsPerRow_Chev", Effect::LayOut);
+}
+void VoToolBar::SetShowChevron(bool v) {
+    p_.ShowChevron = v;
+    Changed("ShowChevron", Effect::None);
+}
+void VoToolBar::SetButtonsHeight(std::int32_t v) {
+    p_.ButtonsHeight = v;
+    Changed("ButtonsHeight", Effect::LayOut);
+}
+void VoToolBar::SetButtonsPerRow(std::int32_t v) {
+    p_.ButtonsPerRow = v;
+    Changed("ButtonsPerRow", Effect::LayOut);
+}
+void VoToolBar::SetButtonsWidth(std::int32_t v) {
+    p_.ButtonsWidth = v;
+    Changed("ButtonsWidth", Effect::LayOut);
+}
+void VoToolBar::SetButtonsSeperatorWidth(std::int32_t v) {
+    p_.ButtonsSeperatorWidth = v;
+    Changed("ButtonsSeperatorWidth", Effect::LayOut);
+}
+void VoToolBar::SetBackGround(const forms::Picture& v) {
+    p_.BackGround = v;
+    Changed("BackGround", Effect::NewBackground);
+}
+void VoToolBar::SetHoverColor(forms::Color v) {
+    p_.HoverColor = v;
+    Changed("HoverColor", Effect::Repaint);
+}
+void VoToolBar::SetToolTipBackCol(forms::Color v) {
+    p_.ToolTipBackCol = v;
+    Changed("ToolTipBackCol", Effect::None);
+}
+void VoToolBar::SetToolTipForeCol(forms::Color v) {
+    p_.ToolTipForeCol = v;
+    Changed("ToolTipForeCol", Effect::None);
+}
+void VoToolBar::SetTooTipStyle(std::int32_t v) {
+    p_.TooTipStyle = v;
+    Changed("TooTipStyle", Effect::None);
+}
+void VoToolBar::SetBackGradient(std::int32_t v) {
+    p_.BackGradient = v;
+    Changed("BackGradient", Effect::NewBackground);
+}
+void VoToolBar::SetBackGradientCol(forms::Color v) {
+    p_.BackGradientCol = v;
+    Changed("BackGradientCol", Effect::NewBackground);
+}
+void VoToolBar::SetShowSeperator(bool v) {
+    p_.ShowSeperator = v;
+    Changed("ShowSeperator", Effect::Repaint);
+}
+void VoToolBar::SetButtonsBackColor(forms::Color v) {
+    p_.ButtonsBackColor = v;
+    Changed("ButtonsBackColor", Effect::Repaint);
+}
+void VoToolBar::SetButtonsGradientCol(forms::Color v) {
+    p_.ButtonsGradientCol = v;
+    Changed("ButtonsGradientCol", Effect::Repaint);
+}
+void VoToolBar::SetButtonsGradient(std::int32_t v) {
+    p_.ButtonsGradient = v;
+    Changed("ButtonsGradient", Effect::Repaint);
+}
 
 void VoToolBar::SetFont(const forms::Font& v) {
     p_.Font = v;
@@ -157,102 +229,6 @@ void VoToolBar::SetButton_Index(std::int32_t v) {
     }
     buttonIndex_ = v;
     Changed("Button_Index", Effect::Repaint);
-}
-
-ToolbarButton* VoToolBar::Addressed() {
-    return buttons_.Contains(buttonIndex_) ? &buttons_[buttonIndex_] : nullptr;
-}
-
-const ToolbarButton* VoToolBar::Addressed() const {
-    return buttons_.Contains(buttonIndex_) ? &buttons_[buttonIndex_] : nullptr;
-}
-
-void VoToolBar::ChangeAddressed(std::string_view name, Effect effect,
-                                const std::function<void(ToolbarButton&)>& change) {
-    if (ToolbarButton* b = Addressed()) {
-        change(*b);
-        Changed(name, effect);
-    }
-}
-
-#define KG_BUTTON_GET(Type, Name, Field, Empty) \
-    Type VoToolBar::Name() const {             \
-        const ToolbarButton* b = Addressed();  \
-        return b ? b->Field : Empty;           \
-    }
-KG_BUTTON_GET(std::string, ButtonCaption, Caption, std::string())
-KG_BUTTON_GET(forms::Picture, ButtonIcon, Icon, forms::Picture())
-KG_BUTTON_GET(std::int32_t, Button_Type, Type, 0)
-KG_BUTTON_GET(std::string, ButtonToolTip, ToolTipText, std::string())
-KG_BUTTON_GET(std::int32_t, ButtonToolTipIcon, ToolTipIcon, 0)
-KG_BUTTON_GET(bool, ButtonEnabled, Enabled, false)
-KG_BUTTON_GET(bool, ButtonPressed, Pressed, false)
-KG_BUTTON_GET(std::int32_t, ButtonIconAllignment, IconAllignment, 0)
-#undef KG_BUTTON_GET
-
-void VoToolBar::SetButtonCaption(std::string_view v) {
-    ChangeAddressed("ButtonCaption", Effect::Repaint, [v](ToolbarButton& b) { b.Caption = v; });
-}
-void VoToolBar::SetButtonIcon(const forms::Picture& v) {
-    ChangeAddressed("ButtonIcon", Effect::Repaint, [&v](ToolbarButton& b) { b.Icon = v; });
-}
-void VoToolBar::SetButton_Type(std::int32_t v) {
-    ChangeAddressed("Button_Type", Effect::LayOut, [v](ToolbarButton& b) { b.Type = v; });
-}
-void VoToolBar::SetButtonToolTip(std::string_view v) {
-    ChangeAddressed("ButtonToolTip", Effect::None, [v](ToolbarButton& b) { b.ToolTipText = v; });
-}
-void VoToolBar::SetButtonToolTipIcon(std::int32_t v) {
-    ChangeAddressed("ButtonToolTipIcon", Effect::None, [v](ToolbarButton& b) { b.ToolTipIcon = v; });
-}
-void VoToolBar::SetButtonEnabled(bool v) {
-    ChangeAddressed("ButtonEnabled", Effect::Repaint, [v](ToolbarButton& b) { b.Enabled = v; });
-}
-void VoToolBar::SetButtonPressed(bool v) {
-    ChangeAddressed("ButtonPressed", Effect::Repaint, [v](ToolbarButton& b) { b.Pressed = v; });
-}
-void VoToolBar::SetButtonIconAllignment(std::int32_t v) {
-    ChangeAddressed("ButtonIconAllignment", Effect::Repaint,
-                    [v](ToolbarButton& b) { b.IconAllignment = v; });
-}
-
-void VoToolBar::SetButtonRemove(std::int32_t v) {
-    if (v != 1) {
-        return;
-    }
-    RemoveButton(buttonIndex_);
-    buttonIndex_ = std::min(buttonIndex_, buttons_.Count());
-    LayOut();
-}
-
-void VoToolBar::SetButtonMoveTo(std::int32_t v) {
-    MoveButtonTo(buttonIndex_, v);
-    buttonIndex_ = v;
-    Redraw();
-}
-
-void VoToolBar::SetButtonInsertTo(std::int32_t v) {
-    InsertButtonTo(buttonIndex_, v);
-    buttonIndex_ = v;
-    Redraw();
-}
-
-void VoToolBar::RemoveButton(std::int32_t buttonIndex) {
-    const std::int32_t before = buttons_.Count();
-    buttons_.Remove(buttonIndex);
-    if (buttons_.Count() != before) {
-        LayOut();
-    }
-}
-
-void VoToolBar::InsertButtonTo(std::int32_t buttonIndex, std::int32_t newIndex) {
-    buttons_.InsertTo(buttonIndex, newIndex);
-    LayOut();
-}
-
-void VoToolBar::MoveButtonTo(std::int32_t buttonIndex, std::int32_t newIndex) {
-    buttons_.MoveTo(buttonIndex, newIndex);
-    LayOut();
 }
 
 bool VoToolBar::PaintGrayScale(HDC lHDC, HANDLE hPicture, int lLeft, int lTop, int lWidth,

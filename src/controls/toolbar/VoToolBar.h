@@ -24,7 +24,7 @@
 namespace controls {
 
 class VoToolBar : public forms::UserControl, private services::SubclassOwner {
-public:
+   public:
     // What GetButtonValue returns and SetButtonValue takes: empty, Long, String, Boolean or
     // a picture.
     using ButtonValue =
@@ -156,13 +156,13 @@ public:
     HWND ToolTipWindow() const { return tip_.Window(); }
     bool HookSetUp() const { return hook_.IsStarted(); }
 
-protected:
+   protected:
     void InitProperties() override;
     void ReadProperties(const forms::PropertyBag& bag) override;
     void WriteProperties(forms::PropertyBag& bag) const override;
     void OnResize() override;
 
-private:
+   private:
     enum class Effect { None, Repaint, NewBackground, LayOut };
 
     // Life cycle and state (VoToolBar.cpp).

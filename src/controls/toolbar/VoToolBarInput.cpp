@@ -47,8 +47,8 @@ void VoToolBar::CreateChevronPopup() {
     picChevron_ = std::make_unique<forms::PictureBox>();
     picChevron_->SetIdentity("picChevron", -1);
     std::string error;
-    for (const auto& [key, value] : {std::pair{"BorderStyle", "0"}, {"AutoRedraw", "True"},
-                                     {"ScaleMode", "3"}}) {
+    for (const auto& [key, value] :
+         {std::pair{"BorderStyle", "0"}, {"AutoRedraw", "True"}, {"ScaleMode", "3"}}) {
         picChevron_->SetProperty(key, value, error);
     }
     picChevron_->SetVisible(false);
@@ -198,15 +198,22 @@ void VoToolBar::HandleSubclassedMessage(bool bBefore, bool&, LRESULT&, HWND lng_
     switch (uMsg) {
         case WM_MOVE:
         case WM_SIZE:
-        case WM_KILLFOCUS: HideChevronPopup(); break;
+        case WM_KILLFOCUS:
+            HideChevronPopup();
+            break;
         case WM_TIMER:
             if (wParam == kTipTimer) {
                 TipTimerTick();
             }
             break;
-        case WM_MOUSEMOVE: HookedMouseMove(lng_hWnd, lParam); break;
-        case WM_MOUSELEAVE: HookedMouseLeave(); break;
-        default: break;
+        case WM_MOUSEMOVE:
+            HookedMouseMove(lng_hWnd, lParam);
+            break;
+        case WM_MOUSELEAVE:
+            HookedMouseLeave();
+            break;
+        default:
+            break;
     }
 }
 

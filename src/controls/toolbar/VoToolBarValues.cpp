@@ -14,9 +14,7 @@ using Value = VoToolBar::ButtonValue;
 
 [[noreturn]] void TypeMismatch() { throw base::RuntimeError(13, "", "Type mismatch"); }
 
-bool EqualsNoCase(const std::string& a, const char* b) {
-    return _stricmp(a.c_str(), b) == 0;
-}
+bool EqualsNoCase(const std::string& a, const char* b) { return _stricmp(a.c_str(), b) == 0; }
 
 std::int32_t ToLong(const Value& v) {
     if (const auto* n = std::get_if<std::int32_t>(&v)) {
@@ -89,15 +87,24 @@ VoToolBar::ButtonValue VoToolBar::GetButtonValue(std::int32_t buttonIndex,
     }
     const toolbar::ToolbarButton& b = buttons_[buttonIndex];
     switch (propertyId) {
-        case 0: return b.Type;
-        case 1: return b.Caption;
-        case 2: return b.Enabled;
-        case 3: return b.Icon;
-        case 4: return b.IconAllignment;
-        case 5: return b.Pressed;
-        case 6: return b.ToolTipText;
-        case 7: return b.ToolTipIcon;
-        default: return std::monostate{};
+        case 0:
+            return b.Type;
+        case 1:
+            return b.Caption;
+        case 2:
+            return b.Enabled;
+        case 3:
+            return b.Icon;
+        case 4:
+            return b.IconAllignment;
+        case 5:
+            return b.Pressed;
+        case 6:
+            return b.ToolTipText;
+        case 7:
+            return b.ToolTipIcon;
+        default:
+            return std::monostate{};
     }
 }
 
@@ -112,14 +119,29 @@ void VoToolBar::SetButtonValue(std::int32_t buttonIndex, std::int32_t propertyId
             b.Type = ToLong(value);
             LayOut();
             return;
-        case 1: b.Caption = ToText(value); break;
-        case 2: b.Enabled = ToBool(value); break;
-        case 3: b.Icon = ToPicture(value); break;
-        case 4: b.IconAllignment = ToLong(value); break;
-        case 5: b.Pressed = ToBool(value); break;
-        case 6: b.ToolTipText = ToText(value); break;
-        case 7: b.ToolTipIcon = ToLong(value); break;
-        default: break;
+        case 1:
+            b.Caption = ToText(value);
+            break;
+        case 2:
+            b.Enabled = ToBool(value);
+            break;
+        case 3:
+            b.Icon = ToPicture(value);
+            break;
+        case 4:
+            b.IconAllignment = ToLong(value);
+            break;
+        case 5:
+            b.Pressed = ToBool(value);
+            break;
+        case 6:
+            b.ToolTipText = ToText(value);
+            break;
+        case 7:
+            b.ToolTipIcon = ToLong(value);
+            break;
+        default:
+            break;
     }
     Redraw();
 }

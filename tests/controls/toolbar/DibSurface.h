@@ -9,7 +9,7 @@
 namespace controls::toolbar::testing {
 
 class DibSurface {
-public:
+   public:
     DibSurface(int width, int height, COLORREF clear = RGB(1, 2, 3))
         : width_(width), height_(height) {
         BITMAPINFO info{};
@@ -47,7 +47,7 @@ public:
         return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
     }
 
-private:
+   private:
     std::uint32_t* Raw() const { return static_cast<std::uint32_t*>(bits_); }
 
     int width_, height_;

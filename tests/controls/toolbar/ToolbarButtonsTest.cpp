@@ -1,12 +1,11 @@
 // The button list: reordering, removing, growing and the numbered errors of bad indexes.
 
-#include "controls/toolbar/ToolbarButtons.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "base/RuntimeError.h"
+#include "controls/toolbar/ToolbarButtons.h"
 
 namespace controls::toolbar {
 namespace {

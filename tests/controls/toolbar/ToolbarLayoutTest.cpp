@@ -1,13 +1,13 @@
 // Geometry without windows: positions, overflow into the popup, the bar's height, hit testing
 // and caption wrapping.
 
-#include "controls/toolbar/ToolbarLayout.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "controls/toolbar/ToolbarLayout.h"
 
 namespace controls::toolbar {
 namespace {
@@ -23,8 +23,12 @@ ButtonList MainWindowItems() {
 }
 
 LayoutSettings MainWindowSettings() {
-    return {.buttonsWidth = 28, .buttonsHeight = 28, .buttonsPerRow = 25, .separatorWidth = 18,
-            .borderStyle = 1, .scaleWidth = 911};
+    return {.buttonsWidth = 28,
+            .buttonsHeight = 28,
+            .buttonsPerRow = 25,
+            .separatorWidth = 18,
+            .borderStyle = 1,
+            .scaleWidth = 911};
 }
 
 using Points = std::vector<std::pair<int, int>>;
@@ -70,8 +74,8 @@ TEST(ToolbarLayout, ButtonsPastTheChevronReserveGoToThePopup) {
     ButtonList list;
     list.Reset(9);
     list[6].Type = 1;  // a separator never overflows
-    LayoutSettings s{.buttonsPerRow = 20, .separatorWidth = 10, .showChevron = true,
-                     .scaleWidth = 120};
+    LayoutSettings s{
+        .buttonsPerRow = 20, .separatorWidth = 10, .showChevron = true, .scaleWidth = 120};
     // Items 1-3 end at 96 <= 108; item 4 (96..128) and every later button overflow.
     const LayoutResult r = LayOutButtons(list, s);
     EXPECT_EQ(r.chevronButtons, (std::vector<int>{4, 5, 7, 8, 9}));
@@ -108,8 +112,8 @@ TEST(ToolbarLayout, HitTestExcludesBordersAndStartsRowsAtZero) {
         double x, y;
         int hit;
     } cases[] = {
-        {1, 10, 1},   {28, 10, -1}, {29, 10, 2}, {57, 10, 3},  {75, 10, 4},
-        {10, 5, -1},  {10, 6, 1},   {10, 32, 1}, {10, 33, -1}, {2000, 10, -1},
+        {1, 10, 1},  {28, 10, -1}, {29, 10, 2}, {57, 10, 3},  {75, 10, 4},
+        {10, 5, -1}, {10, 6, 1},   {10, 32, 1}, {10, 33, -1}, {2000, 10, -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(HitTestButton(list, s, c.x, c.y, false, ok), c.hit) << c.x << "," << c.y;

@@ -1,12 +1,11 @@
 // Button looks, frames, separators, icons and the chevron button, probed on a DIB.
 
-#include "controls/toolbar/ToolbarPainter.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "DibSurface.h"
+#include "controls/toolbar/ToolbarPainter.h"
 #include "controls/toolbar/ToolbarPrimitives.h"
 
 namespace controls::toolbar {
@@ -39,8 +38,11 @@ struct Bar {
     ButtonList buttons;
     std::vector<int> chevron;
     DibSurface surface{60, 60, kBack};
-    PaintState state{.props = &props, .buttons = &buttons, .chevronButtons = &chevron,
-                     .controlWidth = 60, .controlHeight = 60};
+    PaintState state{.props = &props,
+                     .buttons = &buttons,
+                     .chevronButtons = &chevron,
+                     .controlWidth = 60,
+                     .controlHeight = 60};
 
     explicit Bar(int mode) {
         props.ButtonsMode = mode;
@@ -133,8 +135,7 @@ TEST(ToolbarPainter, IconsLiftWhenHotAndSinkWhenPressed) {
         EXPECT_EQ(Rgb{bar.At(c.iconLeft, c.iconLeft)}, Rgb{kIconColour}) << c.what;
         EXPECT_NE(Rgb{bar.At(c.iconLeft - 1, c.iconLeft - 1)}, Rgb{kIconColour}) << c.what;
         if (c.shadowRight) {
-            EXPECT_EQ(Rgb{bar.At(c.shadowRight, c.shadowRight)}, Rgb{RGB(128, 128, 128)})
-                << c.what;
+            EXPECT_EQ(Rgb{bar.At(c.shadowRight, c.shadowRight)}, Rgb{RGB(128, 128, 128)}) << c.what;
         }
     }
 }

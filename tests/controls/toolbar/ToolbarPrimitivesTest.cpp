@@ -1,12 +1,11 @@
 // The painting primitives, probed pixel by pixel on a DIB.
 
-#include "controls/toolbar/ToolbarPrimitives.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "DibSurface.h"
+#include "controls/toolbar/ToolbarPrimitives.h"
 
 namespace controls::toolbar {
 namespace {
@@ -113,12 +112,10 @@ TEST(ToolbarPictures, GreyScaleCoversPaddedRowsAndKeepsIconTransparency) {
         EXPECT_EQ(Rgb{s.At(width + 1, 2)}, Rgb{kUntouched});
     }
     // An icon whose left half is transparent.
-    const forms::Picture colour = MakeBitmap(8, 8, [](int x, int) {
-        return x < 4 ? RGB(0, 0, 0) : RGB(0, 90, 0);
-    });
-    const forms::Picture mask = MakeBitmap(8, 8, [](int x, int) {
-        return x < 4 ? RGB(255, 255, 255) : RGB(0, 0, 0);
-    });
+    const forms::Picture colour =
+        MakeBitmap(8, 8, [](int x, int) { return x < 4 ? RGB(0, 0, 0) : RGB(0, 90, 0); });
+    const forms::Picture mask =
+        MakeBitmap(8, 8, [](int x, int) { return x < 4 ? RGB(255, 255, 255) : RGB(0, 0, 0); });
     ICONINFO info{TRUE, 0, 0, mask.Bitmap(), colour.Bitmap()};
     const forms::Picture icon = forms::Picture::FromIcon(CreateIconIndirect(&info));
     DibSurface s(10, 10, RGB(200, 100, 50));
@@ -146,9 +143,8 @@ TEST(ToolbarPictures, TilesBitmapsFromTheCornerAndNothingElse) {
 }
 
 TEST(ToolbarPictures, DisabledStampIsFlatGrey) {
-    const forms::Picture shape = MakeBitmap(6, 6, [](int x, int) {
-        return x < 3 ? RGB(0, 0, 0) : RGB(255, 255, 255);
-    });
+    const forms::Picture shape =
+        MakeBitmap(6, 6, [](int x, int) { return x < 3 ? RGB(0, 0, 0) : RGB(255, 255, 255); });
     DibSurface s(10, 10, RGB(255, 255, 255));
     DrawIconDisabled(s.Dc(), shape, 2, 2, 6, 6);
     EXPECT_EQ(Rgb{s.At(3, 4)}, Rgb{RGB(128, 128, 128)});

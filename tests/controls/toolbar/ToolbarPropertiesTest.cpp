@@ -1,8 +1,8 @@
 // Stored properties: bag names and defaults, the ButtonsMode presets, a round trip.
 
-#include "controls/toolbar/ToolbarProperties.h"
-
 #include <gtest/gtest.h>
+
+#include "controls/toolbar/ToolbarProperties.h"
 
 namespace controls::toolbar {
 namespace {
@@ -13,10 +13,8 @@ TEST(ToolbarProperties, ButtonsModePresets) {
         int border, buttonsGradient;
         forms::Color buttonsBack, gradientCol, hover;
     } cases[] = {
-        {0, 0, 0, 0x123456, 0x654321, 0x111111},
-        {3, 1, 0, 0x123456, 0x654321, 0x111111},
-        {4, 0, 0, 0x123456, 0x654321, 0xFF8080},
-        {5, 0, 3, 0xE1F2F2, 0xFFFFFF, 0x80C0FF},
+        {0, 0, 0, 0x123456, 0x654321, 0x111111},     {3, 1, 0, 0x123456, 0x654321, 0x111111},
+        {4, 0, 0, 0x123456, 0x654321, 0xFF8080},     {5, 0, 3, 0xE1F2F2, 0xFFFFFF, 0x80C0FF},
         {6, 1, 3, 0x80000004, 0x8000000F, 0x800000},
     };
     for (const Case& c : cases) {

@@ -1,10 +1,10 @@
 // The toolbar in a real window: loading from a window description, properties and methods,
 // hot tracking and events through real messages, tooltips by timer ticks, the chevron popup.
 
-#include "controls/toolbar/VoToolBar.h"
-
 #include <gtest/gtest.h>
 #include <windows.h>
+
+#include "controls/toolbar/VoToolBar.h"
 // After windows.h, which it needs.
 #include <commctrl.h>
 
@@ -38,18 +38,19 @@ constexpr char kItems[] =
     "        ButtonToolTipText5 = \"Exit\"\n";
 
 class ToolbarWindow {
-public:
+   public:
     // `width` in twips; `extra` more stored properties of the toolbar.
     explicit ToolbarWindow(int width = 6000, const std::string& extra = "") : form_("ToolHost") {
         VoToolBar::Register();
-        form_.SetDescription("ToolHost.form", "Form ToolHost\n"
-                                              "    ClientWidth = 9000\n"
-                                              "    ClientHeight = 3000\n"
-                                              "    Begin VoToolBar ZelkToolbar1\n"
-                                              "        Left = 0\n        Top = 45\n"
-                                              "        Width = " + std::to_string(width) +
-                                                  "\n        Height = 525\n" + kItems + extra +
-                                                  "    End\nEnd\n");
+        form_.SetDescription("ToolHost.form",
+                             "Form ToolHost\n"
+                             "    ClientWidth = 9000\n"
+                             "    ClientHeight = 3000\n"
+                             "    Begin VoToolBar ZelkToolbar1\n"
+                             "        Left = 0\n        Top = 45\n"
+                             "        Width = " +
+                                 std::to_string(width) + "\n        Height = 525\n" + kItems +
+                                 extra + "    End\nEnd\n");
         form_.Load();
         form_.Show();
         forms::PumpPendingMessages();
@@ -100,7 +101,7 @@ public:
     std::vector<std::string> log;
     std::vector<std::string> changed;
 
-private:
+   private:
     forms::Form form_;
 };
 
@@ -147,7 +148,7 @@ TEST(VoToolBarWindow, CountIndexAndPerButtonProperties) {
     t.SetButtonToolTip("Search Folder");
     EXPECT_EQ(t.Button(2).ToolTipText, "Search Folder");
     EXPECT_EQ(w.changed, (std::vector<std::string>{"Button_Count", "Button_Count", "Button_Index",
-                                                    "ButtonToolTip"}));
+                                                   "ButtonToolTip"}));
     t.SetButton_Index(8);
     t.SetButtonRemove(2);
     EXPECT_EQ(t.Button_Count(), 8) << "only 1 removes";
