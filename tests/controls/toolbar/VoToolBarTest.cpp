@@ -280,6 +280,25 @@ TEST(VoToolBarWindow, RectangularTooltipForStyleOne) {
     EXPECT_FALSE(GetWindowLongA(w.Bar().ToolTipWindow(), GWL_STYLE) & TTS_BALLOON);
 }
 
+TEST(VoToolBarWindow, BackgroundGradientAndBorderSurviveRepaints) {
+    ToolbarWindow w(6000,
+                    "        BackGradient = 3\n"
+                    "        BackColor = 0x00000080\n"
+                    "        BackGradientCol = 0x00FFFFFF\n");
+    forms::Surface& s = w.Bar().picMain()->Surface();
+    const auto look = [&s] {
+        return std::vector<long>{s.Point(0, 0), s.Point(1, 1), s.Point(300, 30)};
+    };
+    const std::vector<long> before = look();
+    EXPECT_EQ(before[0], static_cast<long>(RGB(191, 127, 127))) << "light tone of the border";
+    // 35 rows from white to (128, 0, 0): row r is 255 + (c - 255) * r \ 34 per channel.
+    EXPECT_EQ(before[1], static_cast<long>(RGB(252, 248, 248)));
+    EXPECT_EQ(before[2], static_cast<long>(RGB(143, 30, 30)));
+    w.Move(10, 10);
+    SendMessageA(w.Main(), WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(look(), before) << "the kept background comes back on each repaint";
+}
+
 // 2000 twips = 133 pixels: items 5..8 pass 133 - 12 and go to the popup.
 TEST(VoToolBarWindow, ChevronPopupOpensBelowTheRightEdgeAndClicksItsButtons) {
     ToolbarWindow w(2000, "        ShowChevron = True\n");
