@@ -140,6 +140,28 @@ TEST(ToolbarPainter, IconsLiftWhenHotAndSinkWhenPressed) {
     }
 }
 
+TEST(ToolbarPainter, IconPlacementsAroundTheCaption) {
+    // An 8 x 8 icon takes a slot of 18 x 18; the cell is (10, 10) 32 x 32.
+    struct Case {
+        int placement;
+        int left, top;  // the icon's top-left pixel; -1: not drawn
+    } cases[] = {{0, 22, 15}, {1, 22, 29}, {2, 15, 22}, {3, 29, 22}, {4, 22, 22}, {5, -1, -1}};
+    for (const Case& c : cases) {
+        Bar bar(3);
+        bar.buttons[1].Icon = SolidBitmap(8, 8, kIconColour);
+        bar.buttons[1].IconAllignment = c.placement;
+        bar.Paint();
+        if (c.left < 0) {
+            EXPECT_NE(Rgb{bar.At(22, 22)}, Rgb{kIconColour}) << c.placement;
+            continue;
+        }
+        EXPECT_EQ(Rgb{bar.At(c.left, c.top)}, Rgb{kIconColour}) << c.placement;
+        EXPECT_EQ(Rgb{bar.At(c.left + 7, c.top + 7)}, Rgb{kIconColour}) << c.placement;
+        EXPECT_NE(Rgb{bar.At(c.left - 1, c.top - 1)}, Rgb{kIconColour}) << c.placement;
+        EXPECT_NE(Rgb{bar.At(c.left + 8, c.top + 8)}, Rgb{kIconColour}) << c.placement;
+    }
+}
+
 TEST(ToolbarPainter, DisabledControlGreysIconsAndCaptions) {
     Bar bar(1);
     bar.buttons[1].Icon = SolidBitmap(8, 8, RGB(240, 30, 0));
