@@ -12,6 +12,9 @@ namespace {
 
 // The highest system colour index the platform knows (COLOR_MENUBAR).
 constexpr forms::Color kLastSystemColor = 30;
+// Gradients larger than this (from nonsense button sizes) are not painted: the pixel buffer
+// would not fit in memory.
+constexpr int kMaxGradientSide = 16384;
 
 int Round(double v) { return static_cast<int>(base::RoundHalfEven(v)); }
 
@@ -104,7 +107,7 @@ std::vector<COLORREF> GradientRamp(COLORREF a, COLORREF b, int length) {
 }
 
 void PaintGradientDib(HDC dc, int x, int y, int w, int h, COLORREF a, COLORREF b, int direction) {
-    if (w < 1 || h < 1) {
+    if (w < 1 || h < 1 || w > kMaxGradientSide || h > kMaxGradientSide) {
         return;
     }
     const int m = direction == 1 ? w : direction == 3 ? h : w + h - 1;

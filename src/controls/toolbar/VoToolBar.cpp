@@ -34,22 +34,31 @@ void VoToolBar::Register() {
     forms::RegisterControlType("VoToolBar", [] { return std::make_unique<VoToolBar>(); });
 }
 
+std::unique_ptr<forms::PictureBox> VoToolBar::MakeSurface(const char* name, bool visible) {
+    auto box = std::make_unique<forms::PictureBox>();
+    box->SetIdentity(name, -1);
+    std::string error;
+    box->SetProperty("BorderStyle", "0", error);
+    box->SetProperty("AutoRedraw", "True", error);
+    box->SetProperty("ScaleMode", "3", error);
+    box->SetVisible(visible);
+    RECT client{};
+    GetClientRect(Hwnd(), &client);
+    box->SetPixelBounds(client);
+    if (!box->Place(ChildPlace())) {
+        return nullptr;
+    }
+    return box;
+}
+
 void VoToolBar::CreateSurfaces() {
     if (picMain_) {
         return;
     }
-    picMain_ = std::make_unique<forms::PictureBox>();
-    picMain_->SetIdentity("picMain", -1);
-    std::string error;
-    for (const auto& [key, value] :
-         {std::pair{"BorderStyle", "0"}, {"AutoRedraw", "True"}, {"ScaleMode", "3"}}) {
-        picMain_->SetProperty(key, value, error);
+    picMain_ = MakeSurface("picMain", true);
+    if (picMain_) {
+        WireSurface(*picMain_, false);
     }
-    RECT client{};
-    GetClientRect(Hwnd(), &client);
-    picMain_->SetPixelBounds(client);
-    picMain_->Place(ChildPlace());
-    WireSurface(*picMain_, false);
     picDraw_ = picMain_.get();
 }
 

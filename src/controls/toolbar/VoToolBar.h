@@ -166,6 +166,7 @@ class VoToolBar : public forms::UserControl, private services::SubclassOwner {
     enum class Effect { None, Repaint, NewBackground, LayOut };
 
     // Life cycle and state (VoToolBar.cpp).
+    std::unique_ptr<forms::PictureBox> MakeSurface(const char* name, bool visible);
     void CreateSurfaces();
     void StartRunTime();
     void Changed(std::string_view name, Effect effect);

@@ -44,16 +44,8 @@ void VoToolBar::CreateChevronPopup() {
     if (picChevron_ || !UserMode()) {
         return;
     }
-    picChevron_ = std::make_unique<forms::PictureBox>();
-    picChevron_->SetIdentity("picChevron", -1);
-    std::string error;
-    for (const auto& [key, value] :
-         {std::pair{"BorderStyle", "0"}, {"AutoRedraw", "True"}, {"ScaleMode", "3"}}) {
-        picChevron_->SetProperty(key, value, error);
-    }
-    picChevron_->SetVisible(false);
-    if (!picChevron_->Place(ChildPlace())) {
-        picChevron_.reset();
+    picChevron_ = MakeSurface("picChevron", false);
+    if (!picChevron_) {
         return;
     }
     const HWND h = picChevron_->Hwnd();

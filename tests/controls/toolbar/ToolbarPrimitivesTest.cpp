@@ -91,6 +91,9 @@ TEST(ToolbarGradient, EqualColoursFillSolidAndDirectionZeroNothing) {
     EXPECT_EQ(Rgb{s.At(1, 1)}, Rgb{kRed});
     EXPECT_EQ(Rgb{s.At(10, 10)}, Rgb{kRed});
     EXPECT_EQ(Rgb{s.At(11, 11)}, Rgb{kUntouched}) << "right and bottom exclusive";
+    s.Clear(kUntouched);
+    FillGradientRect(s.Dc(), 0, 0, 1 << 20, 1 << 20, kBlue, kRed, 5);
+    EXPECT_EQ(Rgb{s.At(5, 5)}, Rgb{kUntouched}) << "a gradient too large to buffer is skipped";
 }
 
 TEST(ToolbarGradient, AOnePixelRampIsTheHalvedAverage) {
