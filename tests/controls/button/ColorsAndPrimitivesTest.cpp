@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TestSurface.h"
+#include "DibSurface.h"
 #include "controls/button/ButtonColors.h"
 #include "controls/button/Canvas.h"
 #include "controls/button/IconPaint.h"
@@ -10,8 +10,8 @@
 namespace controls::button {
 namespace {
 
-using testing::Rgb;
-using testing::TestSurface;
+using testing_support::Rgb;
+using testing_support::DibSurface;
 
 TEST(ButtonColors, ShiftMixAndLighten) {
     struct Case {
@@ -40,7 +40,7 @@ TEST(ButtonColors, TranslateTakesSystemCodes) {
 }
 
 TEST(ButtonCanvas, GradientsDrawCountPlusOneLinesAndNothingForZero) {
-    TestSurface s(8, 8, RGB(9, 9, 9));
+    DibSurface s(8, 8, RGB(9, 9, 9));
     const Canvas c(s.Dc(), 8, 8);
     c.GradientV(RGB(0, 0, 0), RGB(200, 100, 50), 1, 1, 4, 0);
     c.GradientH(RGB(0, 0, 0), RGB(200, 100, 50), 1, 1, 1, 2);
@@ -58,7 +58,7 @@ TEST(ButtonCanvas, GradientsDrawCountPlusOneLinesAndNothingForZero) {
 }
 
 TEST(ButtonCanvas, BoxOutlineCoversWidthPlusOne) {
-    TestSurface s(8, 8, RGB(9, 9, 9));
+    DibSurface s(8, 8, RGB(9, 9, 9));
     const Canvas c(s.Dc(), 8, 8);
     c.BoxOutline(1, 1, 4, 3, RGB(200, 0, 0));
     for (const POINT p : {POINT{1, 1}, {5, 1}, {5, 4}, {1, 4}, {3, 4}}) {

@@ -6,15 +6,15 @@
 #include <cstdint>
 #include <memory>
 
-#include "TestSurface.h"
+#include "DibSurface.h"
 #include "controls/button/ButtonPaint.h"
 #include "forms/Gdi.h"
 
 namespace controls::button {
 namespace {
 
-using testing::Rgb;
-using testing::TestSurface;
+using testing_support::Rgb;
+using testing_support::DibSurface;
 
 constexpr COLORREF kFace = RGB(212, 208, 200);
 constexpr COLORREF kRed = RGB(255, 0, 0);
@@ -23,7 +23,7 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 class SolidIcon {
    public:
     explicit SolidIcon(COLORREF colour) {
-        TestSurface colourBits(16, 16, colour);
+        DibSurface colourBits(16, 16, colour);
         HDC screen = GetDC(nullptr);
         colour_ = CreateCompatibleBitmap(screen, 16, 16);
         ReleaseDC(nullptr, screen);
@@ -61,9 +61,9 @@ SystemPalette Palette() {
             RGB(0, 0, 0), RGB(128, 128, 128)};
 }
 
-std::unique_ptr<TestSurface> PaintWithIcon(int style, int state, const PictureRef& icon,
+std::unique_ptr<DibSurface> PaintWithIcon(int style, int state, const PictureRef& icon,
                                            bool useMask = false) {
-    auto s = std::make_unique<TestSurface>(60, 24, kFace);
+    auto s = std::make_unique<DibSurface>(60, 24, kFace);
     ButtonPaintInput in;
     in.style = style;
     in.look = {.state = state, .width = 60, .height = 24, .sys = Palette()};
@@ -118,14 +118,14 @@ TEST(ButtonIcon, GreyIconKeepsItsAlpha) {
     ICONINFO info{TRUE, 0, 0, mask.get(), colour.get()};
     forms::IconHandle icon(CreateIconIndirect(&info));
     ASSERT_NE(icon.get(), nullptr);
-    TestSurface s(16, 16, RGB(0, 128, 0));
+    DibSurface s(16, 16, RGB(0, 128, 0));
     ASSERT_TRUE(PaintIconGrayscale(s.Dc(), icon.get(), 0, 0, 16, 16));
     EXPECT_EQ(Rgb{s.At(2, 5)}, Rgb{RGB(84, 84, 84)});
     EXPECT_EQ(Rgb{s.At(12, 5)}, Rgb{RGB(0, 128, 0)});
 }
 
 TEST(ButtonIcon, GrayscaleRefusesNullHandles) {
-    TestSurface s(4, 4);
+    DibSurface s(4, 4);
     SolidIcon icon(kRed);
     EXPECT_FALSE(PaintIconGrayscale(nullptr, icon.Handle(), 0, 0, 4, 4));
     EXPECT_FALSE(PaintIconGrayscale(s.Dc(), nullptr, 0, 0, 4, 4));
@@ -142,7 +142,7 @@ TEST(ButtonIcon, StyleFourHotCastsAGreyShadow) {
 
 TEST(ButtonIcon, MaskedDrawingKeepsTheKeyColourTransparentOnOddWidths) {
     // A 5 by 3 bitmap: columns 0 and 1 in the key colour, the rest blue.
-    TestSurface bits(5, 3, RGB(0, 0, 255));
+    DibSurface bits(5, 3, RGB(0, 0, 255));
     for (int y = 0; y < 3; ++y) {
         SetPixelV(bits.Dc(), 0, y, RGB(192, 192, 192));
         SetPixelV(bits.Dc(), 1, y, RGB(192, 192, 192));
@@ -155,7 +155,7 @@ TEST(ButtonIcon, MaskedDrawingKeepsTheKeyColourTransparentOnOddWidths) {
         forms::SelectGuard keep(dc.get(), picture.get());
         BitBlt(dc.get(), 0, 0, 5, 3, bits.Dc(), 0, 0, SRCCOPY);
     }
-    TestSurface target(10, 6, RGB(0, 128, 0));
+    DibSurface target(10, 6, RGB(0, 128, 0));
     const PictureRef ref{picture.get(), true, 5, 3};
     DrawPictureMasked(
         target.Dc(), ref,
@@ -180,7 +180,7 @@ TEST(ButtonIcon, MaskedDrawingKeepsTheKeyColourTransparentOnOddWidths) {
     EXPECT_EQ(Rgb{target.At(2, 2)}, Rgb{RGB(0, 128, 0)});
 }
 
-bool AnyPixel(const TestSurface& s, COLORREF c) {
+bool AnyPixel(const DibSurface& s, COLORREF c) {
     for (int y = 0; y < s.Height(); ++y) {
         for (int x = 0; x < s.Width(); ++x) {
             if (s.At(x, y) == c) {
@@ -198,7 +198,7 @@ TEST(ButtonCaption, DrawnInTheStateColourInsideItsRectangle) {
     } cases[] = {
         {kNormal, RGB(0, 0, 250)}, {kHot, RGB(250, 0, 0)}, {kDisabled, RGB(128, 128, 128)}};
     for (const Case& c : cases) {
-        TestSurface s(80, 24, kFace);
+        DibSurface s(80, 24, kFace);
         ButtonPaintInput in;
         in.style = 11;  // no frame: only the caption
         in.look = {

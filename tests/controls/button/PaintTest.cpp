@@ -6,15 +6,15 @@
 #include <memory>
 #include <vector>
 
-#include "TestSurface.h"
+#include "DibSurface.h"
 #include "controls/button/ButtonColors.h"
 #include "controls/button/ButtonPaint.h"
 
 namespace controls::button {
 namespace {
 
-using testing::Rgb;
-using testing::TestSurface;
+using testing_support::Rgb;
+using testing_support::DibSurface;
 
 constexpr COLORREF kClear = RGB(1, 2, 3);       // the surface's colour before the paint
 constexpr COLORREF kBack = RGB(200, 190, 180);  // BackColor
@@ -33,8 +33,8 @@ struct Look {
     bool isDefault = false;
 };
 
-std::unique_ptr<TestSurface> Paint(int style, const Look& l, int w = 60, int h = 24) {
-    auto s = std::make_unique<TestSurface>(w, h, kClear);
+std::unique_ptr<DibSurface> Paint(int style, const Look& l, int w = 60, int h = 24) {
+    auto s = std::make_unique<DibSurface>(w, h, kClear);
     ButtonPaintInput in;
     in.style = style;
     in.look = {.state = l.state,
@@ -198,7 +198,7 @@ TEST(ButtonPaintStyle8, SoftGradientFromSystemFace) {
     }
 }
 
-bool SamePixels(const TestSurface& a, const TestSurface& b) {
+bool SamePixels(const DibSurface& a, const DibSurface& b) {
     for (int y = 0; y < a.Height(); ++y) {
         for (int x = 0; x < a.Width(); ++x) {
             if (a.At(x, y) != b.At(x, y)) {
@@ -406,7 +406,7 @@ TEST(ButtonPaintCaption, ColourByStateAndGreyWhenDisabled) {
 }
 
 TEST(ButtonPaintStyle6, SystemThemeDrawsThePushButton) {
-    TestSurface s(60, 24, kClear);
+    DibSurface s(60, 24, kClear);
     ButtonPaintInput in;
     in.style = 6;
     in.look = {.state = kNormal, .width = 60, .height = 24, .sys = FixedPalette()};
@@ -418,7 +418,7 @@ TEST(ButtonPaintStyle6, SystemThemeDrawsThePushButton) {
 }
 
 TEST(ButtonPaint, HiddenControlOnlyClears) {
-    TestSurface s(40, 20, RGB(9, 9, 9));
+    DibSurface s(40, 20, RGB(9, 9, 9));
     ButtonPaintInput in;
     in.style = 8;
     in.shown = false;

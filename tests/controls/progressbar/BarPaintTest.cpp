@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "controls/button/TestSurface.h"
+#include "DibSurface.h"
 #include "controls/progressbar/BarPaint.h"
 #include "forms/Gdi.h"
 
 namespace controls::progressbar {
 namespace {
 
-using button::testing::Rgb;
-using button::testing::TestSurface;
+using testing_support::Rgb;
+using testing_support::DibSurface;
 
 constexpr COLORREF kBar = RGB(200, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -20,19 +20,19 @@ struct Probe {
     COLORREF expected;
 };
 
-void ExpectPixels(const TestSurface& s, std::initializer_list<Probe> probes) {
+void ExpectPixels(const DibSurface& s, std::initializer_list<Probe> probes) {
     for (const Probe& p : probes) {
         EXPECT_EQ(Rgb{s.At(p.x, p.y)}, Rgb{p.expected}) << "at " << p.x << ", " << p.y;
     }
 }
 
-void Paint(TestSurface& s, const BarValues& v, bool showText = false) {
+void Paint(DibSurface& s, const BarValues& v, bool showText = false) {
     PaintBar(s.Dc(), {.values = v, .color = kBar, .showText = showText},
              RECT{0, 0, s.Width(), s.Height()});
 }
 
 TEST(BarPaint, SmoothHorizontalFillsUpToTheStepInsideTheFrame) {
-    TestSurface s(100, 20);
+    DibSurface s(100, 20);
     Paint(s, {.value = 50, .scrolling = 1});
     ExpectPixels(s, {{25, 10, kBar},
                      {11, 10, kBar},  // smooth: no gaps
@@ -55,7 +55,7 @@ TEST(BarPaint, SmoothHorizontalFillsUpToTheStepInsideTheFrame) {
 }
 
 TEST(BarPaint, SegmentedLeavesTwoPixelWhiteGaps) {
-    TestSurface s(100, 20);
+    DibSurface s(100, 20);
     Paint(s, {.value = 50, .scrolling = kSegmented});
     ExpectPixels(s, {{9, 10, kBar},
                      {10, 10, kWhite},
@@ -68,7 +68,7 @@ TEST(BarPaint, SegmentedLeavesTwoPixelWhiteGaps) {
 }
 
 TEST(BarPaint, SearchingDrawsThreeFadingBlocksAtTheFillEnd) {
-    TestSurface s(200, 20);
+    DibSurface s(200, 20);
     Paint(s, {.value = 50, .scrolling = kSearching});
     ExpectPixels(s, {{50, 10, kWhite},  // no fill before the blocks
                      {105, 10, TintColor(kBar, 200)},
@@ -79,19 +79,19 @@ TEST(BarPaint, SearchingDrawsThreeFadingBlocksAtTheFillEnd) {
 }
 
 TEST(BarPaint, VerticalFillsFromTheBottom) {
-    TestSurface s(20, 100);
+    DibSurface s(20, 100);
     Paint(s, {.value = 50, .orientation = 1, .scrolling = 1});
     ExpectPixels(s, {{10, 75, kBar}, {10, 50, kBar}, {10, 49, kWhite}, {10, 20, kWhite}});
 }
 
 TEST(BarPaint, SegmentedVerticalGapsCountUpFromTheBottom) {
-    TestSurface s(20, 100);
+    DibSurface s(20, 100);
     Paint(s, {.value = 50, .orientation = 1, .scrolling = kSegmented});
     ExpectPixels(s, {{10, 88, kWhite}, {10, 89, kWhite}, {10, 87, kBar}, {10, 90, kBar}});
 }
 
 TEST(BarPaint, TextIsBlackAndOnlyWhenShown) {
-    const auto hasBlack = [](const TestSurface& s) {
+    const auto hasBlack = [](const DibSurface& s) {
         for (int y = 3; y < s.Height() - 3; ++y) {
             for (int x = 3; x < s.Width() - 3; ++x) {
                 if (s.At(x, y) == RGB(0, 0, 0)) {
@@ -101,7 +101,7 @@ TEST(BarPaint, TextIsBlackAndOnlyWhenShown) {
         }
         return false;
     };
-    TestSurface s(120, 24);
+    DibSurface s(120, 24);
     Paint(s, {.value = 50, .scrolling = 1});
     EXPECT_FALSE(hasBlack(s));
     Paint(s, {.value = 50, .scrolling = 1}, true);

@@ -11,8 +11,8 @@
 namespace controls::toolbar {
 namespace {
 
-using testing::DibSurface;
-using testing::Rgb;
+using testing_support::DibSurface;
+using testing_support::Rgb;
 
 constexpr COLORREF kBack = RGB(1, 2, 3);
 constexpr COLORREF kIconColour = RGB(0, 160, 0);

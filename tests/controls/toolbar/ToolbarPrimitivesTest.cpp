@@ -10,8 +10,8 @@
 namespace controls::toolbar {
 namespace {
 
-using testing::DibSurface;
-using testing::Rgb;
+using testing_support::DibSurface;
+using testing_support::Rgb;
 
 constexpr COLORREF kRed = RGB(200, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 100);

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <ostream>
 
-namespace controls::button::testing {
+namespace testing_support {
 
-class TestSurface {
-   public:
-    TestSurface(int width, int height, COLORREF clear = RGB(1, 2, 3))
+class DibSurface {
+public:
+    DibSurface(int width, int height, COLORREF clear = RGB(1, 2, 3))
         : width_(width), height_(height) {
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -24,13 +24,13 @@ class TestSurface {
         previous_ = SelectObject(dc_, bitmap_);
         Clear(clear);
     }
-    ~TestSurface() {
+    ~DibSurface() {
         SelectObject(dc_, previous_);
         DeleteObject(bitmap_);
         DeleteDC(dc_);
     }
-    TestSurface(const TestSurface&) = delete;
-    TestSurface& operator=(const TestSurface&) = delete;
+    DibSurface(const DibSurface&) = delete;
+    DibSurface& operator=(const DibSurface&) = delete;
 
     HDC Dc() const { return dc_; }
     int Width() const { return width_; }
@@ -51,7 +51,7 @@ class TestSurface {
         return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
     }
 
-   private:
+private:
     std::uint32_t* Raw() const { return static_cast<std::uint32_t*>(bits_); }
 
     int width_, height_;
@@ -71,4 +71,4 @@ inline std::ostream& operator<<(std::ostream& os, const Rgb& v) {
               << int(GetBValue(v.c)) << ")";
 }
 
-}  // namespace controls::button::testing
+}  // namespace testing_support
