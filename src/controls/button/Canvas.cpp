@@ -111,4 +111,19 @@ void Canvas::DoubleBorder(int x, int y, int width, int height, COLORREF outer, C
     Pixel(x + width - 1, y + 1, tint);
 }
 
+void Canvas::CutCornerFrame(COLORREF line, COLORREF corner) const {
+    const int w = width_, h = height_;
+    Line(2, 0, w - 2, 0, line);
+    Line(0, 2, 0, h - 2, line);
+    Line(2, h - 1, w - 2, h - 1, line);
+    Line(w - 1, 0, w - 1, h, line);
+    for (const POINT p : {POINT{1, 1}, {1, h - 2}, {w - 2, 1}, {w - 2, h - 2}}) {
+        Pixel(p.x, p.y, line);
+    }
+    for (const POINT p : {POINT{1, 0}, {w - 2, 0}, {0, 1}, {0, h - 2}, {1, h - 1}, {w - 2, h - 1},
+                          {w - 1, 1}, {w - 1, h - 2}}) {
+        Pixel(p.x, p.y, corner);
+    }
+}
+
 }  // namespace controls::button

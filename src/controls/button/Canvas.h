@@ -35,6 +35,9 @@ class Canvas {
     // Two nested outlines with tinted corner pixels.
     void DoubleBorder(int x, int y, int width, int height, COLORREF outer, COLORREF inner,
                       COLORREF corner) const;
+    // The outline of the whole surface with its corners cut: the four edges and the pixel
+    // inside each corner in `line`, the eight pixels beside the cut corners in `corner`.
+    void CutCornerFrame(COLORREF line, COLORREF corner) const;
 
    private:
     HDC dc_;

@@ -95,24 +95,7 @@ void PaintBevelGradientStyle(const Canvas& c, const FrameLook& look) {
         c.GradientV(s(+21), s(-21), 1, 2, 2, h - 5);
         c.GradientV(s(-5), s(-32), w - 2, 2, w - 3, h - 5);
     }
-    c.Line(2, 0, w - 2, 0, s(-96));
-    c.Line(0, 2, 0, h - 2, s(-96));
-    c.Line(2, h - 1, w - 2, h - 1, s(-96));
-    c.Line(w - 1, 0, w - 1, h, s(-96));
-    for (const POINT p : {POINT{1, 1}, {1, h - 2}, {w - 2, 1}, {w - 2, h - 2}}) {
-        c.Pixel(p.x, p.y, s(-96));
-    }
-    const COLORREF corner = ShiftColor(b, look.state == kDisabled ? +5 : -21);
-    for (const POINT p : {POINT{1, 0},
-                          {w - 2, 0},
-                          {0, 1},
-                          {0, h - 2},
-                          {1, h - 1},
-                          {w - 2, h - 1},
-                          {w - 1, 1},
-                          {w - 1, h - 2}}) {
-        c.Pixel(p.x, p.y, corner);
-    }
+    c.CutCornerFrame(s(-96), ShiftColor(b, look.state == kDisabled ? +5 : -21));
     BevelInnerLines(c, look);
 }
 

@@ -140,23 +140,7 @@ void CustomFace(const Canvas& c, COLORREF back) {
     c.Line(2, h - 4, w - 2, h - 4, s(-16));
     c.Line(2, h - 3, w - 2, h - 3, s(-24));
     c.Line(2, h - 2, w - 2, h - 2, s(-37));
-    c.Line(2, 0, w - 2, 0, s(-128));
-    c.Line(0, 2, 0, h - 2, s(-128));
-    c.Line(2, h - 1, w - 2, h - 1, s(-128));
-    c.Line(w - 1, 0, w - 1, h, s(-128));
-    for (const POINT p : {POINT{1, 1}, {1, h - 2}, {w - 2, 1}, {w - 2, h - 2}}) {
-        c.Pixel(p.x, p.y, s(-128));
-    }
-    for (const POINT p : {POINT{1, 0},
-                          {w - 2, 0},
-                          {0, 1},
-                          {0, h - 2},
-                          {1, h - 1},
-                          {w - 2, h - 1},
-                          {w - 1, 1},
-                          {w - 1, h - 2}}) {
-        c.Pixel(p.x, p.y, s(-21));
-    }
+    c.CutCornerFrame(s(-128), s(-21));
 }
 
 void CustomPressed(const Canvas& c, COLORREF back) {
