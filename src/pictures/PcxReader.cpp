@@ -14,18 +14,6 @@ std::uint32_t Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
 }
 
-// The decoded bytes with a zero for every byte the data lacks.
-class Decoded {
-   public:
-    explicit Decoded(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
-    std::size_t Size() const { return bytes_.size(); }
-    bool Has(std::size_t at) const { return at < bytes_.size(); }
-    std::uint8_t At(std::size_t at) const { return at < bytes_.size() ? bytes_[at] : 0; }
-
-   private:
-    std::vector<std::uint8_t> bytes_;
-};
-
 struct Layout {
     int width = 0;
     int height = 0;
@@ -33,95 +21,51 @@ struct Layout {
     std::size_t stride = 0;  // decoded bytes of one scanline
 };
 
-Decoded DecodeStream(base::ByteView file, const PcxHeader& h, std::size_t needed) {
-    const base::ByteView stream =
-        file.size() > kPcxHeaderSize ? file.subspan(kPcxHeaderSize) : base::ByteView{};
-    if (h.Compressed()) return Decoded(DecodePcxRle(stream, needed));
-    const base::ByteView used = stream.first(std::min(stream.size(), needed));
-    return Decoded(std::vector<std::uint8_t>(used.begin(), used.end()));
-}
+enum class Kind { OneBit, FourPacked, FourPlanes, EightBit, TwentyFour, None };
 
-PcxPicture NewPicture(const Layout& l) {
-    PcxPicture p;
-    p.width = l.width;
-    p.height = l.height;
-    p.pixels.assign(static_cast<std::size_t>(l.width) * l.height, 0);
-    return p;
-}
+// One decoded scan line: `available` of its bytes came from the data, the rest are 0.
+struct Line {
+    std::span<const std::uint8_t> bytes;
+    std::size_t available = 0;
+};
 
-// Indexed pictures need every scanline to start inside the data.
-bool ReachesBottomLine(const Decoded& d, const Layout& l) {
-    return d.Has((static_cast<std::size_t>(l.height) - 1) * l.stride);
-}
-
-PcxPicture OneBit(const Decoded& d, const Layout& l) {
-    PcxPicture p = NewPicture(l);
-    for (int y = 0; y < l.height; ++y) {
-        const std::size_t line = static_cast<std::size_t>(y) * l.stride;
-        for (int x = 0; x < l.width; ++x) {
-            const bool set = (d.At(line + x / 8) >> (7 - x % 8)) & 1;
-            p.pixels[static_cast<std::size_t>(y) * l.width + x] = set ? 0xFFFFFF : 0;
-        }
-    }
-    return p;
-}
-
-PcxPicture FourBitPacked(const Decoded& d, const Layout& l, const Palette& pal) {
-    PcxPicture p = NewPicture(l);
-    for (int y = 0; y < l.height; ++y) {
-        const std::size_t line = static_cast<std::size_t>(y) * l.stride;
-        for (int x = 0; x < l.width; ++x) {
-            const std::uint8_t b = d.At(line + x / 2);
-            const int index = x % 2 == 0 ? b >> 4 : b & 0x0F;
-            p.pixels[static_cast<std::size_t>(y) * l.width + x] = pal[index];
-        }
-    }
-    return p;
-}
-
-// Four plane lines per scanline, plane 0 the lowest bit of the colour index.
-PcxPicture FourBitPlanes(const Decoded& d, const Layout& l, const Palette& pal) {
-    PcxPicture p = NewPicture(l);
-    for (int y = 0; y < l.height; ++y) {
-        const std::size_t line = static_cast<std::size_t>(y) * l.stride;
-        for (int x = 0; x < l.width; ++x) {
-            const std::size_t column = static_cast<std::size_t>(x) / 8;
-            int index = 0;
-            for (int plane = 0; plane < 4 && column < l.bytesPerLine; ++plane) {
-                const std::uint8_t b = d.At(line + plane * l.bytesPerLine + column);
-                index |= ((b >> (7 - x % 8)) & 1) << plane;
+// Turns one scan line into pixels; a 24-bit pixel whose bytes are not all there stays black.
+void ConvertLine(Kind kind, const Line& line, const Layout& l, const Palette& pal,
+                 std::span<std::uint32_t> out) {
+    const auto& b = line.bytes;
+    switch (kind) {
+        case Kind::OneBit:
+            for (int x = 0; x < l.width; ++x) out[x] = (b[x / 8] >> (7 - x % 8)) & 1 ? 0xFFFFFF : 0;
+            break;
+        case Kind::FourPacked:
+            for (int x = 0; x < l.width; ++x) out[x] = pal[x % 2 == 0 ? b[x / 2] >> 4 : b[x / 2] & 0x0F];
+            break;
+        case Kind::FourPlanes:
+            // Four plane lines, plane 0 the lowest bit of the colour index.
+            for (int x = 0; x < l.width; ++x) {
+                const std::size_t column = static_cast<std::size_t>(x) / 8;
+                int index = 0;
+                for (int plane = 0; plane < 4 && column < l.bytesPerLine; ++plane) {
+                    index |= ((b[plane * l.bytesPerLine + column] >> (7 - x % 8)) & 1) << plane;
+                }
+                out[x] = pal[index];
             }
-            p.pixels[static_cast<std::size_t>(y) * l.width + x] = pal[index];
+            break;
+        case Kind::EightBit:
+            for (int x = 0; x < l.width; ++x) out[x] = pal[b[x]];
+            break;
+        case Kind::TwentyFour: {
+            std::fill(out.begin(), out.end(), 0u);
+            const std::size_t columns = std::min<std::size_t>(l.width, l.bytesPerLine);
+            const std::size_t blue = 2 * l.bytesPerLine;
+            for (std::size_t x = 0; x < columns && blue + x < line.available; ++x) {
+                out[x] = Rgb(b[x], b[l.bytesPerLine + x], b[blue + x]);
+            }
+            break;
         }
+        case Kind::None:
+            break;
     }
-    return p;
-}
-
-PcxPicture EightBit(const Decoded& d, const Layout& l, const Palette& pal) {
-    PcxPicture p = NewPicture(l);
-    for (int y = 0; y < l.height; ++y) {
-        const std::size_t line = static_cast<std::size_t>(y) * l.stride;
-        for (int x = 0; x < l.width; ++x) {
-            p.pixels[static_cast<std::size_t>(y) * l.width + x] = pal[d.At(line + x)];
-        }
-    }
-    return p;
-}
-
-// Red, green and blue plane lines; a pixel whose bytes are not all there stays black.
-PcxPicture TwentyFourBit(const Decoded& d, const Layout& l) {
-    PcxPicture p = NewPicture(l);
-    const int columns = static_cast<int>(std::min<std::size_t>(l.width, l.bytesPerLine));
-    for (int y = 0; y < l.height; ++y) {
-        const std::size_t red = static_cast<std::size_t>(y) * l.stride;
-        const std::size_t green = red + l.bytesPerLine;
-        const std::size_t blue = green + l.bytesPerLine;
-        for (int x = 0; x < columns && d.Has(blue + x); ++x) {
-            p.pixels[static_cast<std::size_t>(y) * l.width + x] =
-                Rgb(d.At(red + x), d.At(green + x), d.At(blue + x));
-        }
-    }
-    return p;
 }
 
 Palette HeaderPalette(const PcxHeader& h) {
@@ -144,8 +88,6 @@ Palette TrailingPalette(base::ByteView file) {
     }
     return pal;
 }
-
-enum class Kind { OneBit, FourPacked, FourPlanes, EightBit, TwentyFour, None };
 
 Kind KindOf(const PcxHeader& h) {
     if (h.bitsPerPixel == 1 && h.nPlanes == 1) return Kind::OneBit;
@@ -214,38 +156,46 @@ std::string_view Describe(PcxError error) {
     return "unknown error";
 }
 
+PcxError ReadPcxLines(base::ByteView file, const PcxHeader& header, const LineSink& sink) {
+    const Kind kind = KindOf(header);
+    Layout l;
+    const PcxError error = CheckLayout(file, header, kind, l);
+    if (error != PcxError::None) return error;
+
+    const base::ByteView stream =
+        file.size() > kPcxHeaderSize ? file.subspan(kPcxHeaderSize) : base::ByteView{};
+    PcxRleReader reader(stream, header.Compressed(), l.stride * l.height);
+    // Indexed pictures need every scanline to start inside the data.
+    if (kind != Kind::TwentyFour && kind != Kind::FourPlanes &&
+        reader.TotalLength() <= (static_cast<std::size_t>(l.height) - 1) * l.stride) {
+        return PcxError::Truncated;
+    }
+    Palette pal{};
+    if (kind == Kind::FourPacked || kind == Kind::FourPlanes) pal = HeaderPalette(header);
+    if (kind == Kind::EightBit) pal = TrailingPalette(file);
+    std::vector<std::uint8_t> bytes(l.stride);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(l.width));
+    for (int y = 0; y < l.height; ++y) {
+        const std::size_t available = reader.Next(bytes);
+        ConvertLine(kind, Line{bytes, available}, l, pal, pixels);
+        sink(y, pixels);
+    }
+    return PcxError::None;
+}
+
 PcxDecoded DecodePcx(base::ByteView file) {
     PcxDecoded out;
     out.header = ParsePcxHeader(file);
-    const Kind kind = KindOf(out.header);
-    Layout l;
-    out.error = CheckLayout(file, out.header, kind, l);
-    if (out.error != PcxError::None) return out;
-
-    const Decoded d = DecodeStream(file, out.header, l.stride * l.height);
-    if (kind != Kind::TwentyFour && kind != Kind::FourPlanes && !ReachesBottomLine(d, l)) {
-        out.error = PcxError::Truncated;
-        return out;
-    }
-    switch (kind) {
-        case Kind::OneBit:
-            out.picture = OneBit(d, l);
-            break;
-        case Kind::FourPacked:
-            out.picture = FourBitPacked(d, l, HeaderPalette(out.header));
-            break;
-        case Kind::FourPlanes:
-            out.picture = FourBitPlanes(d, l, HeaderPalette(out.header));
-            break;
-        case Kind::EightBit:
-            out.picture = EightBit(d, l, TrailingPalette(file));
-            break;
-        case Kind::TwentyFour:
-            out.picture = TwentyFourBit(d, l);
-            break;
-        case Kind::None:
-            break;
-    }
+    PcxPicture p;
+    out.error = ReadPcxLines(file, out.header, [&p, &out](int y, std::span<const std::uint32_t> line) {
+        if (y == 0) {
+            p.width = static_cast<int>(line.size());
+            p.height = *out.header.Height();
+            p.pixels.resize(static_cast<std::size_t>(p.width) * p.height);
+        }
+        std::copy(line.begin(), line.end(), p.pixels.begin() + static_cast<std::ptrdiff_t>(y) * p.width);
+    });
+    if (out.error == PcxError::None) out.picture = std::move(p);
     return out;
 }
 

@@ -3,6 +3,8 @@
 // three planes) into a plain top-down pixel buffer.
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -46,5 +48,11 @@ struct PcxDecoded {
 
 // Decodes a whole PCX file held in memory. Never reads outside `file`.
 PcxDecoded DecodePcx(base::ByteView file);
+
+// Decodes the file one scan line at a time from the top, holding only one line: for measuring
+// a picture without the memory of all its pixels. `header` is the file's own. Gives the error
+// DecodePcx would give, and calls the sink for no line then.
+using LineSink = std::function<void(int y, std::span<const std::uint32_t> pixels)>;
+PcxError ReadPcxLines(base::ByteView file, const PcxHeader& header, const LineSink& sink);
 
 }  // namespace pictures

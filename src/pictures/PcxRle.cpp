@@ -22,6 +22,53 @@ std::vector<std::uint8_t> DecodePcxRle(base::ByteView stream, std::size_t limit)
     return out;
 }
 
+std::size_t PcxRleReader::Next(std::span<std::uint8_t> out) {
+    std::size_t n = 0;
+    while (n < out.size() && produced_ < limit_) {
+        if (!compressed_) {
+            if (pos_ >= stream_.size()) break;
+            out[n++] = stream_[pos_++];
+            ++produced_;
+            continue;
+        }
+        if (runLeft_ == 0) {
+            if (pos_ >= stream_.size()) break;
+            const std::uint8_t control = stream_[pos_++];
+            if (control < kPcxRunFlag) {
+                out[n++] = control;
+                ++produced_;
+                continue;
+            }
+            runValue_ = pos_ < stream_.size() ? stream_[pos_] : 0;
+            ++pos_;
+            runLeft_ = control - kPcxRunFlag;
+            continue;
+        }
+        const std::size_t count = std::min({runLeft_, out.size() - n, limit_ - produced_});
+        std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(n), count, runValue_);
+        n += count;
+        produced_ += count;
+        runLeft_ -= count;
+    }
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(n), out.end(), std::uint8_t{0});
+    return n;
+}
+
+std::size_t PcxRleReader::TotalLength() const {
+    if (!compressed_) return std::min(limit_, stream_.size());
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < stream_.size() && total < limit_;) {
+        const std::uint8_t control = stream_[i++];
+        if (control < kPcxRunFlag) {
+            ++total;
+            continue;
+        }
+        ++i;
+        total += std::min<std::size_t>(control - kPcxRunFlag, limit_ - total);
+    }
+    return total;
+}
+
 void PcxRleEncoder::Put(std::uint8_t value) {
     if (run_ > 0 && (value != value_ || run_ == kPcxMaxRun)) Flush();
     value_ = value;

@@ -32,27 +32,26 @@ PcxHeader WriterHeader(int width, int height, bool compress) {
     return h;
 }
 
-// Feeds the plane bytes in file order: per scanline red, green, blue lines of the even width,
+// Feeds one scan line's plane bytes in file order: red, green, blue lines of the even width,
 // the padding pixel of an odd width black.
-template <class PixelAt, class Sink>
-void ForEachPlaneByte(int width, int height, PixelAt pixelAt, Sink sink) {
-    const int even = EvenWidth(width);
-    for (int y = 0; y < height; ++y) {
-        for (int shift = 16; shift >= 0; shift -= 8) {
-            for (int x = 0; x < even; ++x) {
-                const std::uint32_t rgb = x < width ? pixelAt(x, y) : 0;
-                sink(static_cast<std::uint8_t>((rgb >> shift) & 0xFF));
-            }
+template <class Sink>
+void PutPlaneLines(std::span<const std::uint32_t> line, Sink sink) {
+    const std::size_t width = line.size();
+    const std::size_t even = static_cast<std::size_t>(EvenWidth(static_cast<int>(width)));
+    for (int shift = 16; shift >= 0; shift -= 8) {
+        for (std::size_t x = 0; x < even; ++x) {
+            const std::uint32_t rgb = x < width ? line[x] : 0;
+            sink(static_cast<std::uint8_t>((rgb >> shift) & 0xFF));
         }
     }
 }
 
-template <class PixelAt>
-std::size_t EncodedDataLength(int width, int height, PixelAt pixelAt) {
-    PcxRleEncoder counter(nullptr);
-    ForEachPlaneByte(width, height, pixelAt, [&](std::uint8_t b) { counter.Put(b); });
-    counter.Flush();
-    return counter.Written();
+template <class Sink>
+void ForEachPlaneByte(const PcxPicture& picture, Sink sink) {
+    const auto width = static_cast<std::size_t>(picture.width);
+    for (int y = 0; y < picture.height; ++y) {
+        PutPlaneLines(std::span<const std::uint32_t>(picture.pixels).subspan(y * width, width), sink);
+    }
 }
 
 }  // namespace
@@ -64,33 +63,36 @@ std::optional<std::vector<std::uint8_t>> EncodePcxFile(const PcxPicture& picture
     }
     const auto header = SerializePcxHeader(WriterHeader(picture.width, picture.height, compress));
     std::vector<std::uint8_t> out(header.begin(), header.end());
-    const auto pixelAt = [&](int x, int y) { return picture.At(x, y); };
     if (compress) {
         PcxRleEncoder encoder(&out);
-        ForEachPlaneByte(picture.width, picture.height, pixelAt,
-                         [&](std::uint8_t b) { encoder.Put(b); });
+        ForEachPlaneByte(picture, [&](std::uint8_t b) { encoder.Put(b); });
     } else {
-        ForEachPlaneByte(picture.width, picture.height, pixelAt,
-                         [&](std::uint8_t b) { out.push_back(b); });
+        ForEachPlaneByte(picture, [&](std::uint8_t b) { out.push_back(b); });
     }
     return out;
 }
 
 std::optional<std::size_t> PcxReencodedLength(base::ByteView file) {
-    const PcxDecoded decoded = DecodePcx(file);
-    if (!decoded.header.IsPcx()) return std::nullopt;
-    const int width = decoded.header.Width().value_or(0);
-    const int height = decoded.header.Height().value_or(0);
+    const PcxHeader header = ParsePcxHeader(file);
+    if (!header.IsPcx()) return std::nullopt;
+    const int width = header.Width().value_or(0);
+    const int height = header.Height().value_or(0);
     if (!SizeFits(width, height) ||
         std::uint64_t{static_cast<std::uint32_t>(width)} * height > kPcxMaxPixels) {
         return std::nullopt;
     }
-    const PcxPicture& p = decoded.picture;
-    if (p.Empty()) {
-        return kPcxHeaderSize + EncodedDataLength(width, height, [](int, int) { return kBlank; });
+    // Line by line, so a large candidate costs one scan line of memory, not the whole picture.
+    PcxRleEncoder counter(nullptr);
+    const auto put = [&counter](std::uint8_t b) { counter.Put(b); };
+    const PcxError error = ReadPcxLines(
+        file, header, [&put](int, std::span<const std::uint32_t> line) { PutPlaneLines(line, put); });
+    if (error != PcxError::None) {
+        // What does not decode is measured as the blank surface it would leave.
+        const std::vector<std::uint32_t> blank(static_cast<std::size_t>(width), kBlank);
+        for (int y = 0; y < height; ++y) PutPlaneLines(blank, put);
     }
-    return kPcxHeaderSize +
-           EncodedDataLength(p.width, p.height, [&](int x, int y) { return p.At(x, y); });
+    counter.Flush();
+    return kPcxHeaderSize + counter.Written();
 }
 
 }  // namespace pictures
