@@ -32,7 +32,9 @@ TEST(EmfDetector, StartsFortyBytesBeforeTheSignatureAndTakesNBytes) {
         SCOPED_TRACE(c.name);
         const std::vector<Find> finds = ScanRun::Only(Format::EMF, c.content);
         EXPECT_EQ(Lengths(finds), c.lengths);
-        if (!finds.empty()) EXPECT_EQ(finds[0].bytes.substr(0, 4), Le32(1));
+        if (!finds.empty()) {
+            EXPECT_EQ(finds[0].bytes.substr(0, 4), Le32(1));
+        }
     }
 }
 
