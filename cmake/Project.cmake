@@ -119,6 +119,10 @@ function(kg_test name)
     target_link_libraries(${name} PRIVATE kg_options ${A_DEPS} gtest_main)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KG_TEST_BIN_DIR})
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${KG_TEST_BIN_DIR})
+    if(A_WIN32_ONLY)
+        # Window tests share one desktop (focus, capture, the pointer): one at a time.
+        set_tests_properties(${name} PROPERTIES RESOURCE_LOCK desktop)
+    endif()
 endfunction()
 
 # kg_fuzzer(<name> SOURCE <file> [SECONDS n] [DEPS <libs>])
