@@ -1,6 +1,8 @@
 // PCX header test, run-length coding, the five decoded layouts and the writer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -48,8 +50,9 @@ struct PcxBuilder {
     }
     Bytes Build() const {
         const auto head = SerializePcxHeader(h);
-        Bytes out(head.begin(), head.end());
-        out.insert(out.end(), data.begin(), data.end());
+        Bytes out(head.size() + data.size());
+        std::copy(head.begin(), head.end(), out.begin());
+        std::copy(data.begin(), data.end(), out.begin() + static_cast<std::ptrdiff_t>(head.size()));
         return out;
     }
 };
