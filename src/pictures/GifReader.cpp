@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 
 #include "base/BinaryFile.h"
 
@@ -93,15 +94,14 @@ void GifReader::GraphicControl() {
 }
 
 void GifReader::Application() {
+    constexpr std::string_view kLoopBlockId = "NETSCAPE2.0";
     pos_ += 1;
-    std::string id;
-    if (Has(pos_, 12)) {
-        id.assign(s_.begin() + pos_ + 1, s_.begin() + pos_ + 12);
-    }
+    const bool loopBlock = Has(pos_, 12) && std::equal(kLoopBlockId.begin(), kLoopBlockId.end(),
+                                                       s_.begin() + pos_ + 1);
     pos_ += 12;
     const std::vector<std::uint8_t> data = ReadSubBlocks();
     // data[0] is the loop sub-block's number, then the count, low byte first.
-    if (id == "NETSCAPE2.0" && data.size() >= 3) {
+    if (loopBlock && data.size() >= 3) {
         const unsigned loops = data[1] | (data[2] << 8);
         if (loops < 32768) {
             gif_.animationLoops_ = static_cast<std::int16_t>(loops);
