@@ -62,7 +62,7 @@ std::optional<std::vector<std::uint8_t>> ReadHead(const std::string& path, std::
 
 }  // namespace
 
-IconDirEntry ReadIconDirEntry(base::ByteReader& r) {
+IconDirEntry ReadIconDirEntryHead(base::ByteReader& r) {
     IconDirEntry e;
     e.width = r.U8();
     e.height = r.U8();
@@ -71,6 +71,11 @@ IconDirEntry ReadIconDirEntry(base::ByteReader& r) {
     e.planes = r.U16Le();
     e.bitCount = r.U16Le();
     e.bytesInRes = r.U32Le();
+    return e;
+}
+
+IconDirEntry ReadIconDirEntry(base::ByteReader& r) {
+    IconDirEntry e = ReadIconDirEntryHead(r);
     e.imageOffset = r.U32Le();
     return e;
 }

@@ -106,6 +106,9 @@ class cFileIcon {
 // and every entry's image (larger than 16 bytes, after the first 16 bytes) lies within the file.
 bool IsIconDirectory(base::ByteView headerAndDirectory, std::uint64_t fileLength);
 
+// The fields an icon file's directory entry shares with a resource's group entry, up to the
+// image size; the caller reads what follows (a file offset, or a resource id).
+IconDirEntry ReadIconDirEntryHead(base::ByteReader& r);
 IconDirEntry ReadIconDirEntry(base::ByteReader& r);
 void AppendIconDirEntry(std::vector<std::uint8_t>& out, const IconDirEntry& e);
 

@@ -261,14 +261,7 @@ bool LoadIconFromEXE(cFileIcon& icon, const std::string& file, long id, const st
     std::uint32_t offset =
         static_cast<std::uint32_t>(kIconHeaderSize + kIconDirEntrySize * header.count);
     for (std::uint16_t i = 0; i < header.count; ++i) {
-        IconDirEntry e;
-        e.width = r.U8();
-        e.height = r.U8();
-        e.colorCount = r.U8();
-        e.reserved = r.U8();
-        e.planes = r.U16Le();
-        e.bitCount = r.U16Le();
-        e.bytesInRes = r.U32Le();
+        IconDirEntry e = ReadIconDirEntryHead(r);
         ids.push_back(r.U16Le());
         e.imageOffset = offset;
         offset += e.bytesInRes;
