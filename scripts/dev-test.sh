@@ -2,6 +2,7 @@
 # For work on one part of the tree: configures a private pair of build trees, builds only the
 # named targets and runs their tests.
 # Usage: dev-test.sh <name> native|win32 <target>...   e.g. dev-test.sh gif native pictures_tests
+# KG_JOBS limits the parallel compile jobs (default: every core).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 name=$1 tree=$2
@@ -23,5 +24,5 @@ targets=()
 regex=""
 for t in "$@"; do targets+=(--target "$t"); regex="${regex:+$regex|}^$t\$"; done
 [ "$tree" = win32 ] && targets+=(--target program_folder)
-cmake --build "$dir" "${targets[@]}"
+cmake --build "$dir" -j "${KG_JOBS:-$(nproc)}" "${targets[@]}"
 ctest --test-dir "$dir" -R "$regex" --output-on-failure --timeout 600
