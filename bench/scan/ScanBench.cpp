@@ -10,6 +10,7 @@
 #include "pictures/PcxWriter.h"
 #include "scan/FileSystem.h"
 #include "scan/FolderWalk.h"
+#include "scan/FolderWalkListing.h"
 #include "scan/HeadlessHost.h"
 #include "scan/ScanState.h"
 #include "scan/Scanner.h"
@@ -48,15 +49,22 @@ double PeakMemoryMiB() {
 #endif
 }
 
-// Bytes the scan reads: each file up to 410 blocks.
+constexpr std::uint64_t kMostRead = std::uint64_t{scan::kBlocksWithoutLimit} * scan::kScanBlockSize;
+
+// Bytes the scan reads: each file up to 410 blocks, over the folders the walk visits (links to
+// folders are not followed, a folder is counted once).
 std::uint64_t BytesToScan(const std::string& path) {
-    constexpr std::uint64_t kMostRead = std::uint64_t{scan::kBlocksWithoutLimit} * scan::kScanBlockSize;
-    if (!scan::fs::FolderExists(path)) {
-        const auto length = base::FileLength(path);
+    auto fileBytes = [](const std::string& file) {
+        const auto length = base::FileLength(file);
         return length ? std::min(*length, kMostRead) : 0;
-    }
+    };
+    if (!scan::fs::FolderExists(path)) return fileBytes(path);
     std::uint64_t total = 0;
-    for (const scan::fs::Entry& e : scan::fs::List(path)) total += BytesToScan(scan::fs::Join(path, e.name));
+    scan::ForEachWalkedFolder(path, [&](const std::string& folder) {
+        for (const std::string& name : scan::walk::ListMatchingFiles(folder, scan::kAllFiles)) {
+            total += fileBytes(scan::fs::Join(folder, name));
+        }
+    });
     return total;
 }
 

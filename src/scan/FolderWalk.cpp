@@ -1,10 +1,12 @@
 #include "scan/FolderWalk.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
 #include <vector>
 
-#include "base/Text.h"
 #include "scan/FileSystem.h"
+#include "scan/FolderWalkListing.h"
 #include "scan/Scanner.h"
 #include "scan/Store.h"
 
@@ -13,25 +15,45 @@ namespace {
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
-// Both separators as one, lower case, no trailing separator: for comparing folder paths.
-std::string Canonical(const std::string& path) {
-    std::string out = base::LowerCase(path);
-    for (char& c : out) {
-        if (c == '\\') c = '/';
+// Folders already walked, by file ID and by resolved path.
+class VisitedFolders {
+public:
+    // True when the folder is new (and is remembered now).
+    bool Add(const walk::FolderId& id) {
+        const bool knownFile = (id.volume != 0 || id.file != 0) && files_.count({id.volume, id.file}) != 0;
+        const bool knownPath = !id.resolved.empty() && paths_.count(id.resolved) != 0;
+        if (knownFile || knownPath) return false;
+        if (id.volume != 0 || id.file != 0) files_.insert({id.volume, id.file});
+        if (!id.resolved.empty()) paths_.insert(id.resolved);
+        return true;
     }
-    while (out.size() > 1 && out.back() == '/') out.pop_back();
-    return out;
+
+private:
+    std::set<std::pair<std::uint64_t, std::uint64_t>> files_;
+    std::set<std::string> paths_;
+};
+
+std::vector<walk::FolderId> StoreFolderIds(const Store& store) {
+    std::vector<walk::FolderId> ids;
+    for (const FormatInfo& info : kFormats) {
+        if (auto id = walk::IdentifyFolder(store.FormatFolder(info.format))) ids.push_back(std::move(*id));
+    }
+    return ids;
 }
 
-std::string TrimTrailingSeparator(std::string path) {
-    if (path.size() > 3 && IsSeparator(path.back())) path.pop_back();
-    return path;
+bool IsOneOf(const walk::FolderId& id, const std::vector<walk::FolderId>& folders) {
+    return std::any_of(folders.begin(), folders.end(), [&](const walk::FolderId& f) { return id.SameAs(f); });
 }
 
+bool IsBelowOneOf(const walk::FolderId& id, const std::vector<walk::FolderId>& folders) {
+    return std::any_of(folders.begin(), folders.end(), [&](const walk::FolderId& f) { return walk::IsAtOrBelow(id, f); });
+}
+
+// The subfolders of a folder as full paths; links to folders are left out.
 std::vector<std::string> Subfolders(const std::string& folder) {
     std::vector<std::string> out;
-    for (const fs::Entry& e : fs::List(folder)) {
-        if (e.isFolder) out.push_back(fs::Join(folder, e.name));
+    for (const walk::Entry& e : walk::ListEntries(folder)) {
+        if (e.isFolder && !e.isLink) out.push_back(fs::Join(folder, e.name));
     }
     return out;
 }
@@ -40,8 +62,17 @@ void CheckStopButton(ScanState& s) {
     if (!s.host.StopButtonEnabled()) s.ScanIdle = true;
 }
 
-// Depth first with an explicit stack, so a deep tree cannot exhaust the call stack.
-void ScanSubfolders(ScanState& s, const std::string& root, int startDepth) {
+// What one walk knows: the store's folders, the folders seen, the filter.
+struct WalkContext {
+    std::vector<walk::FolderId> store;
+    VisitedFolders visited;
+    std::string_view patterns;
+    int startDepth = 1;
+};
+
+// Depth first with an explicit stack, so a deep tree cannot exhaust the call stack. A folder
+// below a store folder is never entered: everything there is the store's.
+void ScanSubfolders(ScanState& s, WalkContext& walk, const std::string& root) {
     struct Level {
         std::vector<std::string> folders;
         std::size_t next = 0;
@@ -57,11 +88,13 @@ void ScanSubfolders(ScanState& s, const std::string& root, int startDepth) {
         const std::string folder = level.folders[level.next++];
         CheckStopButton(s);
         if (s.ScanIdle) return;
-        if (CountPathSeparators(folder) == startDepth) {
+        if (CountPathSeparators(folder) == walk.startDepth) {
             s.host.SetProgressValue(ProgressBar::Overall, ++s.OverallProgress);
             s.host.DoEvents();
         }
-        if (!IsStoreFolder(s, folder, true)) ScanFilesInFolder(s, folder);
+        const auto id = walk::IdentifyFolder(folder);
+        if (!id || !walk.visited.Add(*id) || IsOneOf(*id, walk.store)) continue;
+        ScanFilesInFolder(s, folder, walk.patterns);
         stack.push_back({Subfolders(folder), 0});
     }
 }
@@ -72,24 +105,22 @@ int CountPathSeparators(const std::string& path) {
     return static_cast<int>(std::count_if(path.begin(), path.end(), IsSeparator));
 }
 
-bool IsStoreFolder(const ScanState& s, const std::string& folder, bool orBelow) {
-    const std::string path = Canonical(folder);
-    for (const FormatInfo& info : kFormats) {
-        const std::string store = Canonical(s.store.FormatFolder(info.format));
-        if (path == store) return true;
-        if (orBelow && path.size() > store.size() && path.compare(0, store.size(), store) == 0 &&
-            path[store.size()] == '/') {
-            return true;
-        }
-    }
-    return false;
+int StartDepthOf(const std::string& folder) { return folder.size() == 3 ? 1 : CountPathSeparators(folder) + 1; }
+
+std::string TrimTrailingSeparator(std::string path) {
+    if (path.size() > 3 && IsSeparator(path.back())) path.pop_back();
+    return path;
 }
 
-void ScanFilesInFolder(ScanState& s, const std::string& folder) {
-    std::vector<std::string> files;
-    for (const fs::Entry& e : fs::List(folder)) {
-        if (!e.isFolder) files.push_back(e.name);
-    }
+bool IsStoreFolder(const ScanState& s, const std::string& folder, bool orBelow) {
+    const auto id = walk::IdentifyFolder(folder);
+    if (!id) return false;
+    const std::vector<walk::FolderId> store = StoreFolderIds(s.store);
+    return orBelow ? IsBelowOneOf(*id, store) : IsOneOf(*id, store);
+}
+
+void ScanFilesInFolder(ScanState& s, const std::string& folder, std::string_view patterns) {
+    const std::vector<std::string> files = walk::ListMatchingFiles(folder, patterns);
     s.host.DoEvents();
     s.host.SetLabel(PanelLabel::Status, folder);
     s.host.DoEvents();
@@ -103,7 +134,7 @@ void ScanFilesInFolder(ScanState& s, const std::string& folder) {
     }
 }
 
-void ScanFolder(ScanState& s, std::string folder) {
+void ScanFolder(ScanState& s, std::string folder, std::string_view patterns) {
     folder = TrimTrailingSeparator(folder);
     s.host.SetLabel(PanelLabel::CurrentFile, "");
     s.host.SetLabel(PanelLabel::Status, folder);
@@ -118,29 +149,48 @@ void ScanFolder(ScanState& s, std::string folder) {
         s.host.SetProgressValue(ProgressBar::Overall, 10);
     }
     s.host.DoEvents();
-    const int startDepth = folder.size() == 3 ? 1 : CountPathSeparators(folder) + 1;
-    const bool inStore = IsStoreFolder(s, folder, false);
-    if (!inStore) ScanFilesInFolder(s, folder);
+
+    WalkContext walk{.store = StoreFolderIds(s.store), .patterns = patterns, .startDepth = StartDepthOf(folder)};
+    const auto id = walk::IdentifyFolder(folder);
+    const bool inStore = id && IsOneOf(*id, walk.store);
+    if (id) walk.visited.Add(*id);
+    if (!inStore) ScanFilesInFolder(s, folder, patterns);
     if (s.options.ScanSubFolders && !s.ScanIdle) {
         s.host.DoEvents();
-        if (!inStore) ScanSubfolders(s, folder, startDepth);
+        // Below a store folder everything is the store's: its files are scanned only when the
+        // scan starts there, as chosen.
+        if (!inStore && !(id && IsBelowOneOf(*id, walk.store))) ScanSubfolders(s, walk, folder);
     }
     CheckStopButton(s);
 }
 
-bool RunFolderScan(ScanState& s, const std::string& folder) {
+bool RunFolderScan(ScanState& s, const std::string& folder, std::string_view patterns) {
     if (!s.store.EnsureFormatFolders(s.host, s.texts)) return false;
     s.ExtractedBytes = 0;
     BuildSignatureTable(s);
     s.ScanIdle = false;
     s.host.SetLabel(PanelLabel::Status, s.texts.searching);
     s.host.DoEvents();
-    ScanFolder(s, folder);
+    ScanFolder(s, folder, patterns);
     s.ScanIdle = true;
     s.host.SetLabel(PanelLabel::Status, s.texts.scanFinished);
     s.host.SetLabel(PanelLabel::CurrentFile, "");
     s.host.SetLabel(PanelLabel::FileCounter, "");
     return true;
+}
+
+void ForEachWalkedFolder(const std::string& root, const std::function<void(const std::string&)>& each) {
+    VisitedFolders visited;
+    std::vector<std::string> pending{TrimTrailingSeparator(root)};
+    while (!pending.empty()) {
+        const std::string folder = std::move(pending.back());
+        pending.pop_back();
+        const auto id = walk::IdentifyFolder(folder);
+        if (!id || !visited.Add(*id)) continue;
+        each(folder);
+        std::vector<std::string> subfolders = Subfolders(folder);
+        pending.insert(pending.end(), subfolders.rbegin(), subfolders.rend());
+    }
 }
 
 }  // namespace scan

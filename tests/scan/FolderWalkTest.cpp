@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "EngineFixture.h"
+#include "scan/FolderWalkListing.h"
 
 namespace scan {
 namespace {
@@ -17,6 +18,13 @@ Bytes Fixture(const std::string& name) {
 }
 
 Bytes Padded(const Bytes& inner) { return testing::Filler(700) + inner + testing::Filler(900); }
+
+// A link to a folder; false where the platform cannot make one (the test then says so).
+bool MakeFolderLink(const std::string& target, const std::string& link) {
+    std::error_code ec;
+    std::filesystem::create_directory_symlink(target, link, ec);
+    return !ec && std::filesystem::is_directory(link);
+}
 
 // The program folder is scanned: its own files and its subfolders, but not the store in it.
 class FolderWalkTest : public EngineFixture {
@@ -38,6 +46,14 @@ protected:
         for (const ResultRow& r : host.rows) out.push_back(r.findName + " " + r.size);
         return out;
     }
+
+    std::vector<std::string> ScannedFiles() const {
+        std::vector<std::string> out;
+        for (const ResultRow& r : host.rows) {
+            if (out.empty() || out.back() != r.file) out.push_back(r.file);
+        }
+        return out;
+    }
 };
 
 TEST_F(FolderWalkTest, ScansDepthFirstAndLeavesTheExpectedStore) {
@@ -55,6 +71,7 @@ TEST_F(FolderWalkTest, ScansDepthFirstAndLeavesTheExpectedStore) {
     EXPECT_EQ(host.labels[PanelLabel::FilesFound], "5 files found.");
     EXPECT_EQ(host.labels[PanelLabel::Status], "Scan Finished.");
     EXPECT_EQ(host.progressMax[0], 25);  // 24 store folders and "sub" under the start folder
+    EXPECT_EQ(host.progressValue[0], 25);
     EXPECT_TRUE(state.ScanIdle);
 }
 
@@ -75,6 +92,113 @@ TEST_F(FolderWalkTest, TheStopButtonEndsTheWalkAfterTheCurrentFile) {
     host.stopButtonEnabled = false;
     ASSERT_TRUE(RunFolderScan(state, store.AppFolder()));
     EXPECT_EQ(host.rows.size(), 2u);  // a.dll only
+}
+
+TEST_F(FolderWalkTest, TheFileFilterChoosesWhatIsScanned) {
+    const std::string app = store.AppFolder();
+    testing_support::WriteFile(app + "sub/letter.DOC", Padded(Fixture("cursor.cur")));
+    testing_support::WriteFile(app + "sub/sheet.xlsx", Padded(Fixture("cursor.cur")));
+    testing_support::WriteFile(app + "sub/book.xl", Padded(Fixture("cursor.cur")));
+    struct Case {
+        std::string_view patterns;
+        std::vector<std::string> files;
+    };
+    const Case cases[] = {
+        {"*.exe;*.dll;*.ocx", {"a.dll", "b.exe"}},
+        {"*.exe", {"b.exe"}},
+        {"*.do?;*.xl?;*.pp?;*.md?", {"book.xl", "letter.doc"}},
+        {"*.*", {"a.dll", "b.exe", "book.xl", "letter.doc", "sheet.xlsx", "c.bin"}},
+    };
+    for (const Case& c : cases) {
+        TearDownStore();
+        ASSERT_TRUE(RunFolderScan(state, app, c.patterns));
+        EXPECT_EQ(ScannedFiles(), c.files) << c.patterns;
+    }
+}
+
+TEST(FolderWalkPatterns, MatchLikeThePlatformListing) {
+    struct Case {
+        std::string_view name;
+        std::string_view pattern;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"setup.EXE", "*.exe", true},   {"setup.exe.txt", "*.exe", false}, {"readme", "*.*", true},
+        {"a.doc", "*.do?", true},       {"a.do", "*.do?", true},           {"a.docx", "*.do?", false},
+        {"a.d", "*.do?", false},        {"abc.x", "a?c.*", true},          {"ac.x", "a?c.*", false},
+        {"x.tar.gz", "*.gz", true},     {"", "*.exe", false},              {"EXE", "exe", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(walk::MatchesPattern(c.name, c.pattern), c.matches) << c.name << " " << c.pattern;
+    EXPECT_TRUE(walk::MatchesAnyPattern("x.ocx", "*.exe;*.dll;*.ocx"));
+    EXPECT_FALSE(walk::MatchesAnyPattern("x.ocx", "*.exe;;*.dll"));
+}
+
+TEST(FolderWalkRules, StartDepthAndTheTrailingSeparator) {
+    EXPECT_EQ(StartDepthOf("C:\\"), 1);
+    EXPECT_EQ(StartDepthOf("C:\\Tools"), 2);
+    EXPECT_EQ(StartDepthOf("C:\\Tools\\Sub"), 3);
+    EXPECT_EQ(TrimTrailingSeparator("C:\\"), "C:\\");
+    EXPECT_EQ(TrimTrailingSeparator("C:\\Tools\\"), "C:\\Tools");
+    EXPECT_EQ(TrimTrailingSeparator("C:"), "C:");
+}
+
+// Links to folders: two links back to the parent and one into the store. The walk ends, scans
+// every file once and writes no find of a find.
+TEST_F(FolderWalkTest, LinksToFoldersAreNotFollowed) {
+    const std::string app = store.AppFolder();
+    if (!MakeFolderLink(app, app + "sub/up") || !MakeFolderLink(app + "sub", app + "sub/deeper/again") ||
+        !MakeFolderLink(app + "ICO", app + "sub/icons")) {
+        GTEST_SKIP() << "no folder links here";
+    }
+    ASSERT_TRUE(RunFolderScan(state, app));
+    EXPECT_EQ(ScannedFiles(), (std::vector<std::string>{"a.dll", "b.exe", "c.bin"}));
+    EXPECT_EQ(host.rows.size(), 5u);
+    EXPECT_EQ(host.progressMax[0], 25);
+}
+
+// The store reached by other spellings of the program folder: "//", "sub/..", a linked root.
+TEST_F(FolderWalkTest, TheStoreIsKnownWhateverItsSpelling) {
+    const std::string app = store.AppFolder();
+    std::vector<std::string> spellings = {dir.File("app//"), dir.File("app/sub/..")};
+    if (MakeFolderLink(dir.File("app"), dir.File("linked"))) spellings.push_back(dir.File("linked"));
+    for (const std::string& spelling : spellings) {
+        Store other(spelling);
+        ScanState otherState(host, other);
+        for (const FormatInfo& info : kFormats) other.LoadCacheFiles(info.code);
+        host.rows.clear();
+        ASSERT_TRUE(RunFolderScan(otherState, app));
+        EXPECT_EQ(ScannedFiles(), (std::vector<std::string>{"a.dll", "b.exe", "c.bin"})) << spelling;
+        EXPECT_TRUE(IsStoreFolder(otherState, app + "ICO", false)) << spelling;
+        EXPECT_TRUE(IsStoreFolder(otherState, app + "ICO/1_200", true)) << spelling;
+        EXPECT_FALSE(IsStoreFolder(otherState, app + "sub", true)) << spelling;
+    }
+}
+
+// Scanning from the linked root: the start folder is followed (it was chosen), the store below
+// it is still passed over.
+TEST_F(FolderWalkTest, AScanThatStartsAtALinkStillPassesOverTheStore) {
+    if (!MakeFolderLink(dir.File("app"), dir.File("linked"))) GTEST_SKIP() << "no folder links here";
+    ASSERT_TRUE(RunFolderScan(state, dir.File("linked")));
+    EXPECT_EQ(ScannedFiles(), (std::vector<std::string>{"a.dll", "b.exe", "c.bin"}));
+}
+
+TEST_F(FolderWalkTest, TheWalkedFoldersSkipLinksAndRepeats) {
+    const std::string app = store.AppFolder();
+    const bool linked = MakeFolderLink(app, app + "sub/up");
+    std::vector<std::string> seen;
+    ForEachWalkedFolder(app + "sub", [&](const std::string& f) { seen.push_back(f); });
+    EXPECT_EQ(seen.size(), 2u) << (linked ? "with a link to the parent" : "without links");
+    EXPECT_EQ(seen.at(0), app + "sub");
+}
+
+TEST_F(FolderWalkTest, AFileThatVanishesDuringTheScanIsPassedOver) {
+    const std::string app = store.AppFolder();
+    // Listed, then gone before its turn comes.
+    host.onDoEvents = [&] {
+        if (host.labels[PanelLabel::Status] == dir.File("app/sub")) std::filesystem::remove(app + "sub/b.exe");
+    };
+    ASSERT_TRUE(RunFolderScan(state, app));
+    EXPECT_EQ(ScannedFiles(), (std::vector<std::string>{"a.dll", "c.bin"}));
 }
 
 }  // namespace
