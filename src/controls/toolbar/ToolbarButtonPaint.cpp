@@ -15,6 +15,9 @@ namespace {
 
 int Round(double v) { return static_cast<int>(base::RoundHalfEven(v)); }
 
+// Pixels of a button's cell, on each side, that its frame may use and its caption may not.
+constexpr int kCaptionInset = 2;
+
 }  // namespace
 
 void ToolbarPainter::DrawBody(int x, int y, int& w, int& h, bool hot, bool state, int& press,
@@ -65,6 +68,9 @@ void ToolbarPainter::DrawButton(int index, const forms::Picture& icon, const std
     const bool hasIcon = !icon.IsEmpty();
     const int iw = hasIcon ? icon.WidthPixels() + 10 : 0;
     const int ih = hasIcon ? icon.HeightPixels() + 10 : 0;
+    // Captions stay inside the button's frame, however wide their lines.
+    const RECT inside{x + kCaptionInset, y + kCaptionInset, x + w - kCaptionInset,
+                      y + h - kCaptionInset};
     int p = 0, l = 0;
     DrawBody(x, y, w, h, hot, state, p, l);
     const int iconMode = enabled ? 1 : 0;
@@ -100,8 +106,11 @@ void ToolbarPainter::DrawButton(int index, const forms::Picture& icon, const std
         DrawButtonIcon(icon, slot.icon.left, slot.icon.top, slot.icon.right, slot.icon.bottom,
                        iconMode, l);
     }
+    const int saved = SaveDC(dc_);
+    IntersectClipRect(dc_, inside.left, inside.top, inside.right, inside.bottom);
     DrawButtonCaption(slot.caption, slot.text.left, slot.text.top, slot.text.right,
                       slot.text.bottom, enabled, slot.lineAdjust);
+    RestoreDC(dc_, saved);
     DrawDesignModeIndex(x, y, index);
 }
 

@@ -121,7 +121,8 @@ bool OnChevronButton(double x, double y, int scaleWidth, int scaleHeight, int bu
 }
 
 // Breaks before the last break character of the current line, or before the character that
-// made it too wide; the remainder joins the last line.
+// made it too wide. A text that fits is one line; at the end, a remainder cut off at a break
+// character starts a line of its own, any other remainder joins the last line.
 std::vector<std::string> WrapCaptionLines(std::string text, int maxWidth,
                                           const std::function<int(std::string_view)>& width) {
     RemoveCrLf(text);
@@ -132,19 +133,25 @@ std::vector<std::string> WrapCaptionLines(std::string text, int maxWidth,
     }
     std::string rest;
     int i0 = 1;
-    if (width(text) < maxWidth) {
+    const bool fits = width(text) < maxWidth;
+    if (fits) {
         rest = text;
         i0 = length;
     }
     int used = 0;
     int brk = 0;
     char ch = 0;
+    bool lastTooWide = false;
     for (int i = i0; i <= length; ++i) {
         ch = text[static_cast<std::size_t>(i - 1)];
         if (IsBreakCharacter(ch)) {
             brk = i - (used + 1);
         }
-        if (width(rest + ch) >= maxWidth || i == length) {
+        const bool tooWide = width(rest + ch) >= maxWidth;
+        if (i == length) {
+            lastTooWide = tooWide;
+        }
+        if (tooWide || i == length) {
             if (brk <= 0) {
                 brk = i - (used + 1);
             }
@@ -156,9 +163,11 @@ std::vector<std::string> WrapCaptionLines(std::string text, int maxWidth,
         }
         rest += ch;
     }
-    if (lines.size() == 1) {
+    if (fits) {
         lines.back() += ch;
-    } else if (!lines.empty()) {
+    } else if (lastTooWide && rest.size() > 1) {
+        lines.push_back(Trim(rest));
+    } else {
         lines.back() += rest;
     }
     return lines;

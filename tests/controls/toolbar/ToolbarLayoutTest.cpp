@@ -144,6 +144,11 @@ TEST(ToolbarCaptionWrap, BreaksBeforeTheLastBreakCharacter) {
         {"Save\r\nAll", 100, {"SaveAll"}},
         {"Delete All", 40, {"Delete", "All"}},
         {"ABCDEFGHIJ", 40, {"ABCDEF", "GHIJ"}},
+        // Too wide only with its last character: the word after the blank starts a line.
+        {"Icon bottom", 64, {"Icon", "bottom"}},
+        {"Save all bottom", 64, {"Save all", "bottom"}},
+        // A last character that does not fit joins its line all the same.
+        {"ABCDEFGHIJ", 60, {"ABCDEFGHIJ"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(WrapCaptionLines(c.text, c.maxWidth, sixEach), c.lines) << c.text;

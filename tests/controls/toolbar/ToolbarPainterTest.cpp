@@ -183,6 +183,25 @@ TEST(ToolbarPainter, DisabledControlGreysIconsAndCaptions) {
     EXPECT_FALSE(blueText);
 }
 
+TEST(ToolbarPainter, LongCaptionsStayInsideTheHoverFrame) {
+    Bar bar(4);
+    bar.buttons[1].Caption = "WWWWWWWW WWWWWWWW WWWWWWWW WWWWWWWW";
+    bar.props.ForeColor = RGB(255, 0, 0);
+    bar.state.buttonIndex = 1;
+    bar.Paint();
+    const Rgb pen{DarkTone(RGB(0, 0, 200))};
+    bool drawn = false;
+    for (int i = 11; i <= 39; ++i) {
+        EXPECT_EQ(Rgb{bar.At(11, i)}, pen) << "left edge at " << i;
+        EXPECT_EQ(Rgb{bar.At(39, i)}, pen) << "right edge at " << i;
+        EXPECT_EQ(Rgb{bar.At(i, 11)}, pen) << "top edge at " << i;
+        EXPECT_EQ(Rgb{bar.At(i, 39)}, pen) << "bottom edge at " << i;
+        EXPECT_EQ(Rgb{bar.At(i, 45)}, Rgb{kBack}) << "below the button at " << i;
+        for (int x = 12; x < 39; ++x) drawn |= bar.At(x, i) == RGB(255, 0, 0);
+    }
+    EXPECT_TRUE(drawn) << "the caption shows inside";
+}
+
 TEST(ToolbarPainter, SeparatorGrooveInTheBarsOwnColour) {
     Bar bar(3);
     bar.props.BackColor = RGB(200, 200, 200);
