@@ -107,7 +107,8 @@ void KelvoraBar::HandleSubclassedMessage(bool, bool&, LRESULT&, HWND lng_hWnd, U
     }
     switch (uMsg) {
         case WM_MOUSELEAVE:
-            return MouseLeft();
+            // Only a leave that was asked for and not yet counted.
+            return leaveTracking_ ? MouseLeft() : void();
         case WM_SYSCOLORCHANGE:
         case WM_THEMECHANGED:
             return Refresh();

@@ -215,7 +215,8 @@ class KelvoraBar : public forms::UserControl, private services::SubclassOwner {
     void AnimateStep(int delta);
     void BlendItemsBox();
     void MouseLeft();
-    void TrackMouseLeave();
+    // Asks for one mouse-leave notification of the component's window, or withdraws it.
+    void TrackMouseLeave(bool cancel = false);
     void RaiseStateEvent(int index);
     void ShowToolTipAt(POINT pt);
     // Raises an event; false when its handler destroyed the control.

@@ -63,7 +63,10 @@ void KelvoraBar::OnMouseMove(const forms::MouseEvent& e) {
     }
     if (onSurface_ && leaveTracking_) {
         // Moving from the component's own surface onto a box counts as leaving the surface.
+        // The boxes are part of the same window, so the platform's request is withdrawn, or
+        // leaving the component from a box would count a second time.
         onSurface_ = false;
+        TrackMouseLeave(true);
         MouseLeft();
         if (target.group >= model_.GroupCount()) {
             return;
@@ -300,10 +303,10 @@ void KelvoraBar::MouseLeft() {
     RaiseStateEvent(0);
 }
 
-void KelvoraBar::TrackMouseLeave() {
+void KelvoraBar::TrackMouseLeave(bool cancel) {
     TRACKMOUSEEVENT tme{};
     tme.cbSize = sizeof(tme);
-    tme.dwFlags = TME_LEAVE;
+    tme.dwFlags = cancel ? TME_LEAVE | TME_CANCEL : TME_LEAVE;
     tme.hwndTrack = Hwnd();
     if (trackUser32_) {
         TrackMouseEvent(&tme);

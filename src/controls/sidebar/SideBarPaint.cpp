@@ -235,10 +235,10 @@ void PaintItemsBackground(PaintContext& ctx, const SideBarGroup& g, SideBarBox& 
     }
     Outline(box.Dc(), RECT{0, 0, w, h}, Rgb(p.Family(special).ItemBorderColor));
     if (special) {
-        FillGradient(box.Dc(), RECT{1, 1, w - 2, h - 2}, p.Special.ItemBackColor,
+        FillGradient(box.Dc(), RECT{1, 1, w - 1, h - 1}, p.Special.ItemBackColor,
                      p.GradientSpecialItemBackColor, false, p.GradientSwap);
     } else {
-        FillGradient(box.Dc(), RECT{1, 1, w - 2, h - 2}, p.GradientNormalItemBackColor,
+        FillGradient(box.Dc(), RECT{1, 1, w - 1, h - 1}, p.GradientNormalItemBackColor,
                      p.Normal.ItemBackColor, false, p.GradientSwap);
     }
     (void)g;

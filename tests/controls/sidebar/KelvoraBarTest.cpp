@@ -292,9 +292,34 @@ TEST(KelvoraBarInput, HeaderHoverAndLeavingTheComponent) {
     w.log.clear();
     w.Send(WM_MOUSEMOVE, 0, 60, 400);  // onto a box: leaves the surface
     EXPECT_EQ(w.log, (Log{"Expand 0"}));
+    // The request for a leave was withdrawn with that: leaving from the box counts no more.
     w.log.clear();
     SendMessageA(b.Hwnd(), WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(w.log, (Log{}));
+    // Back on the surface, a leave is asked for again and counts once.
+    w.Send(WM_MOUSEMOVE, 0, 3, 300);
+    SendMessageA(b.Hwnd(), WM_MOUSELEAVE, 0, 0);
+    SendMessageA(b.Hwnd(), WM_MOUSELEAVE, 0, 0);
     EXPECT_EQ(w.log, (Log{"Expand 0"}));
+}
+
+TEST(KelvoraBarPaint, ItemsGradientReachesTheBorderOnEverySide) {
+    BarWindow w;
+    KelvoraBar& b = w.Bar();
+    b.SetLocked(true);
+    b.SetColor("BackColor", 0x0000FF);
+    b.SetColor("NormalItemBackColor", 0x00FF00);
+    b.SetColor("GradientNormalItemBackColor", 0x00FF00);
+    b.SetColor("NormalItemBorderColor", 0xFF0000);
+    b.SetLocked(false);
+    const SideBarBox& box = b.ItemsBox(0);
+    const int right = box.Width() - 1, bottom = box.Height() - 1;
+    for (const auto& [x, y] : {std::pair{1, 1}, {right - 1, 50}, {50, bottom - 1},
+                               {right - 1, bottom - 1}}) {
+        EXPECT_EQ(box.Pixel(x, y), RGB(0, 255, 0)) << x << "," << y;
+    }
+    EXPECT_EQ(box.Pixel(right, 50), RGB(0, 0, 255)) << "border";
+    EXPECT_EQ(box.Pixel(50, bottom), RGB(0, 0, 255)) << "border";
 }
 
 TEST(KelvoraBarPaint, ClassicColoursOfHeaderAndItems) {
