@@ -1,0 +1,66 @@
+#pragma once
+// The check the picture loader runs on a file's own bytes before any decoder: it reads the
+// header (and the records, chunks, scans or directories that decide the cost) and refuses what
+// would take more than the budget of PictureBudget.h.
+
+#include <cstdint>
+#include <string_view>
+
+#include "base/ByteReader.h"
+
+namespace pictures {
+
+enum class PictureFormat : std::uint8_t {
+    Unknown,
+    Bmp,
+    Ico,
+    Ani,
+    Gif,
+    Png,
+    Jpeg,
+    Tiff,
+    Tga,
+    Pcx,
+    Iff,
+    Ppm,
+    Wmf,
+    Emf
+};
+
+// Why a picture is refused; each check site has its own value.
+enum class BudgetRefusal : std::uint8_t {
+    None,
+    FileTooLarge,
+    Truncated,
+    BadHeader,
+    NoPixels,
+    TooManyPixels,
+    TooManyDecoderBytes,
+    FrameTooLarge,
+    FramesTooLarge,
+    TooManyScans,
+    DataCannotFill,
+    RecordSizeZero,
+    RecordPastEnd,
+    RecordCountsDoNotFit,
+    TooManyRecords,
+    TooDeep,
+    TooManyDirectories,
+    TooManyStrips,
+};
+
+std::string_view Describe(BudgetRefusal refusal);
+
+// The format a file's first bytes announce (the platform's loaders and GDI+ go by content);
+// Unknown when none of the loader's formats starts that way. TGA has no magic and is never
+// named here.
+PictureFormat SniffPictureFormat(base::ByteView file);
+
+// The format the image library reads a file name as (the extension after the last point);
+// Unknown for an extension outside the loader's formats.
+PictureFormat LibraryFormatForName(std::string_view path);
+
+// None when `file` read as `format` stays inside the budget. An Unknown format is not checked.
+BudgetRefusal CheckPictureBudget(base::ByteView file, PictureFormat format);
+
+}  // namespace pictures
