@@ -217,6 +217,13 @@ bool Form::ApplyWindowKindProperty(std::string_view key, std::string_view value,
         }
         return true;
     }
+    if (key == "WindowState") {
+        if (!v || *v < 0 || *v > 2) {
+            return ValueError(error, "a window state 0..2", key, value);
+        }
+        pendingState_ = static_cast<forms::WindowState>(*v);
+        return true;
+    }
     if (key == "BorderStyle") {
         if (!v || *v < 0 || *v > 5) {
             return ValueError(error, "a border style 0..5", key, value);

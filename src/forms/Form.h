@@ -74,8 +74,11 @@ public:
     void CenterOnScreen();
     // The title-bar and task-bar icon.
     void SetIcon(const Picture& icon);
+    const Picture& Icon() const { return icon_; }
     bool Enabled() const { return Hwnd() && IsWindowEnabled(Hwnd()); }
     void SetEnabled(bool on);
+    // A hidden form keeps the state it is given (or its description's WindowState) until it
+    // is shown.
     forms::WindowState WindowState() const;
     void SetWindowState(forms::WindowState state);
 
@@ -161,6 +164,11 @@ private:
     void DockAligned();
     void ApplyTabOrder();
     LRESULT OnClose();
+    // The session ends: QueryUnload is asked once, when the system asks; the unload follows
+    // when the session really ends.
+    LRESULT OnQueryEndSession();
+    void OnEndSession(bool ending);
+    bool UnloadAfterQuery();
     static int& LoadedCount();
 
     std::string name_;
@@ -185,6 +193,8 @@ private:
     bool modal_ = false;
     bool shownOnce_ = false;
     bool loadedEventsOn_ = false;
+    bool endSessionAgreed_ = false;
+    std::optional<forms::WindowState> pendingState_;
 };
 
 // Runs the message loop until no form is loaded any more (or the quit message).

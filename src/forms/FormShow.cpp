@@ -32,7 +32,15 @@ void Form::Show() {
             CenterOnScreen();
         }
     }
-    ShowWindow(Hwnd(), SW_SHOW);  // the first showing sends WM_SIZE: the Resize event
+    // A state set while the form was hidden takes effect as it shows.
+    int show = SW_SHOW;
+    if (pendingState_) {
+        show = *pendingState_ == forms::WindowState::Maximized   ? SW_SHOWMAXIMIZED
+               : *pendingState_ == forms::WindowState::Minimized ? SW_SHOWMINIMIZED
+                                                                 : SW_SHOWNORMAL;
+        pendingState_.reset();
+    }
+    ShowWindow(Hwnd(), show);  // the first showing sends WM_SIZE: the Resize event
     UpdateWindow(Hwnd());
 }
 
@@ -79,6 +87,11 @@ bool Form::Unload(UnloadMode mode) {
     if (cancel) {
         return false;
     }
+    return UnloadAfterQuery();
+}
+
+bool Form::UnloadAfterQuery() {
+    bool cancel = false;
     OnUnload(cancel);
     if (cancel) {
         return false;
@@ -86,6 +99,7 @@ bool Form::Unload(UnloadMode mode) {
     DropControls();
     loadedEventsOn_ = false;
     shownOnce_ = false;
+    pendingState_.reset();
     Destroy();
     canvas_.Surface().SetPicture(Picture());  // a later Load starts with a clean surface
     return true;
@@ -155,6 +169,9 @@ void Form::SetEnabled(bool on) {
 }
 
 WindowState Form::WindowState() const {
+    if (pendingState_ && !Visible()) {
+        return *pendingState_;
+    }
     if (Hwnd() && IsIconic(Hwnd())) {
         return forms::WindowState::Minimized;
     }
@@ -166,6 +183,10 @@ WindowState Form::WindowState() const {
 
 void Form::SetWindowState(forms::WindowState state) {
     Load();
+    if (!Visible()) {
+        pendingState_ = state;  // a hidden form stays hidden until shown
+        return;
+    }
     const int show = state == forms::WindowState::Minimized   ? SW_MINIMIZE
                      : state == forms::WindowState::Maximized ? SW_MAXIMIZE
                                                               : SW_RESTORE;
@@ -249,6 +270,21 @@ LRESULT Form::OnClose() {
     return 0;
 }
 
+LRESULT Form::OnQueryEndSession() {
+    bool cancel = false;
+    OnQueryUnload(cancel, UnloadMode::AppWindows);
+    endSessionAgreed_ = !cancel;
+    return cancel ? FALSE : TRUE;
+}
+
+void Form::OnEndSession(bool ending) {
+    const bool agreed = endSessionAgreed_;
+    endSessionAgreed_ = false;
+    if (ending && agreed && Loaded()) {
+        UnloadAfterQuery();
+    }
+}
+
 LRESULT Form::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     LRESULT result = 0;
     if (canvas_.HandleMessage(msg, wp, lp, result, [this] { OnPaint(); })) {
@@ -260,6 +296,11 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_CLOSE:
             return OnClose();
+        case WM_QUERYENDSESSION:
+            return Destroying() ? TRUE : OnQueryEndSession();
+        case WM_ENDSESSION:
+            OnEndSession(wp != 0);
+            return 0;
         case WM_SIZE:
             DockAligned();
             // Resize events start after Load, as the controls exist only then.

@@ -131,10 +131,11 @@ Picture Picture::Load(const std::string& path) {
     throw base::RuntimeError(481, "LoadPicture", "Invalid picture");
 }
 
-Picture Picture::FromResource(const std::string& name) {
+Picture Picture::FromResource(const std::string& name, int iconSize) {
     HINSTANCE module = GetModuleHandleA(nullptr);
+    const UINT sizing = iconSize > 0 ? 0 : LR_DEFAULTSIZE;
     if (auto* icon = static_cast<HICON>(
-            LoadImageA(module, name.c_str(), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE))) {
+            LoadImageA(module, name.c_str(), IMAGE_ICON, iconSize, iconSize, sizing))) {
         return FromIcon(icon);
     }
     auto* bmp = static_cast<HBITMAP>(
@@ -145,11 +146,36 @@ Picture Picture::FromResource(const std::string& name) {
 bool ParsePictureReference(std::string_view text, Picture& out) {
     constexpr std::string_view kOpen = "Picture(\"";
     if (text.size() < kOpen.size() + 2 || text.substr(0, kOpen.size()) != kOpen ||
-        text.substr(text.size() - 2) != "\")") {
+        text.back() != ')') {
         return false;
     }
-    out = Picture::FromResource(
-        std::string(text.substr(kOpen.size(), text.size() - kOpen.size() - 2)));
+    const std::string_view inner = text.substr(kOpen.size(), text.size() - kOpen.size() - 1);
+    const std::size_t close = inner.find('"');
+    if (close == std::string_view::npos) {
+        return false;
+    }
+    std::string_view rest = inner.substr(close + 1);
+    int size = 0;
+    if (!rest.empty()) {
+        // ", 16": an icon of that size.
+        if (rest.front() != ',') {
+            return false;
+        }
+        rest.remove_prefix(1);
+        while (!rest.empty() && rest.front() == ' ') {
+            rest.remove_prefix(1);
+        }
+        if (rest.empty() || rest.size() > 3) {
+            return false;
+        }
+        for (const char c : rest) {
+            if (c < '0' || c > '9') {
+                return false;
+            }
+            size = size * 10 + (c - '0');
+        }
+    }
+    out = Picture::FromResource(std::string(inner.substr(0, close)), size);
     return true;
 }
 

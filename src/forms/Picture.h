@@ -23,8 +23,9 @@ public:
     // 53 "File not found" or 481 "Invalid picture". An empty path gives the empty picture.
     static Picture Load(const std::string& path);
     // An ICON or BITMAP resource of the executable by name (window descriptions write it
-    // Picture("NAME")); the empty picture when there is none.
-    static Picture FromResource(const std::string& name);
+    // Picture("NAME"), or Picture("NAME", 16) for an icon of that many pixels instead of the
+    // system's icon size); the empty picture when there is none.
+    static Picture FromResource(const std::string& name, int iconSize = 0);
 
     PictureType Type() const;
     bool IsEmpty() const { return Type() == PictureType::None; }
@@ -54,7 +55,8 @@ private:
     std::shared_ptr<Data> data_;
 };
 
-// Reads a description value of the form Picture("NAME"); false when the text is not one.
+// Reads a description value of the form Picture("NAME") or Picture("NAME", size); false when
+// the text is not one.
 bool ParsePictureReference(std::string_view text, Picture& out);
 
 // HiMetric <-> pixels at the screen's resolution.

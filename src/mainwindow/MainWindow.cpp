@@ -1,0 +1,83 @@
+#include "mainwindow/MainWindow.h"
+
+#include "controls/button/ZelButton.h"
+#include "controls/foldertree/ZelkViewFolder.h"
+#include "controls/progressbar/ZelkBar.h"
+#include "controls/scrollbar/ThemedScrollBar.h"
+#include "controls/sidebar/KelvoraBar.h"
+#include "controls/tabstrip/ZelkTab.h"
+#include "controls/toolbar/VoToolBar.h"
+#include "forms/Application.h"
+#include "forms/Graphics.h"
+#include "forms/MsgBox.h"
+#include "mainwindow/SplashFrm.h"
+
+namespace mainwindow {
+namespace {
+
+void RegisterControls() {
+    static const bool done = [] {
+        controls::ZelButton::Register();
+        controls::KelvoraBar::Register();
+        controls::ThemedScrollBar::Register();
+        controls::VoToolBar::Register();
+        controls::ZelkViewFolder::Register();
+        controls::ZelkBar::Register();
+        controls::ZelkTab::Register();
+        return true;
+    }();
+    (void)done;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(StartUpSeams seams)
+    : Form("Form1"),
+      ScanHost(forms::Application::Path()),
+      Store(forms::Application::Path()),
+      Scan(ScanHost, Store),
+      seams_(std::move(seams)) {
+    RegisterControls();
+}
+
+MainWindow::~MainWindow() = default;
+
+bool MainWindow::Initialize() {
+    const bool another =
+        seams_.anotherInstanceRuns ? seams_.anotherInstanceRuns() : forms::Application::PrevInstance();
+    if (!another) {
+        return true;
+    }
+    forms::MsgBox("Kelvora Gleaner it's already running.", MB_OK | MB_ICONINFORMATION,
+                  "Kelvora Gleaner");
+    return false;
+}
+
+void MainWindow::CreateConcerns() {
+    // Each concern object of the window is created here, once the controls exist and before the
+    // start-up steps run; it wires its own handlers onto the controls.
+}
+
+void MainWindow::OnLoad() {
+    SetUpColumnsAndPanels();
+    FillImageList2();
+    WireOwnHandlers();
+    CreateConcerns();
+    if (!StartUp()) {
+        Unload();
+    }
+}
+
+void MainWindow::OnActivate() {
+    if (auto* label = dynamic_cast<forms::Label*>(Find("Label14"))) {
+        label->SetBackColor(kListBackColor);  // ListView1's
+    }
+    if (FirstActivation) {
+        Form_Resize();
+        FirstActivation = false;
+    }
+}
+
+void MainWindow::OnResize() { Form_Resize(); }
+
+}  // namespace mainwindow

@@ -1,0 +1,166 @@
+// The layout applied to the window, the splitter drag and the tree's width.
+
+#include <windows.h>
+
+#include <cmath>
+
+#include <commctrl.h>
+
+#include "forms/Graphics.h"
+#include "forms/ListView.h"
+#include "forms/PictureBox.h"
+#include "forms/Screen.h"
+#include "mainwindow/MainWindow.h"
+#include "services/Gradient.h"
+
+namespace mainwindow {
+namespace {
+
+constexpr double kButtonRowFrom = 0xE8E8E8;  // light grey at the top
+constexpr double kButtonRowTo = 0xFFFFFF;
+
+int Twips(double v) { return static_cast<int>(std::lround(v)); }
+
+}  // namespace
+
+LayoutInput MainWindow::ReadLayoutInput() const {
+    LayoutInput in;
+    in.formWidth = Width();
+    in.formHeight = Height();
+    const auto width = [this](const char* name, double fallback, int index = -1) {
+        const forms::Item* item = Find(name, index);
+        return item ? static_cast<double>(item->Width()) : fallback;
+    };
+    const auto height = [this](const char* name, double fallback) {
+        const forms::Item* item = Find(name);
+        return item ? static_cast<double>(item->Height()) : fallback;
+    };
+    const auto left = [this](const char* name, double fallback) {
+        const forms::Item* item = Find(name);
+        return item ? static_cast<double>(item->Left()) : fallback;
+    };
+    const auto top = [this](const char* name, double fallback) {
+        const forms::Item* item = Find(name);
+        return item ? static_cast<double>(item->Top()) : fallback;
+    };
+    in.toolbarHeight = height("ZelkToolbar1", in.toolbarHeight);
+    in.statusBarHeight = height("StatusBar1", in.statusBarHeight);
+    in.buttonRowTop = top("Picture7", in.buttonRowTop);
+    in.buttonRowWidth = width("Picture7", in.buttonRowWidth);
+    in.sideBarLeft = left("KelvoraBar1", in.sideBarLeft);
+    in.sideBarWidth = width("KelvoraBar1", in.sideBarWidth);
+    in.treeWidth = width("FolderTreeview1", in.treeWidth);
+    in.label70Width = width("Label70", in.label70Width);
+    in.labelLastWidth = width("LabelLast", in.labelLastWidth);
+    in.labelFirstWidth = width("LabelFirst", in.labelFirstWidth);
+    in.label8Width = width("Label8", in.label8Width);
+    in.combo1Height = height("Combo1", in.combo1Height);
+    in.zelButton1Width = width("ZelButton1", in.zelButton1Width);
+    in.zelButton2Width = width("ZelButton2", in.zelButton2Width);
+    in.zelButton3Width = width("ZelButton3", in.zelButton3Width);
+    in.zelButton5Width = width("ZelButton5", in.zelButton5Width);
+    in.zelButton3Top = top("ZelButton3", in.zelButton3Top);
+    in.listView2Left = left("ListView2", in.listView2Left);
+    in.listView2Top = top("ListView2", in.listView2Top);
+    in.zelButton7Width = width("ZelButton7", in.zelButton7Width);
+    in.zelButton7Height = height("ZelButton7", in.zelButton7Height);
+    in.zelButton8Width = width("ZelButton8", in.zelButton8Width);
+    in.zelButton9Width = width("ZelButton9", in.zelButton9Width);
+    in.picture8Height = height("Picture8", in.picture8Height);
+    in.frame1Width = width("Frame1", in.frame1Width);
+    in.frame1Height = height("Frame1", in.frame1Height);
+    in.label1Left = left("Label1", in.label1Left);
+    in.zelkBar1Left = left("ZelkBar1", in.zelkBar1Left);
+    in.label6Left = left("Label6", in.label6Left);
+    in.label6Width = width("Label6", in.label6Width);
+    in.label10Width = width("Label10", in.label10Width);
+    in.maximized = WindowState() == forms::WindowState::Maximized;
+    in.browsePaneShown = BrowsePaneShown;
+    return in;
+}
+
+void MainWindow::Form_Resize() {
+    if (laying_ || !Loaded() || IsIconic(Hwnd())) {
+        return;  // a minimised window keeps its controls where they are
+    }
+    laying_ = true;
+    LayoutResult r = ComputeLayout(ReadLayoutInput());
+    if (r.formWidth || r.formHeight) {
+        const int w = r.formWidth ? Twips(*r.formWidth) : Width();
+        const int h = r.formHeight ? Twips(*r.formHeight) : Height();
+        Move(Left(), Top(), w, h);
+        r = ComputeLayout(ReadLayoutInput());  // the docked controls have followed
+    }
+    ApplyLayout(r);
+    laying_ = false;
+}
+
+void MainWindow::ApplyLayout(const LayoutResult& r) {
+    for (const Placement& p : r.steps) {
+        forms::Item* item = Find(p.name, p.index);
+        if (!item) {
+            continue;
+        }
+        if ((p.width && *p.width < 0) || (p.height && *p.height < 0)) {
+            continue;  // no room: the control stays as it was
+        }
+        if (p.left || p.top || p.width || p.height) {
+            item->Move(p.left ? Twips(*p.left) : item->Left(), p.top ? Twips(*p.top) : item->Top(),
+                       p.width ? Twips(*p.width) : item->Width(),
+                       p.height ? Twips(*p.height) : item->Height());
+        }
+        if (p.visible) {
+            item->SetVisible(*p.visible);
+        }
+        if (p.name == "Picture1") {
+            if (auto* list = dynamic_cast<forms::ListView*>(Find("ListView2"))) {
+                for (int c = 0; c < 5 && c < list->ColumnCount(); ++c) {
+                    SendMessageA(list->Hwnd(), LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(c),
+                                 MAKELPARAM(forms::TwipsToPixelsX(Twips(r.columnWidths[c])), 0));
+                }
+            }
+        }
+    }
+    if (auto* row = dynamic_cast<forms::PictureBox*>(Find("Picture7"))) {
+        services::PaintGradient(row->Surface(), kButtonRowFrom, kButtonRowTo, 1);
+        row->Refresh();
+    }
+}
+
+void MainWindow::ApplyFolderSplitter() {
+    auto* splitter = Find("Picture9");
+    auto* tree = Find("FolderTreeview1");
+    auto* files = Find("lvDir");
+    if (!splitter || !tree || !files) {
+        return;
+    }
+    const SplitterResult s = SplitAt(splitter->Left());
+    if (s.treeWidth >= 0) {
+        tree->SetWidth(Twips(s.treeWidth));
+    }
+    files->SetLeft(Twips(s.fileListLeft));
+    Form_Resize();
+}
+
+void MainWindow::DragSplitter(int button) {
+    if ((button & 1) == 0) {
+        return;
+    }
+    auto* splitter = dynamic_cast<forms::PictureBox*>(Find("Picture9"));
+    auto* box = dynamic_cast<forms::PictureBox*>(Find("Picture10"));
+    if (!splitter) {
+        return;
+    }
+    const int h = Height();
+    splitter->Move(splitter->Left(), -2 * h, splitter->Width(), 5 * h);
+    // The window system's own move loop drags the bar until the button is released.
+    ReleaseCapture();
+    SendMessageA(splitter->Hwnd(), WM_NCLBUTTONDOWN, HTCAPTION, 0);
+    splitter->SetHeight(5 * h);
+    if (box) {
+        SendMessageA(box->Hwnd(), WM_NCLBUTTONDOWN, HTCAPTION, 0);
+    }
+    ApplyFolderSplitter();
+}
+
+}  // namespace mainwindow

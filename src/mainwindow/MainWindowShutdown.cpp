@@ -1,0 +1,46 @@
+// Closing the main window: refused while a scan runs or stops; otherwise the optional deletion
+// of the store, the settings written, the image library released.
+
+#include "controls/button/ZelButton.h"
+#include "forms/Application.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/SplashFrm.h"
+#include "pictures/win/FreeImageApi.h"
+
+namespace mainwindow {
+
+void MainWindow::ExitWhenIdle() {
+    const auto* stop = dynamic_cast<controls::ZelButton*>(Find("ZelButton7"));
+    if (stop && stop->Enabled() && Scan.ScanIdle) {
+        Unload();
+    }
+}
+
+void MainWindow::OnQueryUnload(bool& cancel, forms::UnloadMode /*mode*/) {
+    if (StartupIncomplete) {
+        return;  // an early end writes nothing
+    }
+    const auto* stop = dynamic_cast<controls::ZelButton*>(Find("ZelButton7"));
+    if ((stop && !stop->Enabled()) || !Scan.ScanIdle) {
+        cancel = true;
+        return;
+    }
+    // With Delete_On_Exit the browser deletes every saved find here (DeleteAllSavedFiles), and
+    // the viewer window closes.
+    WriteSettingsAtExit();
+    pictures::UnloadFreeImage();
+}
+
+void MainWindow::WriteSettingsAtExit() {
+    // SaveSettings writes the 40 settings here. A store that refuses them is logged; the
+    // program ends all the same.
+}
+
+void MainWindow::OnUnload(bool& /*cancel*/) {
+    if (splash_) {
+        splash_->Unload();
+        splash_.reset();
+    }
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,37 @@
+#pragma once
+// The command line's rules: the one path it may name, and how start-up takes it.
+
+#include <string>
+#include <string_view>
+
+namespace mainwindow {
+
+// The command line after the program's own path (quoted or not) and the blanks after it.
+std::string ArgumentsAfterProgram(std::string_view commandLine);
+
+// Removes one trailing and then one leading double quote; quotes inside stay.
+std::string StripQuotes(std::string_view text);
+
+// The text before the last backslash; "" without one. A file in a drive's root gives the
+// root itself ("C:\"), since a bare "C:" names the drive's current folder.
+std::string FolderOfPath(std::string_view path);
+
+// What the file system says of the argument's path.
+struct PathProbe {
+    bool invalidName = false;  // not a valid file name (error 52)
+    bool opensAsFile = false;  // opened for reading as a file
+    bool isFolder = false;
+    bool exists = false;       // a file or folder of that name is there, readable or not
+};
+
+enum class ArgumentKind {
+    None,         // empty argument: start on "c:\" without a scan
+    InvalidName,  // show 52 and its description, then start as without an argument
+    Folder,       // scan the folder
+    File,         // check the file in its folder and scan it
+    NotFound,     // say that the path cannot be found, then start as without an argument
+};
+
+ArgumentKind ClassifyArgument(std::string_view argument, const PathProbe& probe);
+
+}  // namespace mainwindow
