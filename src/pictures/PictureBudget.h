@@ -6,9 +6,10 @@
 
 namespace pictures::budget {
 
-// Files are read whole for the check; the platform loader and the cursor reader stop here too,
-// and no picture within the pixel budget below needs more.
-constexpr std::uint64_t kMaxFileBytes = 64ull * 1024 * 1024;
+// Files are read whole for the check, and only then handed to a decoder: the largest
+// uncompressed picture the decoder budget below allows (64 MiB of pixels) fits with its
+// headers, colour table and metadata.
+constexpr std::uint64_t kMaxFileBytes = 80ull * 1024 * 1024;
 
 // Pixels of one picture, and of each of its frames, pages or icon images (4096 x 4096): at 32
 // bits a pixel that is 64 MiB, and a load holds the decoder's image, the device bitmap and the

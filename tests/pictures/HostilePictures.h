@@ -257,13 +257,18 @@ inline std::vector<Crafted> HostileTable() {
     };
 }
 
-// Pictures at the edge of the budget that must still load: 4096 x 4096 in a few bytes.
-inline std::vector<Crafted> EdgeTable() {
+// Large pictures within the budget that must still load: `side` x `side` (at most 4096, the
+// budget's edge) in a few bytes each, and uncompressed.
+inline std::vector<Crafted> LargeTable(std::uint16_t side) {
+    const std::size_t pixels = std::size_t{side} * side;
     Bytes tgaRuns;
-    for (int i = 0; i < 4096 * 4096 / 128; ++i) tgaRuns += "\xFF\x80";
+    for (std::size_t i = 0; i < pixels / 128; ++i) tgaRuns += "\xFF\x80";
     return {
-        {"edge-rle8.bmp", Bmp(4096, 4096, 8, 1, Bytes("\0\x01", 2)), pictures::BudgetRefusal::None},
-        {"edge-rle.tga", Tga(4096, 4096, 11, 8, tgaRuns), pictures::BudgetRefusal::None},
+        {"large-rle8.bmp", Bmp(side, side, 8, 1, Bytes("\0\x01", 2)),
+         pictures::BudgetRefusal::None},
+        {"large-rle.tga", Tga(side, side, 11, 8, tgaRuns), pictures::BudgetRefusal::None},
+        {"large.tga", Tga(side, side, 2, 32, Bytes(pixels * 4, '\x20')),
+         pictures::BudgetRefusal::None},
     };
 }
 

@@ -10,13 +10,14 @@
 #include <variant>
 
 #include "forms/Picture.h"
+#include "pictures/PictureBudget.h"
 #include "pictures/win/FreeImageApi.h"
 
 namespace pictures {
 
 constexpr long kErrInvalidPicture = 481;
 // The largest picture the library may decode for us (checked from its header first).
-constexpr unsigned long long kLibraryMaxPixels = 64ull * 1024 * 1024;
+constexpr unsigned long long kLibraryMaxPixels = budget::kMaxPixels;
 
 // A requested width or height: absent, a number of pixels, or a factor of the image's own size.
 using ImageDimension = std::variant<std::monostate, long, double>;

@@ -12,8 +12,9 @@
 #include "forms/Color.h"
 #include "forms/Gdi.h"
 #include "pictures/AniReader.h"
+#include "pictures/PictureBudget.h"
+#include "pictures/PictureHeaderCheck.h"
 #include "pictures/win/FreeImagePicture.h"
-#include "pictures/win/PictureLoaderLimits.h"
 #include "pictures/win/PngGdiplus.h"
 
 namespace pictures {
@@ -52,8 +53,8 @@ forms::Picture LoadByKind(PictureLoaderKind kind, const std::string& path) {
     }
 }
 
-// Only a cursor whose frames we can find, and whose first frame lies inside the file, goes to
-// the platform's icon loader.
+// Only a cursor whose frames we can find, within the budget, and whose first frame lies inside
+// the file, goes to the platform's icon loader.
 bool AniLooksWhole(const std::string& path) {
     base::BinaryFile file;
     if (!file.Open(path, base::BinaryFile::Mode::Read) || file.Length() > kAniMaxFileBytes) {
@@ -62,23 +63,37 @@ bool AniLooksWhole(const std::string& path) {
     const auto bytes = file.ReadBytes(1, static_cast<std::size_t>(file.Length()));
     const AniParsed parsed = ParseAni(bytes);
     if (parsed.result != kAniReadOk) return false;
+    if (CheckPictureBudget(bytes, PictureFormat::Ani) != BudgetRefusal::None) return false;
     const AniFrame first = parsed.frames.front();
     return base::RangeFits<std::uint64_t>(first.position, first.length, bytes.size());
 }
 
-// A file whose header claims a picture larger than we allow goes to no decoder.
-bool HeaderAllowed(const std::string& path) {
+// The format the decoder behind `kind` reads the file as: the image library goes by the
+// name, the platform's loaders and GDI+ by the content.
+PictureFormat DecodedFormat(PictureLoaderKind kind, const std::string& path, base::ByteView bytes) {
+    const bool library = kind == PictureLoaderKind::Library ||
+                         (kind == PictureLoaderKind::IconByCount && (bytes.size() < 5 || bytes[4] != 1));
+    if (library) {
+        const PictureFormat named = LibraryFormatForName(path);
+        if (named != PictureFormat::Unknown) return named;
+    }
+    if (kind == PictureLoaderKind::AniFirstFrame) return PictureFormat::Ani;
+    return SniffPictureFormat(bytes);
+}
+
+// A file whose own bytes say it would cost more than the budget goes to no decoder.
+bool WithinBudget(PictureLoaderKind kind, const std::string& path) {
     base::BinaryFile file;
     if (!file.Open(path, base::BinaryFile::Mode::Read)) return true;  // the loader reports it
-    const auto head = file.ReadBytes(1, static_cast<std::size_t>(std::min<std::uint64_t>(
-                                            file.Length(), kLoaderPeekBytes)));
-    return !ClaimsTooManyPixels(head);
+    if (file.Length() > budget::kMaxFileBytes) return false;
+    const auto bytes = file.ReadBytes(1, static_cast<std::size_t>(file.Length()));
+    return CheckPictureBudget(bytes, DecodedFormat(kind, path, bytes)) == BudgetRefusal::None;
 }
 
 // Loads into the box; false (or an exception) on failure.
 bool TryLoad(const std::string& path, forms::PictureBox& box) {
-    if (!HeaderAllowed(path)) return false;
     const PictureLoaderKind kind = PictureLoaderFor(path);
+    if (!WithinBudget(kind, path)) return false;
     if (kind == PictureLoaderKind::Png) {
         LoadPngIntoPictureBox(path, box, false);
         return !box.Picture().IsEmpty();

@@ -10,6 +10,8 @@
 #include "forms/Application.h"
 #include "forms/ComPtr.h"
 #include "forms/Gdi.h"
+#include "pictures/PictureBudget.h"
+#include "pictures/PictureHeaderCheck.h"
 #include "pictures/win/FreeImagePicture.h"
 #include "pictures/win/PictureLoader.h"
 #include "pictures/win/PictureLoaderLimits.h"
@@ -18,8 +20,8 @@ namespace pictures {
 namespace {
 
 constexpr long kErrFileNotFound = 53;
-constexpr std::uint64_t kPlatformMaxFileBytes = 64ull * 1024 * 1024;
-constexpr unsigned long long kPlatformMaxPixels = 64ull * 1024 * 1024;
+constexpr std::uint64_t kPlatformMaxFileBytes = budget::kMaxFileBytes;
+constexpr unsigned long long kPlatformMaxPixels = budget::kMaxPixels;
 constexpr double kHiMetricPerInch = 2540.0;
 
 [[noreturn]] void Raise(long number, const char* text) {
@@ -51,8 +53,11 @@ IStream* StreamOfFile(const std::string& path, LONG& size) {
     const std::size_t read = data ? file.Read(1, std::span(static_cast<std::uint8_t*>(data),
                                                            static_cast<std::size_t>(length)))
                                   : 0;
-    // Offsets inside bitmaps and icons must point inside the file before the loader follows them.
-    const bool safe = data && PlatformBytesSafe(base::ByteView(static_cast<const std::uint8_t*>(data), read));
+    // Offsets inside bitmaps and icons must point inside the file before the loader follows them,
+    // and the picture must keep to the budget.
+    const base::ByteView view(static_cast<const std::uint8_t*>(data), data ? read : 0);
+    const bool safe = data && PlatformBytesSafe(view) &&
+                      CheckPictureBudget(view, SniffPictureFormat(view)) == BudgetRefusal::None;
     if (data) GlobalUnlock(memory);
     IStream* stream = nullptr;
     if (read != length || !safe || FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream))) {

@@ -197,34 +197,6 @@ TEST(PictureLoaderInside, LibraryResizesOnRequest) {
 
 std::vector<std::uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
-TEST(PictureLoaderLimits, SizesClaimedByHeaders) {
-    std::string bmp = "BM" + std::string(12, '\0') + std::string("\x28\0\0\0", 4);
-    bmp += std::string("\x60\xEA\0\0", 4) + std::string("\xA0\x15\xFF\xFF", 4);  // 60000 x -60000
-    std::string png = "\x89PNG\r\n\x1a\n" + std::string("\0\0\0\x0dIHDR", 8);
-    png += std::string("\0\0\x01\0\0\0\0\x10", 8);
-    std::string pcx(128, '\0');
-    pcx[0] = 10;
-    pcx[1] = 5;
-    pcx[8] = 9;  // Xmax 9, Ymax 3: 10 x 4
-    pcx[10] = 3;
-    struct Case {
-        const char* name;
-        std::string head;
-        std::optional<std::uint64_t> pixels;
-    };
-    const Case cases[] = {
-        {"bitmap", bmp, 3600000000ull},
-        {"png", png, 256ull * 16},
-        {"ppm with comment", "P6\n# made by hand\n640 480\n255\n", 640ull * 480},
-        {"pcx", pcx, 40ull},
-        {"jpeg", "\xff\xd8\xff\xe0", std::nullopt},
-        {"cut bitmap", "BM\0\0", std::nullopt},
-    };
-    for (const Case& c : cases) EXPECT_EQ(ClaimedPixels(Bytes(c.head)), c.pixels) << c.name;
-    EXPECT_TRUE(ClaimsTooManyPixels(Bytes(bmp)));
-    EXPECT_FALSE(ClaimsTooManyPixels(Bytes(png)));
-}
-
 TEST(PictureLoaderLimits, OffsetsThePlatformLoaderWouldFollow) {
     const std::vector<std::uint8_t> bmp = Bytes(testing_support::ReadFile(Fixture("loader/redblue.bmp")));
     const std::vector<std::uint8_t> ico = Bytes(testing_support::ReadFile(Fixture("loader/one.ico")));

@@ -1,0 +1,81 @@
+// The loader refuses crafted pictures of every costly class before any decoder runs, and
+// still loads pictures at the edge of the budget and real metafiles.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "TempDir.h"
+#include "base/RuntimeError.h"
+#include "forms/Form.h"
+#include "forms/PictureBox.h"
+#include "pictures/HostilePictures.h"
+#include "pictures/win/PictureLoader.h"
+
+namespace pictures {
+namespace {
+
+namespace hostile = testing_support::hostile;
+
+constexpr const char* kHost = R"(Form BudgetHost
+    ClientWidth = 3000
+    ClientHeight = 3000
+    Begin PictureBox Box
+        Width = 1500
+        Height = 1500
+        BorderStyle = 0
+        AutoRedraw = True
+        AutoSize = True
+        ScaleMode = 3
+        BackColor = 0x0000FF00
+    End
+End
+)";
+
+class PictureLoaderBudget : public ::testing::Test {
+   protected:
+    PictureLoaderBudget() : form_("BudgetHost") {
+        form_.SetDescription("BudgetHost.form", kHost);
+        form_.Load();
+    }
+    forms::PictureBox& Box() { return form_.Get<forms::PictureBox>("Box"); }
+    std::string Write(const hostile::Crafted& c) {
+        const std::string path = dir_.File(c.name);
+        testing_support::WriteFile(path, c.bytes);
+        return path;
+    }
+
+   private:
+    forms::Form form_;
+    testing_support::TempDir dir_;
+};
+
+TEST_F(PictureLoaderBudget, EveryCraftedClassDoesNotLoad) {
+    for (const hostile::Crafted& c : hostile::HostileTable()) {
+        try {
+            LoadPictureFile(Write(c), Box());
+            ADD_FAILURE() << c.name << " loaded";
+        } catch (const base::RuntimeError& e) {
+            EXPECT_EQ(e.Number(), kErrPictureLoad) << c.name;
+        }
+        EXPECT_TRUE(Box().Picture().IsEmpty()) << c.name;
+    }
+}
+
+TEST_F(PictureLoaderBudget, LargePicturesWithinTheBudgetLoad) {
+    for (const hostile::Crafted& c : hostile::LargeTable(1024)) {
+        ASSERT_NO_THROW(LoadPictureFile(Write(c), Box())) << c.name;
+        EXPECT_EQ(Box().Picture().WidthPixels(), 1024) << c.name;
+        EXPECT_EQ(Box().Picture().HeightPixels(), 1024) << c.name;
+    }
+}
+
+TEST_F(PictureLoaderBudget, EnhancedMetafileIsDrawnAtItsFrameSize) {
+    ASSERT_NO_THROW(LoadPictureFile(std::string(KG_FIXTURE_DIR) + "/loader/red.emf", Box()));
+    EXPECT_EQ(Box().Picture().WidthPixels(), 20);
+    EXPECT_EQ(Box().Picture().HeightPixels(), 10);
+    EXPECT_EQ(Box().Surface().Point(10, 5), 0x0000FF);
+}
+
+}  // namespace
+}  // namespace pictures
