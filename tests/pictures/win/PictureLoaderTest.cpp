@@ -87,6 +87,8 @@ TEST_F(PictureLoaderTest, EachFormatComesInAtItsOwnSize) {
         {"loader/redblue.gif", kRed, kBlue},     {"loader/redblue.ppm", kRed, kBlue},
         {"loader/redblue.bmp", kRed, kBlue},     {"loader/redblack.iff", kRed, 0},
         {"loader/halfclear.png", kWhite, kBlue},
+        {"loader/progressive.jpg", kRed, kBlue}, {"loader/deep.png", kRed, kBlue},
+        {"loader/interlaced.png", kRed, kBlue},  {"loader/rle8.bmp", kRed, kBlue},
     };
     for (const Case& c : cases) {
         ASSERT_NO_THROW(LoadPictureFile(Fixture(c.file), Box())) << c.file;
