@@ -81,6 +81,13 @@ bool Graphic::ApplyProperty(std::string_view key, std::string_view value, std::s
     return Item::ApplyProperty(key, value, error);
 }
 
+void Graphic::Refresh() {
+    Invalidate();
+    if (canvas_ && canvas_->Hwnd()) {
+        UpdateWindow(canvas_->Hwnd());
+    }
+}
+
 bool Graphic::HitTest(POINT p) const { return PtInRect(&bounds_, p) != FALSE; }
 
 void Graphic::Invalidate() const {

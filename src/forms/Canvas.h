@@ -28,7 +28,8 @@ public:
     void SetPixelBounds(const RECT& r) override;
     bool Place(const PlaceArgs& args) override;
     void ZOrder(bool toBack = false);
-    void Refresh() { Invalidate(); }
+    // Repaints at once, so a long job that yields seldom still shows the new text.
+    void Refresh();
     forms::MousePointer MousePointer() const { return pointer_; }
     void SetMousePointer(forms::MousePointer pointer) { pointer_ = pointer; }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "forms/DoEvents.h"
 #include "forms/Form.h"
 #include "forms/Gdi.h"
 #include "forms/Graphics.h"
@@ -94,6 +95,27 @@ TEST(Graphics, ImageStretchesOrTakesThePicturesSize) {
     image.SetPixelBounds({0, 0, 5, 5});
     image.SetPicture(icon);
     EXPECT_EQ(image.PixelBounds().right, 5);
+}
+
+TEST(Graphics, LabelRefreshPaintsAtOnce) {
+    forms::Form f("Refresh");
+    f.SetDescription("Refresh.form", R"(Form Refresh
+    ClientWidth = 3000
+    ClientHeight = 1500
+    Begin Label Label1
+        Caption = "a"
+        Width = 2000
+    End
+End
+)");
+    f.Show();
+    forms::PumpPendingMessages();
+    auto& label = f.Get<forms::Label>("Label1");
+    label.SetCaption("Remaining 5");
+    RECT dirty{};
+    ASSERT_TRUE(GetUpdateRect(f.Hwnd(), &dirty, FALSE));
+    label.Refresh();  // no message loop runs in between
+    EXPECT_FALSE(GetUpdateRect(f.Hwnd(), &dirty, FALSE));
 }
 
 TEST(ComboBox, DropDownListSelectsAndRaisesClick) {

@@ -1,0 +1,206 @@
+// Times the saved-finds browser under Wine: a page of 200 picture thumbnails of each picture
+// format (finds of mixed sizes), and a page change in a store of 20,000 finds of one format.
+// Usage: browser_bench <BrowserHost.form> <fixtures-folder> <work-folder>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "browser/Browser.h"
+#include "controls/button/ZelButton.h"
+#include "controls/sidebar/KelvoraBar.h"
+#include "forms/DoEvents.h"
+#include "forms/Form.h"
+#include "forms/Graphics.h"
+#include "forms/ImageList.h"
+#include "forms/ListControls.h"
+#include "forms/ListView.h"
+#include "pictures/win/FreeImageApi.h"
+#include "scan/FileSystem.h"
+#include "scan/Formats.h"
+#include "scan/Store.h"
+
+namespace {
+
+constexpr int kPage = 200;
+constexpr int kBigStore = 20000;
+
+struct State {
+    std::string CurrentFormat, PageFolder, PageFormat;
+    std::vector<std::string> PageFiles;
+    std::int32_t PageFirstNumber = 0, PageCount = 0;
+    std::int16_t PageKind = 0, SelectedIndex = 0, ThumbWidth = 80, ThumbHeight = 60;
+};
+
+class BenchHost : public browser::BrowserHost {
+public:
+    BenchHost(State& s, scan::Store& store) : s_(s), store_(store) {}
+    browser::PageState Page() override {
+        return {s_.CurrentFormat, s_.PageFiles, s_.PageFolder,    s_.PageFormat,
+                s_.PageFirstNumber, s_.PageKind, s_.PageCount,     s_.SelectedIndex,
+                s_.ThumbWidth,      s_.ThumbHeight};
+    }
+    std::string AppFolder() override { return store_.AppFolder(); }
+    std::int32_t FindCounterFromExtension(std::string_view code) override {
+        return store_.FindCounterFromExtension(code);
+    }
+    void LoadCacheFiles(std::string_view code) override { store_.LoadCacheFiles(code); }
+    bool EnsureFormatFolders() override { return true; }
+    bool ScanIdle() override { return true; }
+    void SetScanIdle() override {}
+    void SetMainViewMode(int) override {}
+    std::string LanguageMessage(int) override { return {}; }
+    std::int16_t ImageItemCount() override { return 14; }
+    std::int16_t MediaItemCount() override { return 10; }
+
+private:
+    State& s_;
+    scan::Store& store_;
+};
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A 24-bit bitmap file of w x h with a gradient.
+std::string Bmp(int w, int h) {
+    const int row = (w * 3 + 3) & ~3;
+    std::string out(54 + static_cast<std::size_t>(row) * h, '\0');
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    out[0] = 'B';
+    out[1] = 'M';
+    put32(2, static_cast<std::uint32_t>(out.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<std::uint32_t>(w));
+    put32(22, static_cast<std::uint32_t>(h));
+    out[26] = 1;
+    out[28] = 24;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const std::size_t at = 54 + static_cast<std::size_t>(y) * row + x * 3;
+            out[at] = static_cast<char>(x * 255 / w);
+            out[at + 2] = static_cast<char>(y * 255 / h);
+        }
+    }
+    return out;
+}
+
+double Seconds(LARGE_INTEGER from) {
+    LARGE_INTEGER now{}, freq{};
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&freq);
+    return static_cast<double>(now.QuadPart - from.QuadPart) / static_cast<double>(freq.QuadPart);
+}
+
+LARGE_INTEGER Now() {
+    LARGE_INTEGER t{};
+    QueryPerformanceCounter(&t);
+    return t;
+}
+
+// Finds 1 .. count of a format, cycling over the sample files.
+void Seed(const scan::Store& store, const std::string& code, const std::vector<std::string>& samples,
+          int count) {
+    for (int n = 1; n <= count; ++n) {
+        const std::string folder = store.AppFolder() + code + "\\" +
+                                   scan::Store::FindSubfolderFromCounter(n) + "\\";
+        if (n % kPage == 1) scan::fs::CreateFolders(folder);
+        const std::string target = folder + std::to_string(n) + "_bench." + code;
+        CopyFileA(samples[static_cast<std::size_t>(n - 1) % samples.size()].c_str(), target.c_str(),
+                  FALSE);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: browser_bench <BrowserHost.form> <fixtures> <work>\n");
+        return 2;
+    }
+    const std::string fixtures = std::string(argv[2]) + "\\";
+    const std::string work = std::string(argv[3]) + "\\";
+    scan::fs::CreateFolders(work);
+    pictures::LoadFreeImage();
+    controls::KelvoraBar::Register();
+    controls::ZelButton::Register();
+
+    scan::Store store(work);
+    State state;
+    forms::Form form("BrowserHost");
+    form.SetDescription("BrowserHost.form", ReadText(argv[1]));
+    form.Load();
+    for (int i = 1; i < 20; ++i) form.LoadElement("Label7", i).Move(120 + 420 * i, 30);
+    auto& icons = form.Get<forms::ImageList>("ImageList2");
+    for (const scan::FormatInfo& info : scan::kFormats) {
+        if (info.code != "EMF") {
+            icons.Add(forms::Picture::FromIcon(CopyIcon(LoadIconA(nullptr, IDI_APPLICATION))),
+                      info.code);
+        }
+    }
+    browser::Browser browser(form, std::make_unique<BenchHost>(state, store));
+    browser.BuildSideBarGroups();
+    form.Show();
+    forms::PumpPendingMessages();
+
+    // Mixed sizes: samples of each format, and bitmaps from 16 x 16 to 1024 x 768.
+    const std::string big = work + "big.bmp", mid = work + "mid.bmp", small = work + "small.bmp";
+    std::ofstream(big, std::ios::binary) << Bmp(1024, 768);
+    std::ofstream(mid, std::ios::binary) << Bmp(320, 240);
+    std::ofstream(small, std::ios::binary) << Bmp(40, 30);
+    const std::vector<std::pair<std::string, std::vector<std::string>>> pages = {
+        {"BMP", {big, mid, small, fixtures + "loader\\redblue.bmp"}},
+        {"JPG", {fixtures + "detectors\\picture.jpg", fixtures + "loader\\redblue.jpg"}},
+        {"GIF", {fixtures + "gif\\photo.gif", fixtures + "detectors\\picture.gif",
+                 fixtures + "gif\\anim3.gif"}},
+        {"PNG", {fixtures + "detectors\\picture.png", fixtures + "loader\\halfclear.png"}},
+        {"ICO", {fixtures + "ico\\im-one-16x16.ico", fixtures + "ico\\im-two-32-16.ico",
+                 fixtures + "scan\\icon-8bit.ico"}},
+        {"PCX", {fixtures + "detectors\\picture-256.pcx", fixtures + "detectors\\picture-24.pcx"}},
+        {"TGA", {fixtures + "detectors\\picture.tga", fixtures + "loader\\redblue.tga"}},
+        {"ANI", {fixtures + "ani\\three-frames.ani"}},
+    };
+    double worst = 0;
+    for (const auto& [code, samples] : pages) {
+        Seed(store, code, samples, kPage);
+        store.LoadCacheFiles(code);
+        const LARGE_INTEGER start = Now();
+        browser.ShowFormatGroup(code);
+        const double s = Seconds(start);
+        worst = std::max(worst, s);
+        std::printf("page of %d %s thumbnails (80 x 60): %.3f s, %d shown\n", kPage, code.c_str(),
+                    s, form.Get<forms::ListView>("ListView1").Count());
+    }
+    std::printf("slowest page of 200 thumbnails: %.3f s (target: under 1 s)\n", worst);
+
+    std::printf("seeding %d GIF finds ...\n", kBigStore);
+    Seed(store, "GIF", {fixtures + "gif\\photo.gif", fixtures + "detectors\\picture.gif"}, kBigStore);
+    store.LoadCacheFiles("GIF");
+    browser.ShowFormatGroup("GIF");
+    double slowest = 0;
+    for (int link : {12, 13, 14, 7, 2}) {
+        const LARGE_INTEGER start = Now();
+        browser.Label7_Click(link);
+        const double s = Seconds(start);
+        slowest = std::max(slowest, s);
+        std::printf("page change to %s in a store of %d GIF finds: %.3f s\n",
+                    form.Get<forms::Label>("Label70").Caption().c_str(), kBigStore, s);
+    }
+    const LARGE_INTEGER start = Now();
+    browser.LabelLast_Click();
+    slowest = std::max(slowest, Seconds(start));
+    std::printf("page change to the last page (%s): %.3f s\n",
+                form.Get<forms::Label>("Label70").Caption().c_str(), Seconds(start));
+    std::printf("slowest page change: %.3f s (target: under 1 s)\n", slowest);
+    form.Unload();
+    return 0;
+}
