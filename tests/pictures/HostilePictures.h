@@ -210,7 +210,7 @@ inline std::vector<Crafted> HostileTable() {
         {"huge-frame.emf", Emf("", 2000000), R::TooManyPixels},
         {"scans.jpg", Jpeg(64, 64, true, 1000), R::TooManyScans},
         {"huge-progressive.jpg", Jpeg(8192, 8192, true, 10), R::TooManyPixels},
-        {"coefficients.jpg", Jpeg(3000, 3000, true, 10), R::TooManyDecoderBytes},
+        {"coefficients.jpg", Jpeg(3500, 3500, true, 10), R::TooManyDecoderBytes},
         {"rle.tga", Tga(8192, 8192, 10, 24, tgaRuns), R::TooManyPixels},
         {"rle-short.tga", Tga(1024, 1024, 10, 24, tgaRuns), R::DataCannotFill},
         {"huge.iff", Iff(8000, 8000, 8, 1, 64), R::TooManyPixels},
@@ -219,7 +219,7 @@ inline std::vector<Crafted> HostileTable() {
         {"rle8.bmp", Bmp(8192, 8192, 8, 1, rle8), R::TooManyPixels},
         {"rle4.bmp", Bmp(8192, 8192, 4, 2, rle8), R::TooManyPixels},
         {"deep.png", Png(8192, 8192, 16, 6, 64), R::TooManyPixels},
-        {"deep-mid.png", Png(3000, 3000, 16, 2, 100000), R::TooManyDecoderBytes},
+        {"deep-mid.png", Png(3700, 3700, 16, 2, 100000), R::TooManyDecoderBytes},
         {"bomb.png", Png(16384, 16384, 8, 6, 261000), R::TooManyPixels},
         {"short-idat.png", Png(4000, 4000, 8, 6, 1000), R::DataCannotFill},
         {"two-png.ico", IcoOf({Png(8192, 8192, 8, 6, 64), Png(8192, 8192, 8, 6, 64)}),
@@ -252,7 +252,7 @@ inline std::vector<Crafted> HostileTable() {
          R::TooDeep},
         {"huge.pcx", Pcx(65534, 65534), R::TooManyPixels},
         {"huge.ppm", "P6\n100000 100000\n255\n", R::TooManyPixels},
-        {"deep.ppm", "P6 3500 3500 65535\n", R::TooManyDecoderBytes},
+        {"deep.ppm", "P6 5000 5000 65535\n", R::TooManyPixels},
         {"huge-frame.ani", Ani(IcoOf({DibHeader(8192, 16384, 32)})), R::FrameTooLarge},
     };
 }
