@@ -22,7 +22,20 @@ if(KG_WIN32)
     set(KG_FIXTURE_DIR "Z:${PROJECT_SOURCE_DIR}/tests/fixtures")
     set(KG_PROGRAM_DIR "Z:${KG_BIN_DIR}")
     # CTest runs every Win32 executable through Wine, in the build tree's own headless prefix.
+    # The wine command picks the 32-bit loader whenever wine32 is installed, so the 64-bit
+    # tree calls the loader of the wine64 package itself.
     set(KG_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+        find_program(KG_WINE_LOADER wine64 PATHS /usr/lib/wine /usr/lib64/wine NO_DEFAULT_PATH)
+        if(NOT KG_WINE_LOADER)
+            set(KG_WINE_LOADER /usr/lib/wine/wine64)
+        endif()
+        # A pointer or handle squeezed into a 32-bit integer is an error here.
+        target_compile_options(kg_options INTERFACE -Werror=int-to-pointer-cast
+                               $<$<COMPILE_LANGUAGE:C>:-Werror=pointer-to-int-cast>)
+    else()
+        set(KG_WINE_LOADER wine)
+    endif()
     configure_file(${PROJECT_SOURCE_DIR}/scripts/wine-run.sh.in ${CMAKE_BINARY_DIR}/wine-run.sh @ONLY
                    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                    WORLD_READ WORLD_EXECUTE)
@@ -72,6 +85,7 @@ function(kg_library name)
         return()
     endif()
     add_library(${name} STATIC ${srcs})
+    set_property(GLOBAL APPEND PROPERTY KG_PROGRAM_TARGETS ${name})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC kg_options ${A_DEPS})
     if(rcs)
@@ -91,6 +105,7 @@ function(kg_executable name)
     endif()
     target_link_libraries(${name} PRIVATE kg_options ${A_DEPS})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KG_BIN_DIR})
+    set_property(GLOBAL APPEND PROPERTY KG_PROGRAM_TARGETS ${name})
 endfunction()
 
 # kg_test(<name> DIRS <folders> [WIN32_ONLY] [DEPS <libs>])

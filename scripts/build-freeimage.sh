@@ -1,24 +1,33 @@
 #!/usr/bin/env bash
-# Builds a 32-bit FreeImage.dll from Debian bookworm's source packages of
-# freeimage, libjpeg-turbo, libpng1.6 and tiff (see DESIGN.md, "Build and run").
-# The DLL is cached outside the checkout, keyed by the source versions; the last
-# line of stdout is its absolute path:   dll=$(scripts/build-freeimage.sh | tail -1)
+# Builds FreeImage.dll from Debian bookworm's source packages of freeimage,
+# libjpeg-turbo, libpng1.6 and tiff (see DESIGN.md, "Build and run"), 32-bit
+# (win32, the default) or 64-bit (win64). The DLL is cached outside the checkout,
+# keyed by the source versions and the architecture; the last line of stdout is
+# its absolute path:   dll=$(scripts/build-freeimage.sh [win32|win64] | tail -1)
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-toolchain=$here/../cmake/toolchain-mingw32.cmake
+arch=${1:-win32}
+case "$arch" in
+    win32) triplet=i686-w64-mingw32 toolchain=$here/../cmake/toolchain-mingw32.cmake ;;
+    win64) triplet=x86_64-w64-mingw32 toolchain=$here/../cmake/toolchain-mingw64.cmake ;;
+    *) echo "usage: build-freeimage.sh [win32|win64]" >&2; exit 2 ;;
+esac
 cache=${KG_CACHE_DIR:-$HOME/.cache/kelvora}
 # The /bookworm suffix matters: newer security versions are not downloadable here.
 sources=(freeimage/bookworm libjpeg-turbo/bookworm libpng1.6/bookworm tiff/bookworm)
 # Bump when the recipe below changes, so a cached DLL is not reused.
 recipe=1
 
-log() { echo "build-freeimage: $*" >&2; }
+log() { echo "build-freeimage ($arch): $*" >&2; }
 
 # The key needs only apt's index, so a cache hit costs no download.
 dscs=$(apt-get source --print-uris "${sources[@]}" 2>/dev/null | awk '$2 ~ /\.dsc$/ {print $2}' | sort)
 [ "$(wc -l <<<"$dscs")" = 4 ] || { log "cannot resolve the source packages (deb-src enabled?)"; exit 1; }
-key=$(printf '%s\nrecipe %s\n' "$dscs" "$recipe" | sha256sum | cut -c1-16)
+# The 32-bit key predates the 64-bit build and stays as it was.
+arch_line=""
+[ "$arch" = win32 ] || arch_line="arch $arch"$'\n'
+key=$(printf '%s\nrecipe %s\n%s' "$dscs" "$recipe" "$arch_line" | sha256sum | cut -c1-16)
 
 mkdir -p "$cache"
 cache=$(cd "$cache" && pwd)
@@ -37,7 +46,7 @@ work=$(mktemp -d "$cache/freeimage-work.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 logfile=$cache/freeimage-$key.log
 : >"$logfile"
-jobs=$(nproc)
+jobs=${KG_JOBS:-$(nproc)}
 
 # Runs a step with its output in the log; on failure shows the log tail.
 step() {
@@ -59,8 +68,8 @@ src() { find "$work" -mindepth 1 -maxdepth 1 -type d -name "$1-*" | head -1; }
 fi_src=$(src freeimage) jpeg_src=$(src libjpeg-turbo) png_src=$(src libpng1.6) tiff_src=$(src tiff)
 
 # Static zlib by full path, so nothing links zlib1.dll.
-zlib_inc=/usr/i686-w64-mingw32/include
-zlib_lib=/usr/i686-w64-mingw32/lib/libz.a
+zlib_inc=/usr/$triplet/include
+zlib_lib=/usr/$triplet/lib/libz.a
 [ -f "$zlib_lib" ] || { log "missing $zlib_lib (libz-mingw-w64-dev)"; exit 1; }
 
 # Only the static library targets are built, used in place (no install step);
@@ -91,10 +100,10 @@ dep_libs="$work/build-libtiff/libtiff/libtiff.a $work/build-libpng/libpng16.a \
 $work/build-libjpeg-turbo/libjpeg.a $zlib_lib"
 
 step "building FreeImage.dll" make -f "$here/freeimage/Makefile" -j "$jobs" \
-    FI="$fi_src" OUT="$work/out" DEP_CFLAGS="$dep_cflags" DEP_LIBS="$dep_libs"
+    FI="$fi_src" OUT="$work/out" DEP_CFLAGS="$dep_cflags" DEP_LIBS="$dep_libs" TRIPLET="$triplet"
 
 # Refuse a DLL that would need a toolchain DLL next to it.
-imports=$(i686-w64-mingw32-objdump -p "$work/out/FreeImage.dll" | sed -n 's/^\s*DLL Name: //p' | tr '\n' ' ')
+imports=$($triplet-objdump -p "$work/out/FreeImage.dll" | sed -n 's/^\s*DLL Name: //p' | tr '\n' ' ')
 if grep -qiE 'libgcc|libstdc|libwinpthread|zlib1|libpng|libjpeg|libtiff' <<<"$imports"; then
     log "FreeImage.dll imports a non-system DLL: $imports"
     exit 1

@@ -1,0 +1,47 @@
+# Shared by the scripts: stage lines, failure lines, the Wine loader of a tree and the probe
+# for 32-bit code. Sourced, not run.
+
+kg_say() { echo "== $*" >&2; }
+
+# One line on what failed and why, with the probe's answer; status 3 tells a calling script
+# that the line has been printed.
+kg_fail() {
+    kg_probe_32bit
+    echo "FAILED: $* [32-bit code on this machine: $KG_RUNS_32BIT, $KG_PROBE_WHY]" >&2
+    exit 3
+}
+
+# For set -e scripts: trap kg_on_error ERR names a command that failed unexpectedly.
+kg_on_error() {
+    local status=$?
+    [ "$status" = 3 ] && exit 3
+    kg_fail "$(basename "$0"): '$BASH_COMMAND' ended with status $status"
+}
+
+# The Wine loader for a tree: the wine command picks the 32-bit loader whenever wine32 is
+# installed, so the 64-bit tree calls the loader of the wine64 package itself.
+kg_wine_loader() {
+    case "$1" in
+        win64) echo /usr/lib/wine/wine64 ;;
+        *) echo wine ;;
+    esac
+}
+
+# Sets KG_RUNS_32BIT (yes|no) and KG_PROBE_WHY once: whether this machine runs 32-bit x86
+# code, found by starting the 32-bit Wine loader. KG_PROBE_32BIT=no (for tests and CI only)
+# forces the answer "no".
+kg_probe_32bit() {
+    [ -n "${KG_RUNS_32BIT:-}" ] && return 0
+    local loader=/usr/lib/wine/wine out
+    if [ "${KG_PROBE_32BIT:-}" = no ]; then
+        KG_RUNS_32BIT=no KG_PROBE_WHY="KG_PROBE_32BIT=no forces the answer"
+    elif [ ! -x "$loader" ]; then
+        KG_RUNS_32BIT=no KG_PROBE_WHY="the 32-bit Wine loader $loader is not installed"
+    elif out=$("$loader" --version 2>&1 </dev/null); then
+        KG_RUNS_32BIT=yes KG_PROBE_WHY="the 32-bit Wine loader starts ($out)"
+    else
+        out=$(echo "$out" | tail -1)
+        KG_RUNS_32BIT=no KG_PROBE_WHY="the 32-bit Wine loader cannot start: ${out##*: }"
+    fi
+    export KG_RUNS_32BIT KG_PROBE_WHY
+}
