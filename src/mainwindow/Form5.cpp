@@ -115,8 +115,11 @@ void Form5::ApplyLanguage() {
 void Form5::ApplyColours() {
     const auto colour = static_cast<forms::Color>(args_.gradientColor);
     Get<controls::ZelkTab>("ZelkTab1").SetBackColor(colour);
+    // A frame's colour is that of its drawing surface, which the stored property sets.
+    const std::string value = std::to_string(static_cast<std::uint32_t>(colour));
     for (const char* frame : {"Frame1", "Frame2", "Frame3", "Frame4", "Frame5"}) {
-        Get<forms::Frame>(frame).SetBackColor(colour);
+        std::string error;
+        Get<forms::Frame>(frame).SetProperty("BackColor", value, error);
     }
     for (forms::Item* item : Items()) {
         if (auto* box = dynamic_cast<forms::CheckBox*>(item)) box->SetBackColor(colour);

@@ -12,6 +12,7 @@
 #include "forms/Buttons.h"
 #include "forms/Graphics.h"
 #include "forms/TextBox.h"
+#include "forms/Timer.h"
 #include "mainwindow/ExplorerVerb.h"
 #include "mainwindow/Form5.h"
 
@@ -209,6 +210,41 @@ TEST_F(Form5Test, TranslatedCaptionsAndTheLimitLine) {
     EXPECT_LT(shortText.Left(), 3240);
     EXPECT_EQ(shortText.Left(), check.Left() + check.Width() + 180);
     EXPECT_EQ(window->Get<forms::Label>("Label1").Left(), shortText.Left() + shortText.Width() + 120);
+}
+
+}  // namespace
+}  // namespace mainwindow
+
+namespace mainwindow {
+namespace {
+
+// To look at the window under a display: the Formats page for 4 s, then the General page.
+//   mainwindow_tests.exe --gtest_also_run_disabled_tests --gtest_filter=Form5Window.DISABLED_Show
+TEST(Form5Window, DISABLED_Show) {
+    scan::ScanOptions scan;
+    bool deleteOnExit = false, autoUpdate = true;
+    std::int16_t addToShell = 1;
+    Form5Args args;
+    args.languageFile = std::string(KG_PROGRAM_DIR) + "/Language/English.ini";
+    args.associate = [] {};
+    args.deleteAssociate = [] {};
+    Form5 window({scan, deleteOnExit, autoUpdate, addToShell}, args);
+    window.Load();
+    window.Show();
+    int ticks = 0;
+    forms::Timer pages;
+    pages.Place({});
+    pages.onTimer = [&] {
+        std::int16_t tab = 2;
+        if (++ticks == 1) {
+            window.Get<controls::ZelkTab>("ZelkTab1").SetActiveTab(tab);
+            window.Get<controls::ZelkTab>("ZelkTab1").onClick(tab);
+        } else {
+            window.Unload();
+        }
+    };
+    pages.SetInterval(4000);
+    forms::RunApplication();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "controls/button/ZelButton.h"
 #include "forms/Graphics.h"
+#include "forms/Timer.h"
 #include "mainwindow/frmAbout.h"
 
 namespace mainwindow {
@@ -63,6 +64,32 @@ TEST(frmAboutWindow, ShowsLanguageTranslatorVersionAndTheLoadedLibrary) {
     box.Get<controls::ZelButton>("Command1").onClick();
     EXPECT_FALSE(box.Loaded());
     if (library) FreeLibrary(library);
+}
+
+}  // namespace
+}  // namespace mainwindow
+
+namespace mainwindow {
+namespace {
+
+// To look at the box under a display for 5 s:
+//   mainwindow_tests.exe --gtest_also_run_disabled_tests --gtest_filter=frmAboutWindow.DISABLED_Show
+TEST(frmAboutWindow, DISABLED_Show) {
+    LoadLibraryA("FreeImage.dll");
+    frmAbout::Args args;
+    args.mainCaption = "Kelvora Gleaner v6.3";
+    args.languageFile = "C:\\Kelvora\\Language\\English.ini";
+    args.translatedBy = "Kelvora";
+    args.icon = forms::Picture::FromIcon(LoadIconA(nullptr, IDI_APPLICATION));
+    controls::ZelButton::Register();
+    frmAbout box(args);
+    box.Load();
+    box.Show();
+    forms::Timer closer;
+    closer.Place({});
+    closer.onTimer = [&] { box.Unload(); };
+    closer.SetInterval(5000);
+    forms::RunApplication();
 }
 
 }  // namespace
