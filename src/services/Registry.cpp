@@ -101,8 +101,10 @@ HKEY GetRootKeyFromName(const std::string& rootName) {
     if (rootName == "HKEY_LOCAL_MACHINE") return HKEY_LOCAL_MACHINE;
     if (rootName == "HKEY_USERS") return HKEY_USERS;
     if (rootName == "HKEY_DYN_DATA") return HKEY_DYN_DATA;
-    const auto value = static_cast<std::uint32_t>(base::RoundToInt64(LeadingNumber(rootName)));
-    return reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(value));
+    // A 32-bit value, sign-extended as the predefined roots are in a 64-bit build.
+    const auto value = static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(base::RoundToInt64(LeadingNumber(rootName))));
+    return reinterpret_cast<HKEY>(static_cast<std::intptr_t>(value));
 }
 
 }  // namespace services

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 using namespace services;
@@ -103,19 +104,25 @@ TEST_F(RegistryTest, DeletesKeysWithoutSubkeys) {
     EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, kVerb, 0, KEY_READ, &gone), ERROR_SUCCESS);
 }
 
+// A root as the platform defines it: a 32-bit value, sign-extended in a 64-bit build.
+ULONG_PTR Root(std::uint32_t value) {
+    return static_cast<ULONG_PTR>(static_cast<LONG_PTR>(static_cast<std::int32_t>(value)));
+}
+
 TEST(RegistryNames, RootKeyFromName) {
+    EXPECT_EQ(Root(0x80000001), reinterpret_cast<ULONG_PTR>(HKEY_CURRENT_USER));
     const std::pair<std::string, ULONG_PTR> cases[] = {
-        {"HKEY_CURRENT_USER", 0x80000001},
-        {"HKEY_LOCAL_MACHINE", 0x80000002},
-        {"HKEY_USERS", 0x80000003},
-        {"HKEY_DYN_DATA", 0x80000006},
+        {"HKEY_CURRENT_USER", Root(0x80000001)},
+        {"HKEY_LOCAL_MACHINE", Root(0x80000002)},
+        {"HKEY_USERS", Root(0x80000003)},
+        {"HKEY_DYN_DATA", Root(0x80000006)},
         {"12", 12},
         {"  7 keys", 7},
         {"2.5", 2},
         {"3.5", 4},
         {"HKEY_CLASSES_ROOT", 0},
         {"", 0},
-        {"2147483649", 0x80000001},
+        {"2147483649", Root(0x80000001)},
         {"abc", 0},
     };
     for (const auto& [name, value] : cases) {
