@@ -89,7 +89,7 @@ std::string ShowSaveDialog(HWND hwndOwner, const std::string& filter, const std:
     std::vector<char> file(kSaveFileChars + 1, '\0');
     std::vector<char> fileTitle(kSaveFileChars + 1, '\0');
     OPENFILENAMEA dialog{};
-    dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400A;  // the 76-byte record
+    dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400A;  // the record without the later fields
     dialog.hwndOwner = hwndOwner;
     dialog.hInstance = forms::Application::Instance();
     dialog.lpstrFilter = filterList.c_str();

@@ -190,7 +190,7 @@ TEST(Shell, ShowSaveDialog) {
     const std::string filter("Web Pages (*.html)\0*.html\0", 26);
     EXPECT_EQ(ShowSaveDialog(nullptr, filter, "Save Scan", OFN_OVERWRITEPROMPT),
               "C:\\reports\\scan.html");
-    EXPECT_EQ(platform.seen.lStructSize, 76u);
+    EXPECT_EQ(platform.seen.lStructSize, sizeof(void*) == 8 ? 136u : 76u);  // without the later fields
     EXPECT_EQ(platform.seen.nMaxFile, 255u);
     EXPECT_EQ(platform.seen.nMaxFileTitle, 255u);
     EXPECT_EQ(platform.seen.nFilterIndex, 0u);
