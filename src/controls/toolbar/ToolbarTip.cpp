@@ -1,13 +1,16 @@
 #include "controls/toolbar/ToolbarTip.h"
 
+#include <cstddef>
+
 #include "controls/toolbar/ToolbarPrimitives.h"
 #include "forms/Application.h"
 
 namespace controls::toolbar {
 namespace {
 
-// The tool record size that includes the application value (no reserved field).
-constexpr UINT kToolInfoSize = 44;
+// The tool record size that includes the application value (no reserved field):
+// 44 bytes in a 32-bit build, 64 in a 64-bit one.
+constexpr UINT kToolInfoSize = offsetof(TTTOOLINFOW, lParam) + sizeof(LPARAM);
 
 std::wstring Wide(const std::string& s) {
     const int n = MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
