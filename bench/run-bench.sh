@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Runs the scan benchmark side by side with foremost on the same corpus, then the memory check
-# on a 3 GiB sparse file. With --win32 also runs the Win32 build under Wine (real picture check).
-# Usage: bench/run-bench.sh [--win32] [corpus-folder]
+# on a 3 GiB sparse file. With --win32 (--win64) also runs the 32-bit (64-bit) Windows build under
+# Wine (real picture check).
+# Usage: bench/run-bench.sh [--win32|--win64] [corpus-folder]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-win32=0
-if [ "${1:-}" = --win32 ]; then win32=1; shift; fi
+wintree=""
+case "${1:-}" in --win32|--win64) wintree=${1#--}; shift ;; esac
 corpus=${1:-/tmp/kg-corpus}
 work=$(mktemp -d /tmp/kg-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -44,15 +45,17 @@ echo "== memory on a 3 GiB sparse file"
 truncate -s 3G "$work/sparse.bin"
 "$bin/scan_bench" "$work/sparse.bin" "$work/store-sparse"
 
-if [ "$win32" = 1 ]; then
-    echo "== Win32 build under Wine (real picture check)"
-    wbuild="$root/build/bench-win32"
-    dll=$("$root/scripts/build-freeimage.sh" 2>/dev/null | tail -1 || true)
+if [ -n "$wintree" ]; then
+    echo "== Windows build ($wintree) under Wine (real picture check)"
+    . "$root/scripts/common.sh"
+    wbuild="$root/build/bench-$wintree"
+    dll=$("$root/scripts/build-freeimage.sh" "$wintree" 2>/dev/null | tail -1 || true)
     [ -f "$wbuild/CMakeCache.txt" ] || cmake -S "$root" -B "$wbuild" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw32.cmake" -DKG_FREEIMAGE_DLL="$dll" >/dev/null
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw${wintree#win}.cmake" -DKG_FREEIMAGE_DLL="$dll" >/dev/null
     cmake --build "$wbuild" --target scan_bench program_folder | grep -E "error|FAILED" || true
-    "$root/scripts/wine-prefix.sh" "$wbuild/wineprefix" null
+    "$root/scripts/wine-prefix.sh" "$wbuild/wineprefix" null "$wintree"
     export WINEPREFIX="$wbuild/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    wine() { "$(kg_wine_loader "$wintree")" "$@"; }
     for input in "${inputs[@]}"; do
         echo "-- $(basename "$input")"
         wine "$wbuild/bin/scan_bench.exe" "Z:$input" "Z:$work/wstore-$(basename "$input")" </dev/null
