@@ -10,14 +10,23 @@
 #include "scan/Writer.h"
 
 namespace scan::win {
+namespace {
+
+// True when the loader gives the file a size of at least a pixel each way. The box and its
+// picture are gone on return, so a GIF's frames are read without them in memory too.
+bool LoadsWithASize(const std::string& path) {
+    forms::PictureBox box;  // never shown: only the loaded picture's size is read
+    box.SetAutoSize(true);
+    pictures::LoadPictureFile(path, box);
+    const forms::Picture& picture = box.Picture();
+    return !picture.IsEmpty() && picture.WidthPixels() >= 1 && picture.HeightPixels() >= 1;
+}
+
+}  // namespace
 
 bool IsPictureFile(const std::string& path) {
     try {
-        forms::PictureBox box;  // never shown: only the loaded picture's size is read
-        box.SetAutoSize(true);
-        pictures::LoadPictureFile(path, box);
-        const forms::Picture& picture = box.Picture();
-        if (picture.IsEmpty() || picture.WidthPixels() < 1 || picture.HeightPixels() < 1) return false;
+        if (!LoadsWithASize(path)) return false;
         if (PathTail(path) != "gif") return true;
         pictures::cGIF gif;
         return gif.LoadFromFile(path) && gif.FramesCount() != 0;
