@@ -95,10 +95,8 @@ BudgetRefusal CheckWmfRecord(std::uint16_t function, base::ByteView params) {
             need = 1 + polygons + 2 * points;
             break;
         }
-        case 0x0521:
-            need = 1 + (p.At(0) + 1) / 2 + 2;
-            break;    // text out
-        case 0x0A32:  // extended text out
+        case 0x0521: need = 1 + (p.At(0) + 1) / 2 + 2; break;  // text out
+        case 0x0A32:                                           // extended text out
             need = 4 + ((p.At(3) & 0x0006) ? 4 : 0) + (p.At(2) + 1) / 2;
             break;
         case 0x00F7:  // create palette
@@ -106,26 +104,17 @@ BudgetRefusal CheckWmfRecord(std::uint16_t function, base::ByteView params) {
         case 0x0436:  // animate palette
             need = 2 + 2 * p.At(1);
             break;
-        case 0x0626:
-            need = 2 + (p.At(1) + 1) / 2;
-            break;  // escape
-        case 0x06FF:
-            need = WmfRegionWords(p);
-            break;  // create region
-        case 0x0922:
-            return have > 8 ? WmfBitmap16(params, 7) : BudgetRefusal::None;  // bit blt
+        case 0x0626: need = 2 + (p.At(1) + 1) / 2; break;  // escape
+        case 0x06FF: need = WmfRegionWords(p); break;      // create region
+        case 0x0922: return have > 8 ? WmfBitmap16(params, 7) : BudgetRefusal::None;  // bit blt
         case 0x0B23:
-            return have > 10 ? WmfBitmap16(params, 9) : BudgetRefusal::None;  // stretch blt
-        case 0x0940:
-            return have > 9 ? WmfDib(params, 8) : BudgetRefusal::None;  // DIB bit blt
+            return have > 10 ? WmfBitmap16(params, 9) : BudgetRefusal::None;     // stretch blt
+        case 0x0940: return have > 9 ? WmfDib(params, 8) : BudgetRefusal::None;  // DIB bit blt
         case 0x0B41:
             return have > 11 ? WmfDib(params, 10) : BudgetRefusal::None;  // DIB stretch blt
-        case 0x0D33:
-            return WmfDib(params, 9);  // DIB to device
-        case 0x0F43:
-            return WmfDib(params, 11);  // stretch DIB
-        case 0x0142:
-            return WmfDib(params, 2);  // DIB pattern brush
+        case 0x0D33: return WmfDib(params, 9);                            // DIB to device
+        case 0x0F43: return WmfDib(params, 11);                           // stretch DIB
+        case 0x0142: return WmfDib(params, 2);                            // DIB pattern brush
         default:
             for (const FixedRecord& fixed : kWmfFixed) {
                 if (fixed.function == function) need = fixed.words;
@@ -183,137 +172,139 @@ bool EmfTextFits(base::ByteReader& r, std::size_t at, std::uint64_t size, std::u
     return offDx == 0 || (offDx <= size && dxBytes <= size - offDx);
 }
 
+// EMF records of points: where the count is, where the points start and each one's bytes.
+struct EmfPointRecord {
+    std::uint32_t type;
+    std::uint8_t countAt;
+    std::uint8_t pointsAt;
+    std::uint8_t pointBytes;
+};
+constexpr EmfPointRecord kEmfPointRecords[] = {
+    {2, 24, 28, 8},  {3, 24, 28, 8},  {4, 24, 28, 8},  {5, 24, 28, 8},
+    {6, 24, 28, 8},  {85, 24, 28, 4}, {86, 24, 28, 4}, {87, 24, 28, 4},
+    {88, 24, 28, 4}, {89, 24, 28, 4}, {56, 24, 28, 9},  // poly draw: a kind byte for each point
+    {92, 24, 28, 5},
+};
+
+// EMF records of a region: where its data size is and where the data starts.
+struct EmfRegionRecord {
+    std::uint32_t type;
+    std::uint8_t sizeAt;
+    std::uint8_t dataAt;
+};
+constexpr EmfRegionRecord kEmfRegionRecords[] = {
+    {71, 24, 32}, {72, 24, 40}, {73, 24, 28}, {74, 24, 28}, {75, 8, 16}};
+
+// EMF records that carry bitmaps: their least size and where each bitmap's offsets are.
+struct EmfBitmapRecord {
+    std::uint32_t type;
+    std::uint8_t minSize;
+    std::uint8_t fieldsAt[2];  // 0: no second bitmap
+};
+constexpr EmfBitmapRecord kEmfBitmapRecords[] = {
+    {76, 100, {84, 0}},   {77, 108, {84, 0}},   {114, 108, {84, 0}}, {116, 108, {84, 0}},
+    {78, 128, {84, 112}}, {79, 140, {96, 124}}, {80, 76, {48, 0}},   {81, 80, {48, 0}},
+    {93, 32, {16, 0}},    {94, 32, {16, 0}},
+};
+
+BudgetRefusal Fits(base::ByteReader& r, std::uint64_t need, std::uint64_t size) {
+    return r.Ok() && need <= size ? BudgetRefusal::None : BudgetRefusal::RecordCountsDoNotFit;
+}
+
+// Poly-polylines and poly-polygons: a count per polygon, then the points they share out.
+BudgetRefusal CheckEmfPolyPoly(std::uint32_t type, base::ByteView rec) {
+    base::ByteReader r(rec);
+    const std::uint64_t polys = r.At(24).U32Le(), points = r.U32Le();
+    const std::uint64_t need = 32 + 4 * polys + points * (type >= 90 ? 4 : 8);
+    if (Fits(r, need, rec.size()) != BudgetRefusal::None)
+        return BudgetRefusal::RecordCountsDoNotFit;
+    std::uint64_t sum = 0;
+    for (std::uint64_t i = 0; i < polys; ++i) sum += r.U32Le();
+    return sum <= points ? BudgetRefusal::None : BudgetRefusal::RecordCountsDoNotFit;
+}
+
+// Poly text out: a count of EMRTEXTs of 40 bytes, each with its own string and spacing.
+BudgetRefusal CheckEmfPolyText(std::uint32_t type, base::ByteView rec) {
+    base::ByteReader r(rec);
+    const std::uint64_t strings = r.At(36).U32Le();
+    if (Fits(r, 40 + 40 * strings, rec.size()) != BudgetRefusal::None) {
+        return BudgetRefusal::RecordCountsDoNotFit;
+    }
+    for (std::uint64_t i = 0; i < strings; ++i) {
+        if (!EmfTextFits(r, static_cast<std::size_t>(40 + 40 * i), rec.size(),
+                         type == 97 ? 2 : 1)) {
+            return BudgetRefusal::RecordCountsDoNotFit;
+        }
+    }
+    return BudgetRefusal::None;
+}
+
+BudgetRefusal CheckEmfTableRecord(std::uint32_t type, base::ByteView rec, bool& known) {
+    base::ByteReader r(rec);
+    known = true;
+    for (const EmfPointRecord& p : kEmfPointRecords) {
+        if (p.type == type)
+            return Fits(r, p.pointsAt + p.pointBytes * std::uint64_t{r.At(p.countAt).U32Le()},
+                        rec.size());
+    }
+    for (const EmfRegionRecord& g : kEmfRegionRecords) {
+        if (g.type != type) continue;
+        const std::uint64_t dataSize = r.At(g.sizeAt).U32Le();
+        if (Fits(r, g.dataAt + dataSize, rec.size()) != BudgetRefusal::None)
+            return BudgetRefusal::RecordCountsDoNotFit;
+        return CheckRegion(r, g.dataAt, dataSize);
+    }
+    for (const EmfBitmapRecord& b : kEmfBitmapRecords) {
+        if (b.type != type) continue;
+        if (rec.size() < b.minSize) return BudgetRefusal::RecordCountsDoNotFit;
+        for (std::uint8_t at : b.fieldsAt) {
+            if (at == 0) continue;
+            if (const BudgetRefusal bits = CheckEmfBitmap(rec, at); bits != BudgetRefusal::None)
+                return bits;
+        }
+        return BudgetRefusal::None;
+    }
+    known = false;
+    return BudgetRefusal::None;
+}
+
 BudgetRefusal CheckEmfRecord(std::uint32_t type, base::ByteView rec) {
+    bool known = false;
+    if (const BudgetRefusal t = CheckEmfTableRecord(type, rec, known); known) return t;
     base::ByteReader r(rec);
     const std::uint64_t size = rec.size();
     auto u32 = [&r](std::size_t at) -> std::uint64_t { return r.At(at).U32Le(); };
-    std::uint64_t need = 8;
     switch (type) {
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-        case 6:
-            need = 28 + 8 * u32(24);
-            break;  // poly...
-        case 85:
-        case 86:
-        case 87:
-        case 88:
-        case 89:
-            need = 28 + 4 * u32(24);
-            break;  // poly...16
         case 7:
         case 8:
         case 90:
-        case 91: {  // poly-poly...: counts, then the points
-            const std::uint64_t polys = u32(24), points = u32(28);
-            need = 32 + 4 * polys + points * (type >= 90 ? 4 : 8);
-            if (!r.Ok() || need > size) return BudgetRefusal::RecordCountsDoNotFit;
-            std::uint64_t sum = 0;
-            for (std::uint64_t i = 0; i < polys; ++i)
-                sum += u32(static_cast<std::size_t>(32 + 4 * i));
-            if (sum > points) return BudgetRefusal::RecordCountsDoNotFit;
-            break;
-        }
-        case 56:
-            need = 28 + 9 * u32(24);
-            break;  // poly draw: points and their kinds
-        case 92:
-            need = 28 + 5 * u32(24);
-            break;  // poly draw 16
-        case 49:
-            need = 16 + 4 * (u32(12) >> 16);
-            break;  // create palette (count in the high half)
-        case 50:
-            need = 20 + 4 * u32(16);
-            break;  // set palette entries
-        case 70:
-            need = 12 + u32(8);
-            break;  // comment
-        case 71:
-            need = 32 + u32(24);
-            if (need <= size && CheckRegion(r, 32, u32(24)) != BudgetRefusal::None)
+        case 91: return CheckEmfPolyPoly(type, rec);
+        case 96:
+        case 97: return CheckEmfPolyText(type, rec);
+        case 49: return Fits(r, 16 + 4 * (u32(12) >> 16), size);  // palette: count in the high half
+        case 50: return Fits(r, 20 + 4 * u32(16), size);          // palette entries
+        case 70: return Fits(r, 12 + u32(8), size);               // comment
+        case 82: return Fits(r, 104, size);                       // font: at least a LOGFONTW
+        case 95:                                                  // pen: style entries, bitmap
+            if (Fits(r, 52 + 4 * u32(48), size) != BudgetRefusal::None)
                 return BudgetRefusal::RecordCountsDoNotFit;
-            break;
-        case 72:
-            need = 40 + u32(24);
-            if (need <= size && CheckRegion(r, 40, u32(24)) != BudgetRefusal::None)
-                return BudgetRefusal::RecordCountsDoNotFit;
-            break;
-        case 73:
-        case 74:
-            need = 28 + u32(24);
-            if (need <= size && CheckRegion(r, 28, u32(24)) != BudgetRefusal::None)
-                return BudgetRefusal::RecordCountsDoNotFit;
-            break;
-        case 75:
-            need = 16 + u32(8);
-            if (need <= size && CheckRegion(r, 16, u32(8)) != BudgetRefusal::None)
-                return BudgetRefusal::RecordCountsDoNotFit;
-            break;
-        case 76:
-            return size < 100 ? BudgetRefusal::RecordCountsDoNotFit : CheckEmfBitmap(rec, 84);
-        case 77:
-        case 114:
-        case 116:
-            return size < 108 ? BudgetRefusal::RecordCountsDoNotFit : CheckEmfBitmap(rec, 84);
-        case 78:
-            if (size < 128) return BudgetRefusal::RecordCountsDoNotFit;
-            if (const BudgetRefusal b = CheckEmfBitmap(rec, 84); b != BudgetRefusal::None) return b;
-            return CheckEmfBitmap(rec, 112);
-        case 79:
-            if (size < 140) return BudgetRefusal::RecordCountsDoNotFit;
-            if (const BudgetRefusal b = CheckEmfBitmap(rec, 96); b != BudgetRefusal::None) return b;
-            return CheckEmfBitmap(rec, 124);
-        case 80:
-            return size < 76 ? BudgetRefusal::RecordCountsDoNotFit : CheckEmfBitmap(rec, 48);
-        case 81:
-            return size < 80 ? BudgetRefusal::RecordCountsDoNotFit : CheckEmfBitmap(rec, 48);
-        case 93:
-        case 94:
-            return size < 32 ? BudgetRefusal::RecordCountsDoNotFit : CheckEmfBitmap(rec, 16);
-        case 95:
-            need = 52 + 4 * u32(48);
-            if (need <= size && r.Ok()) return CheckEmfBitmap(rec, 12);
-            break;
-        case 82:
-            need = 104;
-            break;  // font: at least a LOGFONTW
+            return CheckEmfBitmap(rec, 12);
         case 83:
         case 84:  // text out
-            need = 76;
-            if (size >= need && !EmfTextFits(r, 36, size, type == 84 ? 2 : 1))
+            if (size < 76 || !EmfTextFits(r, 36, size, type == 84 ? 2 : 1))
                 return BudgetRefusal::RecordCountsDoNotFit;
-            break;
-        case 96:
-        case 97: {  // poly text out: a count of EMRTEXTs
-            const std::uint64_t strings = u32(36);
-            need = 40 + 40 * strings;
-            if (!r.Ok() || need > size) return BudgetRefusal::RecordCountsDoNotFit;
-            for (std::uint64_t i = 0; i < strings; ++i) {
-                if (!EmfTextFits(r, static_cast<std::size_t>(40 + 40 * i), size,
-                                 type == 97 ? 2 : 1)) {
-                    return BudgetRefusal::RecordCountsDoNotFit;
-                }
-            }
-            break;
-        }
-        case 108: {  // small text out
+            return BudgetRefusal::None;
+        case 108: {  // small text out: the rectangle unless left out, then the characters
             const std::uint64_t chars = u32(16), options = u32(20);
-            need = 36 + ((options & 0x100) ? 0 : 16) + chars * ((options & 0x200) ? 1 : 2);
-            break;
+            return Fits(r, 36 + ((options & 0x100) ? 0 : 16) + chars * ((options & 0x200) ? 1 : 2),
+                        size);
         }
         case 118: {  // gradient fill: vertices, then triangles or rectangles
             const std::uint64_t vertices = u32(24), shapes = u32(28), mode = u32(32);
-            need = 36 + 16 * vertices + shapes * (mode == 2 ? 12 : 8);
-            break;
+            return Fits(r, 36 + 16 * vertices + shapes * (mode == 2 ? 12 : 8), size);
         }
-        default:
-            break;
+        default: return BudgetRefusal::None;
     }
-    if (!r.Ok() || need > size) return BudgetRefusal::RecordCountsDoNotFit;
-    return BudgetRefusal::None;
 }
 
 }  // namespace
