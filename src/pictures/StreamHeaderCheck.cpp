@@ -16,18 +16,12 @@ constexpr std::uint32_t kPngMaxChunk = 0x7FFFFFFF;
 
 int PngChannels(std::uint8_t colourType) {
     switch (colourType) {
-        case 0:
-            return 1;  // grey
-        case 2:
-            return 3;  // RGB
-        case 3:
-            return 1;  // palette
-        case 4:
-            return 2;  // grey and alpha
-        case 6:
-            return 4;  // RGBA
-        default:
-            return 0;
+        case 0: return 1;  // grey
+        case 2: return 3;  // RGB
+        case 3: return 1;  // palette
+        case 4: return 2;  // grey and alpha
+        case 6: return 4;  // RGBA
+        default: return 0;
     }
 }
 
@@ -91,25 +85,20 @@ std::uint64_t TiffTypeSize(std::uint16_t type) {
         case 1:
         case 2:
         case 6:
-        case 7:
-            return 1;
+        case 7: return 1;
         case 3:
-        case 8:
-            return 2;
+        case 8: return 2;
         case 4:
         case 9:
         case 11:
-        case 13:
-            return 4;
+        case 13: return 4;
         case 5:
         case 10:
         case 12:
         case 16:
         case 17:
-        case 18:
-            return 8;
-        default:
-            return 0;
+        case 18: return 8;
+        default: return 0;
     }
 }
 
@@ -159,10 +148,8 @@ bool IsSizingTag(std::uint16_t tag) {
         case 330:
         case 34665:
         case 34853:
-        case 40965:
-            return true;
-        default:
-            return false;
+        case 40965: return true;
+        default: return false;
     }
 }
 
@@ -191,6 +178,86 @@ BudgetRefusal CheckTiffPage(const TiffPage& page) {
     if (page.strips > budget::kMaxTiffStrips) return BudgetRefusal::TooManyStrips;
     return BudgetRefusal::None;
 }
+
+// The directories of a TIFF still to visit, on a fixed stack: a page's next page, its
+// sub-directories and its EXIF, GPS and interoperability directories.
+class TiffWalk {
+   public:
+    explicit TiffWalk(base::ByteView file) : tiff(file), file_(file) {
+        tiff.little = file.size() >= 2 && file[0] == 'I';
+    }
+
+    bool Push(const TiffDirectory& dir) {
+        if (waiting_ == pending_.size()) return false;
+        pending_[waiting_++] = dir;
+        return true;
+    }
+    bool Pop(TiffDirectory& dir) {
+        if (waiting_ == 0) return false;
+        dir = pending_[--waiting_];
+        return true;
+    }
+    bool Readable(std::uint32_t offset) {
+        return offset <= file_.size() && file_.size() - offset >= 6 &&
+               std::uint64_t{tiff.U16(offset)} * 12 + 6 <= file_.size() - offset;
+    }
+
+    // Reads one directory's entries into its page, queues the directories it leads to and
+    // checks the page.
+    BudgetRefusal Directory(const TiffDirectory& dir) {
+        const std::uint16_t count = tiff.U16(dir.offset);
+        TiffPage page;
+        for (std::size_t i = 0; i < count; ++i) {
+            const BudgetRefusal e = Entry(dir, dir.offset + 2 + i * 12, page);
+            if (e != BudgetRefusal::None) return e;
+        }
+        if (dir.image) {
+            if (const BudgetRefusal p = CheckTiffPage(page); p != BudgetRefusal::None) return p;
+        }
+        const std::uint32_t next = tiff.U32(dir.offset + 2 + std::size_t{count} * 12);
+        return Push({next, dir.depth, dir.image}) ? BudgetRefusal::None
+                                                  : BudgetRefusal::TooManyDirectories;
+    }
+
+    TiffReader tiff;
+
+   private:
+    BudgetRefusal Entry(const TiffDirectory& dir, std::size_t entry, TiffPage& page) {
+        const std::uint16_t tag = tiff.U16(entry), type = tiff.U16(entry + 2);
+        const std::uint32_t n = tiff.U32(entry + 4);
+        const std::uint64_t bytes = TiffTypeSize(type) * n;
+        if (n == 0 || bytes == 0 || !IsSizingTag(tag)) return BudgetRefusal::None;
+        if (bytes > 4) {
+            const std::uint32_t at = tiff.U32(entry + 8);
+            if (at > file_.size() || bytes > file_.size() - at) return BudgetRefusal::RecordPastEnd;
+        }
+        const std::uint32_t value = tiff.Value(entry, type, n);
+        switch (tag) {
+            case 256: page.width = value; break;
+            case 257: page.height = value; break;
+            case 258: page.bits = value; break;
+            case 277: page.samples = value; break;
+            case 322: page.tileW = value; break;
+            case 323: page.tileH = value; break;
+            case 273:
+            case 324: page.strips = n; break;
+            case 279:
+            case 325: break;  // byte counts: their place is checked above
+            default:          // sub-directories (330), EXIF, GPS and interoperability directories
+                for (std::uint32_t k = 0; k < n; ++k) {
+                    if (!Push({tiff.Value(entry, type, n, k), dir.depth + 1, tag == 330})) {
+                        return BudgetRefusal::TooManyDirectories;
+                    }
+                }
+                break;
+        }
+        return tiff.Ok() ? BudgetRefusal::None : BudgetRefusal::RecordPastEnd;
+    }
+
+    base::ByteView file_;
+    std::array<TiffDirectory, 64> pending_{};
+    std::size_t waiting_ = 0;
+};
 
 }  // namespace
 
@@ -270,83 +337,22 @@ BudgetRefusal CheckJpeg(base::ByteView file) {
 }
 
 BudgetRefusal CheckTiff(base::ByteView file) {
-    TiffReader t(file);
-    t.little = file.size() >= 2 && file[0] == 'I';
-    if (t.U16(2) != 42) return t.Ok() ? BudgetRefusal::BadHeader : BudgetRefusal::Truncated;
-    std::array<TiffDirectory, 64> pending{};
-    std::size_t waiting = 0;
-    pending[waiting++] = {t.U32(4), 0, true};
+    TiffWalk walk(file);
+    if (walk.tiff.U16(2) != 42)
+        return walk.tiff.Ok() ? BudgetRefusal::BadHeader : BudgetRefusal::Truncated;
+    walk.Push({walk.tiff.U32(4), 0, true});
     std::uint32_t seen = 0;
-    while (waiting > 0) {
-        const TiffDirectory dir = pending[--waiting];
+    TiffDirectory dir;
+    while (walk.Pop(dir)) {
         if (dir.offset == 0) continue;
         if (++seen > budget::kMaxTiffDirectories) return BudgetRefusal::TooManyDirectories;
         if (dir.depth > budget::kMaxNesting) return BudgetRefusal::TooDeep;
         // A directory past the end is decoded by nobody: only the first one must be there.
-        const bool readable = dir.offset <= file.size() && file.size() - dir.offset >= 6 &&
-                              std::uint64_t{t.U16(dir.offset)} * 12 + 6 <= file.size() - dir.offset;
-        if (!readable) {
+        if (!walk.Readable(dir.offset)) {
             if (seen == 1) return BudgetRefusal::RecordPastEnd;
             continue;
         }
-        const std::uint16_t count = t.U16(dir.offset);
-        const std::uint32_t next = t.U32(dir.offset + 2 + std::size_t{count} * 12);
-        TiffPage page;
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::size_t entry = dir.offset + 2 + i * 12;
-            const std::uint16_t tag = t.U16(entry), type = t.U16(entry + 2);
-            const std::uint32_t n = t.U32(entry + 4);
-            const std::uint64_t bytes = TiffTypeSize(type) * n;
-            if (n == 0 || bytes == 0 || !IsSizingTag(tag)) continue;
-            if (bytes > 4) {
-                const std::uint32_t at = t.U32(entry + 8);
-                if (at > file.size() || bytes > file.size() - at)
-                    return BudgetRefusal::RecordPastEnd;
-            }
-            const std::uint32_t value = t.Value(entry, type, n);
-            switch (tag) {
-                case 256:
-                    page.width = value;
-                    break;
-                case 257:
-                    page.height = value;
-                    break;
-                case 258:
-                    page.bits = value;
-                    break;
-                case 277:
-                    page.samples = value;
-                    break;
-                case 322:
-                    page.tileW = value;
-                    break;
-                case 323:
-                    page.tileH = value;
-                    break;
-                case 273:
-                case 324:
-                    page.strips = n;
-                    break;
-                case 330:
-                case 34665:
-                case 34853:
-                case 40965:  // sub-directories, EXIF, GPS, interop
-                    for (std::uint32_t k = 0; k < n; ++k) {
-                        if (waiting == pending.size()) return BudgetRefusal::TooManyDirectories;
-                        pending[waiting++] = {t.Value(entry, type, n, k), dir.depth + 1,
-                                              tag == 330};
-                    }
-                    break;
-                default:
-                    break;
-            }
-            if (!t.Ok()) return BudgetRefusal::RecordPastEnd;
-        }
-        if (dir.image) {
-            if (const BudgetRefusal p = CheckTiffPage(page); p != BudgetRefusal::None) return p;
-        }
-        if (waiting == pending.size()) return BudgetRefusal::TooManyDirectories;
-        pending[waiting++] = {next, dir.depth, dir.image};
+        if (const BudgetRefusal d = walk.Directory(dir); d != BudgetRefusal::None) return d;
     }
     return BudgetRefusal::None;
 }
