@@ -12,6 +12,7 @@
 #include "browser/rules/PageListing.h"
 #include "forms/DoEvents.h"
 #include "forms/Form.h"
+#include "forms/Gdi.h"
 #include "forms/Graphics.h"
 #include "forms/ImageList.h"
 #include "forms/ListView.h"
@@ -46,6 +47,26 @@ void DrawFrame(forms::Surface& box, int w, int h) {
     box.Line(0, 0, 0, h);
     box.Line(w - 1, 0, w - 1, h);
     box.Line(0, h - 1, w, h - 1);
+}
+
+// A copy without an alpha channel: an icon drawn into the box leaves alpha only on its own
+// pixels, and the image list would take every other pixel of the thumbnail as transparent.
+forms::Picture Opaque(const forms::Picture& picture) {
+    const int w = picture.WidthPixels(), h = picture.HeightPixels();
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    forms::GdiObject<HBITMAP> copy(
+        CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    forms::MemoryDc dc(CreateCompatibleDC(nullptr));
+    if (!copy || !dc.get()) {
+        return picture;
+    }
+    {
+        forms::SelectGuard keep(dc.get(), copy.get());
+        picture.Render(dc.get(), RECT{0, 0, w, h});
+    }
+    return forms::Picture::FromBitmap(copy.Release());
 }
 
 }  // namespace
@@ -253,7 +274,7 @@ void Browser::FillThumbnails() {
             const ThumbRect at = PlaceThumbnail(w, h, size.width, size.height);
             box.PaintPicture(picture, {.x = at.x, .y = at.y, .width = at.width, .height = at.height});
             DrawFrame(box, size.width, size.height);
-            const int image = thumbs.Add(box.Image());
+            const int image = thumbs.Add(Opaque(box.Image()));
             if (!attached) {
                 list.SetIcons(&thumbs);
                 attached = true;
@@ -289,7 +310,7 @@ void Browser::FillEntries() {
             PlaceThumbnail(icon.WidthPixels(), icon.HeightPixels(), size.width, size.height);
         box.PaintPicture(icon, {.x = at.x, .y = at.y, .width = at.width, .height = at.height});
         DrawFrame(box, size.width, size.height);
-        thumbs.Add(box.Image());
+        thumbs.Add(Opaque(box.Image()));
     });
     const std::size_t count = page_.PageFiles.empty() ? 0 : page_.PageFiles.size() - 1;
     for (std::size_t i = 1; i <= count; ++i) {

@@ -69,6 +69,8 @@ TEST(BrowserPages, ThumbnailsOfRealFindsFramedAndPlaced) {
     EXPECT_EQ(ThumbPixel(w, 1, 40, 30), RGB(255, 0, 0));
     EXPECT_EQ(ThumbPixel(w, 2, 40, 30), RGB(0, 0, 255));
     EXPECT_EQ(ThumbPixel(w, 2, 10, 10), kWhite);
+    EXPECT_EQ(ThumbPixel(w, 3, 0, 0), kFrame);  // the icon's thumbnail is opaque too
+    EXPECT_EQ(ThumbPixel(w, 3, 2, 2), kWhite);
     EXPECT_EQ(ThumbPixel(w, 4, 40, 30), RGB(0, 255, 0));  // at (2, 7), 76 x 46
     EXPECT_EQ(ThumbPixel(w, 4, 40, 4), kWhite);
 }
@@ -92,7 +94,9 @@ TEST(BrowserPages, EveryPictureFormatLoadsItsThumbnail) {
         w.AddFind(c.code, 1, Fixture(c.file));
         w.B().ShowFormatGroup(c.code);
         ASSERT_EQ(w.List().Count(), 1) << c.code;
-        if (c.text) EXPECT_EQ(w.List().Text(1), c.text) << c.code;
+        if (c.text) {
+            EXPECT_EQ(w.List().Text(1), c.text) << c.code;
+        }
         EXPECT_EQ(w.state.PageKind, 1) << c.code;
     }
 }

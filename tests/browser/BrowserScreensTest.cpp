@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "BrowserFixture.h"
+#include "forms/Graphics.h"
 #include "forms/MsgBox.h"
 #include "forms/Timer.h"
 

@@ -25,10 +25,9 @@ TEST(PageListing, FindsInNumberOrderWithoutForeignNames) {
     }
     std::filesystem::create_directory(dir.Path() / "7_dir.ICO");
     int warnings = 0;
-    const auto names = ListPageFiles(Folder(dir), "ICO",
-                                     {.warnDuplicate = [&](std::int32_t, const std::string&) {
-                                         ++warnings;
-                                     }});
+    PageListingEvents events;
+    events.warnDuplicate = [&](std::int32_t, const std::string&) { ++warnings; };
+    const auto names = ListPageFiles(Folder(dir), "ICO", events);
     EXPECT_EQ(names, (std::vector<std::string>{"1_z.ICO", "2_a.ico", "10_b.ICO"}));
     EXPECT_EQ(warnings, 0);
     // Names without a number stay on disk.
