@@ -10,6 +10,7 @@
 #include "forms/Application.h"
 #include "forms/Graphics.h"
 #include "forms/MsgBox.h"
+#include "mainwindow/MainWindowBrowserHost.h"
 #include "mainwindow/SplashFrm.h"
 
 namespace mainwindow {
@@ -56,6 +57,7 @@ bool MainWindow::Initialize() {
 void MainWindow::CreateConcerns() {
     // Each concern object of the window is created here, once the controls exist and before the
     // start-up steps run; it wires its own handlers onto the controls.
+    browser_ = std::make_unique<browser::Browser>(*this, MakeBrowserHost(*this));
 }
 
 void MainWindow::OnLoad() {

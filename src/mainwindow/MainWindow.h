@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/Browser.h"
 #include "forms/Form.h"
 #include "mainwindow/MainScanHost.h"
 #include "mainwindow/core/MainLayout.h"
@@ -114,6 +115,8 @@ public:
     void ExitWhenIdle();
     // The splash window while start-up runs (nullptr before and after).
     SplashFrm* Splash() { return splash_.get(); }
+    // The saved-finds browser: side bar, pages, deletion of the store.
+    browser::Browser& Browser() { return *browser_; }
 
 protected:
     void OnLoad() override;
@@ -166,6 +169,7 @@ private:
     bool laying_ = false;
 
     // ---- Concern objects (each developer adds one member here, created in CreateConcerns) ----
+    std::unique_ptr<browser::Browser> browser_;
     // ---- end of concern objects ----
 };
 
