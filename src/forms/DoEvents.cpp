@@ -14,7 +14,10 @@ DWORD Now() { return gClock ? gClock() : GetTickCount(); }
 void Dispatch(MSG& msg) {
     // Tab and arrow keys move between controls of the layer's forms.
     HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
-    const auto* form = root ? dynamic_cast<const Form*>(Window::FromHandle(root)) : nullptr;
+    auto* form = root ? dynamic_cast<Form*>(Window::FromHandle(root)) : nullptr;
+    if (form && (form->PreviewKey(msg) || !IsWindow(root))) {
+        return;  // dropped by the form's KeyDown, or the form closed on it
+    }
     if (form && form->HandlesDialogKey(msg) && IsDialogMessageA(root, &msg)) {
         return;
     }

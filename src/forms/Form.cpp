@@ -188,8 +188,8 @@ bool Form::ApplyFormProperty(std::string_view key, std::string_view value, std::
 
 bool Form::ApplyWindowKindProperty(std::string_view key, std::string_view value,
                                    std::string& error) {
-    const bool flag =
-        key == "ControlBox" || key == "ShowInTaskbar" || key == "MinButton" || key == "MaxButton";
+    const bool flag = key == "ControlBox" || key == "ShowInTaskbar" || key == "MinButton" ||
+                      key == "MaxButton" || key == "KeyPreview";
     if (flag) {
         const auto v = ParseBool(value);
         if (!v) {
@@ -198,7 +198,8 @@ bool Form::ApplyWindowKindProperty(std::string_view key, std::string_view value,
         (key == "ControlBox"      ? controlBox_
          : key == "ShowInTaskbar" ? showInTaskbar_
          : key == "MinButton"     ? minButton_
-                                  : maxButton_) = *v;
+         : key == "MaxButton"     ? maxButton_
+                                  : keyPreview_) = *v;
         return true;
     }
     const auto v = ParseLong(value);

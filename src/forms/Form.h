@@ -81,6 +81,13 @@ public:
     // is shown.
     forms::WindowState WindowState() const;
     void SetWindowState(forms::WindowState state);
+    // With KeyPreview on, OnKeyDown sees the keys of the form's controls before they do; it
+    // always sees the keys pressed while the form itself has the focus.
+    bool KeyPreview() const { return keyPreview_; }
+    void SetKeyPreview(bool on) { keyPreview_ = on; }
+    // For the message loop: raises OnKeyDown for a key bound for one of the form's controls when
+    // KeyPreview is on; true when the handler dropped the key (set it to 0).
+    bool PreviewKey(const MSG& msg);
 
     // Window kind: set before Load (or in the description).
     void SetBorderStyle(forms::BorderStyle s) { borderStyle_ = s; }
@@ -137,6 +144,8 @@ protected:
     virtual void OnUnload(bool& /*cancel*/) {}
     // Menu commands and other WM_COMMAND ids the form's controls did not take.
     virtual void OnCommand(int /*id*/) {}
+    // A key went down (virtual-key code, shift state as in MouseEvent); 0 drops it.
+    virtual void OnKeyDown(int& /*key*/, int /*shift*/) {}
 
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
@@ -164,6 +173,7 @@ private:
     void DockAligned();
     void ApplyTabOrder();
     LRESULT OnClose();
+    LRESULT OnKeyDownMessage(WPARAM wp);
     // The session ends: QueryUnload is asked once, when the system asks; the unload follows
     // when the session really ends.
     LRESULT OnQueryEndSession();
@@ -193,6 +203,7 @@ private:
     bool modal_ = false;
     bool shownOnce_ = false;
     bool loadedEventsOn_ = false;
+    bool keyPreview_ = false;
     bool endSessionAgreed_ = false;
     std::optional<forms::WindowState> pendingState_;
 };

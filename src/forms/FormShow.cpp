@@ -265,6 +265,23 @@ bool Form::HandlesDialogKey(const MSG& msg) const {
     return true;
 }
 
+bool Form::PreviewKey(const MSG& msg) {
+    if (!keyPreview_ || msg.message != WM_KEYDOWN || msg.hwnd == Hwnd() || Destroying()) {
+        return false;
+    }
+    int key = static_cast<int>(msg.wParam);
+    OnKeyDown(key, KeyShiftState());
+    return key == 0;
+}
+
+LRESULT Form::OnKeyDownMessage(WPARAM wp) {
+    int key = static_cast<int>(wp);
+    if (!Destroying()) {
+        OnKeyDown(key, KeyShiftState());
+    }
+    return 0;
+}
+
 LRESULT Form::OnClose() {
     Unload(UnloadMode::ControlMenu);
     return 0;
@@ -296,6 +313,8 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_CLOSE:
             return OnClose();
+        case WM_KEYDOWN:
+            return OnKeyDownMessage(wp);
         case WM_QUERYENDSESSION:
             return Destroying() ? TRUE : OnQueryEndSession();
         case WM_ENDSESSION:

@@ -1,0 +1,86 @@
+#pragma once
+// The commands on the saved finds of ListView1: the status text of a clicked find, the Edit menu
+// with its enabling and as a popup, double-click and Enter, View, Open, Explore Folder, Save As,
+// Copy and Move To Folder, Copy Image To Clipboard, Set Wallpaper, Rename, Delete, Delete All,
+// Select All and Select None. Owns the viewer, the save-as and the rename windows.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace forms {
+class Form;
+class ListView;
+class StatusBar;
+struct MouseEvent;
+}  // namespace forms
+
+namespace browser {
+
+class Browser;
+class Form2;
+class Form3;
+class Form6;
+class ViewerHost;
+
+class FindCommands {
+public:
+    // Wires its handlers onto Form1: ListView1's events, the entries of edit_menu and ZelButton6.
+    FindCommands(forms::Form& form1, Browser& browser, ViewerHost& host);
+    ~FindCommands();
+    FindCommands(const FindCommands&) = delete;
+    FindCommands& operator=(const FindCommands&) = delete;
+
+    Form3& Viewer() { return *viewer_; }
+    Form2& SaveAsWindow() { return *saveAs_; }
+    Form6& RenameWindow() { return *rename_; }
+    // The main window's shutdown closes the viewer.
+    void CloseViewer();
+
+    // ListView1's events and the opening of the Edit menu.
+    void ListView1_Click();
+    void ListView1_ItemClick();
+    void ListView1_DblClick();
+    void ListView1_KeyPress(char& key);
+    void ListView1_MouseDown(const forms::MouseEvent& e);
+    void edit_menu_Click();
+
+    // The commands; each does nothing where it is refused.
+    void View();
+    void Open();
+    void ExploreFolder();
+    void SaveAs();
+    void CopyToFolder();
+    void MoveToFolder();
+    void CopyImageToClipboard();
+    void SetWallpaper();
+    void Rename();
+    void Delete();
+    void DeleteAll();
+    void SelectAll();
+    void SelectNone();
+
+private:
+    forms::ListView& List() const;
+    forms::StatusBar& Status() const;
+    std::int16_t& SelectedIndex() const;
+    // Refused while the scan panel or the browse pane shows.
+    bool PanesShown() const;
+    // SelectedIndex when it names an item of the list, else 0.
+    int ClickedItem() const;
+    // The key (the find's path) of the list's selected item; "" when none.
+    std::string SelectedPath() const;
+    std::string MenuCaption(const char* name) const;
+    std::string AskFolder(const char* menuName);
+    void RefreshAfterChange(const std::string& code, std::int32_t number);
+    void ClearStatus();
+
+    forms::Form& form_;
+    Browser& browser_;
+    ViewerHost& host_;
+    std::unique_ptr<Form2> saveAs_;
+    std::unique_ptr<Form3> viewer_;
+    std::unique_ptr<Form6> rename_;
+};
+
+}  // namespace browser

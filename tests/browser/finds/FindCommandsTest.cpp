@@ -1,0 +1,240 @@
+// The commands on saved finds: status texts, the Edit menu and its popup, Open, View, Explore
+// Folder, Copy and Move To Folder, Delete, Delete All, Select All and None.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "browser/finds/FindFixture.h"
+#include "forms/ListView.h"
+#include "forms/StatusBar.h"
+
+namespace browser::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FindCommandsTest : public ::testing::Test {
+protected:
+    CommandsWindow f;
+    FindCommands& c = *f.commands;
+    forms::ListView& list = f.w.List();
+
+    std::string Panel(int i) { return f.w.Get<forms::StatusBar>("StatusBar1").PanelText(i); }
+    // Three GIF finds, 1 to 3, on the first page.
+    void ThreeGifs() {
+        for (int n = 1; n <= 3; ++n) {
+            f.w.AddFind("GIF", n, Fixture("gif/anim3.gif"), "f" + std::to_string(n));
+        }
+        f.ShowFormat("GIF");
+    }
+};
+
+TEST_F(FindCommandsTest, AClickShowsThePathAndSizeOfTheFind) {
+    f.w.AddBytes("BMP", 1, std::string(1536, 'x'), "big");
+    f.w.AddBytes("BMP", 2, std::string(1023, 'x'), "small");
+    f.ShowFormat("BMP");
+    EXPECT_EQ(f.w.state.SelectedIndex, 1);  // the format's first find, clicked by the browser
+    EXPECT_EQ(Panel(1), (f.w.Sub("BMP") / "1_big.BMP").string());
+    EXPECT_EQ(Panel(2), "2 Kbytes.");
+    f.ClickItem(2);
+    EXPECT_EQ(f.w.state.SelectedIndex, 2);
+    EXPECT_EQ(Panel(2), "1,023 bytes.");
+}
+
+TEST_F(FindCommandsTest, TheEditMenuDisablesPictureEntriesForSoundAndVideo) {
+    struct Case {
+        const char* code;
+        bool pictureEntries;
+    };
+    for (const Case& k : {Case{"GIF", true}, Case{"MID", false}, Case{"ASF", false},
+                          Case{"XM", true}}) {
+        f.w.AddBytes(k.code, 1, "data", "song.mod");
+        f.ShowFormat(k.code);
+        ASSERT_EQ(list.Count(), 1) << k.code;
+        f.ClickItem(1);
+        c.edit_menu_Click();
+        for (const char* name : {"show_picture_inside_menu", "save_as_menu",
+                                 "copy_image_to_clipboard_menu", "set_picture_as_wallpaper"}) {
+            EXPECT_EQ(f.Menu(name).Enabled(), k.pictureEntries) << k.code << " " << name;
+        }
+        EXPECT_TRUE(f.Menu("play_now_menu").Enabled());
+    }
+}
+
+// Reads the bold entry of the popup while it is up, then closes it.
+class PopupWatch : public forms::Window {
+public:
+    PopupWatch() { Create({.parent = HWND_MESSAGE, .ownClass = forms::WindowClass::Plain}); }
+    void Arm() { SetTimer(Hwnd(), 1, 30, nullptr); }
+    std::string boldCaption;
+    bool seen = false;
+
+protected:
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override {
+        if (msg == WM_TIMER) {
+            if (HWND popup = FindWindowA("#32768", nullptr)) {
+                const auto menu = reinterpret_cast<HMENU>(SendMessageA(popup, MN_GETHMENU, 0, 0));
+                const UINT id = GetMenuDefaultItem(menu, FALSE, 0);
+                char text[64] = {};
+                GetMenuStringA(menu, id, text, sizeof text, MF_BYCOMMAND);
+                boldCaption = text;
+                seen = true;
+                KillTimer(Hwnd(), 1);
+                EndMenu();
+            }
+            return 0;
+        }
+        return Window::OnMessage(msg, wp, lp);
+    }
+};
+
+TEST_F(FindCommandsTest, ThePopupsBoldEntryIsOpenForSoundAndViewOtherwise) {
+    for (const auto& [code, bold] : {std::pair{"MID", "Open"}, std::pair{"GIF", "View"},
+                                     std::pair{"XM", "View"}}) {
+        f.w.AddBytes(code, 1, "data");
+        f.ShowFormat(code);
+        f.ClickItem(1);
+        PopupWatch watch;
+        watch.Arm();
+        c.ListView1_MouseDown({.button = 2});
+        EXPECT_TRUE(watch.seen) << code;
+        EXPECT_EQ(watch.boldCaption, bold) << code;
+    }
+}
+
+TEST_F(FindCommandsTest, DoubleClickOpensSoundAndViewsPictures) {
+    f.w.AddBytes("MID", 1, "MThd");
+    f.ShowFormat("MID");
+    c.ListView1_DblClick();
+    ASSERT_EQ(f.shell.opened.size(), 1u);
+    EXPECT_EQ(f.shell.opened[0], (f.w.Sub("MID") / "1_src.MID").string());
+
+    f.w.AddBytes("XM", 5, "Extended Module", "song.mod");
+    f.ShowFormat("XM");
+    char enter = '\r';
+    c.ListView1_KeyPress(enter);  // Enter on an XM find opens it too
+    ASSERT_EQ(f.shell.opened.size(), 2u);
+    c.ExploreFolder();  // the real folder of an XM find, not ".XM"
+    ASSERT_EQ(f.shell.opened.size(), 3u);
+    EXPECT_EQ(f.shell.opened[2], f.w.Sub("XM", 5).string() + "\\");
+    EXPECT_TRUE(fs::is_directory(f.shell.opened[2]));
+}
+
+TEST_F(FindCommandsTest, CommandsAreRefusedWhileAnotherPaneShows) {
+    ThreeGifs();
+    f.w.Get<forms::PictureBox>("Picture5", 1).SetVisible(true);
+    list.SetChecked(1, true);
+    c.Open();
+    c.Delete();
+    EXPECT_TRUE(f.shell.opened.empty());
+    EXPECT_TRUE(f.messages.Calls().empty());
+    EXPECT_TRUE(fs::exists(f.w.Sub("GIF") / "1_f1.GIF"));
+}
+
+TEST_F(FindCommandsTest, CopyToFolderCopiesTheCheckedFindsAndClearsTheirChecks) {
+    ThreeGifs();
+    testing_support::TempDir target;
+    f.shell.folder = "";  // cancelled: nothing happens
+    list.SetChecked(1, true);
+    c.CopyToFolder();
+    EXPECT_EQ(f.host.lastSelectedFolder, "C:\\");
+    EXPECT_TRUE(list.Checked(1));
+
+    f.shell.folder = target.Path().string();
+    list.SetChecked(3, true);
+    c.CopyToFolder();
+    EXPECT_EQ(f.shell.dialogTitles.back(), "Copy To Folder");
+    EXPECT_EQ(f.host.lastSelectedFolder, target.Path().string());
+    EXPECT_TRUE(fs::exists(target.Path() / "1_f1.GIF"));
+    EXPECT_FALSE(fs::exists(target.Path() / "2_f2.GIF"));
+    EXPECT_TRUE(fs::exists(target.Path() / "3_f3.GIF"));
+    EXPECT_FALSE(list.Checked(1));
+    EXPECT_FALSE(list.Checked(3));
+    EXPECT_TRUE(fs::exists(f.w.Sub("GIF") / "1_f1.GIF"));
+}
+
+TEST_F(FindCommandsTest, MoveToFolderRemovesOnlyTheFindsThatWereCopied) {
+    ThreeGifs();
+    testing_support::TempDir target;
+    f.shell.folder = target.Path().string();
+    f.shell.abort = {"3_f3.GIF"};  // the user cancels this copy
+    list.SetChecked(2, true);
+    list.SetChecked(3, true);
+    c.MoveToFolder();
+    EXPECT_TRUE(fs::exists(target.Path() / "2_f2.GIF"));
+    EXPECT_FALSE(fs::exists(f.w.Sub("GIF") / "2_f2.GIF"));
+    EXPECT_FALSE(fs::exists(target.Path() / "3_f3.GIF"));
+    EXPECT_TRUE(fs::exists(f.w.Sub("GIF") / "3_f3.GIF"));
+    ASSERT_EQ(f.messages.Calls().size(), 1u);
+    EXPECT_EQ(f.messages.Calls()[0].prompt, "Operation Failed");
+    // Counts and the page follow the store.
+    EXPECT_EQ(f.w.Store().FindCounterFromExtension("GIF"), 3);
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_EQ(f.w.state.SelectedIndex, 0);
+    EXPECT_EQ(Panel(1), "");
+}
+
+TEST_F(FindCommandsTest, DeleteAsksEvenWithNothingCheckedAndStopsAtAFindHeldOpen) {
+    ThreeGifs();
+    f.messages.QueueAnswer(IDYES);
+    c.Delete();
+    ASSERT_EQ(f.messages.Calls().size(), 1u);
+    EXPECT_EQ(f.messages.Calls()[0].prompt, "Are you sure you want to delete Files");
+    EXPECT_EQ(list.Count(), 3);
+
+    for (int i = 1; i <= 3; ++i) list.SetChecked(i, true);
+    const std::string held = (f.w.Sub("GIF") / "2_f2.GIF").string();
+    const HANDLE open = CreateFileA(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(open, INVALID_HANDLE_VALUE);
+    f.messages.QueueAnswer(IDYES);
+    c.Delete();
+    CloseHandle(open);
+    ASSERT_EQ(f.messages.Calls().size(), 3u);
+    EXPECT_EQ(f.messages.Calls()[2].prompt, "75 - Path/File access error");
+    EXPECT_FALSE(fs::exists(f.w.Sub("GIF") / "1_f1.GIF"));  // deleted before it stays deleted
+    EXPECT_TRUE(fs::exists(held));
+    EXPECT_TRUE(fs::exists(f.w.Sub("GIF") / "3_f3.GIF"));
+    EXPECT_EQ(list.Count(), 2);
+}
+
+TEST_F(FindCommandsTest, ADeleteWhoseFirstFindFailsStillRefreshes) {
+    ThreeGifs();
+    list.SetChecked(1, true);
+    const std::string held = (f.w.Sub("GIF") / "1_f1.GIF").string();
+    const HANDLE open = CreateFileA(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    f.messages.QueueAnswer(IDYES);
+    c.Delete();
+    CloseHandle(open);
+    EXPECT_TRUE(fs::exists(held));
+    EXPECT_EQ(list.Count(), 3);
+    EXPECT_EQ(f.w.state.SelectedIndex, 0);
+}
+
+TEST_F(FindCommandsTest, DeleteAllEmptiesTheFormatAfterItsQuestion) {
+    ThreeGifs();
+    f.messages.QueueAnswer(IDNO);
+    c.DeleteAll();
+    EXPECT_EQ(f.messages.Calls().back().prompt, "Are you sure you want to delete [ GIF ] Files");
+    EXPECT_EQ(list.Count(), 3);
+    f.messages.QueueAnswer(IDYES);
+    c.DeleteAll();
+    EXPECT_FALSE(fs::exists(f.w.Sub("GIF") / "1_f1.GIF"));
+    EXPECT_EQ(f.w.Store().FindCounterFromExtension("GIF"), 0);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(f.w.state.SelectedIndex, 0);
+}
+
+TEST_F(FindCommandsTest, SelectAllAndNone) {
+    ThreeGifs();
+    c.SelectAll();
+    for (int i = 1; i <= 3; ++i) EXPECT_TRUE(list.Checked(i));
+    c.SelectNone();
+    for (int i = 1; i <= 3; ++i) EXPECT_FALSE(list.Checked(i));
+}
+
+}  // namespace
+}  // namespace browser::testing

@@ -1,0 +1,216 @@
+#pragma once
+// The commands on finds over the browser's test window: the controls of Form1 that they use
+// besides the browser's, a host for the viewer, the save-as and rename windows, a recording
+// shell, and a way to act inside a modal window's message loop.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "browser/BrowserFixture.h"
+#include "browser/FindCommands.h"
+#include "browser/Form2.h"
+#include "browser/Form3.h"
+#include "browser/Form6.h"
+#include "browser/ViewerHost.h"
+#include "forms/MsgBox.h"
+#include "forms/PictureBox.h"
+#include "forms/StatusBar.h"
+#include "services/ShellPlatform.h"
+
+namespace browser::testing {
+
+inline std::string EnglishFile() {
+    return std::string(KG_FIXTURE_DIR) + "/../../data/Language/English.ini";
+}
+
+class TestViewerHost : public ViewerHost {
+public:
+    explicit TestViewerHost(BrowserWindow& w) : w_(w) {}
+    forms::Form& MainForm() override { return w_.Form(); }
+    std::string AppFolder() const override { return w_.Store().AppFolder(); }
+    std::string GiveToForm3NextPicture(long index) override {
+        return w_.B().GiveToForm3NextPicture(static_cast<int>(index));
+    }
+    std::string LanguageFile() const override { return EnglishFile(); }
+    std::string LanguageMessage(int number) const override {
+        switch (number) {
+            case 5: return "Files";
+            case 9: return "already exists. would you like to overwrite?";
+            case 10: return "Choose a valid Filename.";
+            case 13: return "Are you sure you want to delete";
+            default: return "message_" + std::to_string(number);
+        }
+    }
+    SaveAsValues SaveAs() override { return {saveAsPath, saveAsWidth, saveAsHeight, saveAsColors}; }
+    std::string& LastFolder() override { return lastFolder; }
+    std::string& LastSelectedFolder() override { return lastSelectedFolder; }
+    void LoadCacheFiles(const std::string& code) override { w_.Store().LoadCacheFiles(code); }
+    double DialogGradientColor() const override { return 16777215.0; }
+
+    std::string saveAsPath;
+    std::int32_t saveAsWidth = 0, saveAsHeight = 0, saveAsColors = 0;
+    std::string lastFolder = "C:\\";
+    std::string lastSelectedFolder = "C:\\";
+
+private:
+    BrowserWindow& w_;
+};
+
+// The shell as the commands reach it: opens are recorded, the folder dialog answers `folder`
+// (cancelled when empty), copies are done by hand unless the file's name is in `abort`.
+class TestShell : public services::SystemShellPlatform {
+public:
+    HINSTANCE ShellOpen(HWND, const char*, const char* file, const char*, const char*,
+                        int) override {
+        opened.push_back(file);
+        return reinterpret_cast<HINSTANCE>(42);
+    }
+    PIDLIST_ABSOLUTE FolderDialog(BROWSEINFOA& info) override {
+        dialogTitles.push_back(info.lpszTitle ? info.lpszTitle : "");
+        return folder.empty() ? nullptr : ILCreateFromPathA(folder.c_str());
+    }
+    int FileOperation(SHFILEOPSTRUCTA& op) override {
+        const std::string from = op.pFrom, to = op.pTo;
+        const std::string name = from.substr(from.rfind('\\') + 1);
+        if (std::find(abort.begin(), abort.end(), name) != abort.end()) {
+            op.fAnyOperationsAborted = TRUE;
+            return 0;
+        }
+        std::string target = to;
+        if (target.back() != '\\') target += '\\';
+        return CopyFileA(from.c_str(), (target + name).c_str(), FALSE) ? 0 : 1;
+    }
+    BOOL SetWallpaper(const char* path) override {
+        wallpapers.push_back(path);
+        return TRUE;
+    }
+
+    std::vector<std::string> opened, dialogTitles, wallpapers, abort;
+    std::string folder;
+};
+
+// Runs `action` once the next message loop (a modal window's) picks up a posted message.
+class LoopAction : public forms::Window {
+public:
+    LoopAction() { Create({.parent = HWND_MESSAGE, .ownClass = forms::WindowClass::Plain}); }
+    void Post(std::function<void()> action) {
+        actions_.push_back(std::move(action));
+        PostMessageA(Hwnd(), WM_APP, 0, 0);
+    }
+
+protected:
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override {
+        if (msg == WM_APP && !actions_.empty()) {
+            auto action = std::move(actions_.front());
+            actions_.erase(actions_.begin());
+            action();
+            return 0;
+        }
+        return Window::OnMessage(msg, wp, lp);
+    }
+
+private:
+    std::vector<std::function<void()>> actions_;
+};
+
+// The browser's window with PicClipboard, Picture2, the Edit menu and ZelButton6, and the
+// commands on it.
+class CommandsWindow {
+public:
+    CommandsWindow() : host(w) {
+        forms::Form& f = w.Form();
+        for (const char* name : {"PicClipboard", "Picture2"}) {
+            auto box = std::make_unique<forms::PictureBox>();
+            box->SetAutoSize(true);
+            box->Surface().SetScaleMode(forms::ScaleMode::Pixels);
+            box->Surface().SetAutoRedraw(true);
+            box->SetVisible(false);
+            f.AddControl(std::move(box), name);
+        }
+        forms::MenuItem& edit = f.Menus().Add("edit_menu", "Edit");
+        for (const auto& [name, caption] : kEditEntries) {
+            edit.Add(name, caption);
+        }
+        auto& status = w.Get<forms::StatusBar>("StatusBar1");
+        for (int panel = 0; panel < 3; ++panel) status.AddPanel("");
+        commands = std::make_unique<FindCommands>(f, w.B(), host);
+    }
+    ~CommandsWindow() {
+        commands->CloseViewer();
+        commands.reset();
+    }
+
+    forms::MenuItem& Menu(const char* name) { return *w.Form().Menus().Find(name); }
+    // Shows a format's first page, as a click on the side bar does.
+    void ShowFormat(const std::string& code) {
+        w.state.CurrentFormat = code;
+        w.B().ShowFormatGroup(code);
+        forms::PumpPendingMessages();
+    }
+    // Selects and clicks item `i` of the list.
+    void ClickItem(int i) {
+        w.List().SetSelected(i, true);
+        w.List().onClick();
+    }
+
+    static constexpr std::pair<const char*, const char*> kEditEntries[] = {
+        {"show_picture_inside_menu", "View"},
+        {"play_now_menu", "Open"},
+        {"explore_folder_menu", "Explore Folder"},
+        {"save_as_menu", "Save As ..."},
+        {"copy_to_folder_menu", "Copy To Folder"},
+        {"move_to_folder_menu", "Move To Folder"},
+        {"copy_image_to_clipboard_menu", "Copy Image To Clipboard"},
+        {"set_picture_as_wallpaper", "Set Wallpaper"},
+        {"rename_menu", "Rename"},
+        {"delete_item_menu", "Delete"},
+        {"delete_all_menu", "Delete All"},
+        {"select_all_menu2", "Select All"},
+        {"select_none_menu2", "Select None"},
+    };
+
+    BrowserWindow w;
+    TestViewerHost host;
+    TestShell shell;
+    services::ScopedShellPlatform useShell{shell};
+    forms::RecordingMessageSink messages;
+    std::unique_ptr<FindCommands> commands;
+};
+
+// A 24-bit bitmap file of w x h pixels in `fill`, with a `block` x `block` square at the top left
+// in `corner`.
+inline std::string BitmapBytes(int w, int h, COLORREF fill, COLORREF corner, int block = 1) {
+    const int stride = (w * 3 + 3) / 4 * 4;
+    std::string b(54 + static_cast<std::size_t>(stride) * h, '\0');
+    const auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, static_cast<std::uint32_t>(b.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<std::uint32_t>(w));
+    put32(22, static_cast<std::uint32_t>(h));
+    b[26] = 1;
+    b[28] = 24;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const COLORREF c = (x < block && y >= h - block) ? corner : fill;  // rows bottom up
+            const std::size_t at = 54 + static_cast<std::size_t>(y) * stride + x * 3;
+            b[at] = static_cast<char>(GetBValue(c));
+            b[at + 1] = static_cast<char>(GetGValue(c));
+            b[at + 2] = static_cast<char>(GetRValue(c));
+        }
+    }
+    return b;
+}
+
+}  // namespace browser::testing

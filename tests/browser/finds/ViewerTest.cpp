@@ -1,0 +1,157 @@
+// The viewer: still pictures, GIF and cursor animation driven tick by tick, stepping by key and
+// button, the clipboard and the wallpaper.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "browser/finds/FindFixture.h"
+#include "controls/toolbar/VoToolBar.h"
+#include "forms/StatusBar.h"
+#include "forms/Timer.h"
+#include "services/Paths.h"
+
+namespace browser::testing {
+namespace {
+
+constexpr COLORREF kRed = RGB(255, 0, 0), kLime = RGB(0, 255, 0), kBlue = RGB(0, 0, 255);
+
+class ViewerTest : public ::testing::Test {
+protected:
+    CommandsWindow f;
+    Form3& viewer = f.commands->Viewer();
+
+    // Views item `i` of the page, as a double-click on it does.
+    void Open(int i) {
+        f.ClickItem(i);
+        f.commands->ListView1_DblClick();
+        forms::PumpPendingMessages();
+    }
+    long CentrePixel() {
+        auto& box = viewer.Get<forms::PictureBox>("picThumb");
+        const RECT r = box.ClientRect();
+        return box.Surface().Point(r.right / 2, r.bottom / 2);
+    }
+    void Tick(const char* timer) {
+        SendMessageA(viewer.Get<forms::Timer>(timer).Hwnd(), WM_TIMER, forms::Timer::kTimerId, 0);
+    }
+    std::string Panel(int i) { return viewer.Get<forms::StatusBar>("StatusBar1").PanelText(i); }
+};
+
+TEST_F(ViewerTest, AnimatesAGifWithTheSecondFramesDelay) {
+    f.w.AddFind("GIF", 7, Fixture("gif/anim3.gif"), "setup.exe");
+    f.ShowFormat("GIF");
+    Open(1);
+    ASSERT_TRUE(viewer.Visible());
+    EXPECT_EQ(viewer.Caption(), "View - 7_setup.exe.GIF");
+    auto& timer = viewer.Get<forms::Timer>("Timer1");
+    EXPECT_TRUE(timer.Enabled());
+    EXPECT_EQ(timer.Interval(), 200);  // delays 10, 20, 30: the second frame's, in ms
+    EXPECT_EQ(CentrePixel(), static_cast<long>(kRed));
+    Tick("Timer1");
+    EXPECT_EQ(CentrePixel(), static_cast<long>(kLime));
+    Tick("Timer1");
+    EXPECT_EQ(CentrePixel(), static_cast<long>(kBlue));
+    Tick("Timer1");
+    EXPECT_EQ(CentrePixel(), static_cast<long>(kRed));
+    EXPECT_EQ(timer.Tag(), "1");
+    EXPECT_EQ(Panel(1), "7_setup.exe.GIF");
+    EXPECT_EQ(Panel(2), "8x6  (132 bytes.)  (3 frames)");
+    EXPECT_EQ(Panel(3), "1/1");
+
+    // The file goes: the animation stops with the last frame still shown.
+    std::filesystem::remove(f.w.Sub("GIF") / "7_setup.exe.GIF");
+    Tick("Timer1");
+    EXPECT_FALSE(timer.Enabled());
+    EXPECT_EQ(CentrePixel(), static_cast<long>(kRed));
+}
+
+TEST_F(ViewerTest, CyclesACursorsFramesThroughATemporaryIcon) {
+    f.w.AddFind("ANI", 3, Fixture("ani/three-frames.ani"), "spin.ani");
+    f.ShowFormat("ANI");
+    Open(1);
+    const std::filesystem::path tmp = f.w.App() / "tmp_ani.ico";
+    auto& timer = viewer.Get<forms::Timer>("Timer2");
+    EXPECT_TRUE(timer.Enabled());
+    EXPECT_EQ(timer.Interval(), 100);
+    for (COLORREF expected : {kRed, kLime, kBlue, kRed, kLime}) {
+        EXPECT_EQ(CentrePixel(), static_cast<long>(expected));
+        EXPECT_FALSE(std::filesystem::exists(tmp));
+        Tick("Timer2");
+    }
+    EXPECT_EQ(Panel(2), "16x16  (740 bytes.)  (3 frames)");
+}
+
+TEST_F(ViewerTest, StepsThroughThePageByKeyAndButtonAndStopsAtItsEnds) {
+    f.w.AddFind("BMP", 1, Fixture("loader/redblue.bmp"), "a.exe");
+    f.w.AddFind("BMP", 2, Fixture("loader/redblue.bmp"), "b.exe");
+    f.ShowFormat("BMP");
+    Open(1);
+    const HWND box = viewer.Get<forms::PictureBox>("picThumb").Hwnd();
+    const auto press = [&](int key) {
+        PostMessageA(box, WM_KEYDOWN, static_cast<WPARAM>(key), 0);
+        forms::PumpPendingMessages();
+    };
+    EXPECT_EQ(viewer.ViewIndex(), 0);
+    press(VK_BACK);  // at the first find: nothing
+    EXPECT_EQ(viewer.ViewIndex(), 0);
+    EXPECT_EQ(Panel(2), "16x16  (822 bytes.)");
+    press(VK_SPACE);
+    EXPECT_EQ(viewer.ViewIndex(), 1);
+    EXPECT_EQ(viewer.Caption(), "View - 2_b.exe.BMP");
+    EXPECT_EQ(Panel(3), "2/2");
+    viewer.ButtonClick("Next");  // at the last: nothing
+    EXPECT_EQ(viewer.ViewIndex(), 1);
+    EXPECT_EQ(viewer.Tag(), (f.w.Sub("BMP") / "2_b.exe.BMP").string());
+    viewer.ButtonClick("back");
+    EXPECT_EQ(viewer.ViewIndex(), 0);
+    EXPECT_EQ(Panel(1), "1_a.exe.BMP");
+    press(VK_ESCAPE);
+    EXPECT_FALSE(viewer.Loaded());
+}
+
+TEST_F(ViewerTest, ToolbarButtonsRunTheirKeysAndCarryTooltips) {
+    f.w.AddFind("BMP", 1, Fixture("loader/redblue.bmp"));
+    f.w.AddFind("BMP", 2, Fixture("loader/redblue.bmp"));
+    f.ShowFormat("BMP");
+    Open(1);
+    auto& toolbar = viewer.Get<controls::VoToolBar>("Toolbar1");
+    EXPECT_EQ(toolbar.Button(1).ToolTipText, "Back (BackSpace)");
+    EXPECT_EQ(toolbar.Button(2).ToolTipText, "Next (Space)");
+    EXPECT_EQ(toolbar.Button(4).ToolTipText, "Copy Image To Clipboard");
+    EXPECT_EQ(toolbar.Button(8).ToolTipText, "Close (Esc)");
+    toolbar.onClick(2);
+    EXPECT_EQ(viewer.ViewIndex(), 1);
+    toolbar.onClick(8);
+    EXPECT_FALSE(viewer.Loaded());
+}
+
+TEST_F(ViewerTest, CopiesToTheClipboardAndSetsTheWallpaper) {
+    f.w.AddFind("BMP", 1, Fixture("loader/redblue.bmp"));
+    f.ShowFormat("BMP");
+    Open(1);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    viewer.ButtonClick("clipboard");
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    const auto bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
+    BITMAP info{};
+    const bool got = bitmap && GetObjectA(bitmap, sizeof info, &info);
+    CloseClipboard();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(info.bmWidth, 16);
+    EXPECT_EQ(info.bmHeight, 16);
+    EXPECT_TRUE(f.w.Get<forms::PictureBox>("PicClipboard").Picture().IsEmpty());
+
+    const std::string wall = services::GetWindowsFolder() + "KVG_WALL.bmp";
+    viewer.ButtonClick("wallpaper");
+    ASSERT_TRUE(std::filesystem::exists(wall));
+    EXPECT_EQ(testing_support::ReadFile(wall).substr(0, 2), "BM");
+    ASSERT_EQ(f.shell.wallpapers.size(), 1u);
+    EXPECT_EQ(services::GetShortPath(f.shell.wallpapers[0]), services::GetShortPath(wall));
+    std::filesystem::remove(wall);
+}
+
+}  // namespace
+}  // namespace browser::testing
