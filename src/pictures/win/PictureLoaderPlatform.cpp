@@ -113,7 +113,8 @@ forms::Picture LoadPicturePlatform(const std::string& path) {
     OLE_HANDLE handle = 0;
     picture->get_Type(&type);
     picture->get_Handle(&handle);
-    const auto raw = reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(handle));
+    // The 32-bit handle value, sign-extended as the platform widens handles.
+    const HANDLE raw = LongToHandle(static_cast<LONG>(handle));
     forms::Picture out;
     if (type == PICTYPE_BITMAP) {
         out =
