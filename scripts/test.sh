@@ -13,20 +13,18 @@ export KG_DEPS_DONE=1
 
 kg_probe_32bit
 if [ "$KG_RUNS_32BIT" = yes ]; then
-    wintree=win32
+    wintree=win32 other=win64
     kg_say "this machine runs 32-bit code ($KG_PROBE_WHY): Windows tests on build/win32"
 else
-    wintree=win64
+    wintree=win64 other=win32
     kg_say "this machine does not run 32-bit code ($KG_PROBE_WHY): Windows tests on build/win64"
 fi
 
 kg_say "tree native"
 "$root/scripts/build.sh" native
-if [ "$wintree" = win64 ]; then
-    # The 32-bit tree still compiles in every run; its tests cannot run here.
-    kg_say "tree win32 (compiled only)"
-    "$root/scripts/build.sh" win32 programs
-fi
+# Both Windows builds compile in every run; the other one's tests need not run.
+kg_say "tree $other (compiled only: the libraries and programs)"
+"$root/scripts/build.sh" "$other" programs
 kg_say "tree $wintree"
 "$root/scripts/build.sh" "$wintree"
 
