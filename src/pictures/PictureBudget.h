@@ -7,20 +7,21 @@
 namespace pictures::budget {
 
 // Files are read whole for the check, and only then handed to a decoder: the largest
-// uncompressed picture within the pixel budget below (64 MiB at 32 bits) fits with its
+// uncompressed picture within the budget below (72 MiB at 16 bits a sample) fits with its
 // headers, colour table and metadata.
 constexpr std::uint64_t kMaxFileBytes = 80ull * 1024 * 1024;
 
-// Pixels of one picture, and of each of its frames, pages or icon images (4096 x 4096): one
-// copy at 32 bits is 64 MiB, and a loaded picture keeps two (the device bitmap and the box's
-// buffer; a load of this size measured 128 MiB), well under the 256 MiB a check may take in
-// the 2 GiB of a 32-bit process.
-constexpr std::uint64_t kMaxPixels = 16ull * 1024 * 1024;
+// Pixels of one picture, and of each of its frames, pages or icon images (4096 x 3072, a
+// 12-megapixel photo): one copy at 32 bits is 48 MiB, and a check holds up to three at once
+// (the platform's picture, its copy and the box's), measured at 145 MiB, well under the
+// 256 MiB a check may take in the 2 GiB of a 32-bit process.
+constexpr std::uint64_t kMaxPixels = 12ull * 1024 * 1024;
 
 // Bytes the decoder may hold while it decodes one picture: its image at the samples' real
 // width (at least 4 bytes a pixel; 8 for 16-bit PNG, 6 for 16-bit PPM) plus the coefficients
-// a progressive JPEG keeps. With the device bitmap made beside it a check stays under 160 MiB.
-constexpr std::uint64_t kMaxDecoderBytes = 96ull * 1024 * 1024;
+// a progressive JPEG keeps (3 bytes a pixel more for a usual photo, so a progressive
+// 12-megapixel photo fits). With the 48 MiB device bitmap beside it a check stays near 136 MiB.
+constexpr std::uint64_t kMaxDecoderBytes = 88ull * 1024 * 1024;
 
 // Pixels of all frames of an animation together: the GIF reader of the check keeps every frame
 // at a byte a pixel plus a mask, about 72 MiB at this figure, and refuses more itself.

@@ -233,16 +233,15 @@ inline std::vector<Crafted> HostileTable() {
         {"rle8.bmp", Bmp(8192, 8192, 8, 1, rle8), R::TooManyPixels},
         {"rle4.bmp", Bmp(8192, 8192, 4, 2, rle8), R::TooManyPixels},
         {"deep.png", Png(8192, 8192, 16, 6, 64), R::TooManyPixels},
-        {"deep-mid.png", Png(3700, 3700, 16, 2, 100000), R::TooManyDecoderBytes},
+        {"deep-mid.png", Png(3500, 3400, 16, 2, 100000), R::TooManyDecoderBytes},
         {"bomb.png", Png(16384, 16384, 8, 6, 261000), R::TooManyPixels},
-        {"short-idat.png", Png(4000, 4000, 8, 6, 1000), R::DataCannotFill},
+        {"short-idat.png", Png(3000, 3000, 8, 6, 1000), R::DataCannotFill},
         {"two-png.ico", IcoOf({Png(8192, 8192, 8, 6, 64), Png(8192, 8192, 8, 6, 64)}),
          R::FrameTooLarge},
         {"huge-dib.ico", IcoOf({small16, DibHeader(8192, 16384, 32)}), R::FrameTooLarge},
         {"screen.gif", Gif(65535, 65535, {{1, 1}}), R::TooManyPixels},
         {"frame.gif", Gif(16, 16, {{65535, 65535}}), R::FrameTooLarge},
-        {"frames.gif",
-         Gif(4096, 4096, {{4096, 4096}, {4096, 4096}, {4096, 4096}, {4096, 4096}, {4096, 4096}}),
+        {"frames.gif", Gif(4096, 3072, std::vector<std::pair<int, int>>(6, {4096, 3072})),
          R::FramesTooLarge},
         {"strip.tif",
          Tiff({{{256, 4, 1, 8192}, {257, 4, 1, 8192}, {273, 4, 1, 8 + dir}, {279, 4, 1, 10}}},
@@ -271,18 +270,16 @@ inline std::vector<Crafted> HostileTable() {
     };
 }
 
-// Large pictures within the budget that must still load: `side` x `side` (at most 4096, the
+// Large pictures within the budget that must still load: `w` x `h` (at most 4096 x 3072, the
 // budget's edge) in a few bytes each, and uncompressed.
-inline std::vector<Crafted> LargeTable(std::uint16_t side) {
-    const std::size_t pixels = std::size_t{side} * side;
+inline std::vector<Crafted> LargeTable(std::uint16_t w, std::uint16_t h) {
+    const std::size_t pixels = std::size_t{w} * h;
     Bytes tgaRuns;
     for (std::size_t i = 0; i < pixels / 128; ++i) tgaRuns += "\xFF\x80";
     return {
-        {"large-rle8.bmp", Bmp(side, side, 8, 1, Bytes("\0\x01", 2)),
-         pictures::BudgetRefusal::None},
-        {"large-rle.tga", Tga(side, side, 11, 8, tgaRuns), pictures::BudgetRefusal::None},
-        {"large.tga", Tga(side, side, 2, 32, Bytes(pixels * 4, '\x20')),
-         pictures::BudgetRefusal::None},
+        {"large-rle8.bmp", Bmp(w, h, 8, 1, Bytes("\0\x01", 2)), pictures::BudgetRefusal::None},
+        {"large-rle.tga", Tga(w, h, 11, 8, tgaRuns), pictures::BudgetRefusal::None},
+        {"large.tga", Tga(w, h, 2, 32, Bytes(pixels * 4, '\x20')), pictures::BudgetRefusal::None},
     };
 }
 

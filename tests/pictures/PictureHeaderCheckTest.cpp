@@ -62,7 +62,7 @@ TEST(PictureHeaderCheck, EveryCraftedClassIsRefused) {
 }
 
 TEST(PictureHeaderCheck, PicturesAtTheEdgeAndRealFilesPass) {
-    for (const hostile::Crafted& c : hostile::LargeTable(4096)) {
+    for (const hostile::Crafted& c : hostile::LargeTable(4096, 3072)) {
         EXPECT_EQ(CheckPictureBudget(View(c.bytes), FormatOf(c.name, c.bytes)), BudgetRefusal::None)
             << c.name;
     }

@@ -63,7 +63,7 @@ TEST_F(PictureLoaderBudget, EveryCraftedClassDoesNotLoad) {
 }
 
 TEST_F(PictureLoaderBudget, LargePicturesWithinTheBudgetLoad) {
-    for (const hostile::Crafted& c : hostile::LargeTable(1024)) {
+    for (const hostile::Crafted& c : hostile::LargeTable(1024, 1024)) {
         ASSERT_NO_THROW(LoadPictureFile(Write(c), Box())) << c.name;
         EXPECT_EQ(Box().Picture().WidthPixels(), 1024) << c.name;
         EXPECT_EQ(Box().Picture().HeightPixels(), 1024) << c.name;
