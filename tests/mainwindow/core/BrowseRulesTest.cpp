@@ -1,0 +1,43 @@
+#include "mainwindow/core/BrowseRules.h"
+
+#include <gtest/gtest.h>
+
+namespace mainwindow {
+namespace {
+
+TEST(BrowseRules, SizeTexts) {
+    const std::pair<std::uint64_t, const char*> cases[] = {
+        {0, "0 KB"},          {1, "1 KB"},         {1023, "1 KB"},         {1024, "1 KB"},
+        {1536, "2 KB"},       {2560, "2 KB"},      {3584, "4 KB"},         {1048576, "1,024 KB"},
+        {5000000000ull, "4,882,812 KB"}  // 4,882,812.5: half to even,
+    };
+    for (const auto& [bytes, text] : cases) EXPECT_EQ(FileListSizeText(bytes), text) << bytes;
+    EXPECT_EQ(FileListSizeText(1048576, {.thousands = '.', .decimal = ','}), "1.024 KB");
+}
+
+TEST(BrowseRules, FilterEntries) {
+    EXPECT_EQ(FilterPattern(0, "x"), "*.*");
+    EXPECT_EQ(FilterPattern(1, "x"), "*.exe;*.dll;*.ocx");
+    EXPECT_EQ(FilterPattern(4, "x"), "*.do?;*.xl?;*.pp?;*.md?");
+    EXPECT_EQ(FilterPattern(-1, "*.exe"), "*.exe");
+    EXPECT_EQ(FilterPattern(5, "*.exe"), "*.exe");
+}
+
+TEST(BrowseRules, EveryHeaderClickFlipsTheOrder) {
+    int icon = 0;
+    SortState s;
+    s = ClickColumn(s, 2, icon);
+    EXPECT_TRUE(s.sorted);
+    EXPECT_TRUE(s.descending);
+    EXPECT_EQ(icon, 2);
+    s = ClickColumn(s, 2, icon);
+    EXPECT_FALSE(s.descending);
+    EXPECT_EQ(icon, 1);
+    s = ClickColumn(s, 3, icon);  // another column: the order flips all the same
+    EXPECT_EQ(s.column, 3);
+    EXPECT_TRUE(s.descending);
+    EXPECT_EQ(icon, 2);
+}
+
+}  // namespace
+}  // namespace mainwindow
