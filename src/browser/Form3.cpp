@@ -25,6 +25,39 @@
 #include "services/Text.h"
 
 namespace browser {
+namespace {
+
+// The toolbar's pictures by button, kept as icon files in data resources.
+constexpr const char* kButtonPictures[] = {"VIEW_BACK",      "VIEW_NEXT",      nullptr,
+                                           "VIEW_CLIPBOARD", "VIEW_WALLPAPER", "VIEW_SAVEAS",
+                                           nullptr,          "VIEW_CLOSE"};
+
+// The first image of an icon file held as a data resource; the empty picture when it is not one.
+forms::Picture ResourceIcon(const char* name) {
+    HMODULE module = GetModuleHandleA(nullptr);
+    HRSRC found = FindResourceA(module, name, MAKEINTRESOURCEA(10));  // RT_RCDATA
+    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    const auto* bytes = loaded ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
+    const DWORD size = found ? SizeofResource(module, found) : 0;
+    if (!bytes || size < 22) {
+        return {};
+    }
+    const auto u32 = [bytes](DWORD at) {
+        return static_cast<DWORD>(bytes[at]) | static_cast<DWORD>(bytes[at + 1]) << 8 |
+               static_cast<DWORD>(bytes[at + 2]) << 16 | static_cast<DWORD>(bytes[at + 3]) << 24;
+    };
+    const int width = bytes[6] ? bytes[6] : 256, height = bytes[7] ? bytes[7] : 256;
+    const DWORD length = u32(14), offset = u32(18);
+    if (offset > size || length > size - offset) {
+        return {};
+    }
+    HICON icon = CreateIconFromResourceEx(const_cast<BYTE*>(bytes + offset), length, TRUE,
+                                          0x00030000, width, height, LR_DEFAULTCOLOR);
+    return forms::Picture::FromIcon(icon);
+}
+
+}  // namespace
+
 Form3::Form3(ViewerHost& host, Form2& saveAs)
     : Form("Form3"), host_(host), saveAs_(saveAs),
       viewGif_(std::make_unique<pictures::cGIFWin>()) {
@@ -55,6 +88,12 @@ void Form3::OnLoad() {
     StatusBar1().AddPanel("", 1200);
     TryStep([&] { SetToolTips(); });
     auto& toolbar = Get<controls::VoToolBar>("Toolbar1");
+    for (std::int32_t i = 1; i <= static_cast<std::int32_t>(std::size(kButtonPictures)); ++i) {
+        if (kButtonPictures[i - 1]) {
+            toolbar.SetButton_Index(i);
+            toolbar.SetButtonIcon(ResourceIcon(kButtonPictures[i - 1]));
+        }
+    }
     toolbar.onClick = [this](std::int32_t button) {
         if (button >= 1 && button <= static_cast<std::int32_t>(std::size(kButtonKeys))) {
             ButtonClick(kButtonKeys[button - 1]);

@@ -7,10 +7,13 @@
 #include "controls/sidebar/KelvoraBar.h"
 #include "controls/tabstrip/ZelkTab.h"
 #include "controls/toolbar/VoToolBar.h"
+#include "browser/FindCommands.h"
+#include "browser/ViewerHost.h"
 #include "forms/Application.h"
 #include "forms/Graphics.h"
 #include "forms/MsgBox.h"
 #include "mainwindow/MainWindowBrowserHost.h"
+#include "mainwindow/MainWindowViewerHost.h"
 #include "mainwindow/SplashFrm.h"
 
 namespace mainwindow {
@@ -58,6 +61,8 @@ void MainWindow::CreateConcerns() {
     // Each concern object of the window is created here, once the controls exist and before the
     // start-up steps run; it wires its own handlers onto the controls.
     browser_ = std::make_unique<browser::Browser>(*this, MakeBrowserHost(*this));
+    viewerHost_ = MakeViewerHost(*this);
+    findCommands_ = std::make_unique<browser::FindCommands>(*this, *browser_, *viewerHost_);
 }
 
 void MainWindow::OnLoad() {

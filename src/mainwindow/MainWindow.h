@@ -21,6 +21,11 @@
 #include "scan/Store.h"
 #include "services/ShellLink.h"
 
+namespace browser {
+class FindCommands;
+class ViewerHost;
+}  // namespace browser
+
 namespace mainwindow {
 
 class SplashFrm;
@@ -117,6 +122,8 @@ public:
     SplashFrm* Splash() { return splash_.get(); }
     // The saved-finds browser: side bar, pages, deletion of the store.
     browser::Browser& Browser() { return *browser_; }
+    // The commands on saved finds, with the viewer, the save-as and the rename windows.
+    browser::FindCommands& FindCommands() { return *findCommands_; }
 
 protected:
     void OnLoad() override;
@@ -170,6 +177,8 @@ private:
 
     // ---- Concern objects (each developer adds one member here, created in CreateConcerns) ----
     std::unique_ptr<browser::Browser> browser_;
+    std::unique_ptr<browser::ViewerHost> viewerHost_;
+    std::unique_ptr<browser::FindCommands> findCommands_;
     // ---- end of concern objects ----
 };
 

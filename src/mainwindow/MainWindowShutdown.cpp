@@ -1,6 +1,7 @@
 // Closing the main window: refused while a scan runs or stops; otherwise the optional deletion
 // of the store, the settings written, the image library released.
 
+#include "browser/FindCommands.h"
 #include "controls/button/ZelButton.h"
 #include "forms/Application.h"
 #include "mainwindow/MainWindow.h"
@@ -37,6 +38,9 @@ void MainWindow::WriteSettingsAtExit() {
 }
 
 void MainWindow::OnUnload(bool& /*cancel*/) {
+    if (findCommands_) {
+        findCommands_->CloseViewer();
+    }
     if (splash_) {
         splash_->Unload();
         splash_.reset();

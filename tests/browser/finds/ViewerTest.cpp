@@ -120,6 +120,10 @@ TEST_F(ViewerTest, ToolbarButtonsRunTheirKeysAndCarryTooltips) {
     EXPECT_EQ(toolbar.Button(2).ToolTipText, "Next (Space)");
     EXPECT_EQ(toolbar.Button(4).ToolTipText, "Copy Image To Clipboard");
     EXPECT_EQ(toolbar.Button(8).ToolTipText, "Close (Esc)");
+    for (int i : {1, 2, 4, 5, 6, 8}) {
+        EXPECT_EQ(toolbar.Button(i).Icon.WidthPixels(), 24) << i;
+    }
+    EXPECT_TRUE(toolbar.Button(3).IsSeparator());
     toolbar.onClick(2);
     EXPECT_EQ(viewer.ViewIndex(), 1);
     toolbar.onClick(8);
