@@ -75,7 +75,11 @@ DeletionView Browser::MakeDeletionView() {
                 form_.Get<forms::Image>("Image4").SetPicture(icon);
             }
         });
-        Step([&] { form_.Get<forms::Frame>("Frame1").SetVisible(true); });
+        Step([&] {
+            auto& box = form_.Get<forms::Frame>("Frame1");
+            box.SetVisible(true);
+            box.ZOrder();  // over the saved-finds pane
+        });
     };
     view.showValues = [this](const std::string& code, std::int64_t remaining,
                              const std::string& name) {
