@@ -82,6 +82,7 @@ void FindCommands::View() {
     viewer.CreateThumbs(path);
     viewer.SetCaption(MenuCaption("show_picture_inside_menu") + " - " + FindFileName(path));
     viewer.Show();
+    BringWindowToTop(viewer.Hwnd());  // an open viewer may lie behind the main window
 }
 
 void FindCommands::Open() {
