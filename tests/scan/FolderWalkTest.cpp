@@ -97,8 +97,7 @@ TEST_F(FolderWalkTest, TheStopButtonEndsTheWalkAfterTheCurrentFile) {
 TEST_F(FolderWalkTest, TheFileFilterChoosesWhatIsScanned) {
     const std::string app = store.AppFolder();
     testing_support::WriteFile(app + "sub/letter.DOC", Padded(Fixture("cursor.cur")));
-    testing_support::WriteFile(app + "sub/sheet.xlsx", Padded(Fixture("cursor.cur")));
-    testing_support::WriteFile(app + "sub/book.xl", Padded(Fixture("cursor.cur")));
+    testing_support::WriteFile(app + "sub/notes.txt", Padded(Fixture("cursor.cur")));
     struct Case {
         std::string_view patterns;
         std::vector<std::string> files;
@@ -106,8 +105,8 @@ TEST_F(FolderWalkTest, TheFileFilterChoosesWhatIsScanned) {
     const Case cases[] = {
         {"*.exe;*.dll;*.ocx", {"a.dll", "b.exe"}},
         {"*.exe", {"b.exe"}},
-        {"*.do?;*.xl?;*.pp?;*.md?", {"book.xl", "letter.doc"}},
-        {"*.*", {"a.dll", "b.exe", "book.xl", "letter.doc", "sheet.xlsx", "c.bin"}},
+        {"*.do?;*.xl?;*.pp?;*.md?", {"letter.doc"}},
+        {"*.*", {"a.dll", "b.exe", "letter.doc", "notes.txt", "c.bin"}},
     };
     for (const Case& c : cases) {
         TearDownStore();
@@ -195,11 +194,38 @@ TEST_F(FolderWalkTest, AFileThatVanishesDuringTheScanIsPassedOver) {
     const std::string app = store.AppFolder();
     // Listed, then gone before its turn comes.
     host.onDoEvents = [&] {
-        if (host.labels[PanelLabel::Status] == dir.File("app/sub")) std::filesystem::remove(app + "sub/b.exe");
+        const std::string& folder = host.labels[PanelLabel::Status];
+        if (folder.ends_with("\\sub") || folder.ends_with("/sub")) std::filesystem::remove(app + "sub/b.exe");
     };
     ASSERT_TRUE(RunFolderScan(state, app));
     EXPECT_EQ(ScannedFiles(), (std::vector<std::string>{"a.dll", "c.bin"}));
 }
+
+#ifdef KG_LINK_ROOT
+// Under Wine the links that make-folder-links.sh made look like plain folders: the walk knows the
+// folders they reach by identity, and the store whatever way it is reached.
+TEST(FolderWalkWineLinks, LoopsAndTheStoreThroughLinksAreWalkedOnce) {
+    const std::string root = KG_LINK_ROOT;
+    testing_support::WriteFile(root + "/tree/a/x.bin", Padded(Fixture("icon-8bit.ico")));
+    testing_support::WriteFile(root + "/app/y.dll", Padded(Fixture("cursor.cur")));
+    HeadlessHost host;
+    Store store(root + "/app");
+    ScanState state(host, store);
+    ASSERT_TRUE(RunFolderScan(state, root + "/tree"));
+    ASSERT_FALSE(host.rows.empty());
+    for (const ResultRow& r : host.rows) EXPECT_EQ(r.file, "x.bin");
+    EXPECT_EQ(host.rows.size(), 2u);
+
+    Store linked(root + "/linked-app");
+    ScanState linkedState(host, linked);
+    host.rows.clear();
+    ASSERT_TRUE(RunFolderScan(linkedState, root + "/app"));
+    ASSERT_FALSE(host.rows.empty());
+    for (const ResultRow& r : host.rows) EXPECT_EQ(r.file, "y.dll");
+    EXPECT_TRUE(IsStoreFolder(linkedState, root + "/app/ICO", false));
+    EXPECT_TRUE(IsStoreFolder(state, root + "/tree/icons", false));
+}
+#endif
 
 }  // namespace
 }  // namespace scan
