@@ -1,0 +1,27 @@
+// The menu commands of the real main window: its state, its closing, and the removal of the
+// Explorer verb keys that every start does before the settings are read.
+
+#include "mainwindow/ExplorerVerb.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/MenuCommands.h"
+
+namespace mainwindow {
+
+std::unique_ptr<MenuCommands> MakeMenuCommands(MainWindow& form1) {
+    DeleteAssociateInWindows();
+    MenuState state{form1.Store,
+                    form1.Scan,
+                    form1.DeleteOnExit,
+                    form1.AutoUpdateCheck,
+                    form1.AddToShell,
+                    form1.LanguageFile,
+                    form1.TranslatedBy,
+                    form1.DialogGradientColor,
+                    form1.ManualUpdateCheck,
+                    [&form1] { form1.Unload(); },
+                    {},
+                    {}};
+    return std::make_unique<MenuCommands>(form1, std::move(state));
+}
+
+}  // namespace mainwindow
