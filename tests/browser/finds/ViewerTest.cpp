@@ -59,6 +59,13 @@ TEST_F(ViewerTest, AnimatesAGifWithTheSecondFramesDelay) {
     EXPECT_EQ(Panel(2), "8x6  (132 bytes.)  (3 frames)");
     EXPECT_EQ(Panel(3), "1/1");
 
+    // A resize starts the animation over at frame 1.
+    Tick("Timer1");
+    EXPECT_EQ(CentrePixel(), static_cast<long>(kLime));
+    viewer.Move(viewer.Left(), viewer.Top(), viewer.Width() + 600, viewer.Height() + 300);
+    EXPECT_EQ(timer.Tag(), "1");
+    EXPECT_EQ(CentrePixel(), static_cast<long>(kRed));
+
     // The file goes: the animation stops with the last frame still shown.
     std::filesystem::remove(f.w.Sub("GIF") / "7_setup.exe.GIF");
     Tick("Timer1");
