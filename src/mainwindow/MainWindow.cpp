@@ -33,13 +33,18 @@ void RegisterControls() {
     (void)done;
 }
 
+std::string FolderOf(const StartUpSeams& seams) {
+    return seams.programFolder.empty() ? forms::Application::Path() : seams.programFolder;
+}
+
 }  // namespace
 
 MainWindow::MainWindow(StartUpSeams seams)
     : Form("Form1"),
-      ScanHost(forms::Application::Path()),
-      Store(forms::Application::Path()),
+      ScanHost(FolderOf(seams)),
+      Store(FolderOf(seams)),
       Scan(ScanHost, Store),
+      programFolder_(FolderOf(seams)),
       seams_(std::move(seams)) {
     RegisterControls();
 }

@@ -35,10 +35,11 @@ constexpr std::uint32_t kListBackColor = 0xFFFFFF;
 
 // What start-up asks of the platform; tests replace each answer.
 struct StartUpSeams {
-    std::function<bool()> isUserAdmin;          // empty: the shell's answer
-    std::function<bool()> anotherInstanceRuns;  // empty: the forms layer's previous-instance test
-    std::function<void(int)> sleep;             // milliseconds; empty: Sleep
-    std::function<std::string()> commandLine;   // the whole command line; empty: the process's
+    std::function<bool()> isUserAdmin{};          // empty: the shell's answer
+    std::function<bool()> anotherInstanceRuns{};  // empty: the previous-instance test
+    std::function<void(int)> sleep{};             // milliseconds; empty: Sleep
+    std::function<std::string()> commandLine{};   // the whole command line; empty: the process's
+    std::string programFolder{};                  // where the store lives; empty: the program's
 };
 
 class MainWindow : public forms::Form {
@@ -120,6 +121,8 @@ public:
     void ExitWhenIdle();
     // The splash window while start-up runs (nullptr before and after).
     SplashFrm* Splash() { return splash_.get(); }
+    // The program folder, without a trailing backslash.
+    const std::string& ProgramFolder() const { return programFolder_; }
     // The saved-finds browser: side bar, pages, deletion of the store.
     browser::Browser& Browser() { return *browser_; }
     // The commands on saved finds, with the viewer, the save-as and the rename windows.
@@ -155,6 +158,7 @@ private:
     void Sleep(int milliseconds);
     // CommandLine (MainWindowCommandLine.cpp).
     void HandleCommandLine();
+    void TakeCommandLine();
     void StartWithoutScan(const std::string& folder);
     void ShowWindowAndCloseSplash();
     bool PointListsAt(const std::string& folder);
@@ -170,6 +174,7 @@ private:
     LayoutInput ReadLayoutInput() const;
     void ApplyLayout(const LayoutResult& r);
 
+    std::string programFolder_;
     StartUpSeams seams_;
     std::unique_ptr<SplashFrm> splash_;
     std::string startFolder_;

@@ -54,16 +54,30 @@ std::string Lower(std::string s) {
     return s;
 }
 
+// Runs a scan button's Click; a scan that fails leaves the window running.
 void ClickButton(forms::Form& form, const char* name) {
-    auto& button = form.Get<controls::ZelButton>(name);
-    if (button.onClick) {
-        button.onClick();
+    try {
+        auto& button = form.Get<controls::ZelButton>(name);
+        if (button.onClick) {
+            button.onClick();
+        }
+    } catch (const std::exception&) {
     }
 }
 
 }  // namespace
 
 void MainWindow::HandleCommandLine() {
+    try {
+        TakeCommandLine();
+    } catch (const std::exception&) {
+    }
+    if (!Visible()) {
+        ShowWindowAndCloseSplash();
+    }
+}
+
+void MainWindow::TakeCommandLine() {
     const std::string line = seams_.commandLine ? seams_.commandLine() : GetCommandLineA();
     const std::string path = StripQuotes(ArgumentsAfterProgram(line));
     switch (ClassifyArgument(path, Probe(path))) {

@@ -81,8 +81,11 @@ bool MainWindow::StartUp() {
             Get<forms::Label>(name).SetProperty("BorderStyle", "0", error);
         }
     });
-    AppPathLower = Lower(forms::Application::Path());
+    AppPathLower = Lower(programFolder_);
     ManualUpdateCheck = true;
+    for (const char* name : {"PicLoad_Temp", "picLoad"}) {
+        Step([&] { Get<forms::PictureBox>(name).SetBackColor(kListBackColor); });
+    }
     Step([&] { pictures::LoadFreeImage(); });  // 6: a missing library shows when pictures load
     SetScanConstants();                        // 7
     forms::Application::SetTitle("Kelvora Gleaner");  // 8

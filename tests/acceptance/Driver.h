@@ -1,0 +1,85 @@
+#pragma once
+// Drives the real program from outside, as a user would: starts it, finds its windows by title
+// and class, sends them real messages, reads window texts and the registry, waits on
+// conditions with a deadline, and closes it.
+
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace acceptance {
+
+using namespace std::chrono_literals;
+constexpr std::chrono::milliseconds kDeadline = 30s;
+
+// Polls `condition` until it holds or the deadline passes; true when it held.
+bool WaitFor(const std::function<bool()>& condition,
+             std::chrono::milliseconds deadline = kDeadline);
+
+// One started program. The destructor ends a program that is still running.
+class Program {
+public:
+    // `exe` is the program's full path; `arguments` the rest of its command line.
+    Program(const std::string& exe, const std::string& arguments = {});
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    bool Started() const { return process_ != nullptr; }
+    DWORD Id() const { return id_; }
+    bool Running() const;
+    // Waits for the program to end; its exit code, or nothing at the deadline.
+    std::optional<DWORD> WaitForExit(std::chrono::milliseconds deadline = kDeadline);
+
+    // Its visible top-level windows (the hidden ones too with `hidden`).
+    std::vector<HWND> Windows(bool hidden = false) const;
+    // Its first top-level window whose title is `title` (and class `className` unless empty).
+    HWND Window(const std::string& title, const std::string& className = {},
+                bool hidden = false) const;
+    // Waits for that window; nullptr at the deadline.
+    HWND WaitForWindow(const std::string& title, const std::string& className = {},
+                       std::chrono::milliseconds deadline = kDeadline) const;
+
+private:
+    HANDLE process_ = nullptr;
+    DWORD id_ = 0;
+};
+
+std::string WindowText(HWND window);
+std::string ClassName(HWND window);
+// Child windows of `parent` (all levels), in the order the system lists them.
+std::vector<HWND> Children(HWND parent);
+// The first child with that class and, unless empty, that text.
+HWND FindChild(HWND parent, const std::string& className, const std::string& text = {});
+// Left button down and up at the middle of the window, as real messages.
+void Click(HWND window);
+// Asks a window to close (WM_CLOSE, as its close button does).
+void Close(HWND window);
+
+// A message box of the program: its title, its text, and its buttons' captions.
+struct MessageBoxSeen {
+    HWND window = nullptr;
+    std::string title;
+    std::string text{};
+};
+// Waits for a standard message box of the program with that title.
+std::optional<MessageBoxSeen> WaitForMessageBox(const Program& program, const std::string& title,
+                                                std::chrono::milliseconds deadline = kDeadline);
+// Presses the box's button whose caption (without "&") is `caption`.
+bool PressButton(HWND box, const std::string& caption);
+
+// A string value of the registry; nothing when the key or the value is missing.
+std::optional<std::string> ReadRegistryString(HKEY root, const std::string& key,
+                                              const std::string& value);
+// The names of a key's values.
+std::vector<std::string> RegistryValueNames(HKEY root, const std::string& key);
+void DeleteRegistryKey(HKEY root, const std::string& key);
+
+// Copies the files of `from` into `to` (both folders), subfolders included.
+bool CopyFolder(const std::string& from, const std::string& to);
+
+}  // namespace acceptance

@@ -1,0 +1,216 @@
+// Start-up, command line and closing of the real main window, with the platform's answers
+// (administrator, another instance, the command line, pauses) given by the test.
+
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "TempDir.h"
+#include "controls/button/ZelButton.h"
+#include "controls/progressbar/ZelkBar.h"
+#include "forms/FileLists.h"
+#include "forms/Graphics.h"
+#include "forms/ListControls.h"
+#include "forms/MsgBox.h"
+#include "forms/PictureBox.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/SplashFrm.h"
+
+namespace mainwindow {
+namespace {
+
+constexpr char kSettingsKey[] = "Software\\Zelk\\Kelvora Gleaner";
+
+bool SettingsExist() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
+        return false;
+    }
+    RegCloseKey(key);
+    return true;
+}
+
+struct Pause {
+    int ms;
+    std::string format;
+    int bar;
+};
+
+// A program folder with a blank in its name, a recorded message box and the window.
+struct Started {
+    explicit Started(std::string commandLine, bool admin = true) {
+        folder = (dir.Path() / "Kelvora Gleaner").string();
+        std::filesystem::create_directories(folder);
+        StartUpSeams seams;
+        seams.isUserAdmin = [admin] { return admin; };
+        seams.sleep = [this](int ms) {
+            SplashFrm* s = form->Splash();
+            pauses.push_back({ms, s ? s->Get<forms::Label>("Label2").Caption() : "",
+                              s ? s->Get<controls::ZelkBar>("ZelkBar1").Value() : -1});
+        };
+        seams.commandLine = [commandLine] { return "\"C:\\Kelglean.exe\" " + commandLine; };
+        seams.programFolder = folder;
+        form = std::make_unique<MainWindow>(seams);
+        form->Load();
+    }
+    ~Started() {
+        if (form->Loaded()) {
+            form->Scan.ScanIdle = true;
+            form->Unload();
+        }
+    }
+    const std::string& File1Path() { return form->Get<forms::FileListBox>("File1").Path(); }
+
+    testing_support::TempDir dir;
+    std::string folder;
+    forms::RecordingMessageSink messages;
+    std::vector<Pause> pauses;
+    std::unique_ptr<MainWindow> form;
+};
+
+TEST(StartUp, ASecondInstanceSaysSoAndGoesNoFurther) {
+    forms::RecordingMessageSink messages;
+    MainWindow form({.anotherInstanceRuns = [] { return true; }});
+    EXPECT_FALSE(form.Initialize());
+    ASSERT_EQ(messages.Calls().size(), 1u);
+    EXPECT_EQ(messages.Calls()[0].prompt, "Kelvora Gleaner it's already running.");
+    EXPECT_EQ(messages.Calls()[0].title, "Kelvora Gleaner");
+    EXPECT_EQ(messages.Calls()[0].Icon(), static_cast<UINT>(MB_ICONINFORMATION));
+    EXPECT_FALSE(form.Loaded());
+    MainWindow first({.anotherInstanceRuns = [] { return false; }});
+    EXPECT_TRUE(first.Initialize());
+}
+
+TEST(StartUp, WithoutAdministratorRightsItEndsBeforeTheSplashAndWritesNothing) {
+    RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey);
+    Started s("", false);
+    ASSERT_EQ(s.messages.Calls().size(), 1u);
+    EXPECT_EQ(s.messages.Calls()[0].prompt,
+              "Kelvora Gleaner needs administrator's rights to run correctly. The program will "
+              "exit now.");
+    EXPECT_EQ(s.messages.Calls()[0].title, "Run Program with Administrator Rights");
+    EXPECT_EQ(s.messages.Calls()[0].Icon(), static_cast<UINT>(MB_ICONSTOP));
+    EXPECT_TRUE(s.pauses.empty());  // no splash
+    EXPECT_FALSE(s.form->Loaded());
+    EXPECT_FALSE(std::filesystem::exists(s.folder + "\\ICO"));
+    EXPECT_FALSE(SettingsExist());
+}
+
+TEST(StartUp, CountsTheStoreUnderTheSplashAndShowsTheBrowsePane) {
+    Started s("");
+    MainWindow& f = *s.form;
+    ASSERT_TRUE(f.Loaded());
+    EXPECT_TRUE(f.Visible());
+    EXPECT_EQ(f.Caption(), "Kelvora Gleaner v6.3");
+    EXPECT_EQ(f.Splash(), nullptr);
+    EXPECT_FALSE(f.StartupIncomplete);
+    for (const char* code : {"ICO", "WAV", "XM", "PPM", "EMF", "ASF"}) {
+        EXPECT_TRUE(std::filesystem::is_directory(s.folder + "\\" + code)) << code;
+    }
+    // One pause of a second as the splash shows, then 10 ms before each format after ICO.
+    ASSERT_EQ(s.pauses.size(), 24u);
+    EXPECT_EQ(s.pauses[0].ms, 1000);
+    EXPECT_EQ(s.pauses[1].ms, 10);
+    EXPECT_EQ(s.pauses[1].format, "[ ANI Files ]");
+    EXPECT_EQ(s.pauses[1].bar, 2);
+    EXPECT_EQ(s.pauses[23].format, "[ XM Files ]");
+    EXPECT_EQ(s.pauses[23].bar, 24);
+
+    EXPECT_TRUE(f.Get<forms::PictureBox>("Picture5", 1).Visible());
+    EXPECT_FALSE(f.Get<forms::PictureBox>("Picture5", 0).Visible());
+    EXPECT_EQ(f.BrowsePaneShown, 1);
+    EXPECT_EQ(f.StartFolder(), "c:\\");
+    EXPECT_EQ(s.File1Path(), "c:\\");
+    auto& formats = f.Get<forms::ListBox>("List3");
+    ASSERT_EQ(formats.ListCount(), 24);
+    EXPECT_EQ(formats.List(0), "ICO");
+    EXPECT_EQ(formats.List(1), "WAV");
+    EXPECT_EQ(formats.List(23), "XM");
+    for (int i = 1; i < 20; ++i) {
+        auto& link = f.Get<forms::Label>("Label7", i);
+        EXPECT_EQ(link.Caption(), std::to_string(i + 1));
+        EXPECT_FALSE(link.Visible());
+        const auto& before = f.Get<forms::Label>("Label7", i - 1);
+        EXPECT_NEAR(link.Left(), before.Left() + before.Width() + 40, 15);  // whole pixels
+    }
+    EXPECT_TRUE(s.messages.Calls().empty());
+}
+
+TEST(StartUp, TheCommandLinePicksTheStartFolder) {
+    testing_support::TempDir place;
+    const std::string folder = (place.Path() / "with blanks").string();
+    std::filesystem::create_directories(folder);
+    const std::string file = folder + "\\Some File.TXT";
+    testing_support::WriteFile(file, "bytes");
+    struct Row {
+        std::string commandLine;
+        std::string startFolder;
+        std::string message;
+    } rows[] = {
+        {"\"", "c:\\", ""},
+        {"\"" + folder + "\"", folder, ""},
+        {"\"" + file + "\"", folder, ""},
+        {"C:\\a<b>.txt", "c:\\", "52\tBad file name or number"},
+        {"\"" + folder + "\\missing\"", "c:\\", "Can't find '" + folder + "\\missing'."},
+    };
+    for (const Row& r : rows) {
+        Started s(r.commandLine);
+        EXPECT_EQ(s.form->StartFolder(), r.startFolder) << r.commandLine;
+        EXPECT_EQ(s.File1Path(), r.startFolder) << r.commandLine;
+        if (r.message.empty()) {
+            EXPECT_TRUE(s.messages.Calls().empty()) << r.commandLine;
+        } else {
+            ASSERT_EQ(s.messages.Calls().size(), 1u) << r.commandLine;
+            EXPECT_EQ(s.messages.Calls()[0].prompt, r.message);
+            EXPECT_EQ(s.messages.Calls()[0].title, "Kelvora Gleaner v6.3");
+        }
+    }
+}
+
+TEST(StartUp, AFileInADriveRootStartsOnTheRoot) {
+    const std::string file = "C:\\kg-root-test.txt";
+    testing_support::WriteFile(file, "x");
+    {
+        Started s("\"" + file + "\"");
+        EXPECT_EQ(s.form->StartFolder(), "C:\\");
+        EXPECT_EQ(s.File1Path(), "C:\\");
+    }
+    DeleteFileA(file.c_str());
+}
+
+TEST(Closing, IsRefusedWhileAScanRunsOrStops) {
+    Started s("");
+    MainWindow& f = *s.form;
+    f.Scan.ScanIdle = false;
+    EXPECT_FALSE(f.Unload());
+    f.Scan.ScanIdle = true;
+    auto& stop = f.Get<controls::ZelButton>("ZelButton7");
+    stop.SetEnabled(false);
+    EXPECT_FALSE(f.Unload());
+    f.ExitWhenIdle();
+    EXPECT_TRUE(f.Loaded());
+    stop.SetEnabled(true);
+    f.ExitWhenIdle();
+    EXPECT_FALSE(f.Loaded());
+}
+
+TEST(Closing, TheEndOfTheSessionAsksOnceAndThenUnloads) {
+    Started s("");
+    MainWindow& f = *s.form;
+    f.Scan.ScanIdle = false;
+    EXPECT_EQ(SendMessageA(f.Hwnd(), WM_QUERYENDSESSION, 0, 0), FALSE);
+    f.Scan.ScanIdle = true;
+    EXPECT_EQ(SendMessageA(f.Hwnd(), WM_QUERYENDSESSION, 0, 0), TRUE);
+    SendMessageA(f.Hwnd(), WM_ENDSESSION, FALSE, 0);  // someone else said no
+    EXPECT_TRUE(f.Loaded());
+    EXPECT_EQ(SendMessageA(f.Hwnd(), WM_QUERYENDSESSION, 0, 0), TRUE);
+    SendMessageA(f.Hwnd(), WM_ENDSESSION, TRUE, 0);
+    EXPECT_FALSE(f.Loaded());
+}
+
+}  // namespace
+}  // namespace mainwindow
