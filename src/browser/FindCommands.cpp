@@ -63,9 +63,7 @@ FindCommands::~FindCommands() = default;
 void FindCommands::CloseViewer() { viewer_->Unload(); }
 
 forms::ListView& FindCommands::List() const { return form_.Get<forms::ListView>("ListView1"); }
-forms::StatusBar& FindCommands::Status() const {
-    return form_.Get<forms::StatusBar>("StatusBar1");
-}
+forms::StatusBar& FindCommands::Status() const { return form_.Get<forms::StatusBar>("StatusBar1"); }
 std::int16_t& FindCommands::SelectedIndex() const { return browser_.Page().SelectedIndex; }
 
 bool FindCommands::PanesShown() const {

@@ -24,7 +24,7 @@ class Form6;
 class ViewerHost;
 
 class FindCommands {
-public:
+   public:
     // Wires its handlers onto Form1: ListView1's events, the entries of edit_menu and ZelButton6.
     FindCommands(forms::Form& form1, Browser& browser, ViewerHost& host);
     ~FindCommands();
@@ -60,7 +60,7 @@ public:
     void SelectAll();
     void SelectNone();
 
-private:
+   private:
     forms::ListView& List() const;
     forms::StatusBar& Status() const;
     std::int16_t& SelectedIndex() const;

@@ -38,8 +38,8 @@ bool SetPictureFileAsWallpaper(const std::string& path, forms::Form& form1) {
     if (!image.IsEmpty()) {
         const std::string wall = services::WallpaperBitmapPath();
         const std::string shortPath = services::GetShortPath(wall);
-        ok = image.Save(wall) &&
-             services::SetDesktopWallpaper(shortPath.empty() ? wall : shortPath);
+        ok =
+            image.Save(wall) && services::SetDesktopWallpaper(shortPath.empty() ? wall : shortPath);
     }
     LetGo(box);
     return ok;

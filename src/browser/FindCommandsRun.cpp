@@ -119,8 +119,8 @@ void FindCommands::SaveAs() {
 }
 
 std::string FindCommands::AskFolder(const char* menuName) {
-    std::string folder = services::BrowseForFolder(form_.Hwnd(), host_.LastSelectedFolder(),
-                                                   MenuCaption(menuName));
+    std::string folder =
+        services::BrowseForFolder(form_.Hwnd(), host_.LastSelectedFolder(), MenuCaption(menuName));
     if (folder.find_first_not_of(' ') == std::string::npos) {
         return {};
     }
@@ -291,8 +291,8 @@ void FindCommands::DeleteAll() {
         return;
     }
     const std::string code = FindFormatCode(List().Key(1));
-    const std::string question = host_.LanguageMessage(13) + " [ " + code + " ] " +
-                                 host_.LanguageMessage(5);
+    const std::string question =
+        host_.LanguageMessage(13) + " [ " + code + " ] " + host_.LanguageMessage(5);
     if (forms::MsgBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES) {
         return;
     }

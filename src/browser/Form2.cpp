@@ -80,8 +80,8 @@ void Form2::WireEvents() {
     auto& file1 = Get<forms::FileListBox>("File1");
     auto& text1 = Get<forms::TextBox>("Text1");
     combo.onClick = [this, &combo, &file1] {
-        file1.SetPattern(SaveAsPattern(combo.ListIndex() == 1 ? SaveAsType::Bitmap
-                                                              : SaveAsType::Icon));
+        file1.SetPattern(
+            SaveAsPattern(combo.ListIndex() == 1 ? SaveAsType::Bitmap : SaveAsType::Icon));
     };
     Get<controls::ZelkViewFolder>("Dir1").onChange = [this, &file1] {
         TryStep([&] { file1.SetPath(Get<controls::ZelkViewFolder>("Dir1").Path()); });
@@ -132,9 +132,10 @@ void Form2::CreateThumbs(const std::string& sFileName) {
     if (!pic.IsEmpty()) {
         const RECT box = thumb.ClientRect();
         const PixelRect r = FitCorner(w, h, box.right, box.bottom);
-        thumb.Surface().PaintPicture(
-            pic, {.x = static_cast<double>(r.left), .y = static_cast<double>(r.top),
-                  .width = static_cast<double>(r.width), .height = static_cast<double>(r.height)});
+        thumb.Surface().PaintPicture(pic, {.x = static_cast<double>(r.left),
+                                           .y = static_cast<double>(r.top),
+                                           .width = static_cast<double>(r.width),
+                                           .height = static_cast<double>(r.height)});
     }
     load.SetPicture(forms::Picture());
     load.Surface().Cls();

@@ -17,7 +17,7 @@ namespace browser {
 class ViewerHost;
 
 class Form2 : public forms::Form {
-public:
+   public:
     explicit Form2(ViewerHost& host);
 
     // The openers' sequence: the save-as values cleared, Tag, the icon type, the preview, and
@@ -34,11 +34,11 @@ public:
     void OkClick();
     void CancelClick();
 
-protected:
+   protected:
     void OnLoad() override;
     void OnActivate() override;
 
-private:
+   private:
     void TranslateForm2(const std::string& file);
     void ApplyMainLook();
     void WireEvents();

@@ -20,15 +20,12 @@ namespace {
 
 constexpr COLORREF kTransparentGrey = RGB(150, 150, 150);
 
-bool IsBlank(const std::string& text) {
-    return text.find_first_not_of(' ') == std::string::npos;
-}
+bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 }  // namespace
 
 SaveAsType Form2::SelectedType() const {
-    return Get<forms::ComboBox>("Combo1").ListIndex() == 1 ? SaveAsType::Bitmap
-                                                           : SaveAsType::Icon;
+    return Get<forms::ComboBox>("Combo1").ListIndex() == 1 ? SaveAsType::Bitmap : SaveAsType::Icon;
 }
 
 int Form2::SelectedOption(std::initializer_list<int> group) const {
@@ -60,8 +57,8 @@ bool Form2::CheckTarget(const std::string& target) {
     const DWORD attributes = GetFileAttributesA(target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
         target.find_first_of("*?") == std::string::npos) {
-        return forms::MsgBox(target + " " + host_.LanguageMessage(9),
-                             MB_YESNO | MB_ICONQUESTION) == IDYES;
+        return forms::MsgBox(target + " " + host_.LanguageMessage(9), MB_YESNO | MB_ICONQUESTION) ==
+               IDYES;
     }
     // The name probe makes a new file only: it never opens one that exists.
     const HANDLE probe = CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -103,7 +100,8 @@ void Form2::OkClick() {
     v.SaveAsColors = ColoursOfOption(SelectedOption({5, 4, 3, 6}));
     TryStep([&] { host_.LastFolder() = Get<controls::ZelkViewFolder>("Dir1").Path(); });
     bool written = false;
-    TryStep([&] { written = type == SaveAsType::Icon ? SaveAsIcon(target) : SaveAsBitmap(target); });
+    TryStep(
+        [&] { written = type == SaveAsType::Icon ? SaveAsIcon(target) : SaveAsBitmap(target); });
     if (!written) {
         forms::MsgBox(target + "\r\n\r\nThe file could not be written.", MB_OK | MB_ICONERROR);
         return;
@@ -117,7 +115,8 @@ bool Form2::DrawConverted() {
         return false;
     }
     forms::PictureBox& target = Box("myoP");
-    target.SetPixelBounds({0, 0, static_cast<int>(v.SaveAsWidth), static_cast<int>(v.SaveAsHeight)});
+    target.SetPixelBounds(
+        {0, 0, static_cast<int>(v.SaveAsWidth), static_cast<int>(v.SaveAsHeight)});
     target.Surface().Cls();
     auto& source = host_.MainForm().Get<forms::PictureBox>("Picture2");
     source.SetPicture(forms::Picture());

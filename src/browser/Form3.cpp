@@ -59,8 +59,7 @@ forms::Picture ResourceIcon(const char* name) {
 }  // namespace
 
 Form3::Form3(ViewerHost& host, Form2& saveAs)
-    : Form("Form3"), host_(host), saveAs_(saveAs),
-      viewGif_(std::make_unique<pictures::cGIFWin>()) {
+    : Form("Form3"), host_(host), saveAs_(saveAs), viewGif_(std::make_unique<pictures::cGIFWin>()) {
     controls::VoToolBar::Register();
 }
 
@@ -159,10 +158,17 @@ void Form3::OnKeyDown(int& key, int /*shift*/) {
         key = 0;  // the box has no keys of its own
     }
     switch (pressed) {
-        case VK_SPACE: ShowNextPicture(); break;
-        case VK_BACK: ShowPreviousPicture(); break;
-        case VK_ESCAPE: Unload(); break;
-        default: break;
+        case VK_SPACE:
+            ShowNextPicture();
+            break;
+        case VK_BACK:
+            ShowPreviousPicture();
+            break;
+        case VK_ESCAPE:
+            Unload();
+            break;
+        default:
+            break;
     }
 }
 

@@ -25,10 +25,10 @@ class Form2;
 class ViewerHost;
 
 class Form3 : public forms::Form {
-public:
+   public:
     // The toolbar's buttons by key, in button order (0 for the separators).
-    static constexpr const char* kButtonKeys[] = {"Back", "Next",  "",     "clipboard",
-                                                  "wallpaper", "BMP", "", "Close"};
+    static constexpr const char* kButtonKeys[] = {"Back",      "Next", "", "clipboard",
+                                                  "wallpaper", "BMP",  "", "Close"};
 
     Form3(ViewerHost& host, Form2& saveAs);
     ~Form3() override;
@@ -58,13 +58,13 @@ public:
     // The GIF being shown (frames 0 when none).
     int GifFramesCount() const;
 
-protected:
+   protected:
     void OnLoad() override;
     void OnResize() override;
     void OnQueryUnload(bool& cancel, forms::UnloadMode mode) override;
     void OnKeyDown(int& key, int shift) override;
 
-private:
+   private:
     forms::PictureBox& picThumb() const;
     forms::PictureBox& picLoad() const;
     forms::StatusBar& StatusBar1() const;

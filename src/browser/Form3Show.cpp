@@ -26,7 +26,7 @@ namespace {
 
 // Deletes the cursor frame's temporary icon file however the frame ends.
 class TempFileGuard {
-public:
+   public:
     explicit TempFileGuard(std::string path) : path_(std::move(path)) {}
     ~TempFileGuard() {
         SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -35,7 +35,7 @@ public:
     TempFileGuard(const TempFileGuard&) = delete;
     TempFileGuard& operator=(const TempFileGuard&) = delete;
 
-private:
+   private:
     std::string path_;
 };
 
@@ -126,9 +126,10 @@ void Form3::ShowStill(const std::string& path) {
     if (!pic.IsEmpty()) {
         const RECT box = thumb.ClientRect();
         const PixelRect r = FitStill(w, h, box.right, box.bottom);
-        thumb.Surface().PaintPicture(
-            pic, {.x = static_cast<double>(r.left), .y = static_cast<double>(r.top),
-                  .width = static_cast<double>(r.width), .height = static_cast<double>(r.height)});
+        thumb.Surface().PaintPicture(pic, {.x = static_cast<double>(r.left),
+                                           .y = static_cast<double>(r.top),
+                                           .width = static_cast<double>(r.width),
+                                           .height = static_cast<double>(r.height)});
     }
     WriteStatus(path, w, h, -1);
     load.SetPicture(forms::Picture());
@@ -163,9 +164,10 @@ void Form3::DisplayIcon(int index, const std::string& sFileName) {
         const int w = pic.WidthPixels(), h = pic.HeightPixels();
         const RECT box = thumb.ClientRect();
         const PixelRect r = FitCorner(w, h, box.right, box.bottom);
-        thumb.Surface().PaintPicture(
-            pic, {.x = static_cast<double>(r.left), .y = static_cast<double>(r.top),
-                  .width = static_cast<double>(r.width), .height = static_cast<double>(r.height)});
+        thumb.Surface().PaintPicture(pic, {.x = static_cast<double>(r.left),
+                                           .y = static_cast<double>(r.top),
+                                           .width = static_cast<double>(r.width),
+                                           .height = static_cast<double>(r.height)});
         WriteStatus(sFileName, w, h, pictures::AniFrameCount);
     }
     load.SetPicture(forms::Picture());
@@ -242,9 +244,7 @@ void Form3::StepTo(long index) {
                services::GetFileNameFromPath(path, true));
 }
 
-void Form3::CopyPictureToClipboard() {
-    CopyPictureFileToClipboard(tag_, host_.MainForm());
-}
+void Form3::CopyPictureToClipboard() { CopyPictureFileToClipboard(tag_, host_.MainForm()); }
 
 void Form3::SetAsWallpaper() { SetPictureFileAsWallpaper(tag_, host_.MainForm()); }
 

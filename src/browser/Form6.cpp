@@ -13,9 +13,7 @@
 
 namespace browser {
 
-Form6::Form6(ViewerHost& host) : Form("Form6"), host_(host) {
-    controls::ZelButton::Register();
-}
+Form6::Form6(ViewerHost& host) : Form("Form6"), host_(host) { controls::ZelButton::Register(); }
 
 std::string Form6::OpenWith(const std::string& offeredText, std::size_t maxLength) {
     RenameNewName.clear();
@@ -29,9 +27,8 @@ std::string Form6::OpenWith(const std::string& offeredText, std::size_t maxLengt
 
 void Form6::OnLoad() {
     TryStep([&] { services::CenterForm(*this); });
-    TryStep([&] {
-        services::PaintGradient(Surface(), host_.DialogGradientColor(), 16777215.0, 1);
-    });
+    TryStep(
+        [&] { services::PaintGradient(Surface(), host_.DialogGradientColor(), 16777215.0, 1); });
     TryStep([&] {
         if (forms::MenuItem* m = host_.MainForm().Menus().Find("rename_menu")) {
             SetCaption(m->Caption());

@@ -12,7 +12,7 @@ namespace browser {
 class ViewerHost;
 
 class Form6 : public forms::Form {
-public:
+   public:
     explicit Form6(ViewerHost& host);
 
     // Shows the window modal with `offeredText`; returns the accepted text (RenameNewName),
@@ -26,10 +26,10 @@ public:
     void OkClick();
     void CancelClick();
 
-protected:
+   protected:
     void OnLoad() override;
 
-private:
+   private:
     ViewerHost& host_;
     std::size_t maxLength_ = 255;
 };

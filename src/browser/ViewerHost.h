@@ -26,7 +26,7 @@ struct SaveAsValues {
 };
 
 class ViewerHost {
-public:
+   public:
     virtual ~ViewerHost() = default;
 
     // Form1 itself: its menu captions, icon and colour, its hidden boxes PicClipboard and

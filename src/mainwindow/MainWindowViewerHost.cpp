@@ -7,7 +7,7 @@ namespace mainwindow {
 namespace {
 
 class MainWindowViewerHost : public browser::ViewerHost {
-public:
+   public:
     explicit MainWindowViewerHost(MainWindow& w) : w_(w) {}
 
     forms::Form& MainForm() override { return w_; }
@@ -23,11 +23,16 @@ public:
         }
         // Before a language file has been read: the English texts.
         switch (number) {
-            case 5: return "Files";
-            case 9: return "already exists. would you like to overwrite?";
-            case 10: return "Choose a valid Filename.";
-            case 13: return "Are you sure you want to delete";
-            default: return {};
+            case 5:
+                return "Files";
+            case 9:
+                return "already exists. would you like to overwrite?";
+            case 10:
+                return "Choose a valid Filename.";
+            case 13:
+                return "Are you sure you want to delete";
+            default:
+                return {};
         }
     }
     browser::SaveAsValues SaveAs() override {
@@ -41,7 +46,7 @@ public:
     }
     double DialogGradientColor() const override { return w_.DialogGradientColor; }
 
-private:
+   private:
     MainWindow& w_;
 };
 

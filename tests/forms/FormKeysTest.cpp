@@ -12,7 +12,7 @@
 namespace {
 
 class KeyForm : public forms::Form {
-public:
+   public:
     KeyForm() : Form("Keys") {
         SetDescription("Keys.form", R"(Form Keys
     ClientWidth = 3000
@@ -29,7 +29,7 @@ End
     int dropKey = -1;
     bool unloadOnKey = false;
 
-protected:
+   protected:
     void OnLoad() override {
         Get<forms::PictureBox>("Picture1").onKeyDown = [this](int key, int) {
             boxKeys.push_back(key);

@@ -17,13 +17,17 @@ struct MediaList {
 // The four lists differ on ".asf" and ".xm"; the tests that read four characters never see
 // ".xm" as an ending.
 constexpr std::array<MediaList, 4> kMediaLists{{
-    {MediaTest::Activate, true,
+    {MediaTest::Activate,
+     true,
      {".mid", ".mp3", ".avi", ".wav", ".bik", ".flc", ".swf", ".ogg", ".asf", ".xm"}},
-    {MediaTest::View, true,
+    {MediaTest::View,
+     true,
      {".mid", ".mp3", ".avi", ".wav", ".bik", ".flc", ".swf", ".ogg", ".xm", ""}},
-    {MediaTest::EditMenu, false,
+    {MediaTest::EditMenu,
+     false,
      {".mid", ".mp3", ".avi", ".wav", ".bik", ".flc", ".swf", ".ogg", ".asf", ""}},
-    {MediaTest::PopupDefault, false,
+    {MediaTest::PopupDefault,
+     false,
      {".mid", ".mp3", ".avi", ".wav", ".bik", ".flc", ".swf", ".ogg", "", ""}},
 }};
 

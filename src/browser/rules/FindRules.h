@@ -23,9 +23,9 @@ std::string FindFormatCode(std::string_view path);
 
 // Where a sound-or-video test is asked: the lists and ways of reading the ending differ.
 enum class MediaTest {
-    Activate,  // double-click and Enter
-    View,      // the View command
-    EditMenu,  // enabling of the picture entries of the Edit menu
+    Activate,      // double-click and Enter
+    View,          // the View command
+    EditMenu,      // enabling of the picture entries of the Edit menu
     PopupDefault,  // the bold entry of the popup
 };
 // True when the path's ending counts as a sound or video find for that test.

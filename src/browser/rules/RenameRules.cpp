@@ -12,9 +12,7 @@ constexpr std::size_t kMaxFileName = 255;
 constexpr std::size_t kMaxPathChars = 259;  // MAX_PATH less its NUL
 
 // The point and format code at the end of the file name, as they stand.
-std::size_t SuffixLength(std::string_view findPath) {
-    return FindFormatCode(findPath).size() + 1;
-}
+std::size_t SuffixLength(std::string_view findPath) { return FindFormatCode(findPath).size() + 1; }
 
 }  // namespace
 

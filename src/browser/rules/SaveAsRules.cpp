@@ -22,20 +22,23 @@ std::string SaveAsTarget(std::string_view folder, std::string_view typedName, Sa
     return target;
 }
 
-std::string SaveAsPattern(SaveAsType type) {
-    return type == SaveAsType::Icon ? "*.ico" : "*.bmp";
-}
+std::string SaveAsPattern(SaveAsType type) { return type == SaveAsType::Icon ? "*.ico" : "*.bmp"; }
 
 int PreselectedSizeOption(int w, int h) {
     if (w != h) {
         return kCustomSizeOption;
     }
     switch (w) {
-        case 16: return 0;
-        case 24: return 1;
-        case 32: return 2;
-        case 48: return 7;
-        default: return kCustomSizeOption;
+        case 16:
+            return 0;
+        case 24:
+            return 1;
+        case 32:
+            return 2;
+        case 48:
+            return 7;
+        default:
+            return kCustomSizeOption;
     }
 }
 
@@ -57,21 +60,31 @@ std::optional<int> ParseCustomSide(std::string_view text, int minSide, int maxSi
 
 int ColoursOfOption(int optionIndex) {
     switch (optionIndex) {
-        case 5: return 2;
-        case 4: return 16;
-        case 3: return 256;
-        case 6: return 24;
-        default: return 0;
+        case 5:
+            return 2;
+        case 4:
+            return 16;
+        case 3:
+            return 256;
+        case 6:
+            return 24;
+        default:
+            return 0;
     }
 }
 
 int WidthOfSizeOption(int optionIndex) {
     switch (optionIndex) {
-        case 0: return 16;
-        case 1: return 24;
-        case 2: return 32;
-        case 7: return 48;
-        default: return 0;
+        case 0:
+            return 16;
+        case 1:
+            return 24;
+        case 2:
+            return 32;
+        case 7:
+            return 48;
+        default:
+            return 0;
     }
 }
 

@@ -62,7 +62,8 @@ std::string FileSizeText(std::uint64_t length) {
 }
 
 std::string ViewerSizePanel(int w, int h, std::uint64_t length, int frames) {
-    std::string text = std::to_string(w) + "x" + std::to_string(h) + "  (" + FileSizeText(length) + ")";
+    std::string text =
+        std::to_string(w) + "x" + std::to_string(h) + "  (" + FileSizeText(length) + ")";
     if (frames >= 0) {
         text += "  (" + std::to_string(frames) + " frames)";
     }

@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class FindCommandsTest : public ::testing::Test {
-protected:
+   protected:
     CommandsWindow f;
     FindCommands& c = *f.commands;
     forms::ListView& list = f.w.List();
@@ -48,8 +48,8 @@ TEST_F(FindCommandsTest, TheEditMenuDisablesPictureEntriesForSoundAndVideo) {
         const char* code;
         bool pictureEntries;
     };
-    for (const Case& k : {Case{"GIF", true}, Case{"MID", false}, Case{"ASF", false},
-                          Case{"XM", true}}) {
+    for (const Case& k :
+         {Case{"GIF", true}, Case{"MID", false}, Case{"ASF", false}, Case{"XM", true}}) {
         f.w.AddBytes(k.code, 1, "data", "song.mod");
         f.ShowFormat(k.code);
         ASSERT_EQ(list.Count(), 1) << k.code;
@@ -65,13 +65,13 @@ TEST_F(FindCommandsTest, TheEditMenuDisablesPictureEntriesForSoundAndVideo) {
 
 // Reads the bold entry of the popup while it is up, then closes it.
 class PopupWatch : public forms::Window {
-public:
+   public:
     PopupWatch() { Create({.parent = HWND_MESSAGE, .ownClass = forms::WindowClass::Plain}); }
     void Arm() { SetTimer(Hwnd(), 1, 30, nullptr); }
     std::string boldCaption;
     bool seen = false;
 
-protected:
+   protected:
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override {
         if (msg == WM_TIMER) {
             if (HWND popup = FindWindowA("#32768", nullptr)) {
@@ -91,8 +91,8 @@ protected:
 };
 
 TEST_F(FindCommandsTest, ThePopupsBoldEntryIsOpenForSoundAndViewOtherwise) {
-    for (const auto& [code, bold] : {std::pair{"MID", "Open"}, std::pair{"GIF", "View"},
-                                     std::pair{"XM", "View"}}) {
+    for (const auto& [code, bold] :
+         {std::pair{"MID", "Open"}, std::pair{"GIF", "View"}, std::pair{"XM", "View"}}) {
         f.w.AddBytes(code, 1, "data");
         f.ShowFormat(code);
         f.ClickItem(1);

@@ -31,7 +31,7 @@ inline std::string EnglishFile() {
 }
 
 class TestViewerHost : public ViewerHost {
-public:
+   public:
     explicit TestViewerHost(BrowserWindow& w) : w_(w) {}
     forms::Form& MainForm() override { return w_.Form(); }
     std::string AppFolder() const override { return w_.Store().AppFolder(); }
@@ -41,11 +41,16 @@ public:
     std::string LanguageFile() const override { return EnglishFile(); }
     std::string LanguageMessage(int number) const override {
         switch (number) {
-            case 5: return "Files";
-            case 9: return "already exists. would you like to overwrite?";
-            case 10: return "Choose a valid Filename.";
-            case 13: return "Are you sure you want to delete";
-            default: return "message_" + std::to_string(number);
+            case 5:
+                return "Files";
+            case 9:
+                return "already exists. would you like to overwrite?";
+            case 10:
+                return "Choose a valid Filename.";
+            case 13:
+                return "Are you sure you want to delete";
+            default:
+                return "message_" + std::to_string(number);
         }
     }
     SaveAsValues SaveAs() override { return {saveAsPath, saveAsWidth, saveAsHeight, saveAsColors}; }
@@ -59,14 +64,14 @@ public:
     std::string lastFolder = "C:\\";
     std::string lastSelectedFolder = "C:\\";
 
-private:
+   private:
     BrowserWindow& w_;
 };
 
 // The shell as the commands reach it: opens are recorded, the folder dialog answers `folder`
 // (cancelled when empty), copies are done by hand unless the file's name is in `abort`.
 class TestShell : public services::SystemShellPlatform {
-public:
+   public:
     HINSTANCE ShellOpen(HWND, const char*, const char* file, const char*, const char*,
                         int) override {
         opened.push_back(file);
@@ -98,14 +103,14 @@ public:
 
 // Runs `action` once the next message loop (a modal window's) picks up a posted message.
 class LoopAction : public forms::Window {
-public:
+   public:
     LoopAction() { Create({.parent = HWND_MESSAGE, .ownClass = forms::WindowClass::Plain}); }
     void Post(std::function<void()> action) {
         actions_.push_back(std::move(action));
         PostMessageA(Hwnd(), WM_APP, 0, 0);
     }
 
-protected:
+   protected:
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override {
         if (msg == WM_APP && !actions_.empty()) {
             auto action = std::move(actions_.front());
@@ -116,14 +121,14 @@ protected:
         return Window::OnMessage(msg, wp, lp);
     }
 
-private:
+   private:
     std::vector<std::function<void()>> actions_;
 };
 
 // The browser's window with PicClipboard, Picture2, the Edit menu and ZelButton6, and the
 // commands on it.
 class CommandsWindow {
-public:
+   public:
     CommandsWindow() : host(w) {
         forms::Form& f = w.Form();
         for (const char* name : {"PicClipboard", "Picture2"}) {

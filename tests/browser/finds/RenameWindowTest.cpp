@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class RenameTest : public ::testing::Test {
-protected:
+   protected:
     CommandsWindow f;
     Form6& window = f.commands->RenameWindow();
     LoopAction inLoop;

@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class SaveAsTest : public ::testing::Test {
-protected:
+   protected:
     CommandsWindow f;
     Form2& window = f.commands->SaveAsWindow();
     testing_support::TempDir out;
@@ -28,9 +28,9 @@ protected:
 
     void SetUp() override {
         // 40 x 30 white, its top left quarter the transparent grey: still grey when shrunk.
-        source = f.w.AddBytes("BMP", 1, BitmapBytes(40, 30, RGB(255, 255, 255),
-                                                     RGB(150, 150, 150), 15))
-                     .string();
+        source =
+            f.w.AddBytes("BMP", 1, BitmapBytes(40, 30, RGB(255, 255, 255), RGB(150, 150, 150), 15))
+                .string();
         f.host.lastFolder = out.Path().string();
     }
     // Opens the window as its openers do, without waiting for it.
@@ -56,9 +56,9 @@ struct IconCase {
 
 TEST_F(SaveAsTest, WritesIconsOfEverySizeAndDepthThatParseAndLoad) {
     const IconCase cases[] = {
-        {0, "", 5, 16, 1},    {1, "", 4, 24, 4},     {2, "", 3, 32, 8},   {7, "", 6, 48, 24},
-        {8, "20", 5, 20, 1},  {8, "20", 4, 20, 4},   {8, "64", 3, 64, 8}, {8, "40", 6, 40, 24},
-        {2, "", 6, 32, 24},   {7, "", 3, 48, 8},
+        {0, "", 5, 16, 1},   {1, "", 4, 24, 4},   {2, "", 3, 32, 8},   {7, "", 6, 48, 24},
+        {8, "20", 5, 20, 1}, {8, "20", 4, 20, 4}, {8, "64", 3, 64, 8}, {8, "40", 6, 40, 24},
+        {2, "", 6, 32, 24},  {7, "", 3, 48, 8},
     };
     int n = 0;
     for (const IconCase& k : cases) {

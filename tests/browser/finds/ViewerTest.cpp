@@ -17,7 +17,7 @@ namespace {
 constexpr COLORREF kRed = RGB(255, 0, 0), kLime = RGB(0, 255, 0), kBlue = RGB(0, 0, 255);
 
 class ViewerTest : public ::testing::Test {
-protected:
+   protected:
     CommandsWindow f;
     Form3& viewer = f.commands->Viewer();
 

@@ -1,6 +1,6 @@
-#include "browser/rules/FindRules.h"
-
 #include <gtest/gtest.h>
+
+#include "browser/rules/FindRules.h"
 
 namespace browser {
 namespace {
@@ -26,8 +26,8 @@ TEST(FindPath, SoundAndVideoTests) {
         bool activate, view, editMenu, popupDefault;
     };
     const Case cases[] = {
-        {"5_a.MID", true, true, true, true},     {"5_a.wav", true, true, true, true},
-        {"5_a.OGG", true, true, true, true},     {"5_a.ASF", true, false, true, false},
+        {"5_a.MID", true, true, true, true},      {"5_a.wav", true, true, true, true},
+        {"5_a.OGG", true, true, true, true},      {"5_a.ASF", true, false, true, false},
         {"5_a.mod.XM", true, true, false, false}, {"5_a.GIF", false, false, false, false},
         {"5_a.ANI", false, false, false, false},
     };

@@ -1,6 +1,6 @@
-#include "browser/rules/ViewerRules.h"
-
 #include <gtest/gtest.h>
+
+#include "browser/rules/ViewerRules.h"
 
 namespace browser {
 namespace {
@@ -57,10 +57,11 @@ TEST(ViewerTiming, GifFrameInterval) {
 
 TEST(ViewerTexts, FileSizes) {
     const std::pair<std::uint64_t, const char*> cases[] = {
-        {0, "0 bytes."},          {5, "5 bytes."},          {318, "318 bytes."},
-        {1023, "1,023 bytes."},   {1024, "1 Kbytes."},      {1535, "1 Kbytes."},
-        {1536, "2 Kbytes."},      {1537, "2 Kbytes."},      {2560, "2 Kbytes."},
-        {1048576, "1,024 Kbytes."},
+        {0, "0 bytes."},     {5, "5 bytes."},
+        {318, "318 bytes."}, {1023, "1,023 bytes."},
+        {1024, "1 Kbytes."}, {1535, "1 Kbytes."},
+        {1536, "2 Kbytes."}, {1537, "2 Kbytes."},
+        {2560, "2 Kbytes."}, {1048576, "1,024 Kbytes."},
     };
     for (const auto& [length, text] : cases) {
         EXPECT_EQ(FileSizeText(length), text) << length;

@@ -21,8 +21,8 @@ TEST(RenameRules, ValidTexts) {
     for (const char* good : {"", "logo.png", "a b..c", "caf\xe9"}) {
         EXPECT_TRUE(IsValidRenameText(good, 100)) << good;
     }
-    for (const char* bad : {"a?b", "..\\x", "\\x", "a/b", "c:x", "a*", "a<b", "a>b", "a|b",
-                            "a\"b", "a\tb"}) {
+    for (const char* bad :
+         {"a?b", "..\\x", "\\x", "a/b", "c:x", "a*", "a<b", "a>b", "a|b", "a\"b", "a\tb"}) {
         EXPECT_FALSE(IsValidRenameText(bad, 100)) << bad;
     }
     EXPECT_TRUE(IsValidRenameText(std::string(10, 'a'), 10));
