@@ -13,6 +13,7 @@
 #include "forms/Graphics.h"
 #include "forms/MsgBox.h"
 #include "mainwindow/MainWindowBrowserHost.h"
+#include "mainwindow/MenuCommands.h"
 #include "mainwindow/MainWindowViewerHost.h"
 #include "mainwindow/SplashFrm.h"
 
@@ -68,6 +69,7 @@ void MainWindow::CreateConcerns() {
     browser_ = std::make_unique<browser::Browser>(*this, MakeBrowserHost(*this));
     viewerHost_ = MakeViewerHost(*this);
     findCommands_ = std::make_unique<browser::FindCommands>(*this, *browser_, *viewerHost_);
+    menuCommands_ = MakeMenuCommands(*this);
 }
 
 void MainWindow::OnLoad() {

@@ -28,6 +28,7 @@ class ViewerHost;
 
 namespace mainwindow {
 
+class MenuCommands;
 class SplashFrm;
 
 // Back colour of the lists (ListView1, lvDir) and of Label14.
@@ -125,6 +126,8 @@ public:
     const std::string& ProgramFolder() const { return programFolder_; }
     // The saved-finds browser: side bar, pages, deletion of the store.
     browser::Browser& Browser() { return *browser_; }
+    // The toolbar and menu commands, the status timer, About, Help, Settings, the update check.
+    mainwindow::MenuCommands& MenuCommands() { return *menuCommands_; }
     // The commands on saved finds, with the viewer, the save-as and the rename windows.
     browser::FindCommands& FindCommands() { return *findCommands_; }
 
@@ -184,6 +187,7 @@ private:
     std::unique_ptr<browser::Browser> browser_;
     std::unique_ptr<browser::ViewerHost> viewerHost_;
     std::unique_ptr<browser::FindCommands> findCommands_;
+    std::unique_ptr<mainwindow::MenuCommands> menuCommands_;
     // ---- end of concern objects ----
 };
 

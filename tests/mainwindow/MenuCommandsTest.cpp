@@ -20,6 +20,7 @@
 #include "forms/DoEvents.h"
 #include "forms/Form.h"
 #include "forms/ListView.h"
+#include "forms/Screen.h"
 #include "forms/StatusBar.h"
 #include "forms/Timer.h"
 #include "mainwindow/MenuCommands.h"
@@ -246,8 +247,14 @@ TEST(MenuCommandsLook, DISABLED_ToolbarChevron) {
     form.SetWindowState(forms::WindowState::Normal);
     form.Move(1500, 1500, 330 * 15, 4000);
     form.Show();
+    form.Menus().Find("hide_menu2")->SetVisible(false);
     auto& toolbar = form.Get<controls::VoToolBar>("ZelkToolbar1");
     toolbar.SetShowChevron(true);
+    RECT client{};
+    GetClientRect(form.Hwnd(), &client);
+    // The setting takes effect at the next layout, which a change of width makes.
+    toolbar.Move(0, toolbar.Top(), forms::PixelsToTwipsX(client.right - 1), toolbar.Height());
+    toolbar.Move(0, toolbar.Top(), forms::PixelsToTwipsX(client.right), toolbar.Height());
     forms::PumpPendingMessages();
     HWND bar = toolbar.picMain()->Hwnd();
     RECT r{};
@@ -276,6 +283,7 @@ TEST(MenuCommandsLook, DISABLED_Menus) {
     form.Load();
     form.SetWindowState(forms::WindowState::Normal);
     form.Move(1500, 1500, 9000, 7000);
+    form.Menus().Find("hide_menu2")->SetVisible(false);
     form.Show();
     forms::Timer ender;
     ender.Place({});
