@@ -9,6 +9,19 @@
 #include "pictures/win/FreeImageApi.h"
 
 namespace mainwindow {
+namespace {
+
+template <class F>
+void Quietly(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        forms::Application::LogEvent(std::string("MainWindow.Close: ") + e.what(),
+                                     forms::EventType::Error);
+    }
+}
+
+}  // namespace
 
 void MainWindow::ExitWhenIdle() {
     const auto* stop = dynamic_cast<controls::ZelButton*>(Find("ZelButton7"));
@@ -26,9 +39,12 @@ void MainWindow::OnQueryUnload(bool& cancel, forms::UnloadMode /*mode*/) {
         cancel = true;
         return;
     }
-    // With Delete_On_Exit the browser deletes every saved find here (DeleteAllSavedFiles), and
-    // the viewer window closes.
-    WriteSettingsAtExit();
+    if (DeleteOnExit) {
+        Quietly([&] { browser_->DeleteAllSavedFiles(); });
+    }
+    Quietly([&] { findCommands_->CloseViewer(); });
+    // A store that cannot take the settings must not keep the program open.
+    Quietly([&] { WriteSettingsAtExit(); });
     pictures::UnloadFreeImage();
 }
 

@@ -16,6 +16,7 @@
 #include "forms/MsgBox.h"
 #include "forms/PictureBox.h"
 #include "forms/Timer.h"
+#include "mainwindow/ExplorerVerb.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/SplashFrm.h"
 #include "mainwindow/core/ViewModes.h"
@@ -97,7 +98,8 @@ bool MainWindow::StartUp() {
         return false;
     }
     Step([&] { CountStore(); });  // 12
-    // 13 HtmlExporter and 14 the removal of the Explorer verb keys: by their concern objects.
+    // 13: HtmlExporter is the scan commands' own.
+    Step([&] { DeleteAssociateInWindows(); });  // 14: the settings put them back when wanted
     Step([&] { SizeAndCenter(); });  // 15
     Step([&] { PreparePanes(); });   // 16
     Step([&] { ReadSettings(); });   // 17
@@ -243,7 +245,7 @@ void MainWindow::ReadSettings() {
 
 void MainWindow::BuildWindow() {
     Step([&] { Get<controls::KelvoraBar>("KelvoraBar1").SetNormalItemForeColor(0); });
-    // The side bar's groups are built here by the browser (BuildSideBarGroups).
+    Step([&] { browser_->BuildSideBarGroups(); });
     Step([&] { Get<forms::PictureBox>("Picture3").Move(360, -1080); });
     Step([&] {
         auto& filter = Get<forms::ComboBox>("Combo1");

@@ -198,6 +198,18 @@ TEST(Closing, IsRefusedWhileAScanRunsOrStops) {
     EXPECT_FALSE(f.Loaded());
 }
 
+TEST(Closing, WithDeleteOnExitEveryFindGoesFirst) {
+    Started s("");
+    const std::string find = s.folder + "\\ICO\\1_200\\1_setup.exe.ICO";
+    std::filesystem::create_directories(s.folder + "\\ICO\\1_200");
+    testing_support::WriteFile(find, "icon");
+    s.form->Store.LoadCacheFiles("ICO");
+    s.form->DeleteOnExit = true;
+    EXPECT_TRUE(s.form->Unload());
+    EXPECT_FALSE(std::filesystem::exists(find));
+    EXPECT_TRUE(std::filesystem::is_directory(s.folder + "\\ICO"));
+}
+
 TEST(Closing, TheEndOfTheSessionAsksOnceAndThenUnloads) {
     Started s("");
     MainWindow& f = *s.form;
