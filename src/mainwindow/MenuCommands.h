@@ -111,8 +111,7 @@ private:
     MenuState state_;
 };
 
-// The commands of the main window, made while it loads; removes the Explorer verb keys first,
-// as every start does before the settings are read.
+// The commands of the main window, made while it loads.
 std::unique_ptr<MenuCommands> MakeMenuCommands(MainWindow& form1);
 
 }  // namespace mainwindow

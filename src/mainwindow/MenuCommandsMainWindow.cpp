@@ -1,14 +1,11 @@
-// The menu commands of the real main window: its state, its closing, and the removal of the
-// Explorer verb keys that every start does before the settings are read.
+// The menu commands of the real main window: its state and its closing.
 
-#include "mainwindow/ExplorerVerb.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MenuCommands.h"
 
 namespace mainwindow {
 
 std::unique_ptr<MenuCommands> MakeMenuCommands(MainWindow& form1) {
-    DeleteAssociateInWindows();
     MenuState state{form1.Store,
                     form1.Scan,
                     form1.DeleteOnExit,
