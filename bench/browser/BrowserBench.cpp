@@ -20,7 +20,9 @@
 #include "forms/ImageList.h"
 #include "forms/ListControls.h"
 #include "forms/ListView.h"
+#include "forms/PictureBox.h"
 #include "pictures/win/FreeImageApi.h"
+#include "pictures/win/PictureLoader.h"
 #include "scan/FileSystem.h"
 #include "scan/Formats.h"
 #include "scan/Store.h"
@@ -173,12 +175,25 @@ int main(int argc, char** argv) {
     for (const auto& [code, samples] : pages) {
         Seed(store, code, samples, kPage);
         store.LoadCacheFiles(code);
-        const LARGE_INTEGER start = Now();
+        // The picture loader's share, measured on its own first.
+        LARGE_INTEGER start = Now();
+        auto& load = form.Get<forms::PictureBox>("picLoad");
+        for (int n = 1; n <= kPage; ++n) {
+            const std::string find =
+                store.AppFolder() + code + "\\1_200\\" + std::to_string(n) + "_bench." + code;
+            try {
+                pictures::LoadPictureFile(find, load);
+            } catch (...) {
+            }
+        }
+        const double loader = Seconds(start);
+        start = Now();
         browser.ShowFormatGroup(code);
         const double s = Seconds(start);
         worst = std::max(worst, s);
-        std::printf("page of %d %s thumbnails (80 x 60): %.3f s, %d shown\n", kPage, code.c_str(),
-                    s, form.Get<forms::ListView>("ListView1").Count());
+        std::printf("page of %d %s thumbnails (80 x 60): %.3f s, %d shown (the picture loader "
+                    "alone: %.3f s)\n",
+                    kPage, code.c_str(), s, form.Get<forms::ListView>("ListView1").Count(), loader);
     }
     std::printf("slowest page of 200 thumbnails: %.3f s (target: under 1 s)\n", worst);
 

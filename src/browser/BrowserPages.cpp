@@ -49,10 +49,9 @@ void DrawFrame(forms::Surface& box, int w, int h) {
     box.Line(0, h - 1, w, h - 1);
 }
 
-// A copy without an alpha channel: an icon drawn into the box leaves alpha only on its own
-// pixels, and the image list would take every other pixel of the thumbnail as transparent.
-forms::Picture Opaque(const forms::Picture& picture) {
-    const int w = picture.WidthPixels(), h = picture.HeightPixels();
+// The box's drawing as a bitmap without an alpha channel: an icon drawn into the box leaves
+// alpha only on its own pixels, and the image list would take every other pixel as transparent.
+forms::Picture OpaqueImage(forms::Surface& box, int w, int h) {
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
@@ -60,14 +59,37 @@ forms::Picture Opaque(const forms::Picture& picture) {
         CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     forms::MemoryDc dc(CreateCompatibleDC(nullptr));
     if (!copy || !dc.get()) {
-        return picture;
+        return box.Image();
     }
     {
         forms::SelectGuard keep(dc.get(), copy.get());
-        picture.Render(dc.get(), RECT{0, 0, w, h});
+        BitBlt(dc.get(), 0, 0, w, h, box.hDC(), 0, 0, SRCCOPY);
     }
     return forms::Picture::FromBitmap(copy.Release());
 }
+
+// Turns the list's drawing off for a bulk fill (inserting into a drawn icon view costs a
+// repaint per entry); Show draws what is there so far.
+class QuietList {
+public:
+    explicit QuietList(forms::ListView& list) : list_(list) { Set(false); }
+    ~QuietList() { Show(); }
+    QuietList(const QuietList&) = delete;
+    QuietList& operator=(const QuietList&) = delete;
+    void Show() {
+        Set(true);
+        list_.Refresh();
+    }
+    void Hide() { Set(false); }
+
+private:
+    void Set(bool on) {
+        if (list_.Hwnd()) {
+            SendMessageA(list_.Hwnd(), WM_SETREDRAW, on ? TRUE : FALSE, 0);
+        }
+    }
+    forms::ListView& list_;
+};
 
 }  // namespace
 
@@ -213,6 +235,9 @@ void Browser::ApplyLinks(bool visibility) {
 }
 
 void Browser::Label7_Click(int index) {
+    if (index < 0 || index >= links_.shown) {
+        return;  // a hidden link shows no page
+    }
     LoadPageOfLinkClick(ClickPageLink(links_, index, page_.PageCount));
 }
 
@@ -254,6 +279,7 @@ void Browser::FillThumbnails() {
     const ThumbSize size = BoxSize();
     const std::size_t count = page_.PageFiles.empty() ? 0 : page_.PageFiles.size() - 1;
     bool attached = false;
+    QuietList quiet(list);
     for (std::size_t i = 1; i <= count; ++i) {
         const std::string name = page_.PageFiles[i - 1];
         const std::string path = PageKey(name);
@@ -274,14 +300,15 @@ void Browser::FillThumbnails() {
             const ThumbRect at = PlaceThumbnail(w, h, size.width, size.height);
             box.PaintPicture(picture, {.x = at.x, .y = at.y, .width = at.width, .height = at.height});
             DrawFrame(box, size.width, size.height);
-            const int image = thumbs.Add(Opaque(box.Image()));
+            const int image = thumbs.Add(OpaqueImage(box, size.width, size.height));
             if (!attached) {
                 list.SetIcons(&thumbs);
                 attached = true;
             }
             list.AddItem(ThumbnailText(NumberFromSavedFileName(name), w, h), path, image);
             if (i % kRedrawEvery == 0) {
-                list.Refresh();
+                quiet.Show();
+                quiet.Hide();
             }
         });
     }
@@ -310,9 +337,10 @@ void Browser::FillEntries() {
             PlaceThumbnail(icon.WidthPixels(), icon.HeightPixels(), size.width, size.height);
         box.PaintPicture(icon, {.x = at.x, .y = at.y, .width = at.width, .height = at.height});
         DrawFrame(box, size.width, size.height);
-        thumbs.Add(Opaque(box.Image()));
+        thumbs.Add(OpaqueImage(box, size.width, size.height));
     });
     const std::size_t count = page_.PageFiles.empty() ? 0 : page_.PageFiles.size() - 1;
+    QuietList quiet(list);
     for (std::size_t i = 1; i <= count; ++i) {
         const std::string path = PageKey(page_.PageFiles[i - 1]);
         if (!scan::fs::FileExists(path)) {
