@@ -142,6 +142,32 @@ void ListView::ClearColumns() {
     }
 }
 
+std::string ListView::ColumnText(int column) const {
+    if (column < 1 || column > ColumnCount()) {
+        return {};
+    }
+    char buffer[260] = {};
+    LVCOLUMNA col{};
+    col.mask = LVCF_TEXT;
+    col.pszText = buffer;
+    col.cchTextMax = static_cast<int>(sizeof buffer);
+    SendMessageA(Hwnd(), LVM_GETCOLUMNA, static_cast<WPARAM>(column - 1),
+                 reinterpret_cast<LPARAM>(&col));
+    return buffer;
+}
+
+void ListView::SetColumnText(int column, std::string_view text) {
+    if (column < 1 || column > ColumnCount()) {
+        return;
+    }
+    std::string s(text);
+    LVCOLUMNA col{};
+    col.mask = LVCF_TEXT;
+    col.pszText = s.data();
+    SendMessageA(Hwnd(), LVM_SETCOLUMNA, static_cast<WPARAM>(column - 1),
+                 reinterpret_cast<LPARAM>(&col));
+}
+
 int ListView::AddItem(std::string_view text, std::string_view key, int icon, int smallIcon,
                       int at) {
     if (!Hwnd()) {

@@ -30,6 +30,9 @@ public:
     int AddColumn(std::string_view text, int widthTwips, int alignment = 0);
     int ColumnCount() const;
     void ClearColumns();
+    // The header text of a 1-based column; "" (and nothing set) for a column that does not exist.
+    std::string ColumnText(int column) const;
+    void SetColumnText(int column, std::string_view text);
 
     // Adds an item at 1-based `at` (0 = the end); returns its index. Throws base::RuntimeError
     // 35602 when the key is already used.

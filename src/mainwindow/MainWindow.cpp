@@ -66,6 +66,7 @@ bool MainWindow::Initialize() {
 void MainWindow::CreateConcerns() {
     // Each concern object of the window is created here, once the controls exist and before the
     // start-up steps run; it wires its own handlers onto the controls.
+    language_ = std::make_unique<LanguageCommands>(*this);
     browser_ = std::make_unique<browser::Browser>(*this, MakeBrowserHost(*this));
     viewerHost_ = MakeViewerHost(*this);
     findCommands_ = std::make_unique<browser::FindCommands>(*this, *browser_, *viewerHost_);

@@ -15,6 +15,7 @@
 
 #include "browser/Browser.h"
 #include "forms/Form.h"
+#include "mainwindow/Language.h"
 #include "mainwindow/MainScanHost.h"
 #include "mainwindow/core/MainLayout.h"
 #include "scan/ScanState.h"
@@ -188,6 +189,7 @@ private:
     std::unique_ptr<browser::ViewerHost> viewerHost_;
     std::unique_ptr<browser::FindCommands> findCommands_;
     std::unique_ptr<mainwindow::MenuCommands> menuCommands_;
+    std::unique_ptr<LanguageCommands> language_;
     // ---- end of concern objects ----
 };
 

@@ -5,6 +5,7 @@
 #include "controls/button/ZelButton.h"
 #include "forms/Application.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/Settings.h"
 #include "mainwindow/SplashFrm.h"
 #include "pictures/win/FreeImageApi.h"
 
@@ -49,8 +50,8 @@ void MainWindow::OnQueryUnload(bool& cancel, forms::UnloadMode /*mode*/) {
 }
 
 void MainWindow::WriteSettingsAtExit() {
-    // SaveSettings writes the 40 settings here. A store that refuses them is logged; the
-    // program ends all the same.
+    // A store that refuses them is logged; the program ends all the same.
+    SaveSettings(*this);
 }
 
 void MainWindow::OnUnload(bool& /*cancel*/) {

@@ -18,6 +18,7 @@
 #include "forms/Timer.h"
 #include "mainwindow/ExplorerVerb.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/Settings.h"
 #include "mainwindow/SplashFrm.h"
 #include "mainwindow/core/ViewModes.h"
 #include "pictures/win/FreeImageApi.h"
@@ -239,9 +240,7 @@ void MainWindow::CreatePageLinks() {
     }
 }
 
-void MainWindow::ReadSettings() {
-    // LoadSettings (Settings.h) reads and applies the 40 settings here.
-}
+void MainWindow::ReadSettings() { LoadSettings(*this); }
 
 void MainWindow::BuildWindow() {
     Step([&] { Get<controls::KelvoraBar>("KelvoraBar1").SetNormalItemForeColor(0); });

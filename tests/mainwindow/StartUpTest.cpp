@@ -44,7 +44,10 @@ struct Pause {
 struct Started {
     explicit Started(std::string commandLine, bool admin = true) {
         folder = (dir.Path() / "Kelvora Gleaner").string();
-        std::filesystem::create_directories(folder);
+        // The program folder as the build makes it, with the English language file.
+        std::filesystem::create_directories(dir.Path() / "Kelvora Gleaner" / "Language");
+        std::filesystem::copy_file(KG_FIXTURE_DIR "/../../data/Language/English.ini",
+                                   dir.Path() / "Kelvora Gleaner" / "Language" / "English.ini");
         StartUpSeams seams;
         seams.isUserAdmin = [admin] { return admin; };
         seams.sleep = [this](int ms) {

@@ -51,6 +51,11 @@ class ZelButton : public forms::UserControl,
     void SetStyle(std::int32_t v);
     const std::string& Caption() const { return p_.caption; }
     void SetCaption(std::string_view v);
+    // The late-bound caption that translations set.
+    bool SetCaptionText(std::string_view text) override {
+        SetCaption(text);
+        return true;
+    }
     const forms::Picture& Icon() const { return p_.icon; }
     void SetIcon(const forms::Picture& v);
     std::int32_t IconAlign() const { return p_.iconAlign; }

@@ -1,0 +1,237 @@
+#include "mainwindow/Language.h"
+
+#include <windows.h>
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+#include "base/Text.h"
+#include "controls/button/ZelButton.h"
+#include "controls/sidebar/KelvoraBar.h"
+#include "forms/Control.h"
+#include "forms/Form.h"
+#include "forms/Graphics.h"
+#include "forms/ListControls.h"
+#include "forms/ListView.h"
+#include "forms/MsgBox.h"
+#include "services/Paths.h"
+#include "services/Shell.h"
+#include "services/Text.h"
+
+namespace mainwindow {
+namespace {
+
+// Runs one step of a translation; a step that fails is skipped.
+void Step(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+std::string Trim(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+// The caption of a control that has one.
+std::optional<std::string> CaptionOf(const forms::Item* item) {
+    if (const auto* button = dynamic_cast<const controls::ZelButton*>(item)) {
+        return button->Caption();
+    }
+    if (const auto* label = dynamic_cast<const forms::Label*>(item)) {
+        return label->Caption();
+    }
+    if (const auto* control = dynamic_cast<const forms::Control*>(item)) {
+        return control->Caption();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> MenuCaption(forms::Form& form, std::string_view name) {
+    if (const forms::MenuItem* menu = form.Menus().Find(name)) {
+        return menu->Caption();
+    }
+    return std::nullopt;
+}
+
+void ApplyCaptions(forms::Form& form, const LanguageReader& reader) {
+    const std::string prefix = form.Name() + ".";
+    for (const std::string& name : form.ControlNames()) {
+        Step([&] {
+            const std::string value = reader.Read(prefix + name, kKeepText);
+            if (value != kKeepText) {
+                form.SetControlCaption(name, value);
+            }
+        });
+    }
+}
+
+void ApplyToolTips(forms::Form& form) {
+    Step([&] {
+        if (forms::Item* back = form.Find("ZelButton4")) {
+            back->SetToolTipText("Back");
+        }
+    });
+    Step([&] {
+        forms::Item* saved = form.Find("ZelButton1");
+        const auto caption = CaptionOf(saved);
+        if (caption && !caption->empty()) {
+            saved->SetToolTipText(caption->substr(1));
+        }
+    });
+}
+
+void ApplyGroupTitles(forms::Form& form, const LanguageReader& reader) {
+    auto* bar = dynamic_cast<controls::KelvoraBar*>(form.Find("KelvoraBar1"));
+    for (std::int16_t group = 0; group < 2; ++group) {
+        Step([&] {
+            const std::string key = form.Name() + ".Label_Groups." + std::to_string(group + 1);
+            const std::string title = reader.Read(key, kKeepText);
+            if (bar && title != kKeepText) {
+                bar->SetGroupTitle(group, title);
+            }
+        });
+    }
+}
+
+void ReadMessages(const LanguageReader& reader, LanguageTexts& texts) {
+    for (int n = 1; n <= kMessageCount; ++n) {
+        Step([&] {
+            texts.LanguageMessages[n] = reader.Read("message_" + std::to_string(n), kKeepText);
+        });
+    }
+    Step([&] { texts.FilesFoundText = reader.Read("message_23", kKeepText); });
+}
+
+void ApplyColumnHeaders(forms::Form& form, const LanguageTexts& texts) {
+    const auto& m = texts.LanguageMessages;
+    Step([&] {
+        if (auto* files = dynamic_cast<forms::ListView*>(form.Find("lvDir"))) {
+            files->SetColumnText(1, m[17]);
+            files->SetColumnText(2, m[18]);
+            files->SetColumnText(3, m[19]);
+        }
+    });
+    Step([&] {
+        if (auto* results = dynamic_cast<forms::ListView*>(form.Find("ListView2"))) {
+            results->SetColumnText(1, Trim(m[17]));
+            results->SetColumnText(2, Trim(m[19]));
+            results->SetColumnText(3, Trim(m[18]));
+            results->SetColumnText(4, Trim(m[22]));
+        }
+    });
+}
+
+// The entries are the same in every language; the chosen one is chosen again, which applies
+// the filter once more.
+void RefillFilter(forms::Form& form) {
+    auto* filter = dynamic_cast<forms::ComboBox*>(form.Find("Combo1"));
+    if (!filter) {
+        return;
+    }
+    const int chosen = filter->ListIndex();
+    filter->Clear();
+    for (std::string_view entry : kFilterEntries) {
+        filter->AddItem(entry);
+    }
+    if (chosen >= 0 && chosen < filter->ListCount()) {
+        filter->SetListIndex(chosen);
+    }
+}
+
+void CopyMenuCaption(forms::Form& form, std::string_view from, std::string_view to) {
+    if (const auto caption = MenuCaption(form, from)) {
+        if (forms::MenuItem* target = form.Menus().Find(to)) {
+            target->SetCaption(*caption);
+        }
+    }
+}
+
+}  // namespace
+
+std::string LanguageFileReader::Read(const std::string& key,
+                                     const std::string& defaultValue) const {
+    return services::ReadIniString(kLanguageSection, key, defaultValue, file_);
+}
+
+void ApplyLanguage(forms::Form& form, const LanguageReader& reader, LanguageTexts& texts) {
+    Step([&] { texts.TranslatedBy = reader.Read("TranslatedBy", " "); });
+    ApplyCaptions(form, reader);
+    ApplyToolTips(form);
+    ApplyGroupTitles(form, reader);
+    Step([&] {
+        if (const auto caption = CaptionOf(form.Find("ZelButton7"))) {
+            texts.CancelButtonCaption = *caption;
+        }
+    });
+    Step([&] {
+        const auto deleteAll = MenuCaption(form, "delete_all_menu");
+        forms::Item* button = form.Find("ZelButton6");
+        if (deleteAll && button) {
+            button->SetCaptionText("&" + *deleteAll);
+        }
+    });
+    ReadMessages(reader, texts);
+    ApplyColumnHeaders(form, texts);
+    Step([&] {
+        if (forms::Item* prompt = form.Find("Label9")) {
+            prompt->SetCaptionText(texts.LanguageMessages[15]);
+        }
+    });
+    Step([&] { RefillFilter(form); });
+    Step([&] {
+        CopyMenuCaption(form, "select_all_menu", "select_all_menu2");
+        CopyMenuCaption(form, "select_none_menu", "select_none_menu2");
+    });
+}
+
+LanguageCommands::LanguageCommands(forms::Form& form1) {
+    if (forms::MenuItem* translate = form1.Menus().Find("metafrash_menu")) {
+        translate->onClick = [] {
+            services::OpenWithShell(services::GetAppFolder() + "Language\\english.ini");
+        };
+    }
+}
+
+std::string LanguageFolder(const std::string& appFolder) { return appFolder + "Language\\"; }
+
+std::string EnglishLanguageFile(const std::string& appFolder) {
+    return LanguageFolder(appFolder) + "English.ini";
+}
+
+bool LanguageFileExists(const std::string& path) {
+    // Wildcards would match some other file, and the other characters make no file name.
+    if (path.empty() || path.find_first_of("*?\"<>|") != std::string::npos) {
+        return false;
+    }
+    WIN32_FIND_DATAA found{};
+    HANDLE search = FindFirstFileA(path.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    FindClose(search);
+    return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::string StartupLanguageFile(const std::string& appFolder, std::string_view setting) {
+    // The setting comes from outside the program: only a file name inside the folder counts.
+    std::string name = base::FileNameOfPath(Trim(setting));
+    if (Trim(setting).empty()) {
+        name = "English.ini";
+    }
+    const std::string english = EnglishLanguageFile(appFolder);
+    std::string file = LanguageFolder(appFolder) + name;
+    const bool usable = !name.empty() && name.find(':') == std::string::npos;
+    if (!usable || !LanguageFileExists(file)) {
+        forms::MsgBox(file + "\rdoes not exists. Set Language to " + english, MB_OK);
+        file = english;
+    }
+    return file;
+}
+
+}  // namespace mainwindow

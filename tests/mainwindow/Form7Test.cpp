@@ -1,0 +1,147 @@
+// The language window: the list of language files, the labels of the chosen one, OK and Cancel.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "TempDir.h"
+#include "controls/button/ZelButton.h"
+#include "forms/DoEvents.h"
+#include "forms/Graphics.h"
+#include "forms/ListControls.h"
+#include "mainwindow/Form7.h"
+
+namespace mainwindow {
+namespace {
+
+using testing_support::TempDir;
+
+class Form7Test : public ::testing::Test {
+   protected:
+    Form7Test() {
+        std::filesystem::create_directories(dir_.Path() / "Language" / "Folder.ini");
+        AddLanguage("English.ini", "Language=English\r\nTranslatedBy=Zelk\r\n");
+        AddLanguage("Deutsch.ini", "Language=Deutsch\r\nTranslatedBy=Jemand\r\n");
+        AddLanguage("Leer.ini", "");
+    }
+    std::string AppFolder() const { return dir_.Path().string() + "\\"; }
+    std::string Language(const std::string& name) const {
+        return AppFolder() + "Language\\" + name;
+    }
+    void AddLanguage(const std::string& name, const std::string& keys) {
+        testing_support::WriteFile(Language(name), "[Language]\r\n" + keys);
+    }
+    std::unique_ptr<Form7> Open() {
+        auto window = std::make_unique<Form7>(
+            Form7::Args{.appFolder = AppFolder(),
+                        .languageFile = &languageFile_,
+                        .setNewLanguage = [this](const std::string& f) { applied_.push_back(f); }});
+        window->Load();
+        return window;
+    }
+    static std::vector<std::string> Entries(Form7& w) {
+        auto& list = w.Get<forms::ComboBox>("Combo1");
+        std::vector<std::string> out;
+        for (int i = 0; i < list.ListCount(); ++i) {
+            out.push_back(list.List(i));
+        }
+        return out;
+    }
+    static std::string Chosen(Form7& w) {
+        auto& list = w.Get<forms::ComboBox>("Combo1");
+        return list.ListIndex() < 0 ? "" : list.List(list.ListIndex());
+    }
+    // The user picks an entry (which raises Click).
+    static void Choose(Form7& w, std::string_view name) {
+        auto& list = w.Get<forms::ComboBox>("Combo1");
+        for (int i = 0; i < list.ListCount(); ++i) {
+            if (list.List(i) == name) {
+                list.SetListIndex(i);
+            }
+        }
+    }
+    // A click by the keyboard, as the button takes it.
+    static void Click(Form7& w, std::string_view button) {
+        HWND hwnd = w.Get<controls::ZelButton>(button).Hwnd();
+        SendMessageA(hwnd, WM_KEYDOWN, VK_SPACE, 0);
+        SendMessageA(hwnd, WM_KEYUP, VK_SPACE, 0);
+        forms::PumpPendingMessages();
+    }
+
+    TempDir dir_;
+    std::string languageFile_;
+    std::vector<std::string> applied_;
+};
+
+TEST_F(Form7Test, ListsTheLanguageFilesAndShowsTheCurrentOne) {
+    languageFile_ = Language("Deutsch.ini");
+    auto w = Open();
+    auto entries = Entries(*w);
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"Deutsch.ini", "English.ini", "Leer.ini"}));
+    EXPECT_EQ(Chosen(*w), "Deutsch.ini");
+    EXPECT_EQ(w->Get<forms::Label>("Label2").Caption(), "Language: Deutsch");
+    EXPECT_EQ(w->Get<forms::Label>("Label3").Caption(), "Translated by: Jemand");
+
+    Choose(*w, "Leer.ini");
+    EXPECT_EQ(w->Get<forms::Label>("Label2").Caption(), "Language: ");
+    EXPECT_EQ(w->Get<forms::Label>("Label3").Caption(), "Translated by: ");
+}
+
+TEST_F(Form7Test, OkAppliesAnotherFileOnceAndTheCurrentOneNever) {
+    languageFile_ = Language("English.ini");
+    {
+        auto w = Open();
+        Click(*w, "Command1");
+        EXPECT_FALSE(w->Loaded());
+    }
+    EXPECT_TRUE(applied_.empty());
+    EXPECT_EQ(languageFile_, Language("English.ini"));
+
+    auto w = Open();
+    Choose(*w, "Deutsch.ini");
+    Click(*w, "Command1");
+    EXPECT_EQ(languageFile_, Language("Deutsch.ini"));
+    EXPECT_EQ(applied_, std::vector<std::string>{Language("Deutsch.ini")});
+}
+
+TEST_F(Form7Test, CancelChangesNothing) {
+    languageFile_ = Language("English.ini");
+    auto w = Open();
+    w->Get<forms::ComboBox>("Combo1").SetListIndex(0);
+    Click(*w, "ZelButton1");
+    EXPECT_FALSE(w->Loaded());
+    EXPECT_TRUE(applied_.empty());
+    EXPECT_EQ(languageFile_, Language("English.ini"));
+}
+
+TEST_F(Form7Test, NoLanguageFilesGiveAnEmptyListAndOkChangesNothing) {
+    std::filesystem::remove_all(dir_.Path() / "Language");
+    languageFile_ = Language("English.ini");
+    auto w = Open();
+    EXPECT_TRUE(Entries(*w).empty());
+    Click(*w, "Command1");
+    EXPECT_TRUE(applied_.empty());
+    EXPECT_EQ(languageFile_, Language("English.ini"));
+}
+
+// To look at the window: run with --gtest_also_run_disabled_tests under a display.
+TEST_F(Form7Test, DISABLED_Show) {
+    languageFile_ = Language("Deutsch.ini");
+    ShowLanguageWindow("Select Language",
+                       {.appFolder = AppFolder(), .languageFile = &languageFile_});
+}
+
+TEST(Form7Choice, TheCurrentFileIsMatchedByItsWholeName) {
+    const std::vector<std::string> names = {"English.ini", "MyEnglish.ini", "Greek.ini"};
+    EXPECT_EQ(CurrentLanguageIndex(names, "C:\\App\\Language\\english.INI"), 0);
+    EXPECT_EQ(CurrentLanguageIndex(names, "C:\\App\\Language\\MyEnglish.ini"), 1);
+    EXPECT_EQ(CurrentLanguageIndex(names, "C:\\App\\Language\\Greek.ini"), 2);
+    EXPECT_EQ(CurrentLanguageIndex(names, "C:\\App\\Language\\Missing.ini"), 0);
+}
+
+}  // namespace
+}  // namespace mainwindow

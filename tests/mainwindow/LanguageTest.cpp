@@ -1,0 +1,250 @@
+// Applying language files to a main window: the shipped English file, a partial translation on
+// top of it, and no file at all.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "TempDir.h"
+#include "controls/button/ZelButton.h"
+#include "controls/sidebar/KelvoraBar.h"
+#include "forms/Form.h"
+#include "forms/Graphics.h"
+#include "forms/ListControls.h"
+#include "forms/ListView.h"
+#include "forms/TextBox.h"
+#include "mainwindow/Language.h"
+
+namespace mainwindow {
+namespace {
+
+using testing_support::TempDir;
+
+// The controls of the main window that a translation touches, and a few it must pass over.
+constexpr char kForm1[] = R"(Form Form1
+    Caption = "Kelvora Gleaner"
+    ClientWidth = 9000
+    ClientHeight = 6000
+    Begin Menu file_menu
+        Caption = "&File built in"
+        Begin Menu exit_menu
+            Caption = "E&xit built in"
+        End
+    End
+    Begin Menu edit_menu
+        Caption = "Edit built in"
+        Begin Menu delete_all_menu
+            Caption = "Delete All built in"
+        End
+        Begin Menu select_all_menu2
+            Caption = "Select all 2"
+        End
+        Begin Menu select_none_menu2
+            Caption = "Select none 2"
+        End
+    End
+    Begin Menu hide_menu2
+        Caption = "popup"
+        Visible = False
+        Begin Menu select_all_menu
+            Caption = "Select all built in"
+        End
+        Begin Menu select_none_menu
+            Caption = "Select none built in"
+        End
+    End
+    Begin ZelButton ZelButton1
+        Caption = "Saved built in"
+    End
+    Begin ZelButton ZelButton2
+        Caption = "Search files built in"
+    End
+    Begin ZelButton ZelButton4
+        Caption = "Back built in"
+    End
+    Begin ZelButton ZelButton6
+        Caption = "Delete all built in"
+    End
+    Begin ZelButton ZelButton7
+        Caption = "Cancel built in"
+    End
+    Begin Label Label8
+        Caption = "Filter built in"
+    End
+    Begin Label Label9
+        Caption = "Prompt built in"
+    End
+    Begin TextBox Text1
+        Text = "typed"
+    End
+    Begin ComboBox Combo1
+        Style = 2
+    End
+    Begin ListView lvDir
+    End
+    Begin ListView ListView2
+    End
+    Begin KelvoraBar KelvoraBar1
+        Width = 4095
+        Height = 5000
+    End
+End
+)";
+
+class LanguageTest : public ::testing::Test {
+   protected:
+    LanguageTest() : form_("Form1") {
+        controls::ZelButton::Register();
+        controls::KelvoraBar::Register();
+        form_.SetDescription("Form1.form", kForm1);
+        form_.Load();
+        for (const char* header : {"h1", "h2", "h3"}) {
+            Get<forms::ListView>("lvDir").AddColumn(header, 1000);
+        }
+        for (const char* header : {"h1", "h2", "h3", "h4", "Contains File"}) {
+            Get<forms::ListView>("ListView2").AddColumn(header, 1000);
+        }
+        auto& bar = Get<controls::KelvoraBar>("KelvoraBar1");
+        bar.AddNormalGroup("Images / Icons");
+        bar.AddNormalGroup("Music / Video");
+        auto& filter = Get<forms::ComboBox>("Combo1");
+        for (std::string_view entry : kFilterEntries) {
+            filter.AddItem(entry);
+        }
+        filter.SetListIndex(2);
+        filter.onClick = [this] { ++filterClicks_; };
+    }
+    template <class T>
+    T& Get(std::string_view name) {
+        return form_.Get<T>(name);
+    }
+    std::string Caption(std::string_view button) {
+        return Get<controls::ZelButton>(button).Caption();
+    }
+    std::string Menu(std::string_view name) { return form_.Menus().Find(name)->Caption(); }
+    void Apply(const std::string& file) { ApplyLanguage(form_, LanguageFileReader(file), texts_); }
+    static std::string EnglishFile() {
+        std::string path = KG_FIXTURE_DIR "/../../data/Language/English.ini";
+        std::replace(path.begin(), path.end(), '/', '\\');
+        return path;
+    }
+
+    forms::Form form_;
+    LanguageTexts texts_;
+    int filterClicks_ = 0;
+    TempDir dir_;
+};
+
+TEST_F(LanguageTest, TheEnglishFileReachesEveryPlace) {
+    Apply(EnglishFile());
+    EXPECT_EQ(Caption("ZelButton1"), "&Saved Files");
+    EXPECT_EQ(Caption("ZelButton2"), "&Search File(s)");
+    EXPECT_EQ(Caption("ZelButton7"), "&Cancel");
+    EXPECT_EQ(Caption("ZelButton6"), "&Delete All");
+    EXPECT_EQ(Get<forms::Label>("Label8").Caption(), "Filter:");
+    EXPECT_EQ(Get<forms::Label>("Label9").Caption(), "Select Drive/Folder or File(s) to scan.");
+    EXPECT_EQ(Get<forms::TextBox>("Text1").Caption(), "typed");
+    EXPECT_EQ(Menu("file_menu"), "File");
+    EXPECT_EQ(Menu("delete_all_menu"), "Delete All");
+    EXPECT_EQ(Menu("select_all_menu2"), "Select All");
+    EXPECT_EQ(Menu("select_none_menu2"), "Select None");
+    EXPECT_EQ(Get<controls::ZelButton>("ZelButton1").ContainerToolTipText(), "Saved Files");
+    EXPECT_EQ(Get<controls::ZelButton>("ZelButton4").ContainerToolTipText(), "Back");
+    auto& bar = Get<controls::KelvoraBar>("KelvoraBar1");
+    EXPECT_EQ(bar.GetGroupTitle(0), "Images / Icons");
+    EXPECT_EQ(bar.GetGroupTitle(1), "Sounds / Video");
+
+    EXPECT_EQ(texts_.TranslatedBy, "Zelk");
+    EXPECT_EQ(texts_.CancelButtonCaption, "&Cancel");
+    EXPECT_EQ(texts_.LanguageMessages[1], "Can't create directory");
+    EXPECT_EQ(texts_.LanguageMessages[12], "Are you sure you want to delete all %%% files?");
+    EXPECT_EQ(texts_.LanguageMessages[22], "Extracted Filename");
+    EXPECT_EQ(texts_.FilesFoundText, "files found.");
+    for (int n = 1; n <= kMessageCount; ++n) {
+        EXPECT_NE(texts_.LanguageMessages[n], kKeepText) << n;
+    }
+
+    auto& files = Get<forms::ListView>("lvDir");
+    EXPECT_EQ(files.ColumnText(1), "Filename");
+    EXPECT_EQ(files.ColumnText(2), "Size");
+    EXPECT_EQ(files.ColumnText(3), "Type");
+    auto& results = Get<forms::ListView>("ListView2");
+    EXPECT_EQ(results.ColumnText(1), "Filename");
+    EXPECT_EQ(results.ColumnText(2), "Type");
+    EXPECT_EQ(results.ColumnText(3), "Size");
+    EXPECT_EQ(results.ColumnText(4), "Extracted Filename");
+    EXPECT_EQ(results.ColumnText(5), "Contains File");
+
+    auto& filter = Get<forms::ComboBox>("Combo1");
+    ASSERT_EQ(filter.ListCount(), 5);
+    EXPECT_EQ(filter.List(4), "Microsoft Office Files (.do?, .xl?, .pp?, .md?)");
+    EXPECT_EQ(filter.ListIndex(), 2);
+    EXPECT_EQ(filterClicks_, 1);  // the choice made again applies the filter again
+}
+
+TEST_F(LanguageTest, APartialFileOnTopKeepsWhatItLacks) {
+    const std::string german = dir_.File("Deutsch.ini");
+    testing_support::WriteFile(german,
+                               "[Language]\r\n"
+                               "Language=Deutsch\r\n"
+                               "' comment line\r\n"
+                               "Form1.ZelButton1=&Gespeicherte Dateien\r\n"
+                               "Form1.ZelButton2=##\r\n"
+                               "Form1.delete_all_menu=Alle entfernen\r\n"
+                               "Form1.Text1=nicht hier\r\n"
+                               "Form1.NoSuchControl=nirgends\r\n"
+                               "Form1.Label_Groups.1=Bilder / Symbole\r\n"
+                               "message_1=Ordner fehlt\r\n"
+                               "message_2=##\r\n");
+    Apply(EnglishFile());
+    Apply(german);
+    EXPECT_EQ(Caption("ZelButton1"), "&Gespeicherte Dateien");
+    EXPECT_EQ(Get<controls::ZelButton>("ZelButton1").ContainerToolTipText(),
+              "Gespeicherte Dateien");
+    EXPECT_EQ(Caption("ZelButton2"), "&Search File(s)");
+    EXPECT_EQ(Caption("ZelButton6"), "&Alle entfernen");
+    EXPECT_EQ(Get<controls::ZelButton>("ZelButton4").ContainerToolTipText(), "Back");
+    EXPECT_EQ(Get<forms::TextBox>("Text1").Caption(), "typed");
+    EXPECT_EQ(Menu("file_menu"), "File");
+    EXPECT_EQ(Get<controls::KelvoraBar>("KelvoraBar1").GetGroupTitle(0), "Bilder / Symbole");
+    EXPECT_EQ(Get<controls::KelvoraBar>("KelvoraBar1").GetGroupTitle(1), "Sounds / Video");
+    // Messages are taken as read.
+    EXPECT_EQ(texts_.TranslatedBy, " ");
+    EXPECT_EQ(texts_.LanguageMessages[1], "Ordner fehlt");
+    EXPECT_EQ(texts_.LanguageMessages[2], "##");
+    EXPECT_EQ(texts_.LanguageMessages[3], "##");
+    EXPECT_EQ(texts_.FilesFoundText, "##");
+    EXPECT_EQ(Get<forms::ListView>("lvDir").ColumnText(1), "##");
+    EXPECT_EQ(Get<forms::ComboBox>("Combo1").ListIndex(), 2);
+    EXPECT_EQ(Get<forms::ComboBox>("Combo1").List(0), "All Files (*.*)");
+}
+
+TEST_F(LanguageTest, NoFileKeepsTheBuiltInCaptions) {
+    Apply(dir_.File("Missing.ini"));
+    EXPECT_EQ(Caption("ZelButton2"), "Search files built in");
+    EXPECT_EQ(Menu("file_menu"), "&File built in");
+    EXPECT_EQ(Caption("ZelButton6"), "&Delete All built in");
+    EXPECT_EQ(texts_.TranslatedBy, " ");
+    EXPECT_EQ(texts_.CancelButtonCaption, "Cancel built in");
+    for (int n = 1; n <= kMessageCount; ++n) {
+        EXPECT_EQ(texts_.LanguageMessages[n], kKeepText) << n;
+    }
+    EXPECT_EQ(texts_.FilesFoundText, kKeepText);
+}
+
+TEST(LanguageFiles, ExistenceIgnoresFoldersAndWildcards) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "Folder.ini");
+    testing_support::WriteFile(dir.File("Hidden.ini"), "[Language]\r\n");
+    SetFileAttributesA(dir.File("Hidden.ini").c_str(),
+                       FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY);
+    EXPECT_TRUE(LanguageFileExists(dir.File("Hidden.ini")));
+    EXPECT_FALSE(LanguageFileExists(dir.File("Folder.ini")));
+    EXPECT_FALSE(LanguageFileExists(dir.File("*.ini")));
+    EXPECT_FALSE(LanguageFileExists(dir.File("Missing.ini")));
+    SetFileAttributesA(dir.File("Hidden.ini").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+}  // namespace
+}  // namespace mainwindow
