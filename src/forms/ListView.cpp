@@ -1,6 +1,8 @@
 #include "forms/ListView.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "base/RuntimeError.h"
 #include "forms/Screen.h"
@@ -24,8 +26,7 @@ DWORD ViewStyle(ListViewMode mode) {
 }
 
 struct SortContext {
-    HWND hwnd;
-    int column;
+    const std::vector<std::pair<LPARAM, std::string>>* texts;  // item data -> cell text
     bool descending;
 };
 
@@ -39,10 +40,19 @@ std::string CellText(HWND hwnd, int row, int column) {
     return buffer;
 }
 
+const std::string& TextOf(const SortContext& c, LPARAM item) {
+    static const std::string kNone;
+    const auto it = std::lower_bound(c.texts->begin(), c.texts->end(), item,
+                                     [](const auto& entry, LPARAM key) { return entry.first < key; });
+    return it != c.texts->end() && it->first == item ? it->second : kNone;
+}
+
+// Compares two items by the texts read before the sort: the items' own data identify them, as
+// positions move while the list sorts.
 int CALLBACK CompareRows(LPARAM a, LPARAM b, LPARAM context) {
     const auto* c = reinterpret_cast<const SortContext*>(context);
-    const std::string x = CellText(c->hwnd, static_cast<int>(a), c->column);
-    const std::string y = CellText(c->hwnd, static_cast<int>(b), c->column);
+    const std::string& x = TextOf(*c, a);
+    const std::string& y = TextOf(*c, b);
     const int r =
         CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, x.c_str(), -1, y.c_str(), -1) -
         CSTR_EQUAL;
@@ -330,9 +340,88 @@ void ListView::Sort(int column, bool descending) {
     if (!Hwnd() || column < 1) {
         return;
     }
-    SortContext c{Hwnd(), column - 1, descending};
-    SendMessageA(Hwnd(), LVM_SORTITEMSEX, reinterpret_cast<WPARAM>(&c),
+    std::vector<std::pair<LPARAM, std::string>> texts;
+    const int n = Count();
+    texts.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        LVITEMA item{};
+        item.mask = LVIF_PARAM;
+        item.iItem = i;
+        SendMessageA(Hwnd(), LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+        texts.emplace_back(item.lParam, CellText(Hwnd(), i, column - 1));
+    }
+    std::sort(texts.begin(), texts.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
+    SortContext c{&texts, descending};
+    SendMessageA(Hwnd(), LVM_SORTITEMS, reinterpret_cast<WPARAM>(&c),
                  reinterpret_cast<LPARAM>(&CompareRows));
+}
+
+int ListView::ColumnWidth(int column) const {
+    if (column < 1 || column > ColumnCount()) {
+        return 0;
+    }
+    const LRESULT px = SendMessageA(Hwnd(), LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column - 1), 0);
+    return PixelsToTwipsX(static_cast<int>(px));
+}
+
+void ListView::SetColumnWidth(int column, int widthTwips) {
+    if (column >= 1 && column <= ColumnCount()) {
+        SendMessageA(Hwnd(), LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column - 1),
+                     MAKELPARAM(std::max(0, TwipsToPixelsX(widthTwips)), 0));
+    }
+}
+
+void ListView::RemoveColumn(int column) {
+    if (column >= 1 && column <= ColumnCount()) {
+        SendMessageA(Hwnd(), LVM_DELETECOLUMN, static_cast<WPARAM>(column - 1), 0);
+    }
+}
+
+namespace {
+
+HWND HeaderOf(HWND list) {
+    return list ? reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0)) : nullptr;
+}
+
+}  // namespace
+
+void ListView::SetColumnHeaderIcons(const ImageList* list) {
+    if (HWND header = HeaderOf(Hwnd())) {
+        SendMessageA(header, HDM_SETIMAGELIST, 0,
+                     reinterpret_cast<LPARAM>(list ? list->Handle() : nullptr));
+    }
+}
+
+void ListView::SetColumnIcon(int column, int icon) {
+    HWND header = HeaderOf(Hwnd());
+    if (!header || column < 1 || column > ColumnCount()) {
+        return;
+    }
+    HDITEMA item{};
+    item.mask = HDI_FORMAT;
+    SendMessageA(header, HDM_GETITEMA, static_cast<WPARAM>(column - 1),
+                 reinterpret_cast<LPARAM>(&item));
+    item.mask = HDI_FORMAT | HDI_IMAGE;
+    item.fmt &= ~(HDF_IMAGE | HDF_BITMAP_ON_RIGHT);
+    if (icon > 0) {
+        item.fmt |= HDF_IMAGE | HDF_BITMAP_ON_RIGHT;
+    }
+    item.iImage = icon - 1;
+    SendMessageA(header, HDM_SETITEMA, static_cast<WPARAM>(column - 1),
+                 reinterpret_cast<LPARAM>(&item));
+}
+
+int ListView::ColumnIcon(int column) const {
+    HWND header = HeaderOf(Hwnd());
+    if (!header || column < 1 || column > ColumnCount()) {
+        return 0;
+    }
+    HDITEMA item{};
+    item.mask = HDI_FORMAT | HDI_IMAGE;
+    SendMessageA(header, HDM_GETITEMA, static_cast<WPARAM>(column - 1),
+                 reinterpret_cast<LPARAM>(&item));
+    return (item.fmt & HDF_IMAGE) ? item.iImage + 1 : 0;
 }
 
 bool ListView::Place(const PlaceArgs& args) {

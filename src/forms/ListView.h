@@ -62,6 +62,17 @@ public:
     // Sorts by the text of a column (1 = the items' own text), without regard to case.
     void Sort(int column, bool descending = false);
 
+    // Column widths in twips; 0 for a column that does not exist.
+    int ColumnWidth(int column) const;
+    void SetColumnWidth(int column, int widthTwips);
+    // Removes one 1-based column; the columns after it move one place left.
+    void RemoveColumn(int column);
+    // The header's own image list (sort arrows, borrowed) and a column's header image: a 1-based
+    // image of that list drawn right of the text, 0 for none.
+    void SetColumnHeaderIcons(const ImageList* list);
+    void SetColumnIcon(int column, int icon);
+    int ColumnIcon(int column) const;
+
     std::function<void(int)> onItemClick;  // a click on an item, before onClick
     std::function<void()> onClick;         // any click on the list
     std::function<void(int)> onItemCheck;  // the user ticked or cleared an item's box

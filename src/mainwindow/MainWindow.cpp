@@ -13,6 +13,7 @@
 #include "forms/Graphics.h"
 #include "forms/MsgBox.h"
 #include "mainwindow/MainWindowBrowserHost.h"
+#include "mainwindow/ScanCommands.h"
 #include "mainwindow/MenuCommands.h"
 #include "mainwindow/MainWindowViewerHost.h"
 #include "mainwindow/SplashFrm.h"
@@ -66,6 +67,7 @@ bool MainWindow::Initialize() {
 void MainWindow::CreateConcerns() {
     // Each concern object of the window is created here, once the controls exist and before the
     // start-up steps run; it wires its own handlers onto the controls.
+    scanCommands_ = std::make_unique<ScanCommands>(*this);
     language_ = std::make_unique<LanguageCommands>(*this);
     browser_ = std::make_unique<browser::Browser>(*this, MakeBrowserHost(*this));
     viewerHost_ = MakeViewerHost(*this);

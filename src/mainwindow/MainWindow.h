@@ -30,6 +30,7 @@ class ViewerHost;
 namespace mainwindow {
 
 class MenuCommands;
+class ScanCommands;
 class SplashFrm;
 
 // Back colour of the lists (ListView1, lvDir) and of Label14.
@@ -190,6 +191,7 @@ private:
     std::unique_ptr<browser::FindCommands> findCommands_;
     std::unique_ptr<mainwindow::MenuCommands> menuCommands_;
     std::unique_ptr<LanguageCommands> language_;
+    std::unique_ptr<ScanCommands> scanCommands_;
     // ---- end of concern objects ----
 };
 

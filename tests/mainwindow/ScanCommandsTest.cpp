@@ -1,0 +1,216 @@
+// Search File(s) and Search Folder on the real main window: the scan panel, the results rows
+// against the store, Stop, Pause with Resume and Cancel, and the guards while a scan runs.
+
+#include <filesystem>
+#include <set>
+#include <utility>
+
+#include "ScanFixture.h"
+#include "controls/progressbar/ZelkBar.h"
+#include "forms/Graphics.h"
+#include "forms/PictureBox.h"
+#include "forms/StatusBar.h"
+#include "mainwindow/Form9.h"
+#include "scan/Formats.h"
+
+namespace mainwindow {
+namespace {
+
+using testing::FindOpenForm;
+
+class ScanCommandsTest : public testing::ScanWindowTest {
+protected:
+    ScanCommandsTest() {
+        WriteInput("a.dll", Padded(Fixture("icon-8bit.ico")));
+        WriteInput("b.exe", Padded(Fixture("cursor.cur")));
+        WriteInput("c.txt", Padded(Fixture("bitmap-8bit.bmp")));
+        ShowFolder(In());
+    }
+
+    std::string Label(const char* name) { return form.Get<forms::Label>(name).Caption(); }
+    bool Shown(const char* name, int index = -1) { return form.Find(name, index)->Visible(); }
+
+    // Every results row names a find that is in the store, and (with `wholeStore`) the store
+    // holds nothing else.
+    void ExpectRowsMatchTheStore(bool wholeStore = true) {
+        std::set<std::string> tags;
+        for (int i = 1; i <= Results().Count(); ++i) {
+            const std::string tag = Results().Tag(i);
+            EXPECT_TRUE(std::filesystem::exists(tag)) << tag;
+            EXPECT_EQ(Results().SubItem(i, 3), base_lower(std::filesystem::path(tag).filename().string()));
+            tags.insert(tag);
+        }
+        if (!wholeStore) return;
+        std::size_t stored = 0;
+        for (const scan::FormatInfo& info : scan::kFormats) {
+            const std::filesystem::path folder = form.Scan.store.FormatFolder(info.format);
+            if (!std::filesystem::exists(folder)) continue;
+            for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) stored += e.is_regular_file();
+        }
+        EXPECT_EQ(stored, tags.size());
+        EXPECT_EQ(form.Scan.store.TotalFinds(), static_cast<std::int64_t>(tags.size()));
+    }
+    void OnFirstRow(std::function<void()> action) { AfterInserts(Results(), 1, std::move(action)); }
+    std::set<std::string> Sources() {
+        std::set<std::string> out;
+        for (int i = 1; i <= Results().Count(); ++i) out.insert(Results().Text(i));
+        return out;
+    }
+
+    static std::string base_lower(std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    }
+};
+
+TEST_F(ScanCommandsTest, SearchFilesScansTheTickedFilesAndEndsReadyForOk) {
+    Tick("a.dll");
+    Tick("c.txt");
+    std::string during;
+    OnFirstRow([&] { during = form.Get<forms::StatusBar>("StatusBar1").PanelText(2); });
+    Button("ZelButton2").onClick();
+    EXPECT_EQ(during, "Searching...");
+    ASSERT_GT(Results().Count(), 0);
+    EXPECT_EQ(Sources(), (std::set<std::string>{"a.dll", "c.txt"}));
+    ExpectRowsMatchTheStore();
+    EXPECT_EQ(Label("Label3"), "Scan Finished.");
+    EXPECT_EQ(Label("Label2"), "");
+    EXPECT_EQ(Label("Label6"), std::to_string(Results().Count()) + " files found.");
+    EXPECT_EQ(form.Get<forms::StatusBar>("StatusBar1").PanelText(2), std::to_string(Results().Count()) + " files found.");
+    EXPECT_EQ(Button("ZelButton7").Caption(), "&OK");
+    EXPECT_EQ(Button("ZelButton7").Tag(), "ok");
+    EXPECT_TRUE(Shown("ZelButton8"));
+    EXPECT_FALSE(Shown("ZelButton9"));
+    EXPECT_TRUE(Shown("Label11"));
+    EXPECT_TRUE(form.Scan.ScanIdle);
+    auto& overall = form.Get<controls::ZelkBar>("ZelkBar1");
+    EXPECT_EQ(overall.Max(), 2);
+    EXPECT_EQ(overall.Value(), 2);
+    EXPECT_EQ(form.LastScanFolder, In());
+
+    Button("ZelButton7").onClick();  // OK
+    EXPECT_FALSE(Shown("Picture1"));
+    EXPECT_TRUE(Shown("ListView1"));
+    EXPECT_EQ(Button("ZelButton7").Tag(), "");
+}
+
+TEST_F(ScanCommandsTest, SearchFilesWithNothingTickedOnlyEmptiesTheLists) {
+    Results().AddItem("old row");
+    Button("ZelButton2").onClick();
+    EXPECT_EQ(Results().Count(), 0);
+    EXPECT_TRUE(Shown("Picture5", 1));
+    EXPECT_FALSE(Shown("Picture1"));
+}
+
+TEST_F(ScanCommandsTest, SearchFolderScansTheFilterAndSubfoldersButNotTheStore) {
+    std::filesystem::create_directories(In() + "\\sub");
+    testing_support::WriteFile(In() + "\\sub\\d.dll", Padded(Fixture("icon-8bit.ico")));
+    form.Scan.options.ScanSubFolders = true;
+    auto& filter = form.Get<forms::FileListBox>("File1");
+    filter.SetPattern("*.exe;*.dll;*.ocx");
+    Button("ZelButton3").onClick();
+    EXPECT_EQ(Sources(), (std::set<std::string>{"a.dll", "b.exe", "d.dll"}));
+    ExpectRowsMatchTheStore();
+
+    // Again from the program folder, which holds the store: no find of a find.
+    Button("ZelButton7").onClick();
+    form.SetMainViewMode(0);
+    ShowFolder(App());
+    filter.SetPattern("*.*");
+    Button("ZelButton3").onClick();
+    EXPECT_EQ(Sources(), (std::set<std::string>{"a.dll", "b.exe", "c.txt", "d.dll"}));
+    for (int i = 1; i <= Results().Count(); ++i) {
+        EXPECT_EQ(Results().SubItem(i, 4).rfind(In(), 0), 0u) << Results().SubItem(i, 4);
+    }
+}
+
+TEST_F(ScanCommandsTest, ASecondScanIsRefusedWhileThePanelShows) {
+    Tick("a.dll");
+    int innerRows = -1;
+    inbox.Post([&] {
+        Button("ZelButton2").onClick();  // during the yield of the first scan
+        Button("ZelButton3").onClick();
+        innerRows = Results().Count();
+    });
+    Button("ZelButton2").onClick();
+    EXPECT_NE(innerRows, -1);
+    EXPECT_EQ(Sources(), std::set<std::string>{"a.dll"});
+    const int rows = Results().Count();
+    Button("ZelButton3").onClick();  // panel still shown (OK not clicked)
+    EXPECT_EQ(Results().Count(), rows);
+}
+
+TEST_F(ScanCommandsTest, ClosingExitAndSavedFilesAreRefusedWhileTheScanRuns) {
+    Tick("a.dll");
+    bool closed = true;
+    bool panelKept = false;
+    inbox.Post([&] {
+        closed = form.Unload();
+        form.ExitWhenIdle();
+        Button("ZelButton1").onClick();  // Saved Files
+        panelKept = Shown("Picture1");
+    });
+    Button("ZelButton2").onClick();
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(form.Loaded());
+    EXPECT_TRUE(panelKept);
+    EXPECT_EQ(Sources(), std::set<std::string>{"a.dll"});
+}
+
+TEST_F(ScanCommandsTest, StopInTheMiddleOfALongFileLeavesTheStoreConsistent) {
+    // Two blocks of 5 MiB with a find in each; Stop comes with the first find.
+    std::string big = Padded(Fixture("icon-8bit.ico"), 1000, 6 * 1024 * 1024);
+    const std::string bitmap = Fixture("bitmap-8bit.bmp");
+    big.replace(5 * 1024 * 1024 + 4096, bitmap.size(), bitmap);
+    const std::string folder = dir.File("long");
+    std::filesystem::create_directories(folder);
+    testing_support::WriteFile(folder + "\\0big.bin", big);
+    testing_support::WriteFile(folder + "\\a.dll", Padded(Fixture("icon-8bit.ico")));
+    ShowFolder(folder);
+    Tick("0big.bin");
+    Tick("a.dll");
+    OnFirstRow([this] { Button("ZelButton7").onClick(); });
+    Button("ZelButton2").onClick();
+    ASSERT_GT(Results().Count(), 0);
+    EXPECT_EQ(Sources(), std::set<std::string>{"0big.bin"});
+    for (int i = 1; i <= Results().Count(); ++i) EXPECT_NE(Results().SubItem(i, 1), "BMP");
+    ExpectRowsMatchTheStore();
+    EXPECT_EQ(Button("ZelButton7").Caption(), "&OK");
+    EXPECT_TRUE(Button("ZelButton7").Enabled());
+    EXPECT_TRUE(form.Scan.ScanIdle);
+}
+
+TEST_F(ScanCommandsTest, PauseThenResumeGoesOnAndPauseThenCancelStops) {
+    Tick("a.dll");
+    Tick("b.exe");
+    for (const bool resume : {true, false}) {
+        if (!resume) {
+            Button("ZelButton7").onClick();  // OK of the first round
+            form.SetMainViewMode(0);
+        }
+        bool paused = false;
+        OnFirstRow([&] {
+            inbox.Post([&] {  // runs inside the pause window's modal loop
+                Form9* pause = FindOpenForm<Form9>();
+                paused = pause != nullptr;
+                if (!pause) return;
+                EXPECT_FALSE(form.Scan.ScanIdle);
+                pause->Get<controls::ZelButton>(resume ? "ZelButton7" : "ZelButton1").onClick();
+            });
+            Button("ZelButton9").onClick();
+        });
+        Button("ZelButton2").onClick();
+        EXPECT_TRUE(paused);
+        EXPECT_EQ(FindOpenForm<Form9>(), nullptr);
+        if (resume) {
+            EXPECT_EQ(Sources(), (std::set<std::string>{"a.dll", "b.exe"}));
+        } else {
+            EXPECT_EQ(Sources(), std::set<std::string>{"a.dll"});
+        }
+        ExpectRowsMatchTheStore(resume);  // the second round adds to the first's finds
+        EXPECT_EQ(Button("ZelButton7").Caption(), "&OK");
+    }
+}
+
+}  // namespace
+}  // namespace mainwindow
