@@ -84,6 +84,7 @@ struct ScanTexts {
     std::string searching = "Searching...";                       // message_16
     std::string scanFinished = "Scan Finished.";                  // message_21
     std::string filesFound = "files found.";                      // message_23
+    std::string findsNotSaved = "Files found but not saved:";     // then the count and the reason
 };
 
 class ScanState {
@@ -120,6 +121,10 @@ public:
     BitmapFileHeaderRecord BitmapFileHeader;
     bool LastExtractResult = false;
     double ExtractedBytes = 0;  // bytes of the finds kept in this scan
+    // Finds that could not be written in this scan, and why the first failed; told to the user
+    // once at the scan's end (ReportUnwrittenFinds).
+    std::int64_t UnwrittenFinds = 0;
+    std::string UnwrittenReason;
     std::uint64_t MatchCount = 0;       // signature matches handed to detectors (for the benchmark)
     std::int32_t OverallProgress = 0;  // first-level subfolders walked in a folder scan
 

@@ -26,28 +26,49 @@ bool EndsWithNoCase(std::string_view name, std::string_view tail) {
     });
 }
 
-// Numbers used by the finds of a format in one subfolder.
+// Numbers used by the finds of a format in one subfolder. A folder named like a find takes its
+// number too: no find could be written under that name.
 std::set<std::int32_t> NumbersInUse(const std::string& subfolder, std::string_view code) {
     std::set<std::int32_t> used;
     const std::string tail = "." + std::string(code);
     for (const fs::Entry& e : fs::List(subfolder)) {
-        if (e.isFolder || !EndsWithNoCase(e.name, tail)) continue;
+        if (!EndsWithNoCase(e.name, tail)) continue;
         if (const auto n = LeadingFindNumber(e.name)) used.insert(*n);
     }
     return used;
+}
+
+// The source name as it goes between the number and the format: cut, when the whole name or
+// path would pass the platform's limits, from the end of its stem (a short extension is kept).
+std::string FitSourceName(const std::string& folder, const std::string& number,
+                          const std::string& sourceName, std::string_view code) {
+    const std::size_t fixed = number.size() + 1 + 1 + code.size();  // "n_" and ".FMT"
+    if (fixed >= kMaxFindNameLength || folder.size() + fixed >= kMaxFindPathLength) return {};
+    const std::size_t room =
+        std::min(kMaxFindNameLength - fixed, kMaxFindPathLength - folder.size() - fixed);
+    if (sourceName.size() <= room) return sourceName;
+    const std::size_t point = sourceName.rfind('.');
+    if (point != std::string::npos && point > 0) {
+        const std::size_t extension = sourceName.size() - point;
+        if (extension <= kKeptExtensionLength && extension < room) {
+            return sourceName.substr(0, room - extension) + sourceName.substr(point);
+        }
+    }
+    return sourceName.substr(0, room);
 }
 
 }  // namespace
 
 std::optional<std::int32_t> LeadingFindNumber(std::string_view name) {
     const std::size_t bar = name.find('_');
-    if (bar == std::string_view::npos || bar == 0 || bar > 9) return std::nullopt;
-    std::int32_t n = 0;
+    if (bar == std::string_view::npos || bar == 0) return std::nullopt;
+    std::int64_t n = 0;
     for (std::size_t i = 0; i < bar; ++i) {
         if (!std::isdigit(static_cast<unsigned char>(name[i]))) return std::nullopt;
         n = n * 10 + (name[i] - '0');
+        if (n > INT32_MAX) return std::nullopt;  // beyond any number the store gives out
     }
-    return n;
+    return static_cast<std::int32_t>(n);
 }
 
 Store::Store(std::string appFolder) : appFolder_(std::move(appFolder)) {
@@ -92,10 +113,11 @@ std::string Store::FindSubfolderFromCounter(std::int64_t number) {
 }
 
 std::optional<Store::NextFind> Store::MakeNextSavedFilePath(Format f, const std::string& sourceName,
-                                                            ScanHost& host, const ScanTexts& texts) const {
+                                                            ScanHost& host, const ScanTexts& texts,
+                                                            std::int32_t after) const {
     const std::string folder = FormatFolder(f);
     const std::string code(Info(f).code);
-    std::int64_t n = std::int64_t{Counter(f)} + 1;
+    std::int64_t n = std::int64_t{std::max(Counter(f), after)} + 1;
     std::string subfolderName;
     std::set<std::int32_t> used;
     for (;;) {
@@ -115,7 +137,10 @@ std::optional<Store::NextFind> Store::MakeNextSavedFilePath(Format f, const std:
     }
     NextFind next;
     next.number = static_cast<std::int32_t>(n);
-    next.path = folder + subfolderName + fs::kSeparator + std::to_string(n) + "_" + sourceName + "." + code;
+    const std::string subfolder = folder + subfolderName + fs::kSeparator;
+    const std::string number = std::to_string(n);
+    next.path =
+        subfolder + number + "_" + FitSourceName(subfolder, number, sourceName, code) + "." + code;
     return next;
 }
 

@@ -3,6 +3,7 @@
 // numbers (1_200, 201_400, ...), each find named number_source.FMT; the per-format counters.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +18,11 @@ namespace scan {
 struct ScanTexts;
 
 constexpr std::int32_t kFilesPerSubfolder = 200;
+// A find's path and name stay within the platform's limits (MAX_PATH less its terminating zero;
+// the longest name of a folder entry); the source name in it is cut to fit.
+constexpr std::size_t kMaxFindPathLength = 259;
+constexpr std::size_t kMaxFindNameLength = 255;
+constexpr std::size_t kKeptExtensionLength = 8;  // a cut source name keeps an extension this long
 
 class Store {
 public:
@@ -44,11 +50,14 @@ public:
         std::string path;
         std::int32_t number = 0;
     };
-    // The path of the next find of a format: the lowest number above the counter that no file
-    // of the format uses yet, in its subfolder (created when missing). Nothing is deleted. On a
-    // subfolder that cannot be created: message_1 is shown and nothing is returned.
+    // The path of the next find of a format: the lowest number above the counter (and above
+    // `after`) that no file or folder of the format uses yet, in its subfolder (created when
+    // missing); the source name is cut when the path would be too long. Nothing is deleted. On
+    // a subfolder that cannot be created: message_1 is shown and nothing is returned; nothing
+    // either when no number is left.
     std::optional<NextFind> MakeNextSavedFilePath(Format f, const std::string& sourceName,
-                                                  ScanHost& host, const ScanTexts& texts) const;
+                                                  ScanHost& host, const ScanTexts& texts,
+                                                  std::int32_t after = 0) const;
     // Counts a kept find numbered `number`: the counter moves past it.
     void KeepFind(Format f, std::int32_t number);
 
@@ -64,7 +73,8 @@ private:
     std::array<std::int32_t, kFormatCount> counters_{};
 };
 
-// The leading whole number of a name "n_rest" ('_' at its second character or later).
+// The leading whole number of a name "n_rest" ('_' at its second character or later), of any
+// length; nothing when it is not a number or does not fit a counter.
 std::optional<std::int32_t> LeadingFindNumber(std::string_view name);
 
 }  // namespace scan

@@ -1,11 +1,22 @@
 #include "scan/Writer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <vector>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "base/NumberFormat.h"
 #include "base/Text.h"
@@ -18,6 +29,7 @@ namespace {
 
 constexpr std::size_t kCopyChunk = 1048576;  // finds are copied in pieces of this size
 constexpr std::uint8_t kDibFirstByte = 0x28;  // low byte of biSize 40, just before a raw icon match
+constexpr int kMaxNameClashes = 100;  // finds that appeared under the chosen name meanwhile
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -56,6 +68,23 @@ std::vector<std::uint8_t> BitmapHeader(const ScanState& s) {
     Put16(h, b.reserved2);
     Put32(h, b.offBits);
     return h;
+}
+
+// Opens a new file for writing; never one that exists already (errno EEXIST then).
+OutFile CreateNew(const std::string& path) {
+#ifdef _WIN32
+    const int fd =
+        _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd < 0) return nullptr;
+    OutFile f(_fdopen(fd, "wb"));
+    if (!f) _close(fd);
+#else
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd < 0) return nullptr;
+    OutFile f(::fdopen(fd, "wb"));
+    if (!f) ::close(fd);
+#endif
+    return f;
 }
 
 bool WriteAll(std::FILE* f, std::span<const std::uint8_t> bytes) {
@@ -104,9 +133,16 @@ bool SynthIconHeaderHolds(ScanState& s, std::int64_t from, std::int64_t length) 
                       [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); });
 }
 
-enum class Written { Ok, Failed, NothingToWrite };
+enum class Written { Ok, Failed, NameTaken, NothingToWrite };
 
-Written WriteFind(ScanState& s, Format f, const std::string& path, std::int64_t from, std::int64_t length) {
+// Why writing `path` failed, for the message at the end of the scan.
+std::string Reason(const std::string& path, int error) {
+    return path + ": " + std::strerror(error);
+}
+
+// Writes one find into a new file at `path`; on failure `reason` says why.
+Written WriteFind(ScanState& s, Format f, const std::string& path, std::int64_t from,
+                  std::int64_t length, std::string& reason) {
     static constexpr std::uint8_t kLineEnd[] = {0x0D, 0x0A};
     static constexpr std::uint8_t kAviTail[] = {0, 0, 0};
     std::vector<std::uint8_t> head;
@@ -125,14 +161,26 @@ Written WriteFind(ScanState& s, Format f, const std::string& path, std::int64_t 
     } else if (f == Format::AVI) {
         tail = kAviTail;  // the line end overwritten by two zero bytes, and one more
     }
-    OutFile out(std::fopen(path.c_str(), "wb"));
-    if (!out) return Written::Failed;
+    errno = 0;
+    OutFile out = CreateNew(path);
+    if (!out) {
+        if (errno == EEXIST) return Written::NameTaken;
+        reason = Reason(path, errno);
+        return Written::Failed;
+    }
+    errno = 0;
     const bool ok = WriteAll(out.get(), head) && CopyFromSource(s, out.get(), from, length) &&
                     WriteAll(out.get(), tail);
     const bool closed = std::fclose(out.release()) == 0;
     if (ok && closed) return Written::Ok;
+    reason = Reason(path, errno != 0 ? errno : EIO);
     fs::DeleteFile(path);  // never leave a half-written find in the store
     return Written::Failed;
+}
+
+// Counts a find that could not be written; the first failure's reason is kept.
+void NoteUnwritten(ScanState& s, const std::string& reason) {
+    if (s.UnwrittenFinds++ == 0) s.UnwrittenReason = reason;
 }
 
 void UpdateTotals(ScanState& s) {
@@ -145,19 +193,27 @@ void UpdateTotals(ScanState& s) {
 bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::int64_t length) {
     const auto format = FormatFromCode(extension);
     if (!format || length < 0) return false;
-    const auto next = s.store.MakeNextSavedFilePath(*format, s.SourceFileName, s.host, s.texts);
-    if (!next) {
-        s.ScanIdle = true;
-        return false;
-    }
-    switch (WriteFind(s, *format, next->path, from, length)) {
-        case Written::Failed:
+    std::optional<Store::NextFind> next;
+    std::int32_t after = 0;
+    for (int clash = 0;; ++clash) {
+        next = s.store.MakeNextSavedFilePath(*format, s.SourceFileName, s.host, s.texts, after);
+        if (!next) {
+            s.ScanIdle = true;
             return false;
-        case Written::NothingToWrite:
+        }
+        std::string reason;
+        const Written written = WriteFind(s, *format, next->path, from, length, reason);
+        if (written == Written::Ok) break;
+        if (written == Written::NothingToWrite) {
             s.host.DoEvents();
             return true;
-        case Written::Ok:
-            break;
+        }
+        if (written == Written::NameTaken && clash < kMaxNameClashes) {
+            after = next->number;  // something else took the name meanwhile: the next number
+            continue;
+        }
+        NoteUnwritten(s, written == Written::NameTaken ? Reason(next->path, EEXIST) : reason);
+        return false;
     }
     if (NeedsPictureCheck(*format) && !IsPicture(s, next->path)) {
         fs::DeleteFile(next->path);
@@ -182,6 +238,15 @@ bool ExtractMultimediaFile_NOW(ScanState& s, std::int64_t sFromOffset, std::stri
     } catch (...) {
         return false;
     }
+}
+
+void ReportUnwrittenFinds(ScanState& s) {
+    if (s.UnwrittenFinds == 0) return;
+    const std::string count = base::FormatNumber(static_cast<double>(s.UnwrittenFinds), "#,##0");
+    const std::string text = s.texts.findsNotSaved + " " + count + "\r" + s.UnwrittenReason;
+    s.UnwrittenFinds = 0;
+    s.UnwrittenReason.clear();
+    s.host.ShowCriticalMessage(text);
 }
 
 std::string SizeText(std::int64_t bytes) {

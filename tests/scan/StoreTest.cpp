@@ -95,6 +95,74 @@ TEST_F(StoreTest, RecountTakesTheHighestNumberOfTheLastValidSubfolder) {
 TEST(StoreCount, LeadingNumbersOfFindNames) {
     EXPECT_EQ(Store::FindMegalyteroNumberFromFiles({"12_a.ICO", "abc_x.ICO", "_1.ICO", "9_b", "x7_c"}), 12);
     EXPECT_EQ(Store::FindMegalyteroNumberFromFiles({}), 0);
+    const std::pair<const char*, std::optional<std::int32_t>> cases[] = {
+        {"1000000000_a.ICO", 1000000000},
+        {"2147483647_a.ICO", 2147483647},
+        {"2147483648_a.ICO", std::nullopt},  // beyond any counter
+        {"99999999999999999999_a.ICO", std::nullopt},
+        {"00000000000000000007_a.ICO", 7},
+        {"12a_b.ICO", std::nullopt},
+    };
+    for (const auto& [name, number] : cases) EXPECT_EQ(LeadingFindNumber(name), number) << name;
+}
+
+// Finds numbered with ten digits count and are never written over.
+TEST_F(StoreTest, TenDigitNumbersAreSeenAsUsed) {
+    ASSERT_TRUE(store.EnsureFormatFolders(host, state.texts));
+    const std::string ico = store.FormatFolder(Format::ICO);
+    const std::string low = ico + "999999801_1000000000" + fs::kSeparator;
+    const std::string high = ico + "1000000001_1000000200" + fs::kSeparator;
+    stdfs::create_directories(low);
+    stdfs::create_directories(high);
+    testing_support::WriteFile(low + "999999999_a.bin.ICO", "999999999");
+    testing_support::WriteFile(low + "1000000000_a.bin.ICO", "1000000000");
+    testing_support::WriteFile(high + "1000000001_a.bin.ICO", "1000000001");
+    store.LoadCacheFiles("ICO");
+    EXPECT_EQ(store.Counter(Format::ICO), 1000000001);
+
+    store.SetCounter(Format::ICO, 999999999);  // counted before the larger finds came
+    const auto next = store.MakeNextSavedFilePath(Format::ICO, "a.bin", host, state.texts);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->number, 1000000002);
+    EXPECT_EQ(testing_support::ReadFile(low + "1000000000_a.bin.ICO"), "1000000000");
+    EXPECT_EQ(testing_support::ReadFile(high + "1000000001_a.bin.ICO"), "1000000001");
+}
+
+// A folder named like a find takes its number: the find goes to the next one.
+TEST_F(StoreTest, AFolderNamedLikeAFindTakesItsNumber) {
+    ASSERT_TRUE(store.EnsureFormatFolders(host, state.texts));
+    const std::string sub = store.FormatFolder(Format::ICO) + "1_200" + fs::kSeparator;
+    stdfs::create_directories(sub + "1_a.bin.ICO");
+    const auto next = store.MakeNextSavedFilePath(Format::ICO, "a.bin", host, state.texts);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->number, 2);
+}
+
+// A long source name is cut between the number and the format, keeping its extension, so the
+// find's name and path stay within the platform's limits.
+TEST_F(StoreTest, ALongSourceNameIsCutToFitThePath) {
+    ASSERT_TRUE(store.EnsureFormatFolders(host, state.texts));
+    const std::string folder = store.FormatFolder(Format::ICO) + "1_200" + fs::kSeparator;
+    const std::string stem(300, 'n');
+    const std::pair<std::string, std::string> cases[] = {
+        {stem + ".exe", ".exe.ICO"},
+        {stem + ".longextension", "nnnn.ICO"},  // too long an extension to keep
+        {stem, "nnnn.ICO"},
+    };
+    for (const auto& [source, ending] : cases) {
+        SCOPED_TRACE(source.size());
+        const auto next = store.MakeNextSavedFilePath(Format::ICO, source, host, state.texts);
+        ASSERT_TRUE(next);
+        const std::string name = next->path.substr(folder.size());
+        EXPECT_LE(next->path.size(), kMaxFindPathLength);
+        EXPECT_LE(name.size(), kMaxFindNameLength);
+        EXPECT_EQ(name.substr(0, 4), "1_nn");
+        EXPECT_EQ(name.substr(name.size() - ending.size()), ending);
+    }
+    // A name that fits is kept whole.
+    const auto next = store.MakeNextSavedFilePath(Format::ICO, "setup.exe", host, state.texts);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->path, folder + "1_setup.exe.ICO");
 }
 
 }  // namespace

@@ -1,9 +1,22 @@
 #include "scan/Writer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
 
 #include "EngineFixture.h"
 #include "scan/SignatureTable.h"
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#endif
 
 namespace scan {
 namespace {
@@ -21,6 +34,55 @@ protected:
         EXPECT_EQ(finds.size(), 1u) << Info(f).code;
         return finds.empty() ? Bytes() : finds.begin()->second;
     }
+};
+
+// Makes a folder unwritable for the test's life: read-only, and immutable where the tests run
+// with rights that pass over a read-only folder.
+class UnwritableFolder {
+public:
+    explicit UnwritableFolder(std::string path) : path_(std::move(path)) {
+#ifdef _WIN32
+        _chmod(path_.c_str(), _S_IREAD);
+#else
+        ::chmod(path_.c_str(), 0555);
+        SetImmutable(true);
+#endif
+    }
+    ~UnwritableFolder() {
+#ifdef _WIN32
+        _chmod(path_.c_str(), _S_IREAD | _S_IWRITE);
+#else
+        SetImmutable(false);
+        ::chmod(path_.c_str(), 0755);
+#endif
+    }
+    UnwritableFolder(const UnwritableFolder&) = delete;
+    UnwritableFolder& operator=(const UnwritableFolder&) = delete;
+
+    // True when a file can no longer be made in it.
+    bool Holds() const {
+        const std::string probe = path_ + "/probe";
+        std::FILE* f = std::fopen(probe.c_str(), "wb");
+        if (!f) return true;
+        std::fclose(f);
+        std::remove(probe.c_str());
+        return false;
+    }
+
+private:
+#ifndef _WIN32
+    void SetImmutable(bool on) {
+        const int fd = ::open(path_.c_str(), O_RDONLY);
+        if (fd < 0) return;
+        int flags = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        ::close(fd);
+    }
+#endif
+    std::string path_;
 };
 
 TEST(WriterSizeText, BytesBelow1000ElseKilobytes) {
@@ -123,6 +185,46 @@ TEST_F(WriterTest, NegativeLengthOrUnknownFormatWritesNothing) {
     EXPECT_FALSE(ExtractMultimediaFile_NOW(state, 1, "PNG", -1));
     EXPECT_FALSE(ExtractMultimediaFile_NOW(state, 1, "XYZ", 2));
     EXPECT_TRUE(Finds(Format::PNG).empty());
+}
+
+// Finds that cannot be written are counted, and the user is told once, at the end of the scan,
+// how many and why the first failed.
+TEST_F(WriterTest, UnwrittenFindsAreToldOnceWithTheirCountAndReason) {
+    OpenAsScanned("a.bin", Bytes(100, 'x'));
+    ASSERT_TRUE(ExtractMultimediaFile_NOW(state, 1, "ICO", 10));
+    const std::string sub = store.FormatFolder(Format::ICO) + "1_200";
+    {
+        UnwritableFolder readOnly(sub);
+        if (!readOnly.Holds()) GTEST_SKIP() << "a read-only folder takes new files here";
+        for (int i = 0; i < 6; ++i) EXPECT_FALSE(ExtractMultimediaFile_NOW(state, 1, "ICO", 10));
+        // Other folders still take finds.
+        ASSERT_TRUE(ExtractMultimediaFile_NOW(state, 1, "WAV", 10));
+    }
+    EXPECT_TRUE(host.messages.empty());  // nothing while the scan runs
+    EXPECT_EQ(Finds(Format::ICO).size(), 1u);
+    EXPECT_EQ(store.Counter(Format::ICO), 1);
+    ReportUnwrittenFinds(state);
+    ASSERT_EQ(host.messages.size(), 1u);
+    const std::string& text = host.messages[0];
+    EXPECT_EQ(text.substr(0, text.find('\r')), "Files found but not saved: 6");
+    EXPECT_NE(text.find(sub + fs::kSeparator + "2_a.bin.ICO: "), std::string::npos) << text;
+    ReportUnwrittenFinds(state);  // told once: the next scan starts afresh
+    EXPECT_EQ(host.messages.size(), 1u);
+}
+
+TEST_F(WriterTest, AFindGoesPastAFolderOfItsNameAndALongSourceName) {
+    OpenAsScanned("a.bin", Bytes(100, 'x'));
+    std::filesystem::create_directories(store.FormatFolder(Format::PNG) + "1_200/1_a.bin.PNG");
+    ASSERT_TRUE(ExtractMultimediaFile_NOW(state, 1, "PNG", 10));
+    state.SourceFileName = std::string(250, 'n') + ".exe";
+    ASSERT_TRUE(ExtractMultimediaFile_NOW(state, 1, "PNG", 10));
+    const auto finds = Finds(Format::PNG);
+    ASSERT_EQ(finds.size(), 2u);
+    EXPECT_EQ(finds.begin()->first, "1_200/2_a.bin.PNG");
+    EXPECT_EQ(std::next(finds.begin())->first.substr(0, 10), "1_200/3_nn");
+    EXPECT_EQ(host.rows.size(), 2u);
+    ReportUnwrittenFinds(state);
+    EXPECT_TRUE(host.messages.empty());
 }
 
 }  // namespace
