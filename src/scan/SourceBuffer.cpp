@@ -23,6 +23,8 @@ bool SourceBuffer::Open(const std::string& path) {
 void SourceBuffer::Close() {
     file_.Close();
     markerMemos = {};
+    keptSongs.Clear();
+    keptMidiFiles.Clear();
     length_ = 0;
     bufferStart_ = 1;
     used_ = 0;

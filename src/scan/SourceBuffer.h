@@ -12,6 +12,7 @@
 
 #include "base/BinaryFile.h"
 #include "base/ByteReader.h"
+#include "scan/KeptSpans.h"
 
 namespace scan {
 
@@ -57,6 +58,11 @@ public:
     };
     std::array<MarkerMemo, 8> markerMemos;
     std::size_t nextMarkerMemo = 0;
+
+    // Finds kept in this file that later matches must not give again: MP3 songs, and a MIDI
+    // find that took the whole file. Emptied when a file is opened or closed.
+    KeptSpans keptSongs;
+    KeptSpans keptMidiFiles;
 
 private:
     bool Fill(std::uint64_t end);  // reads until the buffer holds the file up to `end` (exclusive)

@@ -1,5 +1,5 @@
 // Standard MIDI files: measured to the end-of-track event of the last track in a chain of tracks
-// that each follow the previous one's end directly.
+// that each follow the previous one's end directly; a MIDI file scanned as such is taken whole.
 
 #include <cstdint>
 #include <string_view>
@@ -40,6 +40,10 @@ std::size_t ChainEnd(ScanState& s, base::ByteView W) {
 
 bool CheckFor_MID(ScanState& s) noexcept {
     const std::int64_t P = s.MatchPosition;
+    if (const std::int64_t last = s.source.keptMidiFiles.LastOfSpanHolding(P)) {
+        s.SearchCursor += last - P;  // inside the whole file, kept already
+        return false;
+    }
     const std::size_t end = ChainEnd(s, s.LookAheadWindow());
     std::int64_t length = static_cast<std::int64_t>(end) + 1;
     if (P == 1) {
@@ -49,7 +53,13 @@ bool CheckFor_MID(ScanState& s) noexcept {
     }
     if (length > kMaxPosition) return false;  // a find's length is a 32-bit count
     if (!s.Extract(P, s.CurrentFormatName, length)) return false;
-    s.SearchCursor += static_cast<std::int64_t>(end) - kMidSkipBack;
+    if (P == 1) {
+        // The whole file is the find: nothing in it is a MIDI file of its own.
+        s.source.keptMidiFiles.Add(1, length);
+        s.SearchCursor += length - 1;
+    } else {
+        s.SearchCursor += static_cast<std::int64_t>(end) - kMidSkipBack;
+    }
     return true;
 }
 

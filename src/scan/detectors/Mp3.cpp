@@ -1,13 +1,15 @@
 // MP3 songs: from a frame header or an ID3 version 2.3 tag to the end of the ID3 version 1 tag.
-// A kept song is passed over whole, so its later frame headers do not each give a copy of it,
-// and the first frame after an ID3 version 2.3 tag is left to the tag's own match.
+// One find per song: it starts at the song's first match, whichever signature row finds it, and
+// every later match inside a kept song (of any row, in any block) is passed over.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string_view>
 
 #include "scan/Detectors.h"
 #include "scan/Search.h"
+#include "scan/SignatureTable.h"
 #include "scan/detectors/MarkerSearch.h"
 
 namespace scan {
@@ -16,41 +18,83 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr std::int64_t kTagLength = 128;  // the ID3 version 1 tag, "TAG" included
-constexpr std::string_view kId3v23 = "ID3\x03\x00"sv;
-constexpr std::int64_t kId3HeaderSize = 10;
-constexpr std::int64_t kMaxId3Lookback = 1048576;  // the longest ID3 tag looked back over
-constexpr std::uint8_t kFrameSync = 0xFF;
+constexpr std::string_view kTag = "TAG"sv;
+constexpr std::size_t kMaxMp3Rows = 8;  // the table's MP3 rows, with room to spare
 
-// True when an ID3 version 2.3 tag within reach before P ends exactly at P.
-bool FollowsId3Tag(ScanState& s, std::int64_t P) {
-    const std::int64_t from = std::max<std::int64_t>(1, P - kMaxId3Lookback);
-    const base::ByteView before = s.BytesView(from, static_cast<std::size_t>(P - from));
-    for (std::size_t a = InStr(before, kId3v23); a != 0; a = InStr(before, kId3v23, a + 1)) {
-        if (a - 1 + kId3HeaderSize > before.size()) break;
-        const base::ByteView size = before.subspan(a - 1 + 6, 4);  // four 7-bit digits
-        const std::int64_t tagSize = (std::int64_t{size[0] & 0x7Fu} << 21) |
-                                     (std::int64_t{size[1] & 0x7Fu} << 14) |
-                                     (std::int64_t{size[2] & 0x7Fu} << 7) | (size[3] & 0x7F);
-        if (from + static_cast<std::int64_t>(a) - 1 + kId3HeaderSize + tagSize == P) return true;
+// File position of the song's first match before P in this block, or P itself: the first match
+// of any MP3 row after the last kept song and the last ID3 version 1 tag before P, whose own
+// window would reach the song's tag at `tagAt`. The scan in position order would have kept it.
+std::int64_t SongStart(ScanState& s, std::int64_t P, std::int64_t tagAt) {
+    std::int64_t from = std::max(s.BlockStart, s.source.keptSongs.LastEndBefore(P) + 1);
+    if (from >= P) return P;
+    base::ByteView before = s.BytesView(from, static_cast<std::size_t>(P - from));
+    std::size_t lastTag = 0;
+    for (std::size_t t = InStr(before, kTag); t != 0; t = InStr(before, kTag, t + 1)) lastTag = t;
+    if (lastTag != 0) {
+        const std::size_t after = lastTag - 1 + kTagLength;  // bytes up to the end of that tag
+        if (after >= before.size()) return P;
+        before = before.subspan(after);
+        from += static_cast<std::int64_t>(after);
     }
-    return false;
+    std::array<std::string_view, kMaxMp3Rows> patterns{};
+    std::size_t rows = 0;
+    for (const SignatureRow* row : s.SignatureTable) {
+        if (row->detector == &CheckFor_MP3 && rows < patterns.size()) {
+            patterns[rows++] = row->pattern;
+        }
+    }
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::array<std::size_t, kMaxMp3Rows> next{};  // each row's next match in `before`, 1-based
+    std::size_t at = 1;
+    while (at <= before.size()) {
+        std::size_t first = 0;
+        for (std::size_t r = 0; r < rows; ++r) {
+            if (next[r] != kNone && next[r] < at) {
+                const std::size_t k = InStr(before, patterns[r], at);
+                next[r] = k != 0 ? k : kNone;
+            }
+            if (next[r] != kNone && (first == 0 || next[r] < first)) first = next[r];
+        }
+        if (first == 0) return P;
+        const std::int64_t Q = from + static_cast<std::int64_t>(first) - 1;
+        // A window read from disk holds at most MaxFindSize bytes from its match.
+        const bool reaches = s.WholeFileMode ||
+                             tagAt + static_cast<std::int64_t>(kTag.size()) <=
+                                 Q + std::min(s.FL32() - Q, kMaxFindSize);
+        if (reaches) return Q;
+        at = first + 1;
+    }
+    return P;
 }
 
 }  // namespace
 
 bool CheckFor_MP3(ScanState& s) noexcept {
     const std::int64_t P = s.MatchPosition;
-    std::int64_t p = static_cast<std::int64_t>(FindInWindow(s, s.LookAheadWindow(), "TAG"));
-    if (P == 1) p = static_cast<std::int64_t>(s.SourceFileLength) - (kTagLength - 1);
-    if (p <= 0) return false;
-    const std::int64_t length = p + kTagLength - 1;
-    if (length > kMaxPosition) return false;  // a find's length is a 32-bit count
-    if (s.ByteAt(P) == kFrameSync && FollowsId3Tag(s, P)) {
-        s.SearchCursor += length - 1;  // the song's frames are passed over
+    if (const std::int64_t last = s.source.keptSongs.LastOfSpanHolding(P)) {
+        s.SearchCursor += last - P;  // a frame of a song kept already
         return false;
     }
-    if (!s.Extract(P, s.CurrentFormatName, length)) return false;
-    s.SearchCursor += length - 1;
+    const std::int64_t FL = static_cast<std::int64_t>(s.SourceFileLength);
+    const base::ByteView W = s.LookAheadWindow();
+    std::int64_t p = static_cast<std::int64_t>(FindInWindow(s, W, kTag));
+    // The window in memory starts one byte after the match, the one read from disk at it.
+    const std::int64_t tagAt = P + p - (s.WholeFileMode ? 0 : 1);
+    if (P == 1) p = FL - (kTagLength - 1);
+    if (p == 0) return false;
+    const std::int64_t length = p + kTagLength - 1;
+    if (length > kMaxPosition) return false;  // a find's length is a 32-bit count
+    const std::int64_t last = P + length - 1;
+    const std::int64_t start = P == 1 ? 1 : SongStart(s, P, tagAt);
+    const std::int64_t songLength = start == 1 ? FL : last - start + 1;  // at 1: the whole file
+    if (songLength > kMaxPosition) return false;
+    if (s.source.keptSongs.BeginsWithin(start, start + songLength - 1)) {
+        s.SearchCursor += last - P;  // the rest of this song went out already
+        return false;
+    }
+    if (!s.Extract(start, s.CurrentFormatName, songLength)) return false;
+    s.source.keptSongs.Add(start, start + songLength - 1);
+    s.SearchCursor += last - P;
     return true;
 }
 

@@ -66,10 +66,12 @@ bool CheckFor_OGG(ScanState& s) noexcept {
     } else if (walked) {
         length = *walked;
     } else {
-        // Not even one whole page: up to the end marker, or to the end of the file.
+        // Not even one whole page: up to the end marker in the R bytes from P (at most 20 MiB),
+        // or all of them and 3 more, which the writer completes with zeros past the file's end.
         const std::int64_t n = std::clamp<std::int64_t>(R, 0, kMaxOggLength);
         const std::size_t p = InStr(s.BytesView(P, static_cast<std::size_t>(n)), kEndMarker);
-        length = p != 0 ? static_cast<std::int64_t>(p) + 3 : std::min(R + 1, kMaxOggLength);
+        const std::int64_t marker = static_cast<std::int64_t>(kEndMarker.size());
+        length = (p != 0 ? static_cast<std::int64_t>(p) : n) + marker;
     }
     if (length <= 0 || length > kMaxPosition) return false;
     if (!s.Extract(P, s.CurrentFormatName, length)) return false;

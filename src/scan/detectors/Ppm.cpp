@@ -18,16 +18,14 @@ constexpr std::int64_t kMinPpmLength = 11;
 constexpr std::int64_t kPpmSkipBack = 9;
 constexpr std::size_t kMaxDigits = 9;  // dimensions beyond this can't fit any scanned file
 
-// The decimal number at the start of `part` (its leading digits); nothing when there are none.
-std::optional<std::int64_t> LeadingNumber(base::ByteView part) {
+// The decimal number that `part` holds; nothing when it is empty or holds anything but digits.
+std::optional<std::int64_t> DecimalNumber(base::ByteView part) {
+    if (part.empty() || part.size() > kMaxDigits) return std::nullopt;
     std::int64_t value = 0;
-    std::size_t digits = 0;
-    while (digits < part.size() && part[digits] >= '0' && part[digits] <= '9') {
-        if (digits == kMaxDigits) return std::nullopt;
-        value = value * 10 + (part[digits] - '0');
-        ++digits;
+    for (const std::uint8_t c : part) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
     }
-    if (digits == 0) return std::nullopt;
     return value;
 }
 
@@ -38,8 +36,8 @@ std::optional<std::pair<std::int64_t, std::int64_t>> Dimensions(base::ByteView t
     const base::ByteView first = text.first(space - 1);
     base::ByteView second = text.subspan(space);
     if (const std::size_t next = InStr(second, " "sv); next != 0) second = second.first(next - 1);
-    const auto w = LeadingNumber(first);
-    const auto h = LeadingNumber(second);
+    const auto w = DecimalNumber(first);
+    const auto h = DecimalNumber(second);
     if (!w || !h) return std::nullopt;
     return std::pair{*w, *h};
 }

@@ -2,6 +2,7 @@
 
 #include "DetectorHarness.h"
 #include "Samples.h"
+#include "scan/SignatureTable.h"
 
 namespace scan::testing {
 namespace {
@@ -22,6 +23,60 @@ TEST(Mp3Detector, OneFindPerSongToTheEndOfItsTag) {
         {"two songs", Embedded(song + Filler(50) + song), {size(song) - 1, size(song) - 1}},
         {"no ID3 version 1 tag", Embedded(untagged), {}},
         {"no ID3 version 1 tag, the file itself", untagged, {size(untagged)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Lengths(ScanRun::Only(Format::MP3, c.content)), c.lengths);
+    }
+}
+
+using namespace std::string_view_literals;
+constexpr std::string_view kHeader90 = "\xFF\xFB\x90\x0C\x00"sv;
+constexpr std::string_view kHeader94 = "\xFF\xFB\x94\x0C\x00"sv;
+
+// A song whose frames start with `header`, with an ID3 version 1 tag.
+std::string SongOf(std::string_view header, int frames = 6) {
+    std::string song;
+    for (int i = 0; i < frames; ++i) song += std::string(header) + Body(412, 'm');
+    return song + "TAG" + Body(125, 'g');
+}
+
+TEST(Mp3Detector, EveryFrameHeaderRowFindsItsSong) {
+    int rows = 0;
+    for (const SignatureRow& row : AllSignatures()) {
+        if (row.detector != &CheckFor_MP3 || row.pattern.substr(0, 2) != "\xFF\xFB") continue;
+        ++rows;
+        SCOPED_TRACE(::testing::PrintToString(row.pattern));
+        const std::string song = SongOf(row.pattern);
+        EXPECT_EQ(Lengths(ScanRun::Only(Format::MP3, Embedded(song))),
+                  std::vector<std::int64_t>{static_cast<std::int64_t>(song.size()) - 1});
+    }
+    EXPECT_EQ(rows, 5);
+}
+
+TEST(Mp3Detector, OneFindPerSongAcrossRowsBlocksAndLongTags) {
+    // The first frame is of a row searched after the others' row.
+    const std::string mixed = SongOf(kHeader94, 1).substr(0, 417) + SongOf(kHeader90, 5);
+    // An ID3 version 2.3 tag of 1.2 MiB before the frames.
+    const std::uint32_t tagSize = 1258291;
+    std::string id3("ID3\x03\x00\x00", 6);
+    for (const int shift : {21, 14, 7, 0}) id3 += static_cast<char>((tagSize >> shift) & 0x7F);
+    id3 += Body(tagSize, 't');
+    const std::string tagged = id3 + SongOf(kHeader90);
+    // A song that begins 2,000 bytes before the end of the first block and ends in the second.
+    const std::string song = SongOf(kHeader90, 40);
+    const std::string crossing =
+        Filler(static_cast<std::size_t>(kScanBlockSize) - 2000) + song + Filler(1000);
+    const auto size = [](const std::string& s) { return static_cast<std::int64_t>(s.size()); };
+    struct Case {
+        const char* name;
+        std::string content;
+        std::vector<std::int64_t> lengths;
+    } cases[] = {
+        {"frames of two rows", Embedded(mixed), {size(mixed) - 1}},
+        {"an ID3 version 2.3 tag over 1 MiB", Embedded(tagged), {size(tagged) - 1}},
+        // Read from disk, the window starts at the match: the find ends with the tag.
+        {"a song across the first block's end", crossing, {size(song)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

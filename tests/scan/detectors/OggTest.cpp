@@ -39,9 +39,10 @@ TEST(OggDetector, WalksThePagesToTheEndOfTheLastStream) {
         {"no end-of-stream page: to the last whole page",
          Embedded(cut),
          {static_cast<std::int64_t>(cut.size())}},
-        {"a first page cut by the end of the file: to the end of the file",
+        // R = 99 bytes follow the match: all of them and three more (zeros past the end).
+        {"a first page cut by the end of the file: past its end by two bytes",
          Embedded(brokenFirstPage, 0),
-         {100}},
+         {102}},
         {"a first page cut by the end of the file, an end marker in it",
          Filler(1000) + brokenFirstPage + std::string("\x00\x0E\x0E", 3) + Body(10),
          {104}},

@@ -33,5 +33,31 @@ TEST(TifDetector, NeedsADirectoryBeyond512BytesAndNoJpegInside) {
     }
 }
 
+TEST(TifDetector, TakesTheFirstZeroRunWithAOneThreeBytesBefore) {
+    const std::string zeros(700, '\0');
+    // Runs of zeros everywhere after the directory offset; the first with a 1 before it ends
+    // the picture four bytes in.
+    const std::string head = "II*" + std::string(1, '\0') + Le32(600);
+    const std::string marked = head + zeros + "\x01\x07\x07" + zeros;
+    const std::string unmarked = head + zeros + "\x02\x07\x07" + zeros;
+    // Many candidates in a long stretch of zeros, none of them marked.
+    std::string candidates;
+    for (int i = 0; i < 100; ++i) candidates += head + std::string(1000, '\0');
+    candidates += std::string(4000000, '\0');
+    struct Case {
+        const char* name;
+        std::string sample;
+        std::vector<std::int64_t> lengths;
+    } cases[] = {
+        {"a marked run", marked, {8 + 700 + 3 + 4}},
+        {"no marked run", unmarked, {}},
+        {"a hundred candidates in 4 MB of zeros", candidates, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Lengths(ScanRun::Only(Format::TIF, Embedded(c.sample, 0))), c.lengths);
+    }
+}
+
 }  // namespace
 }  // namespace scan::testing

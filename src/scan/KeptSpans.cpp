@@ -1,0 +1,26 @@
+#include "scan/KeptSpans.h"
+
+namespace scan {
+
+std::int64_t KeptSpans::LastOfSpanHolding(std::int64_t position) const {
+    auto it = spans_.upper_bound(position);
+    if (it == spans_.begin()) return 0;
+    --it;
+    return it->second >= position ? it->second : 0;
+}
+
+std::int64_t KeptSpans::LastEndBefore(std::int64_t position) const {
+    auto it = spans_.lower_bound(position);
+    while (it != spans_.begin()) {
+        --it;
+        if (it->second < position) return it->second;
+    }
+    return 0;
+}
+
+bool KeptSpans::BeginsWithin(std::int64_t first, std::int64_t last) const {
+    const auto it = spans_.lower_bound(first);
+    return it != spans_.end() && it->first <= last;
+}
+
+}  // namespace scan

@@ -1,0 +1,26 @@
+#pragma once
+// Finds of one kind kept in the scanned file, as ranges of file positions that do not overlap:
+// a later match inside one (of another signature row, or in a later block) belongs to a find
+// already written.
+
+#include <cstdint>
+#include <map>
+
+namespace scan {
+
+class KeptSpans {
+public:
+    void Add(std::int64_t first, std::int64_t last) { spans_[first] = last; }
+    void Clear() { spans_.clear(); }
+    // The last position of the span that holds `position`; 0 when none does.
+    std::int64_t LastOfSpanHolding(std::int64_t position) const;
+    // The last position of the nearest span that ends before `position`; 0 when none.
+    std::int64_t LastEndBefore(std::int64_t position) const;
+    // True when a span begins within [first, last].
+    bool BeginsWithin(std::int64_t first, std::int64_t last) const;
+
+private:
+    std::map<std::int64_t, std::int64_t> spans_;  // first -> last
+};
+
+}  // namespace scan

@@ -1,0 +1,64 @@
+// Small crafted inputs, each the whole scanned file, with the finds every format's rules give.
+
+#include <gtest/gtest.h>
+
+#include "DetectorHarness.h"
+#include "Samples.h"
+#include "scan/SignatureTable.h"
+
+namespace scan::testing {
+namespace {
+
+std::string FromHex(std::string_view hex) {
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        bytes += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+    }
+    return bytes;
+}
+
+struct Expected {
+    std::int64_t start;
+    std::int64_t length;
+};
+
+TEST(SmallInputs, EachGivesTheFindsOfItsRules) {
+    const std::string mp3Head = FromHex("fffb900c00");
+    const std::string twoMidis = MakeMid(1) + MakeMid(2);
+    struct Case {
+        const char* name;
+        Format format;
+        std::string content;
+        std::vector<Expected> finds;
+    } cases[] = {
+        // Two frame headers of different rows before one tag: one song from the first.
+        {"MP3, two rows in one song", Format::MP3, FromHex("00fffb940c00fffb900c00544147"),
+         {{2, 137}}},
+        {"MIDI at the start, another header inside", Format::MID,
+         FromHex("4d54686400ff2f004d54686400ff2f00"), {{1, 16}}},
+        {"two MIDI files back to back: the scanned file whole", Format::MID, twoMidis,
+         {{1, static_cast<std::int64_t>(twoMidis.size())}}},
+        {"PPM dimensions with a trailing non-digit", Format::PPM,
+         FromHex("50360a312031780a3235350a010203"), {}},
+        {"PPM dimensions that are digits only", Format::PPM,
+         FromHex("50360a3120310a3235350a010203"), {{1, 14}}},
+        // No whole page and no end marker: the R bytes after P and 3 more, zeros past the end.
+        {"OGG with no whole page", Format::OGG, FromHex("444f6767530002"), {{2, 8}}},
+        // At position 1 the length is FL - 127 + 127, however short the file.
+        {"MP3 at position 1 of a 20-byte file", Format::MP3, mp3Head + Body(15), {{1, 20}}},
+        // p = FL - 127 = 0 is the rule's "no tag found".
+        {"MP3 at position 1 of a 127-byte file", Format::MP3, mp3Head + Body(122), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto finds = ScanRun::Only(c.format, c.content);
+        ASSERT_EQ(finds.size(), c.finds.size());
+        for (std::size_t i = 0; i < finds.size(); ++i) {
+            EXPECT_EQ(finds[i].bytes, Stored(c.content, c.finds[i].start, c.finds[i].length,
+                                             Info(c.format).code));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace scan::testing
