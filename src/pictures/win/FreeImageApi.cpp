@@ -47,6 +47,7 @@ bool BindAll(HMODULE m, FreeImageApi& a) {
     ok &= Bind(m, "FreeImage_ColorQuantize", a.ColorQuantize);
     ok &= Bind(m, "FreeImage_ColorQuantizeEx", a.ColorQuantizeEx);
     ok &= Bind(m, "FreeImage_Rescale", a.RescaleImage);
+    Bind(m, "FreeImage_FIFSupportsNoPixels", a.FIFSupportsNoPixels);
     return ok;
 }
 

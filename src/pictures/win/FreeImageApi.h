@@ -58,6 +58,8 @@ struct FreeImageApi {
     WithInt ColorQuantize = nullptr;
     QuantizeEx ColorQuantizeEx = nullptr;
     Rescale RescaleImage = nullptr;
+    // Optional: null when the library does not export it.
+    SupportsReading FIFSupportsNoPixels = nullptr;
 };
 
 // Loads FreeImage.dll from the program folder (once; later calls reuse it). Null when the

@@ -200,8 +200,11 @@ forms::Picture LoadPictureFI(const std::optional<std::string>& fileName,
     const int fif = fi->GetFIFFromFilename(fileName->c_str());
     if (format) *format = fif;
     if (fif == kFifUnknown || !fi->FIFSupportsReading(fif)) RaiseInvalidPicture();
-    // Read the header alone first, so that no size a file claims is decoded unchecked.
-    if (FIBITMAP* head = fi->LoadImage(fif, fileName->c_str(), kFifLoadNoPixels)) {
+    // Read the header alone first, so that no size a file claims is decoded unchecked. A reader
+    // that cannot stop at the header would decode everything here, and again below.
+    const bool headerOnly = !fi->FIFSupportsNoPixels || fi->FIFSupportsNoPixels(fif);
+    if (FIBITMAP* head = headerOnly ? fi->LoadImage(fif, fileName->c_str(), kFifLoadNoPixels)
+                                    : nullptr) {
         const unsigned long long pixels = 1ull * fi->GetWidth(head) * fi->GetHeight(head);
         fi->UnloadImage(head);
         if (pixels > kLibraryMaxPixels) RaiseInvalidPicture();

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "pictures/win/FreeImageApi.h"
+
 namespace {
 
 TEST(FreeImageDll, LoadsFromTheProgramFolderAndNamesFormats) {
@@ -17,6 +19,16 @@ TEST(FreeImageDll, LoadsFromTheProgramFolderAndNamesFormats) {
     EXPECT_EQ(getFif("x.PCX"), 10);
     EXPECT_EQ(getFif("x.unknown"), -1);
     FreeLibrary(lib);
+}
+
+// The loader skips the header-only pass only for readers that say they cannot stop there.
+TEST(FreeImageDll, TellsWhichReadersStopAtTheHeader) {
+    const pictures::FreeImageApi* fi =
+        pictures::LoadFreeImageFrom(std::string(KG_PROGRAM_DIR) + "/FreeImage.dll");
+    ASSERT_NE(fi, nullptr);
+    ASSERT_NE(fi->FIFSupportsNoPixels, nullptr);
+    EXPECT_TRUE(fi->FIFSupportsNoPixels(fi->GetFIFFromFilename("x.jpg")));
+    EXPECT_TRUE(fi->FIFSupportsNoPixels(fi->GetFIFFromFilename("x.png")));
 }
 
 }  // namespace
