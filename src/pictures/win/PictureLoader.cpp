@@ -93,7 +93,8 @@ bool WithinBudget(PictureLoaderKind kind, const std::string& path) {
 // Loads into the box; false (or an exception) on failure.
 bool TryLoad(const std::string& path, forms::PictureBox& box) {
     const PictureLoaderKind kind = PictureLoaderFor(path);
-    if (!WithinBudget(kind, path)) return false;
+    // The platform's loader makes the same check on the bytes it reads, before it decodes them.
+    if (kind != PictureLoaderKind::Platform && !WithinBudget(kind, path)) return false;
     if (kind == PictureLoaderKind::Png) {
         LoadPngIntoPictureBox(path, box, false);
         return !box.Picture().IsEmpty();
