@@ -9,6 +9,7 @@
 #include "base/Rounding.h"
 #include "base/Text.h"
 #include "base/TextLines.h"
+#include "scan/BlockSearch.h"
 #include "scan/FileSystem.h"
 #include "scan/Search.h"
 #include "scan/SignatureTable.h"
@@ -76,6 +77,23 @@ private:
     std::size_t anchor_ = 0;
 };
 
+// Hands the match at 0-based `at` of the block to the row's detector; false when the pass ends.
+bool HandMatch(ScanState& s, const SignatureRow& row, base::ByteView block, std::size_t at, std::size_t& from) {
+    const std::int64_t cursor = static_cast<std::int64_t>(at) + 1;
+    s.SearchCursor = cursor;
+    s.host.DoEvents();
+    s.MatchPosition = s.BlockStart - 1 + cursor;
+    if (s.MatchPosition > kMaxPosition) throw FileFailure{};
+    s.CurrentFormatName = row.name;
+    ++s.MatchCount;
+    row.detector(s);
+    if (s.SearchCursor < cursor) s.SearchCursor = cursor;  // a negative skip counts as 0
+    if (s.ScanIdle) return false;
+    if (s.SearchCursor >= static_cast<std::int64_t>(block.size())) return false;
+    from = static_cast<std::size_t>(s.SearchCursor);
+    return true;
+}
+
 // Every match of one signature in the block, left to right, each handed to the detector.
 void SearchPass(ScanState& s, const SignatureRow& row, base::ByteView block, const Histogram& counts) {
     const PatternSearch search(block, row.pattern, counts);
@@ -83,28 +101,38 @@ void SearchPass(ScanState& s, const SignatureRow& row, base::ByteView block, con
     for (;;) {
         const std::size_t at = search.Find(from);
         if (at == PatternSearch::npos) return;
-        const std::int64_t cursor = static_cast<std::int64_t>(at) + 1;
-        s.SearchCursor = cursor;
-        s.host.DoEvents();
-        s.MatchPosition = s.BlockStart - 1 + cursor;
-        if (s.MatchPosition > kMaxPosition) throw FileFailure{};
-        s.CurrentFormatName = row.name;
-        ++s.MatchCount;
-        row.detector(s);
-        if (s.SearchCursor < cursor) s.SearchCursor = cursor;  // a negative skip counts as 0
-        if (s.ScanIdle) return;
-        if (s.SearchCursor >= static_cast<std::int64_t>(block.size())) return;
-        from = static_cast<std::size_t>(s.SearchCursor);
+        if (!HandMatch(s, row, block, at, from)) return;
     }
 }
 
-void SearchBlock(ScanState& s, base::ByteView block) {
+// The same pass over the row's matches found beforehand: a skip passes over the matches before
+// the new cursor.
+void MatchPass(ScanState& s, const SignatureRow& row, base::ByteView block, const std::vector<std::uint32_t>& matches) {
+    std::size_t from = 0;
+    auto next = matches.begin();
+    for (;;) {
+        next = std::lower_bound(next, matches.end(), from);
+        if (next == matches.end()) return;
+        if (!HandMatch(s, row, block, *next, from)) return;
+    }
+}
+
+void SearchBlock(ScanState& s, base::ByteView block, BlockSearchMode mode, BlockMatches& matches) {
     s.UsedDibPositions.clear();
     if (s.SignatureTable.empty()) return;
-    const Histogram counts = SampleBytes(block);
-    for (const SignatureRow* row : s.SignatureTable) {
+    if (mode == BlockSearchMode::OnePassPerSignature) {
+        const Histogram counts = SampleBytes(block);
+        for (const SignatureRow* row : s.SignatureTable) {
+            s.SearchCursor = 0;
+            SearchPass(s, *row, block, counts);
+            s.host.DoEvents();
+        }
+        return;
+    }
+    matches.Find(block, s.SignatureTable);
+    for (std::size_t r = 0; r < s.SignatureTable.size(); ++r) {
         s.SearchCursor = 0;
-        SearchPass(s, *row, block, counts);
+        MatchPass(s, *s.SignatureTable[r], block, matches.Of(r));
         s.host.DoEvents();
     }
 }
@@ -115,10 +143,11 @@ std::int32_t Percent(double part, double whole) {
 }
 
 // False when a stop ended the file before its last block.
-bool ScanBlocks(ScanState& s) {
+bool ScanBlocks(ScanState& s, BlockSearchMode mode) {
     const std::uint64_t length = s.SourceFileLength;
     if (length == 0) throw FileFailure{};  // nothing to read
     const std::int32_t blocks = BlockCount(s.options);
+    BlockMatches matches;
     for (std::int32_t i = 1; i <= blocks; ++i) {
         if (s.ScanIdle) return false;
         const std::uint64_t start = static_cast<std::uint64_t>(i - 1) * kScanBlockSize + 1;
@@ -129,7 +158,7 @@ bool ScanBlocks(ScanState& s) {
                                 Percent(static_cast<double>(start + count - 1) / 1024.0,
                                         static_cast<double>(length) / 1024.0));
         s.host.DoEvents();
-        SearchBlock(s, s.source.Block());
+        SearchBlock(s, s.source.Block(), mode, matches);
         if (length <= static_cast<std::uint64_t>(i) * kScanBlockSize) break;
     }
     return true;
@@ -187,7 +216,7 @@ bool IsExtensionExcluded(const ScanState& s, std::string_view extension) {
     return s.exclusionList.find("#" + base::LowerCase(std::string(extension)) + "#") != std::string::npos;
 }
 
-void ScanFile(ScanState& s, std::string path) {
+void ScanFile(ScanState& s, std::string path, BlockSearchMode mode) {
     s.SourceFileLength = 0;
     std::string tail = base::LowerCase(path.substr(path.size() >= 3 ? path.size() - 3 : 0));
     if (tail == "lnk") path = s.host.ShortcutTarget(path);
@@ -208,7 +237,7 @@ void ScanFile(ScanState& s, std::string path) {
             s.host.DoEvents();
         }
         s.WholeFileMode = s.SourceFileLength < static_cast<std::uint64_t>(kScanBlockSize);
-        if (ScanBlocks(s)) s.host.SetProgressValue(ProgressBar::File, 100);
+        if (ScanBlocks(s, mode)) s.host.SetProgressValue(ProgressBar::File, 100);
     } catch (...) {
         FailFile(s);
         return;

@@ -1,6 +1,6 @@
 #pragma once
 // The block scanner: reads one file in blocks of 5 MiB, searches every block for every
-// signature of the table, one signature after the other, and hands each match to its detector.
+// signature of the table, and hands each match to its detector, one signature after the other.
 
 #include <cstdint>
 #include <string>
@@ -13,8 +13,13 @@ namespace scan {
 // Fills the state's table from its chosen formats (before every scan).
 void BuildSignatureTable(ScanState& s);
 
+// How a block is searched: every signature at once, then the matches handed over row by row
+// (the scanner's way), or one search pass per row (the reference that tests compare it with).
+// Both hand the detectors the same matches in the same order.
+enum class BlockSearchMode { AllAtOnce, OnePassPerSignature };
+
 // Scans one file. Shortcuts are followed, excluded extensions passed over.
-void ScanFile(ScanState& s, std::string path);
+void ScanFile(ScanState& s, std::string path, BlockSearchMode mode = BlockSearchMode::AllAtOnce);
 
 // Blocks read per file: the size limit in whole 5 MB blocks (at least one), else 410.
 std::int32_t BlockCount(const ScanOptions& options);

@@ -1,0 +1,184 @@
+// The search of all signatures at once against one search per signature: the same match lists,
+// and a scan that leaves the same store, the same result rows and the same match count.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "EngineFixture.h"
+#include "scan/BlockSearch.h"
+#include "scan/Search.h"
+#include "scan/SignatureTable.h"
+
+namespace scan {
+namespace {
+
+using testing::Bytes;
+
+std::vector<const SignatureRow*> AllRows() {
+    std::vector<const SignatureRow*> rows;
+    for (const SignatureRow& row : AllSignatures()) rows.push_back(&row);
+    return rows;
+}
+
+// Random bytes drawn mostly from the signatures' own bytes, with whole signatures laid in.
+Bytes SignatureSoup(std::mt19937& rng, std::size_t size) {
+    const auto rows = AllRows();
+    Bytes alphabet;
+    for (const SignatureRow* row : rows) alphabet += row->pattern;
+    Bytes out(size, '\0');
+    for (char& c : out) c = alphabet[rng() % alphabet.size()];
+    for (std::size_t n = size / 24; n > 0 && size > 0; --n) {
+        const std::string_view pattern = rows[rng() % rows.size()]->pattern;
+        const std::size_t at = rng() % size;
+        out.replace(at, std::min(pattern.size(), size - at), pattern.substr(0, size - at));
+    }
+    return out;
+}
+
+Bytes RandomBytes(std::mt19937& rng, std::size_t size) {
+    Bytes out(size, '\0');
+    for (char& c : out) c = static_cast<char>(rng());
+    return out;
+}
+
+// Every signature repeated back to back, once aligned and once shifted by a byte.
+Bytes Floods(std::size_t each) {
+    Bytes out;
+    for (const SignatureRow& row : AllSignatures()) {
+        for (int shift = 0; shift < 2; ++shift) {
+            out += Bytes(static_cast<std::size_t>(shift), '\x55');
+            for (std::size_t n = 0; n < each; n += row.pattern.size()) out += row.pattern;
+        }
+    }
+    return out;
+}
+
+TEST(BlockMatches, EqualOneSearchPerSignature) {
+    std::mt19937 rng(18);
+    std::vector<Bytes> inputs = {Bytes(), Bytes(1, '\0'), Bytes(4096, '\0'), Bytes(100, '\xFF'), Floods(64)};
+    for (std::size_t size = 0; size < 48; ++size) inputs.push_back(SignatureSoup(rng, size));
+    for (std::size_t size : {1000u, 4097u, 65536u}) {
+        inputs.push_back(SignatureSoup(rng, size));
+        inputs.push_back(RandomBytes(rng, size));
+    }
+    // Each signature ending exactly at the end, and cut by one byte, past the 16-byte steps.
+    for (const SignatureRow& row : AllSignatures()) {
+        for (std::size_t lead = 0; lead < 40; lead += 7) {
+            inputs.push_back(Bytes(lead, '\x55') + Bytes(row.pattern));
+            inputs.push_back(Bytes(lead, '\x55') + Bytes(row.pattern.substr(0, row.pattern.size() - 1)));
+        }
+    }
+    const auto rows = AllRows();
+    BlockMatches matches;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const base::ByteView block = AsBytes(inputs[i]);
+        matches.Find(block, rows);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            std::vector<std::uint32_t> expected;
+            for (std::size_t at = 0; at + rows[r]->pattern.size() <= block.size(); ++at) {
+                if (BytesAt(block, at + 1, rows[r]->pattern)) expected.push_back(static_cast<std::uint32_t>(at));
+            }
+            EXPECT_EQ(matches.Of(r), expected) << "input " << i << ", row " << r + 1;
+        }
+    }
+}
+
+class SameStore : public testing::EngineFixture {
+protected:
+    struct Outcome {
+        std::map<std::string, Bytes> finds;  // format code/relative path -> bytes
+        std::vector<std::string> rows;
+        std::uint64_t matches = 0;
+        long long doEvents = 0;
+    };
+
+    Outcome ScanWith(const std::string& path, BlockSearchMode mode) {
+        TearDownStore();
+        state.MatchCount = 0;
+        host.doEvents = 0;
+        EXPECT_TRUE(store.EnsureFormatFolders(host, state.texts));
+        BuildSignatureTable(state);
+        state.ScanIdle = false;
+        ScanFile(state, path, mode);
+        state.ScanIdle = true;
+        Outcome out;
+        for (const FormatInfo& info : kFormats) {
+            for (auto& [name, bytes] : Finds(info.format)) out.finds[std::string(info.code) + "/" + name] = bytes;
+        }
+        for (const ResultRow& row : host.rows) {
+            out.rows.push_back(row.type + "|" + row.size + "|" + row.findName + "|" + row.findPath);
+        }
+        out.matches = state.MatchCount;
+        out.doEvents = host.doEvents;
+        return out;
+    }
+
+    void ExpectSameScan(const std::string& what, const Bytes& bytes) {
+        SCOPED_TRACE(what);
+        const std::string path = Input("in.bin", bytes);
+        const Outcome sequential = ScanWith(path, BlockSearchMode::OnePassPerSignature);
+        const Outcome combined = ScanWith(path, BlockSearchMode::AllAtOnce);
+        EXPECT_EQ(combined.matches, sequential.matches);
+        EXPECT_EQ(combined.doEvents, sequential.doEvents);
+        EXPECT_EQ(combined.rows, sequential.rows);
+        ASSERT_EQ(combined.finds.size(), sequential.finds.size());
+        for (auto a = combined.finds.begin(), b = sequential.finds.begin(); a != combined.finds.end(); ++a, ++b) {
+            EXPECT_EQ(a->first, b->first);
+            EXPECT_TRUE(testing::SameBytes(a->second, b->second)) << a->first;
+        }
+    }
+
+    // The test files of every format, each once, between random bytes.
+    static Bytes EveryFormatEmbedded(std::mt19937& rng) {
+        static const char* const kMedia[] = {".ico", ".cur", ".ani", ".bmp", ".gif", ".jpg", ".png", ".tif", ".pcx",
+                                             ".ppm", ".tga", ".ogg", ".wav", ".avi", ".asf", ".swf", ".mid", ".mp3",
+                                             ".xm",  ".flc", ".fli", ".iff", ".emf", ".wmf", ".bik"};
+        std::vector<std::filesystem::path> files;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(KG_FIXTURE_DIR)) {
+            const std::string ext = e.path().extension().string();
+            for (const char* m : kMedia) {
+                if (e.is_regular_file() && ext == m) files.push_back(e.path());
+            }
+        }
+        std::sort(files.begin(), files.end());
+        Bytes out = RandomBytes(rng, 4096);
+        for (const auto& f : files) out += testing_support::ReadFile(f.string()) + RandomBytes(rng, 1000 + rng() % 3000);
+        return out;
+    }
+};
+
+TEST_F(SameStore, RandomAndEmbeddedInputs) {
+    host.reencodedPcxLength = [](base::ByteView candidate) { return std::uint64_t{candidate.size()} / 2; };
+    std::mt19937 rng(1018);
+    for (int i = 0; i < 6; ++i) ExpectSameScan("soup " + std::to_string(i), SignatureSoup(rng, 3000 + rng() % 60000));
+    ExpectSameScan("random", RandomBytes(rng, 200000));
+    ExpectSameScan("floods", Floods(4096));
+    const Bytes embedded = EveryFormatEmbedded(rng);
+    ASSERT_GT(embedded.size(), 100000u);
+    ExpectSameScan("every format", embedded);
+    ExpectSameScan("every format twice in soup", SignatureSoup(rng, 5000) + embedded + SignatureSoup(rng, 5000) + embedded);
+}
+
+TEST_F(SameStore, InputsOverOneBlock) {
+    std::mt19937 rng(2018);
+    // Finds and signatures across the first block's end, which the second block sees again.
+    Bytes big = RandomBytes(rng, static_cast<std::size_t>(kScanBlockSize) - 30000) + EveryFormatEmbedded(rng);
+    big += SignatureSoup(rng, 200000);
+    ExpectSameScan("two blocks", big);
+}
+
+TEST_F(SameStore, StopInTheMiddle) {
+    std::mt19937 rng(3018);
+    const Bytes soup = SignatureSoup(rng, 40000);
+    for (long long after : {5LL, 200LL, 2000LL}) {
+        host.onDoEvents = [this, after] {
+            if (host.doEvents >= after) state.ScanIdle = true;
+        };
+        ExpectSameScan("stop after " + std::to_string(after), soup);
+    }
+}
+
+}  // namespace
+}  // namespace scan
