@@ -23,6 +23,7 @@
 #include "mainwindow/MainWindow.h"
 #include "scan/FolderWalk.h"
 #include "scan/Scanner.h"
+#include "scan/Writer.h"
 #include "services/Shell.h"
 #include "services/Text.h"
 
@@ -213,6 +214,7 @@ void ScanCommands::CommonEnd() {
     auto& results = form_.Get<forms::ListView>("ListView2");
     results.SetEnabled(true);
     form_.Get<forms::StatusBar>("StatusBar1").SetPanelText(2, std::to_string(results.Count()) + " files found.");
+    scan::ReportUnwrittenFinds(form_.Scan);
 }
 
 void ScanCommands::ZelButton2_Click() {

@@ -9,6 +9,7 @@
 #include "scan/FolderWalkListing.h"
 #include "scan/Scanner.h"
 #include "scan/Store.h"
+#include "scan/Writer.h"
 
 namespace scan {
 namespace {
@@ -176,6 +177,7 @@ bool RunFolderScan(ScanState& s, const std::string& folder, std::string_view pat
     s.host.SetLabel(PanelLabel::Status, s.texts.scanFinished);
     s.host.SetLabel(PanelLabel::CurrentFile, "");
     s.host.SetLabel(PanelLabel::FileCounter, "");
+    ReportUnwrittenFinds(s);
     return true;
 }
 
