@@ -13,9 +13,18 @@ constexpr const char* kToolTipProperty = "KgToolTip";
 }  // namespace
 
 void Control::SetVisible(bool on) {
+    const bool changed = visible_ != on;
     visible_ = on;
-    if (Hwnd()) {
-        ShowWindow(Hwnd(), on ? SW_SHOWNA : SW_HIDE);
+    if (!Hwnd()) {
+        return;
+    }
+    ShowWindow(Hwnd(), on ? SW_SHOWNA : SW_HIDE);
+    // A docked control takes or gives back its edge: the form docks and lays out again.
+    HWND parent = GetParent(Hwnd());
+    RECT client{};
+    if (changed && Align() != forms::Align::None && parent && GetClientRect(parent, &client)) {
+        SendMessageA(parent, WM_SIZE, IsZoomed(parent) ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                     MAKELPARAM(client.right, client.bottom));
     }
 }
 

@@ -111,3 +111,25 @@ TEST(UserControl, RaisesEventsWithByReferenceAnswers) {
 }
 
 }  // namespace
+
+TEST(UserControl, AHiddenDockedControlDocksWhenShown) {
+    forms::RegisterControlType("Dial", [] { return std::make_unique<Dial>(); });
+    forms::Form f("DockHost");
+    f.SetDescription("DockHost.form", R"(Form DockHost
+    ClientWidth = 6000
+    ClientHeight = 4500
+    Begin Dial Dial1
+        Align = 3
+        Width = 1500
+        Visible = False
+    End
+End
+)");
+    f.Load();
+    auto& bar = f.Get<Dial>("Dial1");
+    bar.SetVisible(true);
+    const RECT r = bar.PixelBounds();
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.bottom - r.top, f.ClientRect().bottom);  // the whole left edge
+    f.Unload();
+}
