@@ -9,7 +9,6 @@
 #include "browser/ViewerSteps.h"
 #include "browser/rules/FindRules.h"
 #include "browser/rules/ViewerRules.h"
-#include "controls/button/ZelButton.h"
 #include "forms/Form.h"
 #include "forms/ListView.h"
 #include "forms/PictureBox.h"
@@ -52,9 +51,6 @@ FindCommands::FindCommands(forms::Form& form1, Browser& browser, ViewerHost& hos
         if (forms::MenuItem* m = form_.Menus().Find(name)) {
             m->onClick = [this, command] { (this->*command)(); };
         }
-    }
-    if (auto* button = dynamic_cast<controls::ZelButton*>(form_.Find("ZelButton6"))) {
-        button->onClick = [this] { DeleteAll(); };
     }
 }
 

@@ -25,7 +25,7 @@ class ViewerHost;
 
 class FindCommands {
    public:
-    // Wires its handlers onto Form1: ListView1's events, the entries of edit_menu and ZelButton6.
+    // Wires its handlers onto Form1: ListView1's events and the entries of edit_menu.
     FindCommands(forms::Form& form1, Browser& browser, ViewerHost& host);
     ~FindCommands();
     FindCommands(const FindCommands&) = delete;

@@ -64,10 +64,9 @@ const std::array<ToolbarRoute, 21> kToolbarRoutes = {{
     {21, "Exit", A::Exit, ""},
 }};
 
-const std::array<ClickRoute, 10> kOwnClickRoutes = {{
+const std::array<ClickRoute, 9> kOwnClickRoutes = {{
     {"show_cache_files_menu", "ZelButton1"},
     {"ZelButton6", "delete_all_menu"},
-    {"ZelButton9", ""},
     {"help_menu", ""},
     {"home_page_menu", ""},
     {"about_form", ""},
@@ -115,11 +114,7 @@ void MenuCommands::Wire() {
     wire("select_formats_menu", [this] { select_formats_menu_Click(); });
     wire("select_language_menu", [this] { select_language_menu_Click(); });
     wire("check_for_update_menu", [this] { check_for_update_menu_Click(); });
-    // The forwarding buttons keep a handler their command's owner already gave them.
-    auto& deleteAll = form_.Get<controls::ZelButton>("ZelButton6");
-    if (!deleteAll.onClick) deleteAll.onClick = [this] { RunClick("delete_all_menu"); };
-    auto& pause = form_.Get<controls::ZelButton>("ZelButton9");
-    if (!pause.onClick) pause.onClick = [this] { ZelButton9_Click(); };
+    form_.Get<controls::ZelButton>("ZelButton6").onClick = [this] { RunClick("delete_all_menu"); };
 }
 
 void MenuCommands::RunClick(std::string_view name) {
@@ -237,10 +232,6 @@ void MenuCommands::check_for_update_menu_Click() {
                     .running = {forms::Application::kMajor, forms::Application::kMinor},
                     .manual = state_.ManualUpdateCheck,
                     .openHomePage = [this] { home_page_menu_Click(); }});
-}
-
-void MenuCommands::ZelButton9_Click() {
-    if (state_.showPauseWindow) state_.showPauseWindow();
 }
 
 }  // namespace mainwindow

@@ -46,7 +46,7 @@ struct ClickRoute {
     std::string_view source;
     std::string_view target;
 };
-extern const std::array<ClickRoute, 10> kOwnClickRoutes;
+extern const std::array<ClickRoute, 9> kOwnClickRoutes;
 
 // The entry of the Edit menu that toolbar button 6 runs for a find with this key (its path):
 // Open for MIDI, MP3, AVI and WAV finds, View for every other.
@@ -93,7 +93,6 @@ public:
     // The update check; silent about failures and an up-to-date version while ManualUpdateCheck
     // is false (the check at start-up).
     void check_for_update_menu_Click();
-    void ZelButton9_Click();
 
     // Runs the Click of a control or menu entry of the main window, when it has one.
     void RunClick(std::string_view name);

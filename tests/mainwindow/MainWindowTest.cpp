@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "controls/button/ZelButton.h"
 #include "controls/foldertree/ZelkViewFolder.h"
 #include "controls/sidebar/KelvoraBar.h"
+#include "controls/toolbar/VoToolBar.h"
 #include "forms/Graphics.h"
 #include "forms/ListView.h"
 #include "forms/MsgBox.h"
@@ -74,6 +76,29 @@ TEST_F(MainWindowTest, BackShowsTheFolderAndItsCountAndTheBrowsePane) {
     EXPECT_EQ(status.PanelText(1), "c:\\");
     EXPECT_TRUE(Shown("Picture5", 1));
     EXPECT_EQ(form.Get<forms::ListView>("ListView1").Count(), 0);
+}
+
+TEST_F(MainWindowTest, EachDeletionSurfaceAsksItsQuestionOnce) {
+    const struct {
+        const char* surface;
+        std::function<void(MainWindow&)> click;
+    } cases[] = {
+        {"ZelButton6", [](MainWindow& w) { w.Get<controls::ZelButton>("ZelButton6").onClick(); }},
+        {"delete_all_menu", [](MainWindow& w) { w.Menus().Find("delete_all_menu")->onClick(); }},
+        {"toolbar 13", [](MainWindow& w) { w.Get<controls::VoToolBar>("ZelkToolbar1").onClick(13); }},
+        {"clear_cache_menu", [](MainWindow& w) { w.Menus().Find("clear_cache_menu")->onClick(); }},
+        {"toolbar 14", [](MainWindow& w) { w.Get<controls::VoToolBar>("ZelkToolbar1").onClick(14); }},
+    };
+    form.SetMainViewMode(1);
+    for (const auto& c : cases) {
+        auto& list = form.Get<forms::ListView>("ListView1");
+        if (list.Count() == 0) list.AddItem("1", "C:\\G\\GIF\\1_200\\1_f.exe.GIF");
+        const std::size_t before = messages.Calls().size();
+        messages.QueueAnswer(IDNO);
+        messages.QueueAnswer(IDNO);
+        c.click(form);
+        EXPECT_EQ(messages.Calls().size() - before, 1u) << c.surface;
+    }
 }
 
 TEST_F(MainWindowTest, TheLayoutKeepsTheMinimumSizeAndPlacesTheSplitter) {
