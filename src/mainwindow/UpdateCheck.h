@@ -11,9 +11,9 @@
 
 namespace mainwindow {
 
-// The product's web site; "gleaner.dat" lies at its root.
-inline constexpr char kProductSite[] = "https://www.kelvora.example";
-inline constexpr char kHomePage[] = "https://www.kelvora.example/gleaner/";
+// The product's web site; "gleaner.dat" lies in it.
+inline constexpr char kProductSite[] = "https://www.example.com/kelvora";
+inline constexpr char kHomePage[] = "https://www.example.com/kelvora/";
 inline constexpr char kUpdateFileName[] = "gleaner.dat";
 
 inline constexpr char kUpToDateMessage[] =

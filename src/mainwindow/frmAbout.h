@@ -9,7 +9,7 @@
 
 namespace mainwindow {
 
-inline constexpr char kContactAddress[] = "gleaner@kelvora.example";
+inline constexpr char kContactAddress[] = "gleaner@example.com";
 
 class frmAbout : public forms::Form {
 public:

@@ -32,8 +32,8 @@ TEST(frmAboutText, NoticeNamesTheLibraryVersionWhenKnown) {
 
 TEST(frmAboutText, MailLinkEncodesTheSubject) {
     EXPECT_EQ(ContactMailLink("Kelvora Gleaner v6.3"),
-              "mailto:gleaner@kelvora.example?Subject=Kelvora%20Gleaner%20v6.3");
-    EXPECT_EQ(ContactMailLink("a&b?c"), "mailto:gleaner@kelvora.example?Subject=a%26b%3Fc");
+              "mailto:gleaner@example.com?Subject=Kelvora%20Gleaner%20v6.3");
+    EXPECT_EQ(ContactMailLink("a&b?c"), "mailto:gleaner@example.com?Subject=a%26b%3Fc");
 }
 
 TEST(frmAboutWindow, ShowsLanguageTranslatorVersionAndTheLoadedLibrary) {
@@ -50,7 +50,7 @@ TEST(frmAboutWindow, ShowsLanguageTranslatorVersionAndTheLoadedLibrary) {
     EXPECT_EQ(box.Get<forms::Label>("Label2").Caption(), "Version: 6.3");
     EXPECT_EQ(box.Get<forms::Label>("Label3", 2).Caption(), "Language: English");
     EXPECT_EQ(box.Get<forms::Label>("Label3", 3).Caption(), "Translated by: the makers");
-    EXPECT_EQ(box.Get<forms::Label>("Label4").Caption(), "E-mail: gleaner@kelvora.example");
+    EXPECT_EQ(box.Get<forms::Label>("Label4").Caption(), "E-mail: gleaner@example.com");
     const std::string notice = box.Get<forms::Label>("Label12").Caption();
     if (library) {
         using GetVersionFn = const char*(__stdcall*)();
