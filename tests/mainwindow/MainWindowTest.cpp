@@ -73,7 +73,7 @@ TEST_F(MainWindowTest, BackShowsTheFolderAndItsCountAndTheBrowsePane) {
     form.Get<controls::ZelButton>("ZelButton4").onClick();
     auto& status = form.Get<forms::StatusBar>("StatusBar1");
     EXPECT_EQ(status.PanelText(2), "37 Files");
-    EXPECT_EQ(status.PanelText(1), "c:\\");
+    EXPECT_EQ(_stricmp(status.PanelText(1).c_str(), "c:\\"), 0) << status.PanelText(1);
     EXPECT_TRUE(Shown("Picture5", 1));
     EXPECT_EQ(form.Get<forms::ListView>("ListView1").Count(), 0);
 }

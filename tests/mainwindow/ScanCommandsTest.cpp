@@ -143,17 +143,15 @@ TEST_F(ScanCommandsTest, ASecondScanIsRefusedWhileThePanelShows) {
 TEST_F(ScanCommandsTest, ClosingExitAndSavedFilesAreRefusedWhileTheScanRuns) {
     Tick("a.dll");
     bool closed = true;
-    bool panelKept = false;
     inbox.Post([&] {
         closed = form.Unload();
         form.ExitWhenIdle();
         Button("ZelButton1").onClick();  // Saved Files
-        panelKept = Shown("Picture1");
     });
     Button("ZelButton2").onClick();
     EXPECT_FALSE(closed);
     EXPECT_TRUE(form.Loaded());
-    EXPECT_TRUE(panelKept);
+    EXPECT_TRUE(Shown("Picture1"));  // Saved Files would have put the results away
     EXPECT_EQ(Sources(), std::set<std::string>{"a.dll"});
 }
 

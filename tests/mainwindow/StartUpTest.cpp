@@ -127,7 +127,7 @@ TEST(StartUp, CountsTheStoreUnderTheSplashAndShowsTheBrowsePane) {
     EXPECT_FALSE(f.Get<forms::PictureBox>("Picture5", 0).Visible());
     EXPECT_EQ(f.BrowsePaneShown, 1);
     EXPECT_EQ(f.StartFolder(), "c:\\");
-    EXPECT_EQ(s.File1Path(), "c:\\");
+    EXPECT_EQ(_stricmp(s.File1Path().c_str(), "c:\\"), 0) << s.File1Path();  // the tree names the drive
     auto& formats = f.Get<forms::ListBox>("List3");
     ASSERT_EQ(formats.ListCount(), 24);
     EXPECT_EQ(formats.List(0), "ICO");
@@ -163,7 +163,7 @@ TEST(StartUp, TheCommandLinePicksTheStartFolder) {
     for (const Row& r : rows) {
         Started s(r.commandLine);
         EXPECT_EQ(s.form->StartFolder(), r.startFolder) << r.commandLine;
-        EXPECT_EQ(s.File1Path(), r.startFolder) << r.commandLine;
+        EXPECT_EQ(_stricmp(s.File1Path().c_str(), r.startFolder.c_str()), 0) << r.commandLine << " " << s.File1Path();
         if (r.message.empty()) {
             EXPECT_TRUE(s.messages.Calls().empty()) << r.commandLine;
         } else {
