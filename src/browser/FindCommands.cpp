@@ -73,6 +73,8 @@ int FindCommands::ClickedItem() const {
     return i >= 1 && i <= List().Count() ? i : 0;
 }
 
+bool FindCommands::FindClicked() const { return !PanesShown() && ClickedItem() >= 1; }
+
 std::string FindCommands::SelectedPath() const {
     const int i = List().SelectedItem();
     return i >= 1 ? List().Key(i) : std::string();

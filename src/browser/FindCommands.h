@@ -68,6 +68,8 @@ class FindCommands {
     bool PanesShown() const;
     // SelectedIndex when it names an item of the list, else 0.
     int ClickedItem() const;
+    // A find of the saved-finds list was clicked and the pane shows: the commands on one find run.
+    bool FindClicked() const;
     // The key (the find's path) of the list's selected item; "" when none.
     std::string SelectedPath() const;
     std::string MenuCaption(const char* name) const;

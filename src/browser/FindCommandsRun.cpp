@@ -61,7 +61,7 @@ std::optional<std::string> DeleteFind(const std::string& path) {
 }  // namespace
 
 void FindCommands::View() {
-    if (PanesShown() || List().Count() == 0 || ClickedItem() < 1) {
+    if (!FindClicked()) {
         return;
     }
     const int i = List().SelectedItem();
@@ -86,14 +86,14 @@ void FindCommands::View() {
 }
 
 void FindCommands::Open() {
-    if (PanesShown() || List().Count() == 0 || ClickedItem() < 1) {
+    if (!FindClicked()) {
         return;
     }
     services::OpenWithShell(List().Key(ClickedItem()));
 }
 
 void FindCommands::ExploreFolder() {
-    if (PanesShown() || List().Count() == 0 || ClickedItem() < 1) {
+    if (!FindClicked()) {
         return;
     }
     // The folder that holds the find, whatever the length of its format code.
@@ -199,7 +199,7 @@ void FindCommands::RefreshAfterChange(const std::string& code, std::int32_t numb
 }
 
 void FindCommands::CopyImageToClipboard() {
-    if (PanesShown() || List().Count() == 0 || ClickedItem() < 1) {
+    if (!FindClicked()) {
         return;
     }
     const std::string path = SelectedPath();
@@ -209,7 +209,7 @@ void FindCommands::CopyImageToClipboard() {
 }
 
 void FindCommands::SetWallpaper() {
-    if (PanesShown() || List().Count() == 0 || ClickedItem() < 1) {
+    if (!FindClicked()) {
         return;
     }
     const std::string path = SelectedPath();
@@ -219,7 +219,7 @@ void FindCommands::SetWallpaper() {
 }
 
 void FindCommands::Rename() {
-    if (PanesShown() || List().Count() == 0 || ClickedItem() < 1) {
+    if (!FindClicked()) {
         return;
     }
     const std::string path = SelectedPath();
