@@ -166,11 +166,11 @@ bool Frame::Place(const PlaceArgs& args) {
         return false;
     }
     canvas_.Attach(Hwnd());
+    canvas_.SetUnderlay([this](HDC dc) { DrawBorder(dc); });
     return true;
 }
 
-void Frame::DrawBorder() {
-    HDC dc = GetDC(Hwnd());
+void Frame::DrawBorder(HDC dc) {
     SelectGuard font(dc, Font().Handle());
     TEXTMETRICA tm{};
     GetTextMetricsA(dc, &tm);
@@ -192,7 +192,7 @@ void Frame::DrawBorder() {
 
 LRESULT Frame::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     LRESULT result = 0;
-    if (canvas_.HandleMessage(msg, wp, lp, result, [this] { DrawBorder(); })) {
+    if (canvas_.HandleMessage(msg, wp, lp, result, nullptr)) {
         return result;
     }
     if (msg == WM_NCDESTROY) {

@@ -88,7 +88,7 @@ protected:
     bool ApplyProperty(std::string_view key, std::string_view value, std::string& error) override;
 
 private:
-    void DrawBorder();
+    void DrawBorder(HDC dc);
     forms::Canvas canvas_;
 };
 

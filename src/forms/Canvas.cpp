@@ -203,6 +203,9 @@ void Canvas::Paint(const std::function<void()>& onPaint) {
         SelectGuard keep(mem.get(), bmp.get());
         SetViewportOrgEx(mem.get(), -area.left, -area.top, nullptr);
         surface_.PaintLayer(mem.get(), area);
+        if (underlay_) {
+            underlay_(mem.get());
+        }
         for (Graphic* g : graphics_) {
             if (g->Visible()) {
                 g->Draw(mem.get());

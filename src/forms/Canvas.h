@@ -80,6 +80,8 @@ public:
     // `onPaint` is the container's Paint event (raised with AutoRedraw off, after the layer).
     bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result,
                        const std::function<void()>& onPaint);
+    // Drawn over the layer and under the windowless controls (a frame's border).
+    void SetUnderlay(std::function<void(HDC)> underlay) { underlay_ = std::move(underlay); }
 
 private:
     void Paint(const std::function<void()>& onPaint);
@@ -90,6 +92,7 @@ private:
     forms::Surface surface_;
     std::vector<Graphic*> graphics_;  // back to front
     Graphic* pressed_ = nullptr;
+    std::function<void(HDC)> underlay_;
 };
 
 }  // namespace forms
