@@ -156,7 +156,12 @@ std::string_view Describe(PcxError error) {
     return "unknown error";
 }
 
-PcxError ReadPcxLines(base::ByteView file, const PcxHeader& header, const LineSink& sink) {
+namespace {
+
+// Decodes line after line while `each(y, pixels, fromData)` answers true; `fromData` is false
+// once the data has run out, and every line from there on is the same.
+template <class Each>
+PcxError DecodeLines(base::ByteView file, const PcxHeader& header, Each each) {
     const Kind kind = KindOf(header);
     Layout l;
     const PcxError error = CheckLayout(file, header, kind, l);
@@ -178,9 +183,27 @@ PcxError ReadPcxLines(base::ByteView file, const PcxHeader& header, const LineSi
     for (int y = 0; y < l.height; ++y) {
         const std::size_t available = reader.Next(bytes);
         ConvertLine(kind, Line{bytes, available}, l, pal, pixels);
-        sink(y, pixels);
+        if (!each(y, std::span<const std::uint32_t>(pixels), available != 0)) break;
     }
     return PcxError::None;
+}
+
+}  // namespace
+
+PcxError ReadPcxLines(base::ByteView file, const PcxHeader& header, const LineSink& sink) {
+    return DecodeLines(file, header, [&sink](int y, std::span<const std::uint32_t> pixels, bool) {
+        sink(y, pixels);
+        return true;
+    });
+}
+
+PcxError ReadPcxLineRuns(base::ByteView file, const PcxHeader& header, const LineRunSink& sink) {
+    const int height = header.Height().value_or(0);
+    return DecodeLines(file, header, [&sink, height](int y, std::span<const std::uint32_t> pixels, bool fromData) {
+        if (fromData) return sink(pixels, 1);
+        sink(pixels, height - y);
+        return false;
+    });
 }
 
 PcxDecoded DecodePcx(base::ByteView file) {

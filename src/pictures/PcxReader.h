@@ -55,4 +55,10 @@ PcxDecoded DecodePcx(base::ByteView file);
 using LineSink = std::function<void(int y, std::span<const std::uint32_t> pixels)>;
 PcxError ReadPcxLines(base::ByteView file, const PcxHeader& header, const LineSink& sink);
 
+// The same, for measuring without decoding lines that are alike: while the data lasts each line
+// comes with a count of 1; the first line past its end comes with the number of lines left, all
+// of them the same as it, and is the last. The sink answers false to stop reading.
+using LineRunSink = std::function<bool(std::span<const std::uint32_t> pixels, int count)>;
+PcxError ReadPcxLineRuns(base::ByteView file, const PcxHeader& header, const LineRunSink& sink);
+
 }  // namespace pictures

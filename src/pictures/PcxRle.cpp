@@ -75,6 +75,25 @@ void PcxRleEncoder::Put(std::uint8_t value) {
     ++run_;
 }
 
+void PcxRleEncoder::PutRun(std::uint8_t value, std::size_t count) {
+    if (count == 0) return;
+    if (run_ > 0 && value != value_) Flush();
+    value_ = value;
+    std::size_t total = run_ + count;
+    // Every full run but a last one is written now; the last stays open, as Put leaves it.
+    const std::size_t full = (total - 1) / kPcxMaxRun;
+    if (out_ == nullptr) {
+        written_ += 2 * full;
+    } else {
+        for (std::size_t i = 0; i < full; ++i) {
+            Emit(static_cast<std::uint8_t>(kPcxRunFlag + kPcxMaxRun));
+            Emit(value);
+        }
+    }
+    total -= full * kPcxMaxRun;
+    run_ = total;
+}
+
 void PcxRleEncoder::Flush() {
     if (run_ == 0) return;
     if (run_ == 1 && value_ < kPcxRunFlag) {

@@ -52,6 +52,8 @@ class PcxRleEncoder {
     PcxRleEncoder& operator=(const PcxRleEncoder&) = delete;
 
     void Put(std::uint8_t value);
+    // The same as `count` calls of Put(value).
+    void PutRun(std::uint8_t value, std::size_t count);
     void Flush();
     std::size_t Written() const { return written_; }
 

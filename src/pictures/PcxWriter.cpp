@@ -1,5 +1,7 @@
 #include "pictures/PcxWriter.h"
 
+#include <algorithm>
+
 #include "pictures/PcxRle.h"
 
 namespace pictures {
@@ -54,6 +56,71 @@ void ForEachPlaneByte(const PcxPicture& picture, Sink sink) {
     }
 }
 
+// Counts the run-length-coded plane bytes of the file's lines, with the header. Once the length
+// reaches `limit` it no longer matters by how much: the caller stops there.
+class LengthCounter {
+public:
+    explicit LengthCounter(std::uint64_t limit) : limit_(limit) {}
+
+    // `count` scan lines, each of them `line`.
+    void PutLines(std::span<const std::uint32_t> line, std::uint64_t count) {
+        if (count == 0 || Full()) return;
+        if (const auto v = UniformByte(line)) {
+            // One run through all the lines: counted in one step.
+            encoder_.PutRun(*v, static_cast<std::size_t>(count * PlaneBytes(line.size())));
+            return;
+        }
+        PutPlaneRuns(line);
+        if (count == 1) return;
+        // Past a line that is not one byte throughout, the coder is always left in the same
+        // state, so every further copy of it writes as much as the second.
+        const std::size_t before = encoder_.Written();
+        PutPlaneRuns(line);
+        skipped_ += (encoder_.Written() - before) * (count - 2);
+    }
+    bool Full() const { return Length() >= limit_; }
+    std::uint64_t Finish() {
+        encoder_.Flush();
+        return std::min(Length(), limit_);
+    }
+
+private:
+    std::uint64_t Length() const { return kPcxHeaderSize + encoder_.Written() + skipped_; }
+
+    static std::uint64_t PlaneBytes(std::size_t width) {
+        return 3 * static_cast<std::uint64_t>(EvenWidth(static_cast<int>(width)));
+    }
+    // The byte every plane byte of the line has, if one does (an odd width's padding is 0).
+    static std::optional<std::uint8_t> UniformByte(std::span<const std::uint32_t> line) {
+        if (line.empty()) return std::nullopt;
+        const std::uint32_t first = line[0];
+        const auto v = static_cast<std::uint8_t>(first & 0xFF);
+        if (first != v * 0x010101u || (line.size() % 2 != 0 && v != 0)) return std::nullopt;
+        for (const std::uint32_t rgb : line) {
+            if (rgb != first) return std::nullopt;
+        }
+        return v;
+    }
+    // The line's plane bytes, as PutPlaneLines feeds them, a run of equal bytes at a time.
+    void PutPlaneRuns(std::span<const std::uint32_t> line) {
+        for (int shift = 16; shift >= 0; shift -= 8) {
+            std::size_t x = 0;
+            while (x < line.size()) {
+                const auto v = static_cast<std::uint8_t>((line[x] >> shift) & 0xFF);
+                std::size_t end = x + 1;
+                while (end < line.size() && static_cast<std::uint8_t>((line[end] >> shift) & 0xFF) == v) ++end;
+                encoder_.PutRun(v, end - x);
+                x = end;
+            }
+            if (line.size() % 2 != 0) encoder_.Put(0);
+        }
+    }
+
+    PcxRleEncoder encoder_{nullptr};
+    std::uint64_t skipped_ = 0;
+    std::uint64_t limit_;
+};
+
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> EncodePcxFile(const PcxPicture& picture, bool compress) {
@@ -72,7 +139,7 @@ std::optional<std::vector<std::uint8_t>> EncodePcxFile(const PcxPicture& picture
     return out;
 }
 
-std::optional<std::size_t> PcxReencodedLength(base::ByteView file) {
+std::optional<std::size_t> PcxReencodedLength(base::ByteView file, std::uint64_t limit) {
     const PcxHeader header = ParsePcxHeader(file);
     if (!header.IsPcx()) return std::nullopt;
     const int width = header.Width().value_or(0);
@@ -81,18 +148,19 @@ std::optional<std::size_t> PcxReencodedLength(base::ByteView file) {
         std::uint64_t{static_cast<std::uint32_t>(width)} * height > kPcxMaxPixels) {
         return std::nullopt;
     }
-    // Line by line, so a large candidate costs one scan line of memory, not the whole picture.
-    PcxRleEncoder counter(nullptr);
-    const auto put = [&counter](std::uint8_t b) { counter.Put(b); };
-    const PcxError error = ReadPcxLines(
-        file, header, [&put](int, std::span<const std::uint32_t> line) { PutPlaneLines(line, put); });
+    // Line by line, so a large candidate costs one scan line of memory, not the whole picture;
+    // lines alike are counted once.
+    LengthCounter counter(limit);
+    const PcxError error = ReadPcxLineRuns(file, header, [&counter](std::span<const std::uint32_t> line, int count) {
+        counter.PutLines(line, static_cast<std::uint64_t>(count));
+        return !counter.Full();
+    });
     if (error != PcxError::None) {
         // What does not decode is measured as the blank surface it would leave.
         const std::vector<std::uint32_t> blank(static_cast<std::size_t>(width), kBlank);
-        for (int y = 0; y < height; ++y) PutPlaneLines(blank, put);
+        counter.PutLines(blank, static_cast<std::uint64_t>(height));
     }
-    counter.Flush();
-    return kPcxHeaderSize + counter.Written();
+    return static_cast<std::size_t>(counter.Finish());
 }
 
 }  // namespace pictures

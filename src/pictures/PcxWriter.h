@@ -23,7 +23,7 @@ std::optional<std::vector<std::uint8_t>> EncodePcxFile(const PcxPicture& picture
 // What decoding a candidate and writing it again as a compressed file yields in bytes, without
 // building the file. A candidate whose pixels cannot be decoded is written as a blank (white)
 // picture of its header's size. Nothing when the header is no PCX header or gives a size that
-// cannot be written.
-std::optional<std::size_t> PcxReencodedLength(base::ByteView file);
+// cannot be written. The length is capped at `limit`, where counting stops.
+std::optional<std::size_t> PcxReencodedLength(base::ByteView file, std::uint64_t limit = UINT64_MAX);
 
 }  // namespace pictures

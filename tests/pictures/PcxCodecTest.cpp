@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,33 @@ TEST(PcxRle, EncodesRunsAsTheWriterDoes) {
     for (const Case& c : cases) {
         EXPECT_EQ(EncodePcxRle(c.input), c.expected) << c.name;
         EXPECT_EQ(DecodePcxRle(EncodePcxRle(c.input), 1000), c.input) << c.name;
+    }
+}
+
+TEST(PcxRle, PutRunCodesAsManyPuts) {
+    // Each case: bytes put one by one first, then a run; both coders must write the same.
+    struct Case {
+        Bytes before;
+        std::uint8_t value;
+        std::size_t count;
+    };
+    const Case cases[] = {
+        {{}, 5, 0},          {{}, 5, 1},        {{}, 0xC7, 1},        {{}, 5, 63},
+        {{}, 5, 64},         {{}, 5, 126},      {{}, 5, 127},         {{}, 0xC7, 1000},
+        {{5}, 5, 62},        {{5}, 5, 63},      {Bytes(63, 5), 5, 1}, {Bytes(62, 5), 5, 2},
+        {{5, 5}, 6, 1},      {{0xC7}, 0xC7, 1}, {{1, 2}, 2, 200},     {Bytes(130, 9), 9, 59},
+    };
+    for (const Case& c : cases) {
+        Bytes one, run;
+        {
+            PcxRleEncoder a(&one), b(&run);
+            for (std::uint8_t v : c.before) a.Put(v), b.Put(v);
+            for (std::size_t i = 0; i < c.count; ++i) a.Put(c.value);
+            b.PutRun(c.value, c.count);
+            a.Put(0x11);  // the open run must end alike too
+            b.Put(0x11);
+        }
+        EXPECT_EQ(run, one) << c.before.size() << " before, " << c.count << " of " << int{c.value};
     }
 }
 
@@ -312,6 +341,115 @@ TEST(PcxReencode, LengthOfTheDecodedPictureWrittenAgain) {
     EXPECT_EQ(PcxReencodedLength(twoBit), 138u);
     EXPECT_FALSE(PcxReencodedLength(Bytes{1, 2, 3}));
     EXPECT_FALSE(PcxReencodedLength(PcxBuilder{}.Layout(8, 3, 2).Size(0, 5).Build()));
+}
+
+// The length as measured by feeding every plane byte of every line to the coder.
+std::optional<std::size_t> LengthByteByByte(const Bytes& file) {
+    const PcxHeader header = ParsePcxHeader(file);
+    const int width = header.Width().value_or(0);
+    const int height = header.Height().value_or(0);
+    if (!header.IsPcx() || width <= 0 || height <= 0 || width > kPcxMaxSide || height > kPcxMaxSide ||
+        std::uint64_t{static_cast<std::uint32_t>(width)} * height > kPcxMaxPixels) {
+        return std::nullopt;
+    }
+    PcxRleEncoder counter(nullptr);
+    const auto put = [&counter](std::span<const std::uint32_t> line) {
+        for (int shift = 16; shift >= 0; shift -= 8) {
+            for (std::size_t x = 0; x < line.size() + line.size() % 2; ++x) {
+                counter.Put(x < line.size() ? static_cast<std::uint8_t>(line[x] >> shift) : 0);
+            }
+        }
+    };
+    if (ReadPcxLines(file, header, [&put](int, std::span<const std::uint32_t> line) { put(line); }) !=
+        PcxError::None) {
+        const std::vector<std::uint32_t> blank(static_cast<std::size_t>(width), 0xFFFFFF);
+        for (int y = 0; y < height; ++y) put(blank);
+    }
+    counter.Flush();
+    return 128 + counter.Written();
+}
+
+// Expects the measured length, and at every limit the length capped there.
+void ExpectLengthOf(const Bytes& file, const std::string& name) {
+    const auto expected = LengthByteByByte(file);
+    ASSERT_EQ(PcxReencodedLength(file), expected) << name;
+    if (!expected) return;
+    for (std::uint64_t limit : {std::uint64_t{0}, std::uint64_t{128}, std::uint64_t{129},
+                                std::uint64_t{*expected - 1}, std::uint64_t{*expected}, std::uint64_t{*expected + 1}}) {
+        EXPECT_EQ(PcxReencodedLength(file, limit), std::min<std::uint64_t>(*expected, limit))
+            << name << ", limit " << limit;
+    }
+}
+
+TEST(PcxReencode, LinesAlikeAreCountedAsIfWrittenOneByOne) {
+    Bytes palette(769, 0);
+    palette[0] = kPcxPaletteMarker;
+    Bytes grey(3 * 5, 0x80);
+    const struct {
+        const char* name;
+        Bytes file;
+    } cases[] = {
+        {"blank, odd width", PcxBuilder{}.Layout(2, 1, 2).Size(9, 7).Build()},
+        {"blank, even width", PcxBuilder{}.Layout(2, 1, 2).Size(10, 7).Build()},
+        {"blank, runs across lines", PcxBuilder{}.Layout(2, 1, 2).Size(50, 9).Build()},
+        {"24-bit without data: black", PcxBuilder{}.Layout(8, 3, 3).Size(3, 40).Build()},
+        {"24-bit, odd width, without data", PcxBuilder{}.Layout(8, 3, 4).Size(3, 40).Build()},
+        {"24-bit, data ends in the third line", PcxBuilder{}.Layout(8, 3, 5).Size(5, 30).Data(Bytes(35, 7)).Build()},
+        {"24-bit grey lines, then black", PcxBuilder{}.Layout(8, 3, 5).Size(5, 9).Data(grey).Build()},
+        {"24-bit, run data cut", PcxBuilder{}.Layout(8, 3, 64).Size(64, 20).Data({0xFF, 0x30, 0xC5, 0x31, 0x01}, true).Build()},
+        {"4 planes without data: palette colour 0",
+         [] {
+             PcxBuilder b;
+             b.Layout(1, 4, 2).Size(13, 25);
+             b.h.colormap[0] = 0x12;
+             return b.Build();
+         }()},
+        {"8-bit, palette at the end", [&] {
+             Bytes data(17 * 4, 0x20);
+             data.insert(data.end(), palette.begin(), palette.end());
+             return PcxBuilder{}.Layout(8, 1, 17).Size(17, 4).Data(data).Build();
+         }()},
+        {"golden", Fixture("writer-golden-3x2.pcx")},
+        {"rgb24 7x5", Fixture("im-rgb24-7x5.pcx")},
+        {"pal8 13x2", Fixture("im-pal8-13x2.pcx")},
+    };
+    for (const auto& c : cases) ExpectLengthOf(c.file, c.name);
+}
+
+TEST(PcxReencode, RandomHeadersAndDataMeasureAsByteByByte) {
+    std::mt19937 random(20261214);
+    const auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const int layouts[][2] = {{1, 1}, {1, 4}, {4, 1}, {8, 1}, {8, 3}, {2, 1}};
+    for (int i = 0; i < 3000; ++i) {
+        const auto& layout = layouts[pick(0, 5)];
+        const int width = pick(1, 70);
+        const int perLine = layout[0] == 8 ? width : layout[0] == 4 ? (width + 1) / 2 : (width + 7) / 8;
+        Bytes data;
+        const int pieces = pick(0, 40);
+        for (int k = 0; k < pieces; ++k) {
+            // Runs of a few values, so that lines often come out alike.
+            const auto value = static_cast<std::uint8_t>(pick(0, 3) == 0 ? pick(0, 255) : pick(0, 1) * 0xFF);
+            if (pick(0, 1) == 0) data.push_back(static_cast<std::uint8_t>(0xC0 + pick(0, 63)));
+            data.push_back(value);
+        }
+        if (layout[0] == 8 && layout[1] == 1 && pick(0, 1) == 0) data.insert(data.end(), 769, 0x0C);
+        PcxBuilder b;
+        b.Layout(layout[0], layout[1], std::max(1, perLine + pick(-1, 2))).Size(width, pick(1, 12));
+        b.Data(data, pick(0, 3) != 0);
+        b.h.colormap[pick(0, 47)] = static_cast<std::uint8_t>(pick(0, 255));
+        ExpectLengthOf(b.Build(), "case " + std::to_string(i));
+        if (HasFailure()) break;
+    }
+}
+
+TEST(PcxReencode, ALargeHeaderWithoutDataIsMeasuredInOneStep) {
+    // 4096 x 4096 black: 3 x 4096 x 4096 zero bytes in runs of 63.
+    const Bytes black = PcxBuilder{}.Layout(8, 3, 4096).Size(4096, 4096).Build();
+    EXPECT_EQ(PcxReencodedLength(black), 128u + 2 * ((3u * 4096 * 4096 + 62) / 63));
+    EXPECT_EQ(PcxReencodedLength(black, 5000), 5000u);
+    // 640 x 480 blank: each plane line codes as 10 full runs, one of 9 and the padding byte.
+    const Bytes blank = PcxBuilder{}.Layout(2, 1, 80).Size(639, 480).Build();
+    EXPECT_EQ(PcxReencodedLength(blank), 128u + 480u * 3 * (2 * 11 + 1));
 }
 
 }  // namespace
