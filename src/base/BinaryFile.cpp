@@ -72,9 +72,10 @@ std::uint64_t BinaryFile::Length() const {
 }
 
 std::size_t BinaryFile::Read(std::uint64_t position, std::span<std::uint8_t> out) {
-    std::fill(out.begin(), out.end(), std::uint8_t{0});
-    if (!file_ || position == 0 || out.empty() || !Seek(position - 1)) return 0;
-    return std::fread(out.data(), 1, out.size(), file_);
+    std::size_t got = 0;
+    if (file_ && position != 0 && !out.empty() && Seek(position - 1)) got = std::fread(out.data(), 1, out.size(), file_);
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(got), out.end(), std::uint8_t{0});
+    return got;
 }
 
 std::vector<std::uint8_t> BinaryFile::ReadBytes(std::uint64_t position, std::size_t count) {

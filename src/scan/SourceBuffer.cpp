@@ -32,9 +32,16 @@ void SourceBuffer::Close() {
     blockLength_ = 0;
 }
 
+void SourceBuffer::RawBytes::Reserve(std::size_t n) {
+    if (size >= n) return;
+    data.reset();  // the old bytes first, so the two are never held at once
+    data.reset(new std::uint8_t[n]);
+    size = n;
+}
+
 void SourceBuffer::Release() {
-    std::vector<std::uint8_t>().swap(buffer_);
-    std::vector<std::uint8_t>().swap(scratch_);
+    buffer_ = {};
+    scratch_ = {};
     used_ = 0;
     blockLength_ = 0;
 }
@@ -45,7 +52,7 @@ bool SourceBuffer::LoadBlock(std::uint64_t start, std::size_t count) {
     if (begin >= bufferStart_ && begin < BufferEnd()) {
         // Keep what is already read from `begin` on.
         const std::size_t drop = static_cast<std::size_t>(begin - bufferStart_);
-        std::memmove(buffer_.data(), buffer_.data() + drop, used_ - drop);
+        std::memmove(buffer_.data.get(), buffer_.data.get() + drop, used_ - drop);
         used_ -= drop;
     } else {
         used_ = 0;
@@ -58,7 +65,7 @@ bool SourceBuffer::LoadBlock(std::uint64_t start, std::size_t count) {
 
 base::ByteView SourceBuffer::Block() const {
     if (blockLength_ == 0) return {};
-    return base::ByteView(buffer_.data() + blockOffset_, blockLength_);
+    return base::ByteView(buffer_.data.get() + blockOffset_, blockLength_);
 }
 
 bool SourceBuffer::Fill(std::uint64_t end) {
@@ -69,10 +76,10 @@ bool SourceBuffer::Fill(std::uint64_t end) {
     want = std::min<std::uint64_t>(want, bufferStart_ + kCapacity);
     if (want < end) return false;
     const std::size_t newUsed = static_cast<std::size_t>(want - bufferStart_);
-    // Reserved once, so growing never moves the bytes under a view a detector holds.
-    if (buffer_.capacity() < kCapacity) buffer_.reserve(kCapacity);
-    if (buffer_.size() < newUsed) buffer_.resize(newUsed);
-    const std::span<std::uint8_t> target(buffer_.data() + used_, newUsed - used_);
+    // Allocated once, so growing never moves the bytes under a view a detector holds. Pages
+    // not yet read into are never touched.
+    buffer_.Reserve(kCapacity);
+    const std::span<std::uint8_t> target(buffer_.data.get() + used_, newUsed - used_);
     const std::size_t got = file_.Read(BufferEnd(), target);
     used_ = newUsed;  // a short read leaves zeros, as reads past the end do
     return got == target.size();
@@ -83,32 +90,37 @@ base::ByteView SourceBuffer::View(std::uint64_t position, std::size_t count) {
     count = static_cast<std::size_t>(std::min<std::uint64_t>({count, kMaxView, length_ - position + 1}));
     const std::uint64_t end = position + count;
     if (position >= bufferStart_ && end <= bufferStart_ + kCapacity && Fill(end)) {
-        return base::ByteView(buffer_.data() + (position - bufferStart_), count);
+        return base::ByteView(buffer_.data.get() + (position - bufferStart_), count);
     }
-    scratch_.resize(count);
-    const std::size_t got = file_.Read(position, scratch_);
-    return base::ByteView(scratch_.data(), got);
+    scratch_.Reserve(count);
+    const std::size_t got = file_.Read(position, std::span<std::uint8_t>(scratch_.data.get(), count));
+    return base::ByteView(scratch_.data.get(), got);
 }
 
 std::size_t SourceBuffer::Read(std::int64_t position, std::span<std::uint8_t> out) {
-    std::fill(out.begin(), out.end(), std::uint8_t{0});
-    if (out.empty()) return 0;
-    // Skip the part before the first byte of the file.
+    // Only the bytes that do not come from the file are cleared: those before its first byte
+    // and those past what could be read.
     std::size_t skip = 0;
+    std::size_t got = 0;
     if (position < 1) {
         const std::uint64_t before = static_cast<std::uint64_t>(1 - position);
-        if (before >= out.size()) return 0;
-        skip = static_cast<std::size_t>(before);
+        skip = static_cast<std::size_t>(std::min<std::uint64_t>(before, out.size()));
         position = 1;
     }
     const std::uint64_t pos = static_cast<std::uint64_t>(position);
-    if (pos > length_) return 0;
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(out.size() - skip, length_ - pos + 1));
-    if (pos >= bufferStart_ && pos + want <= BufferEnd()) {
-        std::memcpy(out.data() + skip, buffer_.data() + (pos - bufferStart_), want);
-        return want;
+    if (skip < out.size() && pos <= length_) {
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(out.size() - skip, length_ - pos + 1));
+        if (pos >= bufferStart_ && pos + want <= BufferEnd()) {
+            std::memcpy(out.data() + skip, buffer_.data.get() + (pos - bufferStart_), want);
+            got = want;
+        } else {
+            got = file_.Read(pos, out.subspan(skip, want));
+        }
     }
-    return file_.Read(pos, out.subspan(skip, want));
+    std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(skip), std::uint8_t{0});
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(skip + got), out.end(), std::uint8_t{0});
+    return got;
 }
 
 }  // namespace scan

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -49,9 +50,13 @@ public:
     // What detectors learnt of where a marker lies in this file: the first place at or after
     // `from` where the marker starts and ends before `to` (exclusive) is `found`, 0 for none.
     // Many matches of one signature then do not search the same bytes again. File positions;
-    // emptied when a file is opened or closed.
+    // emptied when a file is opened or closed. The marker is held in place, so that a search
+    // allocates nothing; `ignoreCase` tells a search without regard to case from an exact one.
+    static constexpr std::size_t kMaxMemoMarker = 16;
     struct MarkerMemo {
-        std::string marker;
+        std::array<char, kMaxMemoMarker> marker{};
+        std::uint8_t markerLength = 0;
+        bool ignoreCase = false;
         std::uint64_t from = 0;
         std::uint64_t to = 0;
         std::uint64_t found = 0;
@@ -68,14 +73,21 @@ private:
     bool Fill(std::uint64_t end);  // reads until the buffer holds the file up to `end` (exclusive)
     std::uint64_t BufferEnd() const { return bufferStart_ + used_; }
 
+    // Bytes that are always written before they are read: allocated without being cleared.
+    struct RawBytes {
+        std::unique_ptr<std::uint8_t[]> data;
+        std::size_t size = 0;
+        void Reserve(std::size_t n);
+    };
+
     base::BinaryFile file_;
     std::uint64_t length_ = 0;
-    std::vector<std::uint8_t> buffer_;  // holds file bytes [bufferStart_, bufferStart_ + used_)
+    RawBytes buffer_;  // holds file bytes [bufferStart_, bufferStart_ + used_)
     std::uint64_t bufferStart_ = 1;
     std::size_t used_ = 0;
     std::size_t blockOffset_ = 0;
     std::size_t blockLength_ = 0;
-    std::vector<std::uint8_t> scratch_;  // rare: views that the buffer cannot serve
+    RawBytes scratch_;  // rare: views that the buffer cannot serve
 };
 
 }  // namespace scan

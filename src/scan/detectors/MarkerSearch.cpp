@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <string>
 
 #include "scan/Search.h"
 
@@ -11,13 +10,19 @@ namespace {
 
 using Memo = SourceBuffer::MarkerMemo;
 
-Memo& MemoFor(SourceBuffer& source, std::string_view marker) {
+bool Holds(const Memo& m, std::string_view marker, bool ignoreCase) {
+    return m.to != 0 && m.ignoreCase == ignoreCase && std::string_view(m.marker.data(), m.markerLength) == marker;
+}
+
+// The memo of a marker of at most kMaxMemoMarker bytes: the one kept, else the oldest one reused.
+Memo& MemoFor(SourceBuffer& source, std::string_view marker, bool ignoreCase) {
     for (Memo& m : source.markerMemos) {
-        if (m.to != 0 && m.marker == marker) return m;
+        if (Holds(m, marker, ignoreCase)) return m;
     }
     Memo& m = source.markerMemos[source.nextMarkerMemo];
     source.nextMarkerMemo = (source.nextMarkerMemo + 1) % source.markerMemos.size();
-    m = Memo{.marker = std::string(marker)};
+    m = Memo{.markerLength = static_cast<std::uint8_t>(marker.size()), .ignoreCase = ignoreCase};
+    std::copy(marker.begin(), marker.end(), m.marker.begin());
     return m;
 }
 
@@ -28,7 +33,9 @@ std::size_t FindInView(ScanState& s, base::ByteView W, std::int64_t viewStart,
     const auto search = [&](std::size_t start) {
         return c == MarkerCase::Exact ? InStr(W, marker, start) : InStrNoCase(W, marker, start);
     };
-    if (marker.empty() || from == 0 || viewStart < 1) return search(from);
+    if (marker.empty() || marker.size() > SourceBuffer::kMaxMemoMarker || from == 0 || viewStart < 1) {
+        return search(from);
+    }
     // File positions: the view's first byte, its end (exclusive) and the search start.
     const auto ws = static_cast<std::uint64_t>(viewStart);
     const std::uint64_t we = ws + W.size();
@@ -37,8 +44,7 @@ std::size_t FindInView(ScanState& s, base::ByteView W, std::int64_t viewStart,
     const auto index = [&](std::uint64_t g) { return static_cast<std::size_t>(g - ws + 1); };
 
     // The case rule is part of what was learnt.
-    const std::string key = (c == MarkerCase::Exact ? "=" : "~") + std::string(marker);
-    Memo& m = MemoFor(s.source, key);
+    Memo& m = MemoFor(s.source, marker, c == MarkerCase::Ignored);
     std::uint64_t resume = a;
     if (m.to != 0 && m.from <= a) {
         if (m.found >= a) {

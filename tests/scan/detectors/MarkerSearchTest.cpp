@@ -23,8 +23,9 @@ void OpenAsScanned(ScanRun& run, const std::string& content) {
 }
 
 TEST(MarkerSearch, GivesWhatAPlainSearchGivesOverPassesOfMatches) {
+    // The last is too long to be remembered and is searched afresh each time.
     const std::string markers[] = {std::string("\x00\x3B", 2), std::string("\x00\x00\x3B", 3), "ab",
-                                   "TAG"};
+                                   "TAG", "abTAGab;xabTAGab;xab"};
     for (const std::size_t size : {std::size_t{20000}, std::size_t{kScanBlockSize + 30000}}) {
         SCOPED_TRACE(size);
         std::mt19937 random(size);
@@ -38,7 +39,7 @@ TEST(MarkerSearch, GivesWhatAPlainSearchGivesOverPassesOfMatches) {
                  P += 1 + static_cast<std::int64_t>(random() % (size / 40))) {
                 s.MatchPosition = P;
                 const base::ByteView W = s.LookAheadWindow();
-                const std::string& marker = markers[random() % 4];
+                const std::string& marker = markers[random() % 5];
                 const std::size_t from = 1 + random() % 300;
                 ASSERT_EQ(FindInWindow(s, W, marker, from), InStr(W, marker, from))
                     << "P " << P << " from " << from;
