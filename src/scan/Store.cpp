@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <set>
 
 #include "scan/FileSystem.h"
 #include "scan/ScanState.h"
@@ -26,16 +25,9 @@ bool EndsWithNoCase(std::string_view name, std::string_view tail) {
     });
 }
 
-// Numbers used by the finds of a format in one subfolder. A folder named like a find takes its
-// number too: no find could be written under that name.
-std::set<std::int32_t> NumbersInUse(const std::string& subfolder, std::string_view code) {
-    std::set<std::int32_t> used;
-    const std::string tail = "." + std::string(code);
-    for (const fs::Entry& e : fs::List(subfolder)) {
-        if (!EndsWithNoCase(e.name, tail)) continue;
-        if (const auto n = LeadingFindNumber(e.name)) used.insert(*n);
-    }
-    return used;
+// First number of the subfolder that holds the finds numbered `number` (1, 201, 401, ...).
+std::int64_t FirstOfSubfolder(std::int64_t number) {
+    return number <= 0 ? 1 : (number - 1) / kFilesPerSubfolder * kFilesPerSubfolder + 1;
 }
 
 // The source name as it goes between the number and the format: cut, when the whole name or
@@ -79,7 +71,8 @@ std::string Store::FormatFolder(Format f) const {
     return appFolder_ + std::string(Info(f).code) + fs::kSeparator;
 }
 
-bool Store::EnsureFormatFolders(ScanHost& host, const ScanTexts& texts) const {
+bool Store::EnsureFormatFolders(ScanHost& host, const ScanTexts& texts) {
+    numbersInUse_.clear();
     for (Format f : kFolderOrder) {
         if (!fs::CreateFolders(FormatFolder(f))) {
             host.ShowCriticalMessage(texts.cantCreateDirectory + " '" + appFolder_ + std::string(Info(f).code));
@@ -112,14 +105,42 @@ std::string Store::FindSubfolderFromCounter(std::int64_t number) {
     return std::to_string(kFilesPerSubfolder * (b - 1) + 1) + "_" + std::to_string(kFilesPerSubfolder * b);
 }
 
+void Store::SetCounter(Format f, std::int32_t value) {
+    counters_[static_cast<std::size_t>(f)] = value;
+    std::erase_if(numbersInUse_, [f](const auto& entry) { return entry.first % kFormatCount == static_cast<std::size_t>(f); });
+}
+
+std::uint64_t Store::SubfolderKey(Format f, std::int64_t number) {
+    return static_cast<std::uint64_t>(FirstOfSubfolder(number) / kFilesPerSubfolder) * kFormatCount +
+           static_cast<std::size_t>(f);
+}
+
+const Store::NumbersInUse& Store::SubfolderNumbers(Format f, std::int64_t number, const std::string& subfolder,
+                                                   bool relist) {
+    const auto [it, added] = numbersInUse_.try_emplace(SubfolderKey(f, number));
+    if (!added && !relist) return it->second;
+    // Numbers used by the finds of the format in the subfolder. A folder named like a find takes
+    // its number too: no find could be written under that name.
+    NumbersInUse& used = it->second;
+    used.reset();
+    const std::int64_t first = FirstOfSubfolder(number);
+    const std::string tail = "." + std::string(Info(f).code);
+    for (const fs::Entry& e : fs::List(subfolder)) {
+        if (!EndsWithNoCase(e.name, tail)) continue;
+        const auto n = LeadingFindNumber(e.name);
+        if (n && *n >= first && *n < first + kFilesPerSubfolder) used.set(static_cast<std::size_t>(*n - first));
+    }
+    return used;
+}
+
 std::optional<Store::NextFind> Store::MakeNextSavedFilePath(Format f, const std::string& sourceName,
                                                             ScanHost& host, const ScanTexts& texts,
-                                                            std::int32_t after) const {
+                                                            std::int32_t after) {
     const std::string folder = FormatFolder(f);
     const std::string code(Info(f).code);
     std::int64_t n = std::int64_t{std::max(Counter(f), after)} + 1;
     std::string subfolderName;
-    std::set<std::int32_t> used;
+    const NumbersInUse* used = nullptr;
     for (;;) {
         if (n > INT32_MAX) return std::nullopt;
         const std::string name = FindSubfolderFromCounter(n);
@@ -130,9 +151,9 @@ std::optional<Store::NextFind> Store::MakeNextSavedFilePath(Format f, const std:
                 host.ShowCriticalMessage(texts.cantCreateDirectory + " '" + " ' " + subfolder + " ' ");
                 return std::nullopt;
             }
-            used = NumbersInUse(subfolder, code);
+            used = &SubfolderNumbers(f, n, subfolder, after != 0);
         }
-        if (!used.count(static_cast<std::int32_t>(n))) break;
+        if (!used->test(static_cast<std::size_t>(n - FirstOfSubfolder(n)))) break;
         ++n;
     }
     NextFind next;
@@ -148,6 +169,10 @@ void Store::KeepFind(Format f, std::int32_t number) {
     std::int32_t& c = counters_[static_cast<std::size_t>(f)];
     if (c < INT32_MAX) ++c;
     c = std::max(c, number);
+    if (number < 1) return;
+    if (const auto it = numbersInUse_.find(SubfolderKey(f, number)); it != numbersInUse_.end()) {
+        it->second.set(static_cast<std::size_t>(number - FirstOfSubfolder(number)));
+    }
 }
 
 std::int32_t Store::FindMegalyteroNumberFromFiles(const std::vector<std::string>& names) {

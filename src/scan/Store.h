@@ -3,11 +3,13 @@
 // numbers (1_200, 201_400, ...), each find named number_source.FMT; the per-format counters.
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "scan/Formats.h"
@@ -34,13 +36,16 @@ public:
     std::string FormatFolder(Format f) const;
 
     // Creates the 24 format folders; at the first failure shows message_1 and answers false.
-    bool EnsureFormatFolders(ScanHost& host, const ScanTexts& texts) const;
+    // Called as a scan starts, it also forgets what the subfolders were seen to hold.
+    bool EnsureFormatFolders(ScanHost& host, const ScanTexts& texts);
 
     // FormatCounters: the highest find number in use per format (0 = none).
     std::int32_t FindCounterFromExtension(std::string_view extension) const;
     void IncrementFormatCounter(std::string_view extension);
     std::int32_t Counter(Format f) const { return counters_[static_cast<std::size_t>(f)]; }
-    void SetCounter(Format f, std::int32_t value) { counters_[static_cast<std::size_t>(f)] = value; }
+    // Sets a counter from outside the scan (a recount, a reset): what the format's subfolders
+    // were seen to hold is listed again.
+    void SetCounter(Format f, std::int32_t value);
     std::int64_t TotalFinds() const;
 
     // "1_200" for 1 to 200 (and for 0 or less), "201_400" for 201 to 400, ...
@@ -55,10 +60,13 @@ public:
     // missing); the source name is cut when the path would be too long. Nothing is deleted. On
     // a subfolder that cannot be created: message_1 is shown and nothing is returned; nothing
     // either when no number is left.
+    // A subfolder is listed when a scan first uses it, and the numbers kept since are added to
+    // what it holds. `after` is given when the path last chosen turned out to be taken: the
+    // subfolders are then listed again, for what appeared in them meanwhile.
     std::optional<NextFind> MakeNextSavedFilePath(Format f, const std::string& sourceName,
                                                   ScanHost& host, const ScanTexts& texts,
-                                                  std::int32_t after = 0) const;
-    // Counts a kept find numbered `number`: the counter moves past it.
+                                                  std::int32_t after = 0);
+    // Counts a kept find numbered `number`: the counter moves past it, and the number is in use.
     void KeepFind(Format f, std::int32_t number);
 
     // Recounts one format from the finds on disk (".xm" and "XM" alike).
@@ -69,8 +77,14 @@ public:
     static bool CheckForValidCounterfolder(const std::string& folder, std::int32_t start, std::int32_t end);
 
 private:
+    using NumbersInUse = std::bitset<kFilesPerSubfolder>;  // bit k: the subfolder's first number + k
+    // The numbers of one subfolder, listed from disk unless already known (or `relist`).
+    const NumbersInUse& SubfolderNumbers(Format f, std::int64_t number, const std::string& subfolder, bool relist);
+    static std::uint64_t SubfolderKey(Format f, std::int64_t number);
+
     std::string appFolder_;
     std::array<std::int32_t, kFormatCount> counters_{};
+    std::unordered_map<std::uint64_t, NumbersInUse> numbersInUse_;  // by SubfolderKey
 };
 
 // The leading whole number of a name "n_rest" ('_' at its second character or later), of any

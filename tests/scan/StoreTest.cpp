@@ -5,10 +5,12 @@
 #include <filesystem>
 
 #include "EngineFixture.h"
+#include "scan/Writer.h"
 
 namespace scan {
 namespace {
 
+using testing::Bytes;
 using testing::EngineFixture;
 namespace stdfs = std::filesystem;
 
@@ -90,6 +92,48 @@ TEST_F(StoreTest, RecountTakesTheHighestNumberOfTheLastValidSubfolder) {
     store.SetCounter(Format::XM, 9);
     store.LoadCacheFiles(".xm");
     EXPECT_EQ(store.Counter(Format::XM), 0);  // a format folder without subfolders
+}
+
+// A subfolder is listed once a scan. When the name chosen for a find turns out to have been
+// taken from outside meanwhile, the subfolder is listed again and the find gets the number it
+// would have got from a fresh listing.
+TEST_F(StoreTest, FindsWrittenFromOutsideUnderTheChosenNameArePassedOver) {
+    OpenAsScanned("a.bin", Bytes(100, 'x'));
+    const std::string sub = store.FormatFolder(Format::ICO) + "1_200" + fs::kSeparator;
+    ASSERT_TRUE(ExtractMultimediaFile_NOW(state, 1, "ICO", 10));
+    testing_support::WriteFile(sub + "2_a.bin.ICO", "o2");
+    testing_support::WriteFile(sub + "3_other.ICO", "o3");
+    ASSERT_TRUE(ExtractMultimediaFile_NOW(state, 1, "ICO", 10));
+    EXPECT_EQ(store.Counter(Format::ICO), 4);
+    EXPECT_EQ(testing_support::ReadFile(sub + "4_a.bin.ICO"), Bytes(10, 'x') + "\r\n");
+    EXPECT_EQ(testing_support::ReadFile(sub + "2_a.bin.ICO"), "o2");
+    EXPECT_EQ(testing_support::ReadFile(sub + "3_other.ICO"), "o3");
+
+    // A find deleted for not loading leaves its number to the next.
+    host.isPicture = [](const std::string&) { return false; };
+    EXPECT_FALSE(ExtractMultimediaFile_NOW(state, 1, "ICO", 10));
+    host.isPicture = nullptr;
+    ASSERT_TRUE(ExtractMultimediaFile_NOW(state, 1, "ICO", 10));
+    EXPECT_EQ(store.Counter(Format::ICO), 5);
+    EXPECT_EQ(Finds(Format::ICO).size(), 5u);
+    EXPECT_TRUE(host.messages.empty());
+}
+
+// A counter set from outside (a recount after deletions) and the start of a scan both list the
+// subfolders again.
+TEST_F(StoreTest, ARecountOrANewScanListsTheSubfoldersAgain) {
+    ASSERT_TRUE(store.EnsureFormatFolders(host, state.texts));
+    const std::string sub = store.FormatFolder(Format::ICO) + "1_200" + fs::kSeparator;
+    stdfs::create_directories(sub);
+    testing_support::WriteFile(sub + "7_a.ICO", "x");
+    store.SetCounter(Format::ICO, 6);
+    EXPECT_EQ(store.MakeNextSavedFilePath(Format::ICO, "a", host, state.texts)->number, 8);
+    stdfs::remove(sub + "7_a.ICO");
+    store.SetCounter(Format::ICO, 6);
+    EXPECT_EQ(store.MakeNextSavedFilePath(Format::ICO, "a", host, state.texts)->number, 7);
+    testing_support::WriteFile(sub + "7_a.ICO", "x");
+    ASSERT_TRUE(store.EnsureFormatFolders(host, state.texts));
+    EXPECT_EQ(store.MakeNextSavedFilePath(Format::ICO, "a", host, state.texts)->number, 8);
 }
 
 TEST(StoreCount, LeadingNumbersOfFindNames) {
