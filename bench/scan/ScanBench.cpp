@@ -31,6 +31,11 @@ class BenchHost : public scan::HeadlessHost {
 public:
     void AddResultRow(const scan::ResultRow&) override { ++rowCount_; }
     int ResultRowCount() const override { return rowCount_; }
+    std::optional<std::uint64_t> ReencodedPcxLength(base::ByteView candidate, std::uint64_t limit) override {
+        const auto length = pictures::PcxReencodedLength(candidate, limit);
+        if (!length) return std::nullopt;
+        return std::uint64_t{*length};
+    }
 
 private:
     int rowCount_ = 0;
@@ -78,11 +83,6 @@ int main(int argc, char** argv) {
     }
     const std::string input = argv[1];
     BenchHost host;
-    host.reencodedPcxLength = [](base::ByteView candidate) -> std::optional<std::uint64_t> {
-        const auto length = pictures::PcxReencodedLength(candidate);
-        if (!length) return std::nullopt;
-        return std::uint64_t{*length};
-    };
 #ifdef _WIN32
     if (!acceptAll) host.isPicture = [](const std::string& path) { return scan::win::IsPictureFile(path); };
 #endif

@@ -47,7 +47,7 @@ public:
     std::optional<std::uint64_t> FreeBytesOfProgramDrive() override { return freeBytes; }
     std::string ShortcutTarget(const std::string& linkPath) override;
     bool IsPicture(const std::string& path) override { return isPicture ? isPicture(path) : true; }
-    std::optional<std::uint64_t> ReencodedPcxLength(base::ByteView candidate) override {
+    std::optional<std::uint64_t> ReencodedPcxLength(base::ByteView candidate, std::uint64_t) override {
         return reencodedPcxLength ? reencodedPcxLength(candidate) : std::nullopt;
     }
     bool StopButtonEnabled() const override { return stopButtonEnabled; }

@@ -61,8 +61,10 @@ public:
     // (GIF: with at least one frame).
     virtual bool IsPicture(const std::string& path) = 0;
     // Length in bytes of the candidate PCX decoded and written again as a 24-bit, three-plane,
-    // run-length-coded PCX; nothing when the loader does not take it as a PCX.
-    virtual std::optional<std::uint64_t> ReencodedPcxLength(base::ByteView candidate) = 0;
+    // run-length-coded PCX; nothing when the loader does not take it as a PCX. The caller caps
+    // the length at `limit`, so counting may stop there: any answer at or above it stands for
+    // every length at or above it.
+    virtual std::optional<std::uint64_t> ReencodedPcxLength(base::ByteView candidate, std::uint64_t limit) = 0;
     // False once the scan panel's Stop button has been disabled by a stop.
     virtual bool StopButtonEnabled() const = 0;
 };

@@ -76,7 +76,7 @@ bool CheckFor_PCX(ScanState& s) noexcept {
         }
     }
     // The host decodes and writes again (the codecs live above the engine).
-    const std::optional<std::uint64_t> reencoded = s.host.ReencodedPcxLength(B);
+    const std::optional<std::uint64_t> reencoded = s.host.ReencodedPcxLength(B, static_cast<std::uint64_t>(rest));
     if (!reencoded) return false;
     std::int64_t length =
         static_cast<std::int64_t>(std::min(*reencoded, static_cast<std::uint64_t>(rest)));

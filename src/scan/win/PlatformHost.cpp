@@ -34,8 +34,8 @@ std::string PlatformHost::ShortcutTarget(const std::string& linkPath) {
 
 bool PlatformHost::IsPicture(const std::string& path) { return IsPictureFile(path); }
 
-std::optional<std::uint64_t> PlatformHost::ReencodedPcxLength(base::ByteView candidate) {
-    const auto length = pictures::PcxReencodedLength(candidate);
+std::optional<std::uint64_t> PlatformHost::ReencodedPcxLength(base::ByteView candidate, std::uint64_t limit) {
+    const auto length = pictures::PcxReencodedLength(candidate, limit);
     if (!length) return std::nullopt;
     return std::uint64_t{*length};
 }

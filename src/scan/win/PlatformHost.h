@@ -22,7 +22,7 @@ public:
     std::optional<std::uint64_t> FreeBytesOfProgramDrive() override;
     std::string ShortcutTarget(const std::string& linkPath) override;
     bool IsPicture(const std::string& path) override;
-    std::optional<std::uint64_t> ReencodedPcxLength(base::ByteView candidate) override;
+    std::optional<std::uint64_t> ReencodedPcxLength(base::ByteView candidate, std::uint64_t limit) override;
 
 private:
     std::string programFolder_;
