@@ -68,8 +68,6 @@ struct MenuState {
     bool& ManualUpdateCheck;
     // Closes the main window through its closing guard and saving.
     std::function<void()> exitMainWindow;
-    // Form9, the pause window of a scan, shown modally.
-    std::function<void()> showPauseWindow;
     // The language window (Form7), shown modally with the caption given.
     std::function<void(const std::string& caption)> showLanguageWindow;
 };

@@ -18,7 +18,6 @@ std::unique_ptr<MenuCommands> MakeMenuCommands(MainWindow& form1) {
                     form1.DialogGradientColor,
                     form1.ManualUpdateCheck,
                     [&form1] { form1.Unload(); },
-                    {},
                     [&form1](const std::string& caption) {
                         std::string folder = form1.ProgramFolder();
                         if (folder.empty() || folder.back() != '\\') folder += '\\';

@@ -57,7 +57,7 @@ protected:
         for (int i = 0; i < 3; ++i) Bar().AddPanel("");
         commands = std::make_unique<MenuCommands>(
             form, MenuState{store, scan, deleteOnExit, autoUpdate, addToShell, languageFile,
-                            translatedBy, gradient, manualCheck, [this] { ++exits; }, {}, {}});
+                            translatedBy, gradient, manualCheck, [this] { ++exits; }, {}});
         RecordEveryTarget();
         SavedFilesMode();
     }
