@@ -72,7 +72,7 @@ std::string Store::FormatFolder(Format f) const {
 }
 
 bool Store::EnsureFormatFolders(ScanHost& host, const ScanTexts& texts) {
-    numbersInUse_.clear();
+    seenSubfolders_.clear();
     for (Format f : kFolderOrder) {
         if (!fs::CreateFolders(FormatFolder(f))) {
             host.ShowCriticalMessage(texts.cantCreateDirectory + " '" + appFolder_ + std::string(Info(f).code));
@@ -107,7 +107,7 @@ std::string Store::FindSubfolderFromCounter(std::int64_t number) {
 
 void Store::SetCounter(Format f, std::int32_t value) {
     counters_[static_cast<std::size_t>(f)] = value;
-    std::erase_if(numbersInUse_, [f](const auto& entry) { return entry.first % kFormatCount == static_cast<std::size_t>(f); });
+    std::erase_if(seenSubfolders_, [f](const auto& entry) { return entry.first % kFormatCount == static_cast<std::size_t>(f); });
 }
 
 std::uint64_t Store::SubfolderKey(Format f, std::int64_t number) {
@@ -115,53 +115,53 @@ std::uint64_t Store::SubfolderKey(Format f, std::int64_t number) {
            static_cast<std::size_t>(f);
 }
 
-const Store::NumbersInUse& Store::SubfolderNumbers(Format f, std::int64_t number, const std::string& subfolder,
-                                                   bool relist) {
-    const auto [it, added] = numbersInUse_.try_emplace(SubfolderKey(f, number));
-    if (!added && !relist) return it->second;
+const Store::Subfolder* Store::SeenSubfolder(Format f, std::int64_t number, bool relist) {
+    const std::uint64_t key = SubfolderKey(f, number);
+    if (!relist) {
+        if (const auto it = seenSubfolders_.find(key); it != seenSubfolders_.end()) return &it->second;
+    }
+    Subfolder seen;
+    seen.path = FormatFolder(f) + FindSubfolderFromCounter(number) + fs::kSeparator;
+    if (!fs::CreateFolders(seen.path)) {
+        seenSubfolders_.erase(key);
+        return nullptr;
+    }
     // Numbers used by the finds of the format in the subfolder. A folder named like a find takes
     // its number too: no find could be written under that name.
-    NumbersInUse& used = it->second;
-    used.reset();
     const std::int64_t first = FirstOfSubfolder(number);
     const std::string tail = "." + std::string(Info(f).code);
-    for (const fs::Entry& e : fs::List(subfolder)) {
+    for (const fs::Entry& e : fs::List(seen.path)) {
         if (!EndsWithNoCase(e.name, tail)) continue;
         const auto n = LeadingFindNumber(e.name);
-        if (n && *n >= first && *n < first + kFilesPerSubfolder) used.set(static_cast<std::size_t>(*n - first));
+        if (n && *n >= first && *n < first + kFilesPerSubfolder) seen.numbersInUse.set(static_cast<std::size_t>(*n - first));
     }
-    return used;
+    return &(seenSubfolders_[key] = std::move(seen));
 }
 
 std::optional<Store::NextFind> Store::MakeNextSavedFilePath(Format f, const std::string& sourceName,
                                                             ScanHost& host, const ScanTexts& texts,
                                                             std::int32_t after) {
-    const std::string folder = FormatFolder(f);
-    const std::string code(Info(f).code);
     std::int64_t n = std::int64_t{std::max(Counter(f), after)} + 1;
-    std::string subfolderName;
-    const NumbersInUse* used = nullptr;
+    const Subfolder* subfolder = nullptr;
     for (;;) {
         if (n > INT32_MAX) return std::nullopt;
-        const std::string name = FindSubfolderFromCounter(n);
-        if (name != subfolderName) {
-            subfolderName = name;
-            const std::string subfolder = folder + name + fs::kSeparator;
-            if (!fs::CreateFolders(subfolder)) {
-                host.ShowCriticalMessage(texts.cantCreateDirectory + " '" + " ' " + subfolder + " ' ");
+        if (!subfolder || n == FirstOfSubfolder(n)) {
+            subfolder = SeenSubfolder(f, n, after != 0);
+            if (!subfolder) {
+                host.ShowCriticalMessage(texts.cantCreateDirectory + " '" + " ' " + FormatFolder(f) +
+                                         FindSubfolderFromCounter(n) + fs::kSeparator + " ' ");
                 return std::nullopt;
             }
-            used = &SubfolderNumbers(f, n, subfolder, after != 0);
         }
-        if (!used->test(static_cast<std::size_t>(n - FirstOfSubfolder(n)))) break;
+        if (!subfolder->numbersInUse.test(static_cast<std::size_t>(n - FirstOfSubfolder(n)))) break;
         ++n;
     }
+    const std::string_view code = Info(f).code;
     NextFind next;
     next.number = static_cast<std::int32_t>(n);
-    const std::string subfolder = folder + subfolderName + fs::kSeparator;
     const std::string number = std::to_string(n);
-    next.path =
-        subfolder + number + "_" + FitSourceName(subfolder, number, sourceName, code) + "." + code;
+    next.path = subfolder->path + number + "_" + FitSourceName(subfolder->path, number, sourceName, code) + "." +
+                std::string(code);
     return next;
 }
 
@@ -170,8 +170,8 @@ void Store::KeepFind(Format f, std::int32_t number) {
     if (c < INT32_MAX) ++c;
     c = std::max(c, number);
     if (number < 1) return;
-    if (const auto it = numbersInUse_.find(SubfolderKey(f, number)); it != numbersInUse_.end()) {
-        it->second.set(static_cast<std::size_t>(number - FirstOfSubfolder(number)));
+    if (const auto it = seenSubfolders_.find(SubfolderKey(f, number)); it != seenSubfolders_.end()) {
+        it->second.numbersInUse.set(static_cast<std::size_t>(number - FirstOfSubfolder(number)));
     }
 }
 

@@ -60,9 +60,9 @@ public:
     // missing); the source name is cut when the path would be too long. Nothing is deleted. On
     // a subfolder that cannot be created: message_1 is shown and nothing is returned; nothing
     // either when no number is left.
-    // A subfolder is listed when a scan first uses it, and the numbers kept since are added to
-    // what it holds. `after` is given when the path last chosen turned out to be taken: the
-    // subfolders are then listed again, for what appeared in them meanwhile.
+    // A subfolder is made and listed when a scan first uses it, and the numbers kept since are
+    // added to what it holds. `after` is given when the path last chosen turned out to be taken:
+    // the subfolders are then made and listed again, for what changed in them meanwhile.
     std::optional<NextFind> MakeNextSavedFilePath(Format f, const std::string& sourceName,
                                                   ScanHost& host, const ScanTexts& texts,
                                                   std::int32_t after = 0);
@@ -77,14 +77,19 @@ public:
     static bool CheckForValidCounterfolder(const std::string& folder, std::int32_t start, std::int32_t end);
 
 private:
-    using NumbersInUse = std::bitset<kFilesPerSubfolder>;  // bit k: the subfolder's first number + k
-    // The numbers of one subfolder, listed from disk unless already known (or `relist`).
-    const NumbersInUse& SubfolderNumbers(Format f, std::int64_t number, const std::string& subfolder, bool relist);
+    // A subfolder of a format as this scan has seen it.
+    struct Subfolder {
+        std::string path;                           // with a trailing separator
+        std::bitset<kFilesPerSubfolder> numbersInUse;  // bit k: the subfolder's first number + k
+    };
+    // The subfolder that holds `number`, made and listed unless already known (or `relist`);
+    // nothing when it cannot be made.
+    const Subfolder* SeenSubfolder(Format f, std::int64_t number, bool relist);
     static std::uint64_t SubfolderKey(Format f, std::int64_t number);
 
     std::string appFolder_;
     std::array<std::int32_t, kFormatCount> counters_{};
-    std::unordered_map<std::uint64_t, NumbersInUse> numbersInUse_;  // by SubfolderKey
+    std::unordered_map<std::uint64_t, Subfolder> seenSubfolders_;  // by SubfolderKey
 };
 
 // The leading whole number of a name "n_rest" ('_' at its second character or later), of any
