@@ -18,13 +18,13 @@
 // BytesView), keeps no state of its own, allocates nothing that a field drives, states its
 // bounds as named constants and throws nothing.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "base/ByteReader.h"
@@ -87,6 +87,31 @@ struct ScanTexts {
     std::string findsNotSaved = "Files found but not saved:";     // then the count and the reason
 };
 
+// Positions recorded by one detector's matches (in rising order) and looked up by a later one:
+// a plain list, sorted when it is first searched after it grew out of order.
+class DibPositionList {
+public:
+    void insert(std::int64_t position) {
+        if (!positions_.empty() && position < positions_.back()) sorted_ = false;
+        positions_.push_back(position);
+    }
+    std::size_t count(std::int64_t position) const {
+        if (!sorted_) {
+            std::sort(positions_.begin(), positions_.end());
+            sorted_ = true;
+        }
+        return std::binary_search(positions_.begin(), positions_.end(), position) ? 1 : 0;
+    }
+    void clear() {
+        positions_.clear();
+        sorted_ = true;
+    }
+
+private:
+    mutable std::vector<std::int64_t> positions_;
+    mutable bool sorted_ = true;
+};
+
 class ScanState {
 public:
     ScanState(ScanHost& host, Store& store) : host(host), store(store) {}
@@ -113,7 +138,7 @@ public:
     std::int64_t SearchCursor = 0;   // 1-based position of the current match in the block
     std::int64_t MatchPosition = 0;  // P: file position of the match's first byte
     std::string CurrentFormatName;
-    std::unordered_set<std::int64_t> UsedDibPositions;  // DIB header position + 1, this block
+    DibPositionList UsedDibPositions;  // DIB header position + 1, this block
     int SynthIconMode = 0;
     int RawDibMode = 0;
     IconDirRecord IconDir;

@@ -28,9 +28,10 @@ bool CheckAnimation(ScanState& s, const Variant& v) {
     const std::int64_t P = s.MatchPosition;
     const std::int64_t start = P - kTypeOffset;
     if (start < 1) return false;
-    const auto header = s.FieldsAt<kHeaderSize>(start);
+    // The few fields that rule most matches out first; the whole header only then.
     const std::int64_t length = s.LongAt(start);
-    if (header[12] != kDepth8 || header[14] != v.flags || length < kMinFlcLength) return false;
+    if (s.ByteAt(start + 12) != kDepth8 || s.ByteAt(start + 14) != v.flags || length < kMinFlcLength) return false;
+    const auto header = s.FieldsAt<kHeaderSize>(start);
     for (std::size_t i = v.zeroFrom; i < kHeaderSize; ++i) {
         if (header[i] != 0) return false;
     }

@@ -60,6 +60,9 @@ bool CheckFor_PPM(ScanState& s) noexcept {
         d = InStr(H, "\n"sv, 4);  // a comment line: skip to its end
         if (d == 0) return false;
     }
+    // Without a "255" after the dimensions' start there is no header; looking for it first is
+    // quick where separators abound.
+    if (InStr(H, "255"sv, d + 1) == 0) return false;
     const char sepThen255[] = {static_cast<char>(separator), '2', '5', '5'};
     const std::size_t e = InStr(H, std::string_view(sepThen255, 4), d);
     if (e == 0 || e < d + 2) return false;
