@@ -7,11 +7,18 @@
   embedded/      random bytes with real pictures, sounds and videos of every format (the test
                  fixtures) at known offsets: files above one block and files below it
   manifest.txt   what went where in embedded/
+
+With --pathological it builds instead, in pathological/, inputs that make a careless scanner slow:
+every signature of the scan's table repeated (flood-*), PCX headers of large pictures without
+their data (pcx-*), headers that declare lengths of gigabytes (huge-lengths.bin), back-to-back
+MP3 frames and JPEG JFIF headers without an end (mp3-frames.bin, jpg-jfif.bin).
 """
 import argparse
 import os
 import random
+import re
 import shutil
+import struct
 
 WINE_DLLS = "/usr/lib/i386-linux-gnu/wine/i386-windows"
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -64,13 +71,101 @@ def embed(out, count, size, rng, manifest, tag):
             f.write(data)
 
 
+def signatures():
+    """The scan table's rows as (format code, signature bytes), read from its source."""
+    with open(os.path.join(ROOT, "src", "scan", "SignatureTable.cpp")) as f:
+        rows = re.findall(r'\{"(\w+)", "((?:[^"\\]|\\.)*)"sv', f.read())
+    return [(code, sig.encode("latin1").decode("unicode_escape").encode("latin1")) for code, sig in rows]
+
+
+def repeated(unit, size):
+    return (unit * (size // len(unit) + 1))[:size]
+
+
+def pcx_header(width, height, planes, bits=8):
+    """A 128-byte PCX header (run-length coded) of a picture of the size, with no data."""
+    h = bytearray(128)
+    struct.pack_into("<BBBBhhhhhh", h, 0, 10, 5, 1, bits, 0, 0, width - 1, height - 1, 96, 96)
+    h[65] = planes
+    struct.pack_into("<hh", h, 66, width + width % 2, 1)
+    return bytes(h)
+
+
+def huge_headers():
+    """Headers of each format whose length or size fields claim gigabytes."""
+    big = 0xFFFFFFF0
+    return [
+        b"RIFF" + struct.pack("<I", big) + b"WAVEfmt ",
+        b"RIFF" + struct.pack("<I", big) + b"AVI LIST",
+        b"RIFF" + struct.pack("<I", big) + b"ACONanih",
+        bytes.fromhex("3026B2758E66CF11A6D900AA0062CE6C") + struct.pack("<Q", 1 << 40),
+        b"\x00\x00\x02" + b"\x00" * 9 + struct.pack("<HHB", 65535, 65535, 24),
+        b"BM" + struct.pack("<IHHI", big, 0, 0, 54) + struct.pack("<IiiHH", 40, 0x7FFFFFFF, 0x7FFFFFFF, 1, 24),
+        b"\x28\x00\x00\x00" + struct.pack("<iiHHII", 0x7FFFFFFF, 0x7FFFFFFF, 1, 32, 0, big),
+        b"\x00\x00\x01\x00\x01\x00" + bytes([0, 0, 0, 0]) + struct.pack("<HHII", 1, 32, big, 22),
+        b"\x00\x00\x02\x00\x01\x00" + bytes([0, 0, 0, 0]) + struct.pack("<HHII", 1, 32, big, 22),
+        b"\x89PNG\r\n\x1a\n" + struct.pack(">I", big) + b"IHDR",
+        b"MThd\x00\x00\x00\x06\x00\x01\x00\x01\x00\x60MTrk" + struct.pack(">I", big),
+        b"II*\x00" + struct.pack("<I", big),
+        b"FWS\x06" + struct.pack("<I", big),
+        b"CWS\x06" + struct.pack("<I", big),
+        struct.pack("<I", big) + b"\x12\xAF" + struct.pack("<HHH", 1, 65535, 65535),
+        b"FORM" + struct.pack(">I", big) + b"ILBMBMHD",
+        b"BIKi" + struct.pack("<II", big, 1),
+        b"Extended Module: " + b"x" * 20 + b"\x1a" + b"y" * 20 + struct.pack("<HI", 0x104, big),
+        b"OggS\x00\x02" + b"\x00" * 20,
+        b"P6\n65535 65535\n255\n",
+        b"\xD7\xCD\xC6\x9A\x00\x00" + struct.pack("<hhhhH", -32768, -32768, 32767, 32767, 1440),
+        b" EMF\x00\x00\x01\x00" + struct.pack("<II", big, big),
+    ]
+
+
+def mp3_frames(size):
+    """MPEG-1 layer III frames of 128 kbit/s at 44.1 kHz, 417 bytes each, back to back."""
+    frame = b"\xFF\xFB\x90\x0C\x00" + b"\x00" * 412
+    return repeated(frame, size)
+
+
+def pathological(out, flood_mb, rng):
+    folder = os.path.join(out, "pathological")
+    os.makedirs(folder, exist_ok=True)
+
+    def write(name, data):
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+
+    flood = flood_mb * 1048576
+    for i, (code, sig) in enumerate(signatures()):
+        write(f"flood-{i + 1:02d}-{code}.bin", repeated(sig, flood))
+    # PCX headers: 24-bit (black, decoded), 8-bit without palette data and 4 planes of 8 bits
+    # (blank, not decoded); the 640 x 480 ones as the picture a user may really have.
+    write("pcx-4096-24bit.bin", repeated(pcx_header(4096, 4096, 3), 65536))
+    write("pcx-4096-8bit.bin", repeated(pcx_header(4096, 4096, 1), 65536))
+    write("pcx-4095-blank.bin", repeated(pcx_header(4095, 4095, 4), 65536))
+    write("pcx-640x480-8bit.bin", repeated(pcx_header(640, 480, 1), 262144))
+    data = bytearray(rng.randbytes(flood))
+    headers = huge_headers()
+    for k, at in enumerate(range(1024, flood - 1024, 4096)):
+        h = headers[k % len(headers)]
+        data[at:at + len(h)] = h
+    write("huge-lengths.bin", bytes(data))
+    write("mp3-frames.bin", mp3_frames(flood))
+    write("jpg-jfif.bin", repeated(b"\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", flood))
+    print(f"pathological inputs in {folder}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("out")
     parser.add_argument("--dll-mb", type=int, default=200)
+    parser.add_argument("--pathological", action="store_true")
+    parser.add_argument("--flood-mb", type=int, default=20)
     args = parser.parse_args()
     rng = random.Random(7)
     os.makedirs(args.out, exist_ok=True)
+    if args.pathological:
+        pathological(args.out, args.flood_mb, rng)
+        return
     dll_bytes = copy_dlls(args.out, args.dll_mb)
     with open(os.path.join(args.out, "manifest.txt"), "w") as manifest:
         manifest.write("# file, 1-based position, length, sample\n")
