@@ -1,5 +1,7 @@
 #include "forms/ImageList.h"
 
+#include <algorithm>
+
 #include "base/RuntimeError.h"
 #include "forms/Gdi.h"
 #include "forms/Values.h"
@@ -37,9 +39,20 @@ void ImageList::SetImageSize(int width, int height) {
 bool ImageList::EnsureList() {
     if (!list_) {
         EnsureCommonControls();
-        list_ = ImageList_Create(width_, height_, ILC_COLOR32 | ILC_MASK, 8, 8);
+        list_ = ImageList_Create(width_, height_, ILC_COLOR32 | ILC_MASK, std::max(reserve_, 8), 8);
     }
     return list_ != nullptr;
+}
+
+void ImageList::Reserve(int count) {
+    if (list_ && ImageList_GetImageCount(list_) > 0) {
+        return;
+    }
+    reserve_ = count;
+    if (list_) {
+        ImageList_Destroy(list_);
+        list_ = nullptr;
+    }
 }
 
 int ImageList::Add(const Picture& picture, std::string_view key) {

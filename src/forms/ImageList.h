@@ -33,6 +33,9 @@ public:
     // Adds a bitmap or icon picture; returns its 1-based index. Throws base::RuntimeError 35602
     // when the key is already used, 35607 when the picture is empty.
     int Add(const Picture& picture, std::string_view key = {});
+    // Room for `count` images before the list grows (it otherwise grows, and copies itself,
+    // every 8 images); applies to an empty list.
+    void Reserve(int count);
     // The 1-based index of a key, 0 when there is none.
     int IndexOf(std::string_view key) const;
     int Count() const { return static_cast<int>(keys_.size()); }
@@ -58,6 +61,7 @@ private:
     HIMAGELIST list_ = nullptr;
     int width_ = 16;
     int height_ = 16;
+    int reserve_ = 0;
     std::vector<std::string> keys_;
     RECT bounds_{0, 0, 32, 32};
 };

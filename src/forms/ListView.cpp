@@ -228,11 +228,18 @@ void ListView::Clear() {
 }
 
 int ListView::IndexOf(std::string_view key) const {
+    const auto sameKey = [key](const std::string& k) {
+        return k.size() == key.size() && _strnicmp(k.c_str(), key.data(), key.size()) == 0;
+    };
+    // Every row's data is held here: a key none of it has is in no row, and the rows need not be
+    // asked one by one (which made each added entry cost a message per entry already there).
+    if (std::none_of(data_.begin(), data_.end(), [&](const auto& d) { return sameKey(d->key); })) {
+        return 0;
+    }
     const int n = Count();
     for (int i = 1; i <= n; ++i) {
         const ItemData* d = Data(i);
-        if (d && d->key.size() == key.size() &&
-            _strnicmp(d->key.c_str(), key.data(), key.size()) == 0) {
+        if (d && sameKey(d->key)) {
             return i;
         }
     }

@@ -89,6 +89,9 @@ TEST_F(CommonControlsTest, ListViewKeepsKeysTagsSubItemsAndChecks) {
     lv.Remove(1);
     EXPECT_EQ(lv.Count(), 2);
     EXPECT_EQ(lv.IndexOf("K2"), 1);
+    lv.Remove(lv.IndexOf("k1"));  // a removed key is gone and free again
+    EXPECT_EQ(lv.IndexOf("K1"), 0);
+    EXPECT_EQ(lv.AddItem("again", "K1"), 2);
     lv.Clear();
     EXPECT_EQ(lv.Count(), 0);
 }
@@ -144,6 +147,14 @@ TEST_F(CommonControlsTest, ImageListKeysIgnoreCase) {
     EXPECT_EQ(images.ExtractIcon(2).WidthPixels(), 16);
     images.Remove(1);
     EXPECT_EQ(images.IndexOf("File"), 1);
+    images.Reserve(300);  // a list holding images keeps them
+    EXPECT_EQ(images.Count(), 1);
+    EXPECT_EQ(ImageList_GetImageCount(images.Handle()), 1);
+    images.Clear();
+    images.Reserve(300);
+    for (int i = 1; i <= 20; ++i) EXPECT_EQ(images.Add(icon()), i);
+    EXPECT_EQ(ImageList_GetImageCount(images.Handle()), 20);
+    EXPECT_EQ(images.ExtractIcon(20).WidthPixels(), 16);
 }
 
 TEST_F(CommonControlsTest, StatusBarDocksBottomAndShowsPanels) {
