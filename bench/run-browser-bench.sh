@@ -2,6 +2,7 @@
 # Times the saved-finds browser under Wine: a page of 200 picture thumbnails of each picture
 # format, and page changes in a store of 20,000 finds of one format. Prints both.
 # Usage: bench/run-browser-bench.sh [win32|win64]   (default: win64 where 32-bit code cannot run)
+# KG_BENCH_BUILD names another build folder (default: build/bench-<tree>).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/common.sh"
@@ -10,7 +11,7 @@ if [ -z "$tree" ]; then
     kg_probe_32bit
     [ "$KG_RUNS_32BIT" = yes ] && tree=win32 || tree=win64
 fi
-build="$root/build/bench-$tree"
+build="${KG_BENCH_BUILD:-$root/build/bench-$tree}"
 dll=$("$root/scripts/build-freeimage.sh" "$tree" 2>/dev/null | tail -1 || true)
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw${tree#win}.cmake" -DKG_FREEIMAGE_DLL="$dll" >/dev/null

@@ -23,6 +23,8 @@
 #include "forms/PictureBox.h"
 #include "pictures/win/FreeImageApi.h"
 #include "pictures/win/PictureLoader.h"
+#include "pictures/win/ThumbnailLoader.h"
+#include "base/BinaryFile.h"
 #include "scan/FileSystem.h"
 #include "scan/Formats.h"
 #include "scan/Store.h"
@@ -175,12 +177,24 @@ int main(int argc, char** argv) {
     for (const auto& [code, samples] : pages) {
         Seed(store, code, samples, kPage);
         store.LoadCacheFiles(code);
-        // The picture loader's share, measured on its own first.
-        LARGE_INTEGER start = Now();
+        // The stages on their own first: reading the files, the general picture loader, and
+        // the thumbnail loader the page uses.
         auto& load = form.Get<forms::PictureBox>("picLoad");
+        std::vector<std::string> finds;
         for (int n = 1; n <= kPage; ++n) {
-            const std::string find =
-                store.AppFolder() + code + "\\1_200\\" + std::to_string(n) + "_bench." + code;
+            finds.push_back(store.AppFolder() + code + "\\1_200\\" + std::to_string(n) +
+                            "_bench." + code);
+        }
+        LARGE_INTEGER start = Now();
+        for (const std::string& find : finds) {
+            base::BinaryFile file;
+            if (file.Open(find, base::BinaryFile::Mode::Read)) {
+                file.ReadBytes(1, static_cast<std::size_t>(file.Length()));
+            }
+        }
+        const double read = Seconds(start);
+        start = Now();
+        for (const std::string& find : finds) {
             try {
                 pictures::LoadPictureFile(find, load);
             } catch (...) {
@@ -188,12 +202,24 @@ int main(int argc, char** argv) {
         }
         const double loader = Seconds(start);
         start = Now();
+        {
+            pictures::ThumbnailLoader thumbnails;
+            for (const std::string& find : finds) {
+                try {
+                    thumbnails.Load(find, load);
+                } catch (...) {
+                }
+            }
+        }
+        const double thumbLoader = Seconds(start);
+        start = Now();
         browser.ShowFormatGroup(code);
         const double s = Seconds(start);
         worst = std::max(worst, s);
-        std::printf("page of %d %s thumbnails (80 x 60): %.3f s, %d shown (the picture loader "
-                    "alone: %.3f s)\n",
-                    kPage, code.c_str(), s, form.Get<forms::ListView>("ListView1").Count(), loader);
+        std::printf("page of %d %s thumbnails (80 x 60): %.3f s, %d shown (on their own: reading "
+                    "the files %.3f s, LoadPictureFile %.3f s, the thumbnail loader %.3f s)\n",
+                    kPage, code.c_str(), s, form.Get<forms::ListView>("ListView1").Count(), read,
+                    loader, thumbLoader);
     }
     std::printf("slowest page of 200 thumbnails: %.3f s (target: under 1 s)\n", worst);
 

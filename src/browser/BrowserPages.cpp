@@ -18,7 +18,7 @@
 #include "forms/ListView.h"
 #include "forms/MsgBox.h"
 #include "forms/PictureBox.h"
-#include "pictures/win/PictureLoader.h"
+#include "pictures/win/ThumbnailLoader.h"
 #include "scan/FileSystem.h"
 #include "scan/Store.h"
 
@@ -279,6 +279,8 @@ void Browser::FillThumbnails() {
     const ThumbSize size = BoxSize();
     const std::size_t count = page_.PageFiles.empty() ? 0 : page_.PageFiles.size() - 1;
     bool attached = false;
+    thumbs.Reserve(static_cast<int>(count));
+    pictures::ThumbnailLoader loader;
     QuietList quiet(list);
     for (std::size_t i = 1; i <= count; ++i) {
         const std::string name = page_.PageFiles[i - 1];
@@ -288,17 +290,25 @@ void Browser::FillThumbnails() {
         }
         Step([&] {
             box.Cls();
+            pictures::ThumbnailPicture loaded;
             try {
-                pictures::LoadPictureFile(path, load);
+                loaded = loader.Load(path, load);
             } catch (const std::exception&) {
             }
-            if (load.Picture().IsEmpty()) {
+            if (!loaded.held && load.Picture().IsEmpty()) {
                 SetFormatIconPicture(load, page_.PageFormat);
+                loaded = {false, load.Picture().WidthPixels(), load.Picture().HeightPixels()};
             }
-            const forms::Picture& picture = load.Picture();
-            const int w = picture.WidthPixels(), h = picture.HeightPixels();
+            const int w = loaded.width, h = loaded.height;
             const ThumbRect at = PlaceThumbnail(w, h, size.width, size.height);
-            box.PaintPicture(picture, {.x = at.x, .y = at.y, .width = at.width, .height = at.height});
+            if (loaded.held) {
+                const int x = box.ToPixelsX(at.x), y = box.ToPixelsY(at.y);
+                loader.DrawHeld(box.hDC(), {x, y, x + box.ToPixelsX(at.width),
+                                            y + box.ToPixelsY(at.height)});
+            } else {
+                box.PaintPicture(load.Picture(),
+                                 {.x = at.x, .y = at.y, .width = at.width, .height = at.height});
+            }
             DrawFrame(box, size.width, size.height);
             const int image = thumbs.Add(OpaqueImage(box, size.width, size.height));
             if (!attached) {

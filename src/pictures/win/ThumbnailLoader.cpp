@@ -1,0 +1,136 @@
+#include "pictures/win/ThumbnailLoader.h"
+
+#include <objbase.h>
+
+#include <climits>
+#include <cstring>
+#include <span>
+
+#include "base/BinaryFile.h"
+#include "base/ByteReader.h"
+#include "pictures/PictureBudget.h"
+#include "pictures/PictureHeaderCheck.h"
+#include "pictures/win/GifFirstFrame.h"
+#include "pictures/win/PictureLoader.h"
+#include "pictures/win/PictureLoaderLimits.h"
+
+namespace pictures {
+namespace {
+
+constexpr std::size_t kFileHeaderSize = 14;
+constexpr std::uint32_t kInfoHeaderSize = 40;
+
+HMODULE LoadSystemLibrary(const char* name) {
+    char system[MAX_PATH] = {};
+    const UINT n = GetSystemDirectoryA(system, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return nullptr;
+    return LoadLibraryA((std::string(system) + "\\" + name).c_str());
+}
+
+// Reads a whole file of at most the budget's length into `out`; false otherwise.
+bool ReadWhole(const std::string& path, std::vector<std::uint8_t>& out) {
+    base::BinaryFile file;
+    if (!file.Open(path, base::BinaryFile::Mode::Read)) return false;
+    const std::uint64_t length = file.Length();
+    if (length == 0 || length > budget::kMaxFileBytes) return false;
+    out.resize(static_cast<std::size_t>(length));
+    return file.Read(1, std::span(out.data(), out.size())) == out.size();
+}
+
+// A GIF within the budget whose first image takes the plain path; the empty picture otherwise.
+forms::Picture QuickGif(const std::string& path, std::vector<std::uint8_t>& buffer) {
+    if (!ReadWhole(path, buffer)) return {};
+    const base::ByteView bytes(buffer);
+    if (CheckPictureBudget(bytes, PictureFormat::Gif) != BudgetRefusal::None) return {};
+    return GifFirstFramePicture(bytes);
+}
+
+// The pixels' offset of an uncompressed 24-bit bitmap file with the common header whose
+// recorded length is its own and whose rows all lie inside it; 0 for any other file.
+std::size_t PlainBitmapBits(base::ByteView file) {
+    base::ByteReader r(file);
+    const bool magic = file.size() >= 2 && file[0] == 'B' && file[1] == 'M';
+    const std::uint32_t fileSize = r.At(2).U32Le();
+    const std::uint32_t offBits = r.At(10).U32Le();
+    const std::uint32_t infoSize = r.U32Le();
+    const std::int32_t width = r.I32Le();
+    const std::int32_t height = r.I32Le();
+    const std::uint16_t planes = r.U16Le();
+    const std::uint16_t bits = r.U16Le();
+    const std::uint32_t compression = r.U32Le();
+    if (!r.Ok() || !magic || fileSize != file.size() || infoSize != kInfoHeaderSize ||
+        planes != 1 || bits != 24 || compression != BI_RGB || width <= 0 || height == 0 ||
+        height == INT32_MIN || offBits < kFileHeaderSize + kInfoHeaderSize ||
+        offBits > file.size()) {
+        return 0;
+    }
+    const std::uint64_t stride = (static_cast<std::uint64_t>(width) * 24 + 31) / 32 * 4;
+    const std::uint64_t rows = static_cast<std::uint64_t>(height < 0 ? -static_cast<std::int64_t>(height) : height);
+    return stride * rows <= file.size() - offBits ? offBits : 0;
+}
+
+}  // namespace
+
+// Each load would otherwise start COM and load the PNG decoder's libraries, and drop them again.
+ThumbnailLoader::ThumbnailLoader() : comStarted_(SUCCEEDED(CoInitialize(nullptr))) {
+    pngModules_[0] = LoadSystemLibrary("gdiplus.dll");
+    pngModules_[1] = LoadSystemLibrary("windowscodecs.dll");
+}
+
+ThumbnailLoader::~ThumbnailLoader() {
+    for (HMODULE module : pngModules_) {
+        if (module) FreeLibrary(module);
+    }
+    if (comStarted_) CoUninitialize();
+}
+
+// A bitmap file the platform's loader would take, held when it is a plain one: the same checks
+// on its bytes as before that loader, then the rows stay where they were read.
+bool ThumbnailLoader::HoldBitmap(const std::string& path) {
+    if (!ReadWhole(path, file_)) return false;
+    const base::ByteView view(file_);
+    if (!PlatformBytesSafe(view) ||
+        CheckPictureBudget(view, SniffPictureFormat(view)) != BudgetRefusal::None) {
+        return false;
+    }
+    heldBits_ = PlainBitmapBits(view);
+    if (heldBits_ == 0) return false;
+    std::memcpy(&held_, file_.data() + kFileHeaderSize, sizeof(held_));
+    return true;
+}
+
+ThumbnailPicture ThumbnailLoader::Load(const std::string& path, forms::PictureBox& box) {
+    heldBits_ = 0;
+    const PictureLoaderKind kind = PictureLoaderFor(path);
+    if (kind == PictureLoaderKind::Platform && HoldBitmap(path)) {
+        box.Surface().Cls();
+        box.SetPicture(forms::Picture());
+        return {true, held_.biWidth, held_.biHeight < 0 ? -held_.biHeight : held_.biHeight};
+    }
+    heldBits_ = 0;
+    forms::Picture first;
+    if (kind == PictureLoaderKind::Library && LibraryFormatForName(path) == PictureFormat::Gif) {
+        first = QuickGif(path, file_);
+    }
+    if (!first.IsEmpty()) {
+        box.Surface().Cls();
+        box.SetPicture(first);
+    } else {
+        LoadPictureFile(path, box);  // every other file, and every GIF off the plain path
+    }
+    return {false, box.Picture().WidthPixels(), box.Picture().HeightPixels()};
+}
+
+void ThumbnailLoader::DrawHeld(HDC dc, const RECT& to) const {
+    if (heldBits_ == 0) return;
+    BITMAPINFO info{};
+    info.bmiHeader = held_;
+    const int height = held_.biHeight < 0 ? -held_.biHeight : held_.biHeight;
+    const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
+    StretchDIBits(dc, to.left, to.top, to.right - to.left, to.bottom - to.top, 0, 0,
+                  held_.biWidth, height, file_.data() + heldBits_, &info, DIB_RGB_COLORS,
+                  SRCCOPY);
+    SetStretchBltMode(dc, oldMode);
+}
+
+}  // namespace pictures

@@ -1,0 +1,49 @@
+#pragma once
+// Loading the pictures of a page of thumbnails: each picture comes in as LoadPictureFile brings
+// it, through quicker paths where there are some, with COM and the PNG codec kept loaded from
+// the first picture of the page to the last. A plain 24-bit bitmap file is held in the loader's
+// own memory and drawn from there, never copied into a bitmap of its full size.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "forms/PictureBox.h"
+
+namespace pictures {
+
+// What a load gave: a picture in the box, or a held bitmap; its size either way.
+struct ThumbnailPicture {
+    bool held = false;
+    int width = 0;
+    int height = 0;
+};
+
+class ThumbnailLoader {
+public:
+    ThumbnailLoader();
+    ~ThumbnailLoader();
+    ThumbnailLoader(const ThumbnailLoader&) = delete;
+    ThumbnailLoader& operator=(const ThumbnailLoader&) = delete;
+
+    // LoadPictureFile(path, box): the same picture, the same budget checks before any decoder,
+    // and on any failure the box left empty and base::RuntimeError 99. A held bitmap leaves the
+    // box empty too; DrawHeld draws it until the next load.
+    ThumbnailPicture Load(const std::string& path, forms::PictureBox& box);
+    // Stretches the held bitmap over `to` as a picture box paints a picture; nothing when none
+    // is held.
+    void DrawHeld(HDC dc, const RECT& to) const;
+
+private:
+    bool HoldBitmap(const std::string& path);
+
+    bool comStarted_ = false;
+    HMODULE pngModules_[2] = {};
+    std::vector<std::uint8_t> file_;  // reused from one load to the next
+    std::size_t heldBits_ = 0;        // offset of the held bitmap's pixels, 0 for none
+    BITMAPINFOHEADER held_{};
+};
+
+}  // namespace pictures

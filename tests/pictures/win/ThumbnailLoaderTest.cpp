@@ -1,0 +1,243 @@
+// The thumbnail loader gives each picture exactly as the general loader does, keeps the picture
+// budget in front of every decoder, and reads GIF first images itself only on the plain path.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "DibSurface.h"
+#include "TempDir.h"
+#include "base/RuntimeError.h"
+#include "forms/Form.h"
+#include "forms/PictureBox.h"
+#include "pictures/HostilePictures.h"
+#include "pictures/win/FreeImagePicture.h"
+#include "pictures/win/GifFirstFrame.h"
+#include "pictures/win/PictureLoader.h"
+#include "pictures/win/ThumbnailLoader.h"
+
+namespace pictures {
+namespace {
+
+namespace hostile = testing_support::hostile;
+
+std::string Fixture(const std::string& name) { return std::string(KG_FIXTURE_DIR) + "/" + name; }
+
+std::vector<std::uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+// The picture's pixels as 32-bit rows, with its size in front.
+std::vector<std::uint32_t> Pixels(const forms::Picture& picture) {
+    const int w = picture.WidthPixels(), h = picture.HeightPixels();
+    std::vector<std::uint32_t> out{static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)};
+    if (picture.IsEmpty() || w <= 0 || h <= 0) return out;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    std::vector<std::uint32_t> bits(static_cast<std::size_t>(w) * h);
+    HDC screen = GetDC(nullptr);
+    GetDIBits(screen, picture.Bitmap(), 0, static_cast<UINT>(h), bits.data(), &info,
+              DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    out.insert(out.end(), bits.begin(), bits.end());
+    return out;
+}
+
+// A 24-bit bitmap file of w x h (top row first when `topDown`) with a pattern in every pixel.
+std::string Bmp(int w, int h, bool topDown = false) {
+    const int row = (w * 3 + 3) & ~3;
+    std::string out(54 + static_cast<std::size_t>(row) * h, '\0');
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    out[0] = 'B';
+    out[1] = 'M';
+    put32(2, static_cast<std::uint32_t>(out.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<std::uint32_t>(w));
+    put32(22, static_cast<std::uint32_t>(topDown ? -h : h));
+    out[26] = 1;
+    out[28] = 24;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const std::size_t at = 54 + static_cast<std::size_t>(y) * row + x * 3;
+            out[at] = static_cast<char>(x * 7 + y);
+            out[at + 1] = static_cast<char>(x ^ y);
+            out[at + 2] = static_cast<char>(y * 5);
+        }
+    }
+    return out;
+}
+
+std::vector<std::uint32_t> SurfacePixels(const testing_support::DibSurface& dib) {
+    std::vector<std::uint32_t> out;
+    for (int y = 0; y < dib.Height(); ++y) {
+        for (int x = 0; x < dib.Width(); ++x) out.push_back(GetPixel(dib.Dc(), x, y));
+    }
+    return out;
+}
+
+constexpr const char* kHost = R"(Form ThumbHost
+    ClientWidth = 3000
+    ClientHeight = 3000
+    Begin PictureBox Box
+        Width = 1500
+        Height = 1500
+        BorderStyle = 0
+        AutoRedraw = True
+        AutoSize = True
+        ScaleMode = 3
+        BackColor = 0x0000FF00
+    End
+End
+)";
+
+class ThumbnailLoaderTest : public ::testing::Test {
+protected:
+    ThumbnailLoaderTest() : form_("ThumbHost") {
+        form_.SetDescription("ThumbHost.form", kHost);
+        form_.Load();
+        LoadFreeImage();
+    }
+    forms::PictureBox& Box() { return form_.Get<forms::PictureBox>("Box"); }
+    std::string Write(const std::string& name, const std::string& bytes) {
+        const std::string path = dir_.File(name);
+        testing_support::WriteFile(path, bytes);
+        return path;
+    }
+
+private:
+    forms::Form form_;
+    testing_support::TempDir dir_;
+};
+
+// The first image of every sample GIF, read here, is the image library's to the pixel; the
+// plain ones never reach the library, the odd ones always do.
+TEST_F(ThumbnailLoaderTest, GifFirstImagesMatchTheLibrary) {
+    struct Case {
+        const char* file;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"gif/photo.gif", true},        {"gif/interlaced.gif", true},
+        {"gif/anim3.gif", true},        {"gif/transparent.gif", true},
+        {"gif/local.gif", true},        {"gif/golden-1x1.gif", true},
+        {"detectors/picture.gif", true}, {"loader/redblue.gif", true},
+        {"gif/fuzz-encoder-shift.gif", false},  // pixels past its table
+    };
+    for (const Case& c : cases) {
+        const std::string path = Fixture(c.file);
+        const std::string bytes = testing_support::ReadFile(path);
+        const forms::Picture quick = GifFirstFramePicture(Bytes(bytes));
+        EXPECT_EQ(!quick.IsEmpty(), c.plain) << c.file;
+        forms::Picture library;
+        try {
+            library = LoadPictureFI(path);
+        } catch (const base::RuntimeError&) {
+        }
+        if (c.plain) {
+            EXPECT_EQ(Pixels(quick), Pixels(library)) << c.file;
+        }
+        ThumbnailLoader loader;
+        try {
+            EXPECT_FALSE(loader.Load(path, Box()).held);
+            EXPECT_EQ(Pixels(Box().Picture()), Pixels(library)) << c.file;
+        } catch (const base::RuntimeError& e) {
+            EXPECT_TRUE(library.IsEmpty()) << c.file << " refused, though the library reads it";
+            EXPECT_EQ(e.Number(), kErrPictureLoad);
+        }
+    }
+}
+
+// Damaged or unusual files are left to the library.
+TEST_F(ThumbnailLoaderTest, GifOffThePlainPathIsDeclined) {
+    const std::string photo = testing_support::ReadFile(Fixture("gif/photo.gif"));
+    const std::string one = testing_support::ReadFile(Fixture("gif/golden-1x1.gif"));
+    std::string noTable = one;
+    noTable[10] = 0;  // no global table, and the image has none of its own
+    std::string shortInterlaced = one;
+    const std::size_t descriptor = one.find('\x2C');
+    shortInterlaced[descriptor + 9] = 0x40;
+    std::string earlyEnd = one;
+    earlyEnd[descriptor + 5] = 2;  // 2 x 1 pixels, but the codes end after one
+    const std::string cases[] = {
+        photo.substr(0, photo.size() / 2),  // cut in the middle of the image
+        "GIF87b" + photo.substr(6),         // no known version
+        noTable, shortInterlaced, earlyEnd, photo.substr(0, 13),
+    };
+    for (const std::string& bytes : cases) {
+        EXPECT_TRUE(GifFirstFramePicture(Bytes(bytes)).IsEmpty()) << bytes.size();
+    }
+}
+
+// Each format comes in as through LoadPictureFile; refusals and failures are the same error 99
+// with the box left empty.
+TEST_F(ThumbnailLoaderTest, SamePicturesAndSameFailuresAsTheGeneralLoader) {
+    ThumbnailLoader loader;
+    for (const char* file : {"detectors/picture.png", "loader/halfclear.png", "loader/rle8.bmp",
+                             "detectors/picture.jpg", "detectors/picture-256.pcx",
+                             "ico/im-two-32-16.ico", "ani/three-frames.ani"}) {
+        LoadPictureFile(Fixture(file), Box());
+        const std::vector<std::uint32_t> expected = Pixels(Box().Picture());
+        ThumbnailPicture got;
+        ASSERT_NO_THROW(got = loader.Load(Fixture(file), Box())) << file;
+        EXPECT_FALSE(got.held) << file;
+        EXPECT_EQ(Pixels(Box().Picture()), expected) << file;
+    }
+    std::vector<std::string> refused{Fixture("loader/missing.gif"), Fixture("loader/broken.jpg")};
+    for (const hostile::Crafted& c : hostile::HostileTable()) refused.push_back(Write(c.name, c.bytes));
+    for (const std::string& path : refused) {
+        try {
+            loader.Load(path, Box());
+            ADD_FAILURE() << path << " loaded";
+        } catch (const base::RuntimeError& e) {
+            EXPECT_EQ(e.Number(), kErrPictureLoad) << path;
+        }
+        EXPECT_TRUE(Box().Picture().IsEmpty()) << path;
+    }
+}
+
+// A plain bitmap is drawn from the held file exactly as its loaded picture would be painted,
+// stretched, squeezed one way, or at its own size.
+TEST_F(ThumbnailLoaderTest, HeldBitmapsDrawLikeTheirLoadedPictures) {
+    struct Case {
+        int w, h;
+        bool topDown;
+        RECT to;
+    };
+    const Case cases[] = {
+        {1024, 768, false, {2, 2, 78, 58}}, {300, 50, false, {2, 7, 78, 53}},
+        {40, 30, false, {20, 15, 60, 45}},  {100, 40, true, {2, 4, 58, 40}},
+        {23, 7, false, {0, 0, 80, 60}},  // rows padded, stretched up
+    };
+    ThumbnailLoader loader;
+    for (const Case& c : cases) {
+        const std::string path = Write("held.bmp", Bmp(c.w, c.h, c.topDown));
+        LoadPictureFile(path, Box());
+        testing_support::DibSurface expected(80, 60, RGB(255, 255, 255));
+        Box().Picture().Render(expected.Dc(), c.to, {}, SRCCOPY);
+        const ThumbnailPicture got = loader.Load(path, Box());
+        EXPECT_TRUE(got.held) << c.w;
+        EXPECT_EQ(got.width, c.w);
+        EXPECT_EQ(got.height, c.h);
+        EXPECT_TRUE(Box().Picture().IsEmpty());
+        testing_support::DibSurface drawn(80, 60, RGB(255, 255, 255));
+        loader.DrawHeld(drawn.Dc(), c.to);
+        EXPECT_EQ(SurfacePixels(drawn), SurfacePixels(expected)) << c.w << " x " << c.h;
+    }
+    // Other bitmaps come in as pictures; a held one is gone at the next load.
+    const ThumbnailPicture rle = loader.Load(Fixture("loader/rle8.bmp"), Box());
+    EXPECT_FALSE(rle.held);
+    EXPECT_FALSE(Box().Picture().IsEmpty());
+    EXPECT_EQ(rle.width, Box().Picture().WidthPixels());
+    std::string otherLength = Bmp(40, 30);
+    otherLength[2] = static_cast<char>(otherLength[2] + 1);  // a recorded length not its own
+    try {
+        EXPECT_FALSE(loader.Load(Write("length.bmp", otherLength), Box()).held);
+    } catch (const base::RuntimeError&) {
+        // the platform's loader may refuse it: not held either way
+    }
+}
+
+}  // namespace
+}  // namespace pictures
