@@ -51,12 +51,13 @@ public:
     // `from` where the marker starts and ends before `to` (exclusive) is `found`, 0 for none.
     // Many matches of one signature then do not search the same bytes again. File positions;
     // emptied when a file is opened or closed. The marker is held in place, so that a search
-    // allocates nothing; `ignoreCase` tells a search without regard to case from an exact one.
+    // allocates nothing; `rule` tells how its bytes are matched (exactly, without regard to
+    // case, ...), as the searches number their rules.
     static constexpr std::size_t kMaxMemoMarker = 16;
     struct MarkerMemo {
         std::array<char, kMaxMemoMarker> marker{};
         std::uint8_t markerLength = 0;
-        bool ignoreCase = false;
+        std::uint8_t rule = 0;
         std::uint64_t from = 0;
         std::uint64_t to = 0;
         std::uint64_t found = 0;

@@ -10,29 +10,52 @@ namespace {
 
 using Memo = SourceBuffer::MarkerMemo;
 
-bool Holds(const Memo& m, std::string_view marker, bool ignoreCase) {
-    return m.to != 0 && m.ignoreCase == ignoreCase && std::string_view(m.marker.data(), m.markerLength) == marker;
+// How a remembered search matches its marker: part of what was learnt.
+enum class Rule : std::uint8_t { Exact, IgnoreCase, MarkedZeroRun };
+
+// The byte three before the run, and the run of five zeros, of the TIFF end.
+constexpr std::string_view kMarkedZeroRun = std::string_view("\x01\x00\x00\x00\x00\x00\x00\x00", 8);
+constexpr std::size_t kMarkBefore = 3;
+
+bool Holds(const Memo& m, std::string_view marker, Rule rule) {
+    return m.to != 0 && m.rule == static_cast<std::uint8_t>(rule) &&
+           std::string_view(m.marker.data(), m.markerLength) == marker;
 }
 
 // The memo of a marker of at most kMaxMemoMarker bytes: the one kept, else the oldest one reused.
-Memo& MemoFor(SourceBuffer& source, std::string_view marker, bool ignoreCase) {
+Memo& MemoFor(SourceBuffer& source, std::string_view marker, Rule rule) {
     for (Memo& m : source.markerMemos) {
-        if (Holds(m, marker, ignoreCase)) return m;
+        if (Holds(m, marker, rule)) return m;
     }
     Memo& m = source.markerMemos[source.nextMarkerMemo];
     source.nextMarkerMemo = (source.nextMarkerMemo + 1) % source.markerMemos.size();
-    m = Memo{.markerLength = static_cast<std::uint8_t>(marker.size()), .ignoreCase = ignoreCase};
+    m = Memo{.markerLength = static_cast<std::uint8_t>(marker.size()), .rule = static_cast<std::uint8_t>(rule)};
     std::copy(marker.begin(), marker.end(), m.marker.begin());
     return m;
 }
 
-}  // namespace
+// 1-based index k of the first place at or after `start` where W[k] is 1 and W[k + 3] to
+// W[k + 7] are 0; 0 when there is none.
+std::size_t FindMarkedZeroRun(base::ByteView W, std::size_t start) {
+    if (start == 0) start = 1;
+    if (W.size() < kMarkedZeroRun.size() || start - 1 > W.size() - kMarkedZeroRun.size()) return 0;
+    const std::uint8_t* data = W.data();
+    const std::uint8_t* const end = data + (W.size() - kMarkedZeroRun.size() + 1);  // last start + 1
+    for (const std::uint8_t* p = data + (start - 1); p < end; ++p) {
+        p = FindByte(p, end, 1);
+        if (!p) return 0;
+        if (std::all_of(p + kMarkBefore, p + kMarkedZeroRun.size(), [](std::uint8_t b) { return b == 0; })) {
+            return static_cast<std::size_t>(p - data) + 1;
+        }
+    }
+    return 0;
+}
 
-std::size_t FindInView(ScanState& s, base::ByteView W, std::int64_t viewStart,
-                       std::string_view marker, std::size_t from, MarkerCase c) {
-    const auto search = [&](std::size_t start) {
-        return c == MarkerCase::Exact ? InStr(W, marker, start) : InStrNoCase(W, marker, start);
-    };
+// `search(from)` on the view, answered from what earlier searches of the same marker and rule
+// learnt of the file where they can, and searching only the bytes they did not see otherwise.
+template <class Search>
+std::size_t Remembered(ScanState& s, base::ByteView W, std::int64_t viewStart, std::string_view marker, Rule rule,
+                       std::size_t from, Search search) {
     if (marker.empty() || marker.size() > SourceBuffer::kMaxMemoMarker || from == 0 || viewStart < 1) {
         return search(from);
     }
@@ -43,8 +66,7 @@ std::size_t FindInView(ScanState& s, base::ByteView W, std::int64_t viewStart,
     const std::uint64_t len = marker.size();
     const auto index = [&](std::uint64_t g) { return static_cast<std::size_t>(g - ws + 1); };
 
-    // The case rule is part of what was learnt.
-    Memo& m = MemoFor(s.source, marker, c == MarkerCase::Ignored);
+    Memo& m = MemoFor(s.source, marker, rule);
     std::uint64_t resume = a;
     if (m.to != 0 && m.from <= a) {
         if (m.found >= a) {
@@ -62,6 +84,26 @@ std::size_t FindInView(ScanState& s, base::ByteView W, std::int64_t viewStart,
     m.to = we;
     m.found = k != 0 ? ws + k - 1 : 0;
     return k;
+}
+
+}  // namespace
+
+std::size_t FindInView(ScanState& s, base::ByteView W, std::int64_t viewStart,
+                       std::string_view marker, std::size_t from, MarkerCase c) {
+    const auto search = [&](std::size_t start) {
+        return c == MarkerCase::Exact ? InStr(W, marker, start) : InStrNoCase(W, marker, start);
+    };
+    return Remembered(s, W, viewStart, marker, c == MarkerCase::Exact ? Rule::Exact : Rule::IgnoreCase, from,
+                      search);
+}
+
+std::size_t FindMarkedZeroRunInWindow(ScanState& s, base::ByteView W, std::size_t from) {
+    if (from <= kMarkBefore) return 0;
+    const std::int64_t P = s.MatchPosition;
+    const std::size_t k =
+        Remembered(s, W, s.WholeFileMode ? P + 1 : P, kMarkedZeroRun, Rule::MarkedZeroRun, from - kMarkBefore,
+                   [W](std::size_t start) { return FindMarkedZeroRun(W, start); });
+    return k == 0 ? 0 : k + kMarkBefore;
 }
 
 std::size_t FindInWindow(ScanState& s, base::ByteView W, std::string_view marker, std::size_t from,

@@ -25,4 +25,9 @@ std::size_t FindInView(ScanState& s, base::ByteView view, std::int64_t viewStart
 std::size_t FindInWindow(ScanState& s, base::ByteView W, std::string_view marker,
                          std::size_t from = 1, MarkerCase c = MarkerCase::Exact);
 
+// The same way remembered, in the look-ahead window W: the 1-based position z of the first run
+// of five zero bytes at or after `from` whose W[z - 3] is 1 (the end of a TIFF picture); 0 when
+// there is none.
+std::size_t FindMarkedZeroRunInWindow(ScanState& s, base::ByteView W, std::size_t from);
+
 }  // namespace scan

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "scan/Detectors.h"
-#include "scan/Search.h"
 #include "scan/detectors/MarkerSearch.h"
 
 namespace scan {
@@ -15,29 +14,7 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr std::int32_t kMinDirectoryOffset = 512;  // offsets up to here are not taken
-constexpr std::size_t kZeroRunLength = 5;
-constexpr std::size_t kMarkBefore = 3;  // the value 1 lies this many bytes before the run
-constexpr std::uint8_t kMark = 1;
 constexpr std::string_view kJpegStart = "\xFF\xD8\xFF\xE0"sv;
-
-// 1-based position z of the first run of five zero bytes at or after `from` whose W[z - 3] is 1;
-// 0 when there is none. One pass over the window: each 1 is tried once, however long the runs.
-std::size_t MarkedZeroRun(base::ByteView W, std::size_t from) {
-    if (from <= kMarkBefore || W.size() < kZeroRunLength) return 0;
-    const std::size_t lastRun = W.size() - kZeroRunLength;  // 0-based starts of a whole run
-    if (from - 1 > lastRun) return 0;
-    const std::uint8_t* data = W.data();
-    for (std::size_t m = from - 1 - kMarkBefore; m + kMarkBefore <= lastRun; ++m) {
-        const std::uint8_t* hit = FindByte(data + m, data + (lastRun - kMarkBefore + 1), kMark);
-        if (!hit) return 0;
-        m = static_cast<std::size_t>(hit - data);
-        const std::uint8_t* run = hit + kMarkBefore;
-        if (std::all_of(run, run + kZeroRunLength, [](std::uint8_t b) { return b == 0; })) {
-            return m + kMarkBefore + 1;
-        }
-    }
-    return 0;
-}
 
 }  // namespace
 
@@ -51,7 +28,7 @@ bool CheckFor_TIF(ScanState& s) noexcept {
     if (P + q > FL) return false;
 
     const base::ByteView W = s.LookAheadWindow();
-    const std::size_t z = MarkedZeroRun(W, static_cast<std::size_t>(q) + 1);
+    const std::size_t z = FindMarkedZeroRunInWindow(s, W, static_cast<std::size_t>(q) + 1);
     if (z == 0) return false;
     if (FindInWindow(s, W.first(std::min(z, W.size())), kJpegStart) != 0)
         return false;  // JPEG inside

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "DetectorHarness.h"
 #include "scan/Search.h"
@@ -22,6 +24,16 @@ void OpenAsScanned(ScanRun& run, const std::string& content) {
     ASSERT_TRUE(s.source.LoadBlock(1, block));
 }
 
+// The first z >= from with W[z - 3] = 1 and W[z] to W[z + 4] = 0, byte by byte; none from
+// a start that leaves no room for the 1.
+std::size_t MarkedZeroRun(base::ByteView W, std::size_t from) {
+    if (from <= 3) return 0;
+    for (std::size_t z = std::max<std::size_t>(from, 4); z + 4 <= W.size(); ++z) {
+        if (W[z - 4] == 1 && W[z - 1] == 0 && W[z] == 0 && W[z + 1] == 0 && W[z + 2] == 0 && W[z + 3] == 0) return z;
+    }
+    return 0;
+}
+
 TEST(MarkerSearch, GivesWhatAPlainSearchGivesOverPassesOfMatches) {
     // The last is too long to be remembered and is searched afresh each time.
     const std::string markers[] = {std::string("\x00\x3B", 2), std::string("\x00\x00\x3B", 3), "ab",
@@ -30,7 +42,7 @@ TEST(MarkerSearch, GivesWhatAPlainSearchGivesOverPassesOfMatches) {
         SCOPED_TRACE(size);
         std::mt19937 random(size);
         std::string content(size, 'x');
-        for (char& c : content) c = "\0;abTAGx"[random() % 8];
+        for (char& c : content) c = std::string_view("\0\0\0\0;abTAGx\x01", 12)[random() % 12];
         ScanRun run;
         OpenAsScanned(run, content);
         ScanState& s = run.State();
@@ -45,6 +57,8 @@ TEST(MarkerSearch, GivesWhatAPlainSearchGivesOverPassesOfMatches) {
                     << "P " << P << " from " << from;
                 ASSERT_EQ(FindInWindow(s, W, "tag", from, MarkerCase::Ignored),
                           InStrNoCase(W, "tag", from))
+                    << "P " << P << " from " << from;
+                ASSERT_EQ(FindMarkedZeroRunInWindow(s, W, from), MarkedZeroRun(W, from))
                     << "P " << P << " from " << from;
             }
         }
