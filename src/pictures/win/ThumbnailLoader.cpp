@@ -13,6 +13,7 @@
 #include "pictures/win/GifFirstFrame.h"
 #include "pictures/win/PictureLoader.h"
 #include "pictures/win/PictureLoaderLimits.h"
+#include "pictures/win/PngOnWhite.h"
 
 namespace pictures {
 namespace {
@@ -43,6 +44,14 @@ forms::Picture QuickGif(const std::string& path, std::vector<std::uint8_t>& buff
     const base::ByteView bytes(buffer);
     if (CheckPictureBudget(bytes, PictureFormat::Gif) != BudgetRefusal::None) return {};
     return GifFirstFramePicture(bytes);
+}
+
+// A PNG within the budget on the plain path, drawn on white; the empty picture otherwise.
+forms::Picture QuickPng(const std::string& path, std::vector<std::uint8_t>& buffer) {
+    if (!ReadWhole(path, buffer)) return {};
+    const base::ByteView bytes(buffer);
+    if (CheckPictureBudget(bytes, SniffPictureFormat(bytes)) != BudgetRefusal::None) return {};
+    return PlainPngOnWhite(bytes, path);
 }
 
 // The pixels' offset of an uncompressed 24-bit bitmap file with the common header whose
@@ -111,12 +120,14 @@ ThumbnailPicture ThumbnailLoader::Load(const std::string& path, forms::PictureBo
     forms::Picture first;
     if (kind == PictureLoaderKind::Library && LibraryFormatForName(path) == PictureFormat::Gif) {
         first = QuickGif(path, file_);
+    } else if (kind == PictureLoaderKind::Png) {
+        first = QuickPng(path, file_);
     }
     if (!first.IsEmpty()) {
         box.Surface().Cls();
         box.SetPicture(first);
     } else {
-        LoadPictureFile(path, box);  // every other file, and every GIF off the plain path
+        LoadPictureFile(path, box);  // every other file, and every GIF or PNG off the plain path
     }
     return {false, box.Picture().WidthPixels(), box.Picture().HeightPixels()};
 }

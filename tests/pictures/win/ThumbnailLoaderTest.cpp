@@ -15,6 +15,7 @@
 #include "pictures/win/FreeImagePicture.h"
 #include "pictures/win/GifFirstFrame.h"
 #include "pictures/win/PictureLoader.h"
+#include "pictures/win/PngOnWhite.h"
 #include "pictures/win/ThumbnailLoader.h"
 
 namespace pictures {
@@ -167,6 +168,41 @@ TEST_F(ThumbnailLoaderTest, GifOffThePlainPathIsDeclined) {
     };
     for (const std::string& bytes : cases) {
         EXPECT_TRUE(GifFirstFramePicture(Bytes(bytes)).IsEmpty()) << bytes.size();
+    }
+}
+
+// A PNG is read by the library only where the result cannot differ from the PNG loader's: then
+// it is the same to the pixel; anything else is declined.
+TEST_F(ThumbnailLoaderTest, PngOnWhiteOnlyWhereItCannotDiffer) {
+    const std::string picture = testing_support::ReadFile(Fixture("detectors/picture.png"));
+    const std::string half = testing_support::ReadFile(Fixture("loader/halfclear.png"));
+    // One byte of a chunk's data changed (the chunk's check value is not looked at first).
+    const auto patch = [](std::string bytes, const char* chunk, std::size_t at, char value) {
+        bytes[bytes.find(chunk) + 4 + at] = value;
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"picture.png", picture, true},  // palette, display gamma, primaries
+        {"halfclear.png", half, true},   // a fully transparent palette entry
+        {"interlaced.png", testing_support::ReadFile(Fixture("loader/interlaced.png")), true},
+        {"deep.png", testing_support::ReadFile(Fixture("loader/deep.png")), false},  // 16 bits
+        {"gamma.png", patch(picture, "gAMA", 3, '\x20'), false},
+        {"partly.png", patch(half, "tRNS", 0, '\x80'), false},
+        {"cut.png", picture.substr(0, picture.size() - 20), false},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Write(c.name, c.bytes);
+        const forms::Picture quick = PlainPngOnWhite(Bytes(c.bytes), path);
+        EXPECT_EQ(!quick.IsEmpty(), c.plain) << c.name;
+        if (c.plain) {
+            LoadPictureFile(path, Box());
+            EXPECT_EQ(Pixels(quick), Pixels(Box().Picture())) << c.name;
+        }
     }
 }
 
