@@ -1,7 +1,9 @@
 #include "Driver.h"
 
+#include <cstring>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 namespace acceptance {
 namespace {
@@ -25,6 +27,55 @@ BOOL CALLBACK CollectTopLevel(HWND window, LPARAM lp) {
 BOOL CALLBACK CollectChild(HWND window, LPARAM lp) {
     reinterpret_cast<std::vector<HWND>*>(lp)->push_back(window);
     return TRUE;
+}
+
+// Memory in the process that owns a window, for the messages that carry pointers.
+class RemoteMemory {
+public:
+    RemoteMemory(HWND window, std::size_t size) {
+        DWORD id = 0;
+        GetWindowThreadProcessId(window, &id);
+        process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, id);
+        if (process_) {
+            at_ = static_cast<char*>(
+                VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+        }
+    }
+    ~RemoteMemory() {
+        if (at_) VirtualFreeEx(process_, at_, 0, MEM_RELEASE);
+        if (process_) CloseHandle(process_);
+    }
+    RemoteMemory(const RemoteMemory&) = delete;
+    RemoteMemory& operator=(const RemoteMemory&) = delete;
+
+    bool Ok() const { return at_ != nullptr; }
+    char* At(std::size_t offset) const { return at_ + offset; }
+    bool Write(std::size_t offset, const void* data, std::size_t size) const {
+        return WriteProcessMemory(process_, At(offset), data, size, nullptr) != FALSE;
+    }
+    bool Read(std::size_t offset, void* data, std::size_t size) const {
+        return ReadProcessMemory(process_, At(offset), data, size, nullptr) != FALSE;
+    }
+    std::string ReadText(std::size_t offset, std::size_t size) const {
+        std::string text(size, '\0');
+        if (!Read(offset, text.data(), size)) return {};
+        text.resize(text.find('\0') == std::string::npos ? size : text.find('\0'));
+        return text;
+    }
+
+private:
+    HANDLE process_ = nullptr;
+    char* at_ = nullptr;
+};
+
+constexpr std::size_t kTextOffset = 256;
+constexpr std::size_t kTextSize = 2048;
+
+// A message to another process's window that gives up rather than hang the test.
+LRESULT Send(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(window, msg, wp, lp, SMTO_NORMAL, 15000, &result);
+    return static_cast<LRESULT>(result);
 }
 
 std::string WithoutAccessKey(std::string text) {
@@ -143,6 +194,107 @@ void Click(HWND window) {
 }
 
 void Close(HWND window) { PostMessageA(window, WM_CLOSE, 0, 0); }
+
+void Press(HWND button) { PostMessageA(button, BM_CLICK, 0, 0); }
+
+std::vector<HWND> DirectChildren(HWND parent, const std::string& className) {
+    std::vector<HWND> out;
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (ClassName(child) == className) out.push_back(child);
+    }
+    return out;
+}
+
+std::string StatusBarText(HWND bar, int part) {
+    RemoteMemory memory(bar, kTextSize);
+    if (!memory.Ok() || LOWORD(Send(bar, SB_GETTEXTLENGTHA, part, 0)) >= kTextSize) return {};
+    Send(bar, SB_GETTEXTA, part, reinterpret_cast<LPARAM>(memory.At(0)));
+    return memory.ReadText(0, kTextSize);
+}
+
+int ListViewCount(HWND list) { return static_cast<int>(Send(list, LVM_GETITEMCOUNT, 0, 0)); }
+
+std::string ListViewText(HWND list, int item, int subItem) {
+    RemoteMemory memory(list, kTextOffset + kTextSize);
+    if (!memory.Ok()) return {};
+    LVITEMA lv{};
+    lv.iSubItem = subItem;
+    lv.pszText = memory.At(kTextOffset);
+    lv.cchTextMax = kTextSize;
+    const char empty = 0;
+    memory.Write(kTextOffset, &empty, 1);
+    memory.Write(0, &lv, sizeof lv);
+    Send(list, LVM_GETITEMTEXTA, item, reinterpret_cast<LPARAM>(memory.At(0)));
+    return memory.ReadText(kTextOffset, kTextSize);
+}
+
+std::vector<std::vector<std::string>> ListViewRows(HWND list, int columns) {
+    std::vector<std::vector<std::string>> rows(static_cast<std::size_t>(ListViewCount(list)));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        for (int c = 0; c < columns; ++c) rows[i].push_back(ListViewText(list, static_cast<int>(i), c));
+    }
+    return rows;
+}
+
+bool ListViewChecked(HWND list, int item) {
+    const auto state = static_cast<UINT>(Send(list, LVM_GETITEMSTATE, item, LVIS_STATEIMAGEMASK));
+    return ((state & LVIS_STATEIMAGEMASK) >> 12) == 2;
+}
+
+void SetListViewChecked(HWND list, int item, bool on) {
+    RemoteMemory memory(list, sizeof(LVITEMA));
+    if (!memory.Ok()) return;
+    LVITEMA lv{};
+    lv.stateMask = LVIS_STATEIMAGEMASK;
+    lv.state = INDEXTOSTATEIMAGEMASK(on ? 2 : 1);
+    memory.Write(0, &lv, sizeof lv);
+    Send(list, LVM_SETITEMSTATE, item, reinterpret_cast<LPARAM>(memory.At(0)));
+}
+
+std::string TreeItemText(HWND tree, HTREEITEM item) {
+    RemoteMemory memory(tree, kTextOffset + kTextSize);
+    if (!memory.Ok()) return {};
+    TVITEMA tv{};
+    tv.mask = TVIF_TEXT | TVIF_HANDLE;
+    tv.hItem = item;
+    tv.pszText = memory.At(kTextOffset);
+    tv.cchTextMax = kTextSize;
+    memory.Write(0, &tv, sizeof tv);
+    if (!Send(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(memory.At(0)))) return {};
+    return memory.ReadText(kTextOffset, kTextSize);
+}
+
+HTREEITEM FindTreeItem(HWND tree, const std::string& text) {
+    auto next = [tree](UINT relation, HTREEITEM item) {
+        return reinterpret_cast<HTREEITEM>(Send(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item)));
+    };
+    std::vector<HTREEITEM> pending{next(TVGN_ROOT, nullptr)};
+    while (!pending.empty()) {
+        HTREEITEM item = pending.back();
+        pending.pop_back();
+        if (!item) continue;
+        if (TreeItemText(tree, item) == text) return item;
+        pending.push_back(next(TVGN_NEXT, item));
+        pending.push_back(next(TVGN_CHILD, item));
+    }
+    return nullptr;
+}
+
+bool ClickTreeItem(HWND tree, HTREEITEM item) {
+    Send(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
+    RemoteMemory memory(tree, sizeof(RECT));
+    RECT r{};
+    // The item goes in, its text's rectangle comes out.
+    std::memcpy(&r, &item, sizeof item);
+    if (!memory.Ok() || !memory.Write(0, &r, sizeof r) ||
+        !Send(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(memory.At(0))) || !memory.Read(0, &r, sizeof r)) {
+        return false;
+    }
+    const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    PostMessageA(tree, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(tree, WM_LBUTTONUP, 0, at);
+    return true;
+}
 
 std::optional<MessageBoxSeen> WaitForMessageBox(const Program& program, const std::string& title,
                                                 std::chrono::milliseconds deadline) {

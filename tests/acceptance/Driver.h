@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -59,6 +61,26 @@ HWND FindChild(HWND parent, const std::string& className, const std::string& tex
 void Click(HWND window);
 // Asks a window to close (WM_CLOSE, as its close button does).
 void Close(HWND window);
+
+// Presses a button as its access key does (BM_CLICK, posted: the click may run a long job).
+void Press(HWND button);
+// The direct children of `parent` with that class (in z-order).
+std::vector<HWND> DirectChildren(HWND parent, const std::string& className);
+
+// The common controls of another process: the structures and texts of these messages must lie in
+// that process, so they go through memory allocated there. Items and parts count from 0.
+std::string StatusBarText(HWND bar, int part);
+int ListViewCount(HWND list);
+std::string ListViewText(HWND list, int item, int subItem);
+// Every row, with `columns` texts each.
+std::vector<std::vector<std::string>> ListViewRows(HWND list, int columns);
+bool ListViewChecked(HWND list, int item);
+void SetListViewChecked(HWND list, int item, bool on);
+std::string TreeItemText(HWND tree, HTREEITEM item);
+// The first item with that text, searched depth first among the items the tree holds now.
+HTREEITEM FindTreeItem(HWND tree, const std::string& text);
+// Clicks the item's text, as the user picks a folder; false when it cannot be shown.
+bool ClickTreeItem(HWND tree, HTREEITEM item);
 
 // A message box of the program: its title, its text, and its buttons' captions.
 struct MessageBoxSeen {
