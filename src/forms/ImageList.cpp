@@ -40,6 +40,7 @@ bool ImageList::EnsureList() {
     if (!list_) {
         EnsureCommonControls();
         list_ = ImageList_Create(width_, height_, ILC_COLOR32 | ILC_MASK, std::max(reserve_, 8), 8);
+        reserve_ = 0;  // for this list only
     }
     return list_ != nullptr;
 }

@@ -34,7 +34,7 @@ public:
     // when the key is already used, 35607 when the picture is empty.
     int Add(const Picture& picture, std::string_view key = {});
     // Room for `count` images before the list grows (it otherwise grows, and copies itself,
-    // every 8 images); applies to an empty list.
+    // every 8 images); applies to an empty list, until the next images are added.
     void Reserve(int count);
     // The 1-based index of a key, 0 when there is none.
     int IndexOf(std::string_view key) const;

@@ -116,7 +116,6 @@ ThumbnailPicture ThumbnailLoader::Load(const std::string& path, forms::PictureBo
         box.SetPicture(forms::Picture());
         return {true, held_.biWidth, held_.biHeight < 0 ? -held_.biHeight : held_.biHeight};
     }
-    heldBits_ = 0;
     forms::Picture first;
     if (kind == PictureLoaderKind::Library && LibraryFormatForName(path) == PictureFormat::Gif) {
         first = QuickGif(path, file_);
