@@ -47,6 +47,9 @@ bool BindAll(HMODULE m, FreeImageApi& a) {
     ok &= Bind(m, "FreeImage_ColorQuantize", a.ColorQuantize);
     ok &= Bind(m, "FreeImage_ColorQuantizeEx", a.ColorQuantizeEx);
     ok &= Bind(m, "FreeImage_Rescale", a.RescaleImage);
+    ok &= Bind(m, "FreeImage_OpenMemory", a.OpenMemory);
+    ok &= Bind(m, "FreeImage_CloseMemory", a.CloseMemory);
+    ok &= Bind(m, "FreeImage_LoadFromMemory", a.LoadFromMemory);
     Bind(m, "FreeImage_FIFSupportsNoPixels", a.FIFSupportsNoPixels);
     return ok;
 }

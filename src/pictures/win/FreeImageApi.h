@@ -9,6 +9,7 @@
 namespace pictures {
 
 struct FIBITMAP;
+struct FIMEMORY;
 
 // FREE_IMAGE_FORMAT values we name; -1 is "unknown".
 constexpr int kFifUnknown = -1;
@@ -33,6 +34,9 @@ struct FreeImageApi {
     using WithInt = FIBITMAP*(__stdcall*)(FIBITMAP*, int);
     using QuantizeEx = FIBITMAP*(__stdcall*)(FIBITMAP*, int, int, int, RGBQUAD*);
     using Rescale = FIBITMAP*(__stdcall*)(FIBITMAP*, int, int, int);
+    using OpenMemoryFn = FIMEMORY*(__stdcall*)(BYTE*, DWORD);
+    using CloseMemoryFn = void(__stdcall*)(FIMEMORY*);
+    using LoadMemory = FIBITMAP*(__stdcall*)(int, FIMEMORY*, int);
 
     Fif GetFIFFromFilename = nullptr;
     SupportsReading FIFSupportsReading = nullptr;
@@ -58,6 +62,9 @@ struct FreeImageApi {
     WithInt ColorQuantize = nullptr;
     QuantizeEx ColorQuantizeEx = nullptr;
     Rescale RescaleImage = nullptr;
+    OpenMemoryFn OpenMemory = nullptr;
+    CloseMemoryFn CloseMemory = nullptr;
+    LoadMemory LoadFromMemory = nullptr;
     // Optional: null when the library does not export it.
     SupportsReading FIFSupportsNoPixels = nullptr;
 };

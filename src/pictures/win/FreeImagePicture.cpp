@@ -81,6 +81,29 @@ FIBITMAP* ToDepth(const FreeImageApi& fi, FIBITMAP* dib, unsigned depth,
     return fi.GetBPP(dib) == depth ? nullptr : convert(dib);
 }
 
+// The image of format `fif` that `load(flags)` reads, within the pixel budget; raises 481 when
+// the library cannot read the format or gives no image. The header alone is read first, so that
+// no size a file claims is decoded unchecked. A reader that cannot stop at the header would
+// decode everything there, and again in the full pass.
+template <class Load>
+FIBITMAP* LoadWithinBudget(const FreeImageApi& fi, int fif, Load load) {
+    if (fif == kFifUnknown || !fi.FIFSupportsReading(fif)) RaiseInvalidPicture();
+    const bool headerOnly = !fi.FIFSupportsNoPixels || fi.FIFSupportsNoPixels(fif);
+    if (FIBITMAP* head = headerOnly ? load(kFifLoadNoPixels) : nullptr) {
+        const unsigned long long pixels = 1ull * fi.GetWidth(head) * fi.GetHeight(head);
+        fi.UnloadImage(head);
+        if (pixels > kLibraryMaxPixels) RaiseInvalidPicture();
+    }
+    FIBITMAP* dib = load(0);
+    if (!dib) RaiseInvalidPicture();
+    const unsigned long long pixels = 1ull * fi.GetWidth(dib) * fi.GetHeight(dib);
+    if (pixels == 0 || pixels > kLibraryMaxPixels) {
+        fi.UnloadImage(dib);
+        RaiseInvalidPicture();
+    }
+    return dib;
+}
+
 long ResolveDimension(const ImageDimension& d, unsigned own, bool inPercent) {
     if (const long* pixels = std::get_if<long>(&d)) return *pixels;
     if (const double* factor = std::get_if<double>(&d)) {
@@ -199,29 +222,33 @@ forms::Picture LoadPictureFI(const std::optional<std::string>& fileName,
     if (!fi) RaiseInvalidPicture();
     const int fif = fi->GetFIFFromFilename(fileName->c_str());
     if (format) *format = fif;
-    if (fif == kFifUnknown || !fi->FIFSupportsReading(fif)) RaiseInvalidPicture();
-    // Read the header alone first, so that no size a file claims is decoded unchecked. A reader
-    // that cannot stop at the header would decode everything here, and again below.
-    const bool headerOnly = !fi->FIFSupportsNoPixels || fi->FIFSupportsNoPixels(fif);
-    if (FIBITMAP* head = headerOnly ? fi->LoadImage(fif, fileName->c_str(), kFifLoadNoPixels)
-                                    : nullptr) {
-        const unsigned long long pixels = 1ull * fi->GetWidth(head) * fi->GetHeight(head);
-        fi->UnloadImage(head);
-        if (pixels > kLibraryMaxPixels) RaiseInvalidPicture();
-    }
-    FIBITMAP* dib = fi->LoadImage(fif, fileName->c_str(), 0);
-    if (!dib) RaiseInvalidPicture();
-    const unsigned long long pixels = 1ull * fi->GetWidth(dib) * fi->GetHeight(dib);
-    if (pixels == 0 || pixels > kLibraryMaxPixels) {
-        fi->UnloadImage(dib);
-        RaiseInvalidPicture();
-    }
+    FIBITMAP* dib = LoadWithinBudget(*fi, fif, [&](int flags) {
+        return fi->LoadImage(fif, fileName->c_str(), flags);
+    });
     const bool sized = !std::holds_alternative<std::monostate>(width) ||
                        !std::holds_alternative<std::monostate>(height);
     if (sized) {
         dib = ConvertColorDepth(*fi, dib, 256, true, 128, 0, 0, 256);
         dib = RescaleImage(*fi, dib, width, height, inPercent, true, filter);
     }
+    forms::Picture picture = DibToOlePicture(*fi, dib, nullptr, true);
+    if (picture.IsEmpty()) RaiseInvalidPicture();
+    return picture;
+}
+
+forms::Picture LoadPictureFIBytes(base::ByteView bytes, const std::string& name) {
+    const FreeImageApi* fi = LoadFreeImage();
+    if (!fi || bytes.empty() || bytes.size() > budget::kMaxFileBytes) RaiseInvalidPicture();
+    const int fif = fi->GetFIFFromFilename(name.c_str());
+    // Each pass reads from the start, as each pass over a file opens it anew. The library only
+    // reads from a memory stream opened on our bytes.
+    FIBITMAP* dib = LoadWithinBudget(*fi, fif, [&](int flags) -> FIBITMAP* {
+        FIMEMORY* memory = fi->OpenMemory(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
+        if (!memory) return nullptr;
+        FIBITMAP* image = fi->LoadFromMemory(fif, memory, flags);
+        fi->CloseMemory(memory);
+        return image;
+    });
     forms::Picture picture = DibToOlePicture(*fi, dib, nullptr, true);
     if (picture.IsEmpty()) RaiseInvalidPicture();
     return picture;

@@ -9,6 +9,7 @@
 #include <string>
 #include <variant>
 
+#include "base/ByteReader.h"
 #include "forms/Picture.h"
 #include "pictures/PictureBudget.h"
 #include "pictures/win/FreeImageApi.h"
@@ -28,6 +29,9 @@ using ImageDimension = std::variant<std::monostate, long, double>;
 forms::Picture LoadPictureFI(const std::optional<std::string>& fileName,
                              const ImageDimension& width = {}, const ImageDimension& height = {},
                              bool inPercent = false, long filter = 0, long* format = nullptr);
+
+// LoadPictureFI for the bytes of a file named `name`, read from memory (no resizing).
+forms::Picture LoadPictureFIBytes(base::ByteView bytes, const std::string& name);
 
 // A device-dependent bitmap in the screen's format (or `dc`'s) made from a library image; empty
 // when `dib` is null or a step fails. With `unloadSource` the image is unloaded either way.

@@ -82,12 +82,17 @@ PictureFormat DecodedFormat(PictureLoaderKind kind, const std::string& path, bas
 }
 
 // A file whose own bytes say it would cost more than the budget goes to no decoder.
+bool BytesWithinBudget(PictureLoaderKind kind, const std::string& name, base::ByteView bytes) {
+    if (bytes.size() > budget::kMaxFileBytes) return false;
+    return CheckPictureBudget(bytes, DecodedFormat(kind, name, bytes)) == BudgetRefusal::None;
+}
+
 bool WithinBudget(PictureLoaderKind kind, const std::string& path) {
     base::BinaryFile file;
     if (!file.Open(path, base::BinaryFile::Mode::Read)) return true;  // the loader reports it
     if (file.Length() > budget::kMaxFileBytes) return false;
     const auto bytes = file.ReadBytes(1, static_cast<std::size_t>(file.Length()));
-    return CheckPictureBudget(bytes, DecodedFormat(kind, path, bytes)) == BudgetRefusal::None;
+    return BytesWithinBudget(kind, path, bytes);
 }
 
 // Loads into the box; false (or an exception) on failure.
@@ -106,6 +111,52 @@ bool TryLoad(const std::string& path, forms::PictureBox& box) {
     return true;
 }
 
+forms::Picture LoadBytesByKind(PictureLoaderKind kind, base::ByteView bytes, const std::string& name) {
+    switch (kind) {
+        case PictureLoaderKind::Library:
+            return LoadPictureFIBytes(bytes, name);
+        case PictureLoaderKind::Platform:
+            return LoadPicturePlatformBytes(bytes);
+        case PictureLoaderKind::IconByCount: {
+            // As read from a file: a byte past the end counts as 0.
+            const std::uint8_t count = bytes.size() >= kIconCountPosition ? bytes[kIconCountPosition - 1] : 0;
+            return count == 1 ? LoadPicturePlatformBytes(bytes) : LoadPictureFIBytes(bytes, name);
+        }
+        default:
+            return {};
+    }
+}
+
+bool TryLoadBytes(base::ByteView bytes, const std::string& name, forms::PictureBox& box) {
+    const PictureLoaderKind kind = PictureLoaderFor(name);
+    if (kind != PictureLoaderKind::Platform && !BytesWithinBudget(kind, name, bytes)) return false;
+    if (kind == PictureLoaderKind::Png) {
+        LoadPngBytesIntoPictureBox(bytes, box);
+        return !box.Picture().IsEmpty();
+    }
+    const forms::Picture picture = LoadBytesByKind(kind, bytes, name);
+    if (picture.IsEmpty()) return false;
+    box.SetPicture(picture);
+    return true;
+}
+
+// Clears the box and loads into it with `tryLoad`; on failure empties it and raises error 99.
+template <class TryLoadFn>
+void LoadIntoBox(forms::PictureBox& box, const std::string& name, TryLoadFn tryLoad) {
+    box.Surface().Cls();
+    bool loaded = false;
+    try {
+        loaded = tryLoad();
+    } catch (const std::exception&) {
+        loaded = false;  // every loader's failure reaches the caller as error 99
+    }
+    if (loaded) return;
+    box.Surface().Cls();
+    box.SetPicture(forms::Picture());
+    throw base::RuntimeError(kErrPictureLoad, forms::Application::ExeName(),
+                             "Can't load picture " + name);
+}
+
 }  // namespace
 
 PictureLoaderKind PictureLoaderFor(std::string_view path) {
@@ -120,18 +171,11 @@ PictureLoaderKind PictureLoaderFor(std::string_view path) {
 }
 
 void LoadPictureFile(const std::string& path, forms::PictureBox& box) {
-    box.Surface().Cls();
-    bool loaded = false;
-    try {
-        loaded = TryLoad(path, box);
-    } catch (const std::exception&) {
-        loaded = false;  // every loader's failure reaches the caller as error 99
-    }
-    if (loaded) return;
-    box.Surface().Cls();
-    box.SetPicture(forms::Picture());
-    throw base::RuntimeError(kErrPictureLoad, forms::Application::ExeName(),
-                             "Can't load picture " + path);
+    LoadIntoBox(box, path, [&] { return TryLoad(path, box); });
+}
+
+void LoadPictureBytes(base::ByteView bytes, const std::string& name, forms::PictureBox& box) {
+    LoadIntoBox(box, name, [&] { return TryLoadBytes(bytes, name, box); });
 }
 
 bool DrawAniFirstFrame(const std::string& path, forms::PictureBox& box) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/ByteReader.h"
 #include "forms/Picture.h"
 #include "forms/PictureBox.h"
 
@@ -23,6 +24,11 @@ PictureLoaderKind PictureLoaderFor(std::string_view path);
 // failure the box is left empty and base::RuntimeError 99 is raised.
 void LoadPictureFile(const std::string& path, forms::PictureBox& box);
 
+// LoadPictureFile for the bytes of a file named `name`, read from memory: the name chooses the
+// loader and the same budget checks come first. Animated cursors are read from files only: for
+// them the box is left empty and error 99 raised.
+void LoadPictureBytes(base::ByteView bytes, const std::string& name, forms::PictureBox& box);
+
 // The first frame of an animated cursor as a 32 x 32 icon drawn on the box's background; the
 // box is left empty when the file gives no icon (false).
 bool DrawAniFirstFrame(const std::string& path, forms::PictureBox& box);
@@ -30,5 +36,7 @@ bool DrawAniFirstFrame(const std::string& path, forms::PictureBox& box);
 // The platform's picture loader (bitmaps, metafiles, icons and what else it reads). Raises
 // base::RuntimeError 53 for a missing file and 481 for one it cannot read.
 forms::Picture LoadPicturePlatform(const std::string& path);
+// The same for a file's bytes in memory (481 when it cannot read them).
+forms::Picture LoadPicturePlatformBytes(base::ByteView bytes);
 
 }  // namespace pictures

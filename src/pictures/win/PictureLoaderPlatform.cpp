@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "base/BinaryFile.h"
 #include "base/RuntimeError.h"
@@ -42,29 +43,60 @@ class ComScope {
     bool started_;
 };
 
-IStream* StreamOfFile(const std::string& path, LONG& size) {
-    base::BinaryFile file;
-    if (!file.Open(path, base::BinaryFile::Mode::Read)) Raise(kErrFileNotFound, "File not found");
-    const std::uint64_t length = file.Length();
-    if (length == 0 || length > kPlatformMaxFileBytes) Raise(kErrInvalidPicture, "Invalid picture");
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(length));
-    if (!memory) Raise(kErrInvalidPicture, "Invalid picture");
+// A stream on `memory` (`length` bytes, already filled) that the loader may read: offsets inside
+// bitmaps and icons must point inside the file before the loader follows them, and the picture
+// must keep to the budget. The stream owns the memory; on failure it is freed and 481 raised.
+IStream* CheckedStream(HGLOBAL memory, std::uint64_t length) {
     void* data = GlobalLock(memory);
-    const std::size_t read = data ? file.Read(1, std::span(static_cast<std::uint8_t*>(data),
-                                                           static_cast<std::size_t>(length)))
-                                  : 0;
-    // Offsets inside bitmaps and icons must point inside the file before the loader follows them,
-    // and the picture must keep to the budget.
-    const base::ByteView view(static_cast<const std::uint8_t*>(data), data ? read : 0);
+    const base::ByteView view(static_cast<const std::uint8_t*>(data), data ? static_cast<std::size_t>(length) : 0);
     const bool safe = data && PlatformBytesSafe(view) &&
                       CheckPictureBudget(view, SniffPictureFormat(view)) == BudgetRefusal::None;
     if (data) GlobalUnlock(memory);
     IStream* stream = nullptr;
-    if (read != length || !safe || FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream))) {
+    if (!safe || FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream))) {
         GlobalFree(memory);
         Raise(kErrInvalidPicture, "Invalid picture");
     }
+    return stream;
+}
+
+HGLOBAL AllocateFor(std::uint64_t length) {
+    if (length == 0 || length > kPlatformMaxFileBytes) Raise(kErrInvalidPicture, "Invalid picture");
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(length));
+    if (!memory) Raise(kErrInvalidPicture, "Invalid picture");
+    return memory;
+}
+
+IStream* StreamOfFile(const std::string& path, LONG& size) {
+    base::BinaryFile file;
+    if (!file.Open(path, base::BinaryFile::Mode::Read)) Raise(kErrFileNotFound, "File not found");
+    const std::uint64_t length = file.Length();
+    HGLOBAL memory = AllocateFor(length);
+    void* data = GlobalLock(memory);
+    const std::size_t read = data ? file.Read(1, std::span(static_cast<std::uint8_t*>(data),
+                                                           static_cast<std::size_t>(length)))
+                                  : 0;
+    if (data) GlobalUnlock(memory);
+    if (read != length) {
+        GlobalFree(memory);
+        Raise(kErrInvalidPicture, "Invalid picture");
+    }
+    IStream* stream = CheckedStream(memory, length);
     size = static_cast<LONG>(length);
+    return stream;
+}
+
+IStream* StreamOfBytes(base::ByteView bytes, LONG& size) {
+    HGLOBAL memory = AllocateFor(bytes.size());
+    void* data = GlobalLock(memory);
+    if (!data) {
+        GlobalFree(memory);
+        Raise(kErrInvalidPicture, "Invalid picture");
+    }
+    std::memcpy(data, bytes.data(), bytes.size());
+    GlobalUnlock(memory);
+    IStream* stream = CheckedStream(memory, bytes.size());
+    size = static_cast<LONG>(bytes.size());
     return stream;
 }
 
@@ -96,13 +128,10 @@ forms::Picture RenderToBitmap(IPicture* picture) {
     return forms::Picture::FromBitmap(bitmap.Release());
 }
 
-}  // namespace
-
-forms::Picture LoadPicturePlatform(const std::string& path) {
-    ComScope com;
-    LONG size = 0;
+// The picture the loader reads from `stream` (`size` bytes).
+forms::Picture PictureOfStream(IStream* streamIn, LONG size) {
     forms::ComPtr<IStream> stream;
-    *stream.Put() = StreamOfFile(path, size);
+    *stream.Put() = streamIn;
     forms::ComPtr<IPicture> picture;
     if (FAILED(OleLoadPicture(stream.get(), size, FALSE, IID_IPicture,
                               reinterpret_cast<void**>(picture.Put()))) ||
@@ -126,6 +155,22 @@ forms::Picture LoadPicturePlatform(const std::string& path) {
     }
     if (out.IsEmpty()) Raise(kErrInvalidPicture, "Invalid picture");
     return out;
+}
+
+}  // namespace
+
+forms::Picture LoadPicturePlatform(const std::string& path) {
+    ComScope com;
+    LONG size = 0;
+    IStream* stream = StreamOfFile(path, size);
+    return PictureOfStream(stream, size);
+}
+
+forms::Picture LoadPicturePlatformBytes(base::ByteView bytes) {
+    ComScope com;
+    LONG size = 0;
+    IStream* stream = StreamOfBytes(bytes, size);
+    return PictureOfStream(stream, size);
 }
 
 }  // namespace pictures

@@ -1,9 +1,14 @@
 #include "pictures/win/PngGdiplus.h"
 
+#include <objidl.h>
+
+#include <cstring>
+#include <functional>
 #include <vector>
 
 #include "base/Rounding.h"
 #include "base/RuntimeError.h"
+#include "forms/ComPtr.h"
 #include "forms/Gdi.h"
 
 namespace pictures {
@@ -26,6 +31,7 @@ struct Gdiplus {
     using Startup = int(__stdcall*)(ULONG_PTR*, const GdiplusStartupInput*, void*);
     using Shutdown = void(__stdcall*)(ULONG_PTR);
     using LoadFromFile = int(__stdcall*)(const WCHAR*, GpImage**);
+    using LoadFromStream = int(__stdcall*)(IStream*, GpImage**);
     using ImageSize = int(__stdcall*)(GpImage*, UINT*);
     using FromHdc = int(__stdcall*)(HDC, GpGraphics**);
     using SetInterpolation = int(__stdcall*)(GpGraphics*, int);
@@ -38,6 +44,7 @@ struct Gdiplus {
     Startup startup = nullptr;
     Shutdown shutdown = nullptr;
     LoadFromFile loadImage = nullptr;
+    LoadFromStream loadStream = nullptr;
     ImageSize width = nullptr;
     ImageSize height = nullptr;
     FromHdc fromHdc = nullptr;
@@ -80,6 +87,7 @@ class GdiplusSession {
         bool ok = Bind(module_, "GdiplusStartup", api_.startup);
         ok &= Bind(module_, "GdiplusShutdown", api_.shutdown);
         ok &= Bind(module_, "GdipLoadImageFromFile", api_.loadImage);
+        ok &= Bind(module_, "GdipLoadImageFromStream", api_.loadStream);
         ok &= Bind(module_, "GdipGetImageWidth", api_.width);
         ok &= Bind(module_, "GdipGetImageHeight", api_.height);
         ok &= Bind(module_, "GdipCreateFromHDC", api_.fromHdc);
@@ -163,14 +171,17 @@ RECT KeepRatioRect(unsigned imageW, unsigned imageH, long width, long height) {
                 top + static_cast<LONG>(base::RoundToInt64(drawnH))};
 }
 
-forms::Picture LoadPictureGdip(const std::string& path, long& width, long& height,
-                               COLORREF backColor, bool keepRatio) {
+namespace {
+
+// The picture `load` gives, drawn as LoadPictureGdip draws it; `path` names it in the error.
+forms::Picture DrawnPicture(const std::function<int(const Gdiplus&, GpImage**)>& load,
+                            const std::string& path, long& width, long& height, COLORREF backColor,
+                            bool keepRatio) {
     GdiplusSession session;
     const Gdiplus* api = session.Api();
     if (!api) RaiseLoad(path);
     GpImage* raw = nullptr;
-    const std::wstring wide = Widen(path);
-    if (wide.empty() || api->loadImage(wide.c_str(), &raw) != 0 || !raw) RaiseLoad(path);
+    if (load(*api, &raw) != 0 || !raw) RaiseLoad(path);
     ImageHolder image(*api, raw);
     if (width == -1 || height == -1) {
         UINT w = 0, h = 0;
@@ -201,6 +212,39 @@ forms::Picture LoadPictureGdip(const std::string& path, long& width, long& heigh
     return forms::Picture::FromBitmap(bitmap.Release());
 }
 
+}  // namespace
+
+forms::Picture LoadPictureGdip(const std::string& path, long& width, long& height,
+                               COLORREF backColor, bool keepRatio) {
+    const std::wstring wide = Widen(path);
+    return DrawnPicture(
+        [&](const Gdiplus& api, GpImage** image) {
+            return wide.empty() ? -1 : api.loadImage(wide.c_str(), image);
+        },
+        path, width, height, backColor, keepRatio);
+}
+
+forms::Picture LoadPictureGdipBytes(base::ByteView bytes, long& width, long& height,
+                                    COLORREF backColor, bool keepRatio) {
+    const std::string name = "(memory)";
+    HGLOBAL memory = bytes.empty() ? nullptr : GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    void* data = memory ? GlobalLock(memory) : nullptr;
+    if (!data) {
+        if (memory) GlobalFree(memory);
+        RaiseLoad(name);
+    }
+    std::memcpy(data, bytes.data(), bytes.size());
+    GlobalUnlock(memory);
+    forms::ComPtr<IStream> stream;
+    if (FAILED(CreateStreamOnHGlobal(memory, TRUE, stream.Put()))) {
+        GlobalFree(memory);
+        RaiseLoad(name);
+    }
+    return DrawnPicture(
+        [&](const Gdiplus& api, GpImage** image) { return api.loadStream(stream.get(), image); },
+        name, width, height, backColor, keepRatio);
+}
+
 void LoadPngIntoPictureBox(const std::string& path, forms::PictureBox& box, bool fitToBox) {
     long width = -1;
     long height = -1;
@@ -210,6 +254,12 @@ void LoadPngIntoPictureBox(const std::string& path, forms::PictureBox& box, bool
         height = s.ToPixelsY(s.ScaleHeight());
     }
     box.SetPicture(LoadPictureGdip(path, width, height, kPngBackColor, false));
+}
+
+void LoadPngBytesIntoPictureBox(base::ByteView bytes, forms::PictureBox& box) {
+    long width = -1;
+    long height = -1;
+    box.SetPicture(LoadPictureGdipBytes(bytes, width, height, kPngBackColor, false));
 }
 
 }  // namespace pictures

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "base/ByteReader.h"
 #include "forms/Picture.h"
 #include "forms/PictureBox.h"
 
@@ -23,8 +24,15 @@ constexpr unsigned long long kGdiplusMaxPixels = 64ull * 1024 * 1024;
 forms::Picture LoadPictureGdip(const std::string& path, long& width, long& height,
                                COLORREF backColor = kPngBackColor, bool keepRatio = false);
 
+// LoadPictureGdip for a file's bytes in memory; the error names "(memory)" for the path.
+forms::Picture LoadPictureGdipBytes(base::ByteView bytes, long& width, long& height,
+                                    COLORREF backColor = kPngBackColor, bool keepRatio = false);
+
 // The box's picture becomes the file drawn on white, at its own size unless `fitToBox`.
 void LoadPngIntoPictureBox(const std::string& path, forms::PictureBox& box, bool fitToBox = false);
+
+// The box's picture becomes the bytes' picture drawn on white, at its own size.
+void LoadPngBytesIntoPictureBox(base::ByteView bytes, forms::PictureBox& box);
 
 // Where an image of imageW x imageH lands in a box of width x height with its ratio kept.
 RECT KeepRatioRect(unsigned imageW, unsigned imageH, long width, long height);
