@@ -48,20 +48,26 @@ truncate -s 3G "$work/sparse.bin"
 if [ -n "$wintree" ]; then
     echo "== Windows build ($wintree) under Wine (real picture check)"
     . "$root/scripts/common.sh"
-    wbuild="$root/build/bench-$wintree"
+    wbuild=${KG_BENCH_BUILD:-$root/build/bench-$wintree}
     dll=$("$root/scripts/build-freeimage.sh" "$wintree" 2>/dev/null | tail -1 || true)
     [ -f "$wbuild/CMakeCache.txt" ] || cmake -S "$root" -B "$wbuild" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw${wintree#win}.cmake" -DKG_FREEIMAGE_DLL="$dll" >/dev/null
-    cmake --build "$wbuild" --target scan_bench program_folder | grep -E "error|FAILED" || true
+    cmake --build "$wbuild" -j "${KG_JOBS:-$(nproc)}" --target scan_bench program_folder | grep -E "error|FAILED" || true
     "$root/scripts/wine-prefix.sh" "$wbuild/wineprefix" null "$wintree"
     export WINEPREFIX="$wbuild/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     wine() { "$(kg_wine_loader "$wintree")" "$@"; }
+    wine cmd /c exit </dev/null >/dev/null 2>&1  # the prefix's start-up is not timed
+    windows=0
     for input in "${inputs[@]}"; do
         echo "-- $(basename "$input")"
-        wine "$wbuild/bin/scan_bench.exe" "Z:$input" "Z:$work/wstore-$(basename "$input")" </dev/null
+        out=$(wine "$wbuild/bin/scan_bench.exe" "Z:$input" "Z:$work/wstore-$(basename "$input")" </dev/null)
+        echo "$out"
+        windows=$(echo "$windows + $(echo "$out" | awk '/^seconds/ {print $2}')" | bc -l)
         echo "-- $(basename "$input"), accept-all picture check"
         wine "$wbuild/bin/scan_bench.exe" "Z:$input" "Z:$work/wstore2-$(basename "$input")" --accept-all </dev/null
     done
+    printf 'Windows engine with the real picture check %.2f s, foremost %.2f s: %.2fx as fast\n' \
+        "$windows" "$theirs" "$(echo "$theirs / $windows" | bc -l)"
     wine "$wbuild/bin/scan_bench.exe" "Z:$work/sparse.bin" "Z:$work/wstore-sparse" </dev/null
     wineserver -k >/dev/null 2>&1 || true
 fi

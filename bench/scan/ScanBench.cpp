@@ -2,6 +2,7 @@
 // headless host and prints throughput, matches, finds and peak memory. Built natively with an
 // accept-all picture check, and for Win32 with the real one.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -39,6 +40,29 @@ public:
 
 private:
     int rowCount_ = 0;
+};
+
+// Time spent in the picture check, by format.
+struct CheckTimes {
+    std::array<double, scan::kFormatCount> seconds{};
+    std::array<int, scan::kFormatCount> count{};
+
+    template <class Check>
+    bool Time(scan::Format f, Check check) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool loads = check();
+        seconds[static_cast<std::size_t>(f)] +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++count[static_cast<std::size_t>(f)];
+        return loads;
+    }
+    void Print() const {
+        for (const scan::FormatInfo& info : scan::kFormats) {
+            const auto k = static_cast<std::size_t>(info.format);
+            if (count[k] == 0) continue;
+            std::printf("check     %-3s %6d pictures %8.3f s\n", std::string(info.code).c_str(), count[k], seconds[k]);
+        }
+    }
 };
 
 double PeakMemoryMiB() {
@@ -83,8 +107,17 @@ int main(int argc, char** argv) {
     }
     const std::string input = argv[1];
     BenchHost host;
+    CheckTimes checks;
 #ifdef _WIN32
-    if (!acceptAll) host.isPicture = [](const std::string& path) { return scan::win::IsPictureFile(path); };
+    if (!acceptAll) {
+        host.isPicture = [&](const std::string& path) {
+            const auto f = scan::FormatFromCode(path.substr(path.rfind('.') + 1));  // finds end in the code
+            return checks.Time(f.value_or(scan::Format::BMP), [&] { return scan::win::IsPictureFile(path); });
+        };
+        host.isPictureBytes = [&](base::ByteView find, scan::Format f) {
+            return checks.Time(f, [&] { return scan::win::IsPictureInMemory(find, f); });
+        };
+    }
 #endif
     scan::fs::CreateFolders(argv[2]);
     scan::Store store(argv[2]);
@@ -109,6 +142,7 @@ int main(int argc, char** argv) {
     std::printf("finds     %d\n", host.ResultRowCount());
     std::printf("peak      %.1f MiB\n", PeakMemoryMiB());
     std::printf("seconds   %.3f\n", seconds);
+    checks.Print();
     for (const std::string& m : host.messages) std::printf("message   %s\n", m.c_str());
     return 0;
 }

@@ -91,6 +91,7 @@ public:
     std::optional<std::uint64_t> FreeBytesOfProgramDrive() override { return std::nullopt; }
     std::string ShortcutTarget(const std::string& linkPath) override { return linkPath; }
     bool IsPicture(const std::string&) override { return false; }
+    std::optional<bool> IsPictureBytes(base::ByteView, scan::Format) override { return false; }
     std::optional<std::uint64_t> ReencodedPcxLength(base::ByteView, std::uint64_t) override { return std::nullopt; }
 
 private:

@@ -12,4 +12,10 @@ std::string HeadlessHost::ShortcutTarget(const std::string& linkPath) {
     return it == shortcuts.end() ? linkPath : it->second;
 }
 
+std::optional<bool> HeadlessHost::IsPictureBytes(base::ByteView find, Format format) {
+    if (isPictureBytes) return isPictureBytes(find, format);
+    if (isPicture) return std::nullopt;
+    return true;
+}
+
 }  // namespace scan

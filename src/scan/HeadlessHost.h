@@ -17,7 +17,9 @@ namespace scan {
 class HeadlessHost : public ScanHost {
 public:
     // Answers; by default every picture loads, shortcuts are not followed, space is plenty.
+    // With `isPicture` alone, finds are checked as stored files only.
     std::function<bool(const std::string&)> isPicture;
+    std::function<bool(base::ByteView, Format)> isPictureBytes;
     std::function<std::optional<std::uint64_t>(base::ByteView)> reencodedPcxLength;
     std::function<void()> onDoEvents;
     std::optional<std::uint64_t> freeBytes = std::uint64_t{1} << 40;
@@ -47,6 +49,7 @@ public:
     std::optional<std::uint64_t> FreeBytesOfProgramDrive() override { return freeBytes; }
     std::string ShortcutTarget(const std::string& linkPath) override;
     bool IsPicture(const std::string& path) override { return isPicture ? isPicture(path) : true; }
+    std::optional<bool> IsPictureBytes(base::ByteView find, Format format) override;
     std::optional<std::uint64_t> ReencodedPcxLength(base::ByteView candidate, std::uint64_t) override {
         return reencodedPcxLength ? reencodedPcxLength(candidate) : std::nullopt;
     }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/ByteReader.h"
+#include "scan/Formats.h"
 
 namespace scan {
 
@@ -60,6 +61,10 @@ public:
     // True when the stored find at `path` loads as a picture at least one pixel each way
     // (GIF: with at least one frame).
     virtual bool IsPicture(const std::string& path) = 0;
+    // The same check on a find's bytes in memory, before it is stored: `find` is the whole file
+    // as it would be written, `format` chooses the loader as the find's extension does. Nothing
+    // when this host checks stored files only.
+    virtual std::optional<bool> IsPictureBytes(base::ByteView find, Format format) = 0;
     // Length in bytes of the candidate PCX decoded and written again as a 24-bit, three-plane,
     // run-length-coded PCX; nothing when the loader does not take it as a PCX. The caller caps
     // the length at `limit`, so counting may stop there: any answer at or above it stands for

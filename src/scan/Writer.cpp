@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -30,6 +31,9 @@ namespace {
 constexpr std::size_t kCopyChunk = 1048576;  // finds are copied in pieces of this size
 constexpr std::uint8_t kDibFirstByte = 0x28;  // low byte of biSize 40, just before a raw icon match
 constexpr int kMaxNameClashes = 100;  // finds that appeared under the chosen name meanwhile
+// Picture finds up to this size are checked in memory before they are stored; larger ones are
+// checked as stored files.
+constexpr std::int64_t kMemoryCheckMost = 15 * 1048576;
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -133,34 +137,60 @@ bool SynthIconHeaderHolds(ScanState& s, std::int64_t from, std::int64_t length) 
                       [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); });
 }
 
-enum class Written { Ok, Failed, NameTaken, NothingToWrite };
+// Sound finds pass the picture check by their name alone.
+bool PassesByName(Format f) { return f == Format::MP3 || f == Format::WAV || f == Format::MID; }
+
+// What a find's file holds around the copied bytes.
+struct Layout {
+    std::vector<std::uint8_t> head;
+    std::span<const std::uint8_t> tail;
+};
+
+// The layout of a find of format `f`; nothing when a synthesised icon fails its header test
+// and nothing is to be written.
+std::optional<Layout> LayoutOf(ScanState& s, Format f, std::int64_t from, std::int64_t length) {
+    static constexpr std::uint8_t kLineEnd[] = {0x0D, 0x0A};
+    static constexpr std::uint8_t kAviTail[] = {0, 0, 0};
+    Layout layout;
+    layout.tail = kLineEnd;
+    if (s.SynthIconMode == kSynthIconModeOn && f == Format::ICO) {
+        if (!SynthIconHeaderHolds(s, from, length)) return std::nullopt;
+        layout.head.assign(kIconHeaderTemplate.begin(), kIconHeaderTemplate.end());
+        layout.head.push_back(kDibFirstByte);
+    } else if (s.SynthIconMode == kSynthIconModeOn) {
+        layout.head = CursorHeader(s);
+        layout.head.push_back(kDibFirstByte);
+    } else if (f == Format::PCX) {
+        layout.tail = {};
+    } else if (f == Format::BMP && s.RawDibMode == kRawDibModeOn) {
+        layout.head = BitmapHeader(s);
+    } else if (f == Format::AVI) {
+        layout.tail = kAviTail;  // the line end overwritten by two zero bytes, and one more
+    }
+    return layout;
+}
+
+// The whole find as it is written, in memory.
+std::vector<std::uint8_t> FindBytes(ScanState& s, const Layout& layout, std::int64_t from, std::int64_t length) {
+    std::vector<std::uint8_t> bytes(layout.head.size() + static_cast<std::size_t>(length) + layout.tail.size());
+    std::copy(layout.head.begin(), layout.head.end(), bytes.begin());
+    s.source.Read(from, std::span(bytes).subspan(layout.head.size(), static_cast<std::size_t>(length)));
+    std::copy(layout.tail.begin(), layout.tail.end(), bytes.end() - static_cast<std::ptrdiff_t>(layout.tail.size()));
+    return bytes;
+}
+
+enum class Written { Ok, Failed, NameTaken };
 
 // Why writing `path` failed, for the message at the end of the scan.
 std::string Reason(const std::string& path, int error) {
     return path + ": " + std::strerror(error);
 }
 
-// Writes one find into a new file at `path`; on failure `reason` says why.
-Written WriteFind(ScanState& s, Format f, const std::string& path, std::int64_t from,
-                  std::int64_t length, std::string& reason) {
-    static constexpr std::uint8_t kLineEnd[] = {0x0D, 0x0A};
-    static constexpr std::uint8_t kAviTail[] = {0, 0, 0};
-    std::vector<std::uint8_t> head;
-    std::span<const std::uint8_t> tail = kLineEnd;
-    if (s.SynthIconMode == kSynthIconModeOn && f == Format::ICO) {
-        if (!SynthIconHeaderHolds(s, from, length)) return Written::NothingToWrite;
-        head.assign(kIconHeaderTemplate.begin(), kIconHeaderTemplate.end());
-        head.push_back(kDibFirstByte);
-    } else if (s.SynthIconMode == kSynthIconModeOn) {
-        head = CursorHeader(s);
-        head.push_back(kDibFirstByte);
-    } else if (f == Format::PCX) {
-        tail = {};
-    } else if (f == Format::BMP && s.RawDibMode == kRawDibModeOn) {
-        head = BitmapHeader(s);
-    } else if (f == Format::AVI) {
-        tail = kAviTail;  // the line end overwritten by two zero bytes, and one more
-    }
+// Writes one find into a new file at `path`: `bytes` when the find is already in memory, else
+// the layout around `length` bytes of the scanned file from `from`. On failure `reason` says why.
+Written WriteFind(ScanState& s, const std::string& path, const Layout& layout,
+                  const std::vector<std::uint8_t>* bytes, std::int64_t from, std::int64_t length,
+                  std::string& reason) {
     errno = 0;
     OutFile out = CreateNew(path);
     if (!out) {
@@ -169,8 +199,9 @@ Written WriteFind(ScanState& s, Format f, const std::string& path, std::int64_t 
         return Written::Failed;
     }
     errno = 0;
-    const bool ok = WriteAll(out.get(), head) && CopyFromSource(s, out.get(), from, length) &&
-                    WriteAll(out.get(), tail);
+    const bool ok = bytes ? WriteAll(out.get(), *bytes)
+                          : WriteAll(out.get(), layout.head) && CopyFromSource(s, out.get(), from, length) &&
+                                WriteAll(out.get(), layout.tail);
     const bool closed = std::fclose(out.release()) == 0;
     if (ok && closed) return Written::Ok;
     reason = Reason(path, errno != 0 ? errno : EIO);
@@ -194,6 +225,9 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
     const auto format = FormatFromCode(extension);
     if (!format || length < 0) return false;
     std::optional<Store::NextFind> next;
+    std::optional<Layout> layout;
+    std::vector<std::uint8_t> bytes;  // the whole find, when it was checked in memory
+    bool checked = false;
     std::int32_t after = 0;
     for (int clash = 0;; ++clash) {
         next = s.store.MakeNextSavedFilePath(*format, s.SourceFileName, s.host, s.texts, after);
@@ -201,13 +235,24 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
             s.ScanIdle = true;
             return false;
         }
-        std::string reason;
-        const Written written = WriteFind(s, *format, next->path, from, length, reason);
-        if (written == Written::Ok) break;
-        if (written == Written::NothingToWrite) {
-            s.host.DoEvents();
-            return true;
+        if (clash == 0) {
+            layout = LayoutOf(s, *format, from, length);
+            if (!layout) {
+                s.host.DoEvents();
+                return true;
+            }
+            // A picture that does not load is refused before it takes a file or a number.
+            if (NeedsPictureCheck(*format) && !PassesByName(*format) && length <= kMemoryCheckMost) {
+                bytes = FindBytes(s, *layout, from, length);
+                const std::optional<bool> loads = s.host.IsPictureBytes(bytes, *format);
+                if (loads && !*loads) return false;
+                checked = loads.has_value();
+                if (!checked) std::vector<std::uint8_t>().swap(bytes);
+            }
         }
+        std::string reason;
+        const Written written = WriteFind(s, next->path, *layout, checked ? &bytes : nullptr, from, length, reason);
+        if (written == Written::Ok) break;
         if (written == Written::NameTaken && clash < kMaxNameClashes) {
             after = next->number;  // something else took the name meanwhile: the next number
             continue;
@@ -215,7 +260,7 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
         NoteUnwritten(s, written == Written::NameTaken ? Reason(next->path, EEXIST) : reason);
         return false;
     }
-    if (NeedsPictureCheck(*format) && !IsPicture(s, next->path)) {
+    if (!checked && NeedsPictureCheck(*format) && !IsPicture(s, next->path)) {
         fs::DeleteFile(next->path);
         return false;
     }

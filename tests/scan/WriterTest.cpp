@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "EngineFixture.h"
 #include "scan/SignatureTable.h"
@@ -165,6 +167,67 @@ TEST_F(WriterTest, APictureThatDoesNotLoadIsDeletedAndNotCounted) {
     EXPECT_TRUE(Finds(Format::JPG).empty());
     EXPECT_EQ(store.Counter(Format::JPG), 0);
     EXPECT_EQ(host.rows.size(), 2u);
+}
+
+// The check sees the find exactly as it would be stored; a refused find leaves no file and its
+// number goes to the next kept find.
+TEST_F(WriterTest, PicturesAreCheckedInMemoryBeforeTheyTakeAFileOrANumber) {
+    std::vector<std::pair<Bytes, Format>> checked;
+    bool loads = false;
+    host.isPictureBytes = [&](base::ByteView find, Format f) {
+        checked.emplace_back(Bytes(find.begin(), find.end()), f);
+        return loads;
+    };
+    host.isPicture = [](const std::string& path) {
+        ADD_FAILURE() << "stored file checked: " << path;
+        return false;
+    };
+    OpenAsScanned("a.bin", "(abc");
+    EXPECT_FALSE(ExtractMultimediaFile_NOW(state, 1, "JPG", 4));
+    EXPECT_TRUE(Finds(Format::JPG).empty());
+    EXPECT_EQ(store.Counter(Format::JPG), 0);
+    EXPECT_TRUE(host.rows.empty());
+
+    loads = true;
+    ASSERT_TRUE(ExtractMultimediaFile_NOW(state, 1, "JPG", 6));  // 2 bytes past the end: zeros
+    const auto jpg = Finds(Format::JPG);
+    ASSERT_EQ(jpg.size(), 1u);
+    EXPECT_NE(jpg.begin()->first.find("/1_a.bin.JPG"), std::string::npos) << jpg.begin()->first;
+    EXPECT_EQ(jpg.begin()->second, Bytes("(abc\0\0", 6) + kCrLf);
+
+    state.RawDibMode = kRawDibModeOn;
+    state.BitmapFileHeader = {.type = 19778, .size = 0x0A0B0C0D, .reserved1 = 0, .reserved2 = 0, .offBits = 54};
+    ASSERT_TRUE(ExtractMultimediaFile_NOW(state, 1, "BMP", 4));
+    EXPECT_TRUE(ExtractMultimediaFile_NOW(state, 1, "MP3", 4));  // passes by its name: not loaded
+
+    ASSERT_EQ(checked.size(), 3u);
+    EXPECT_EQ(checked[0], std::make_pair(Bytes("(abc") + kCrLf, Format::JPG));
+    EXPECT_EQ(checked[1], std::make_pair(jpg.begin()->second, Format::JPG));
+    EXPECT_EQ(checked[2], std::make_pair(OnlyFind(Format::BMP), Format::BMP));
+}
+
+// Past 15 MiB a find is written first and checked as a stored file, which is deleted when it
+// does not load.
+TEST_F(WriterTest, LargePicturesAreCheckedAsStoredFiles) {
+    constexpr std::int64_t kMost = 15 * 1048576;
+    int inMemory = 0;
+    std::vector<std::string> stored;
+    host.isPictureBytes = [&](base::ByteView, Format) { return ++inMemory, false; };
+    host.isPicture = [&](const std::string& path) {
+        stored.push_back(path);
+        EXPECT_TRUE(std::filesystem::exists(path));
+        return false;
+    };
+    OpenAsScanned("a.bin", Bytes(kMost + 1, 'x'));
+    EXPECT_FALSE(ExtractMultimediaFile_NOW(state, 1, "PNG", kMost));
+    EXPECT_EQ(inMemory, 1);
+    EXPECT_TRUE(stored.empty());
+    EXPECT_FALSE(ExtractMultimediaFile_NOW(state, 1, "PNG", kMost + 1));
+    EXPECT_EQ(inMemory, 1);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(stored[0]));
+    EXPECT_TRUE(Finds(Format::PNG).empty());
+    EXPECT_EQ(store.Counter(Format::PNG), 0);
 }
 
 TEST_F(WriterTest, TotalsAndSideBarCaptions) {

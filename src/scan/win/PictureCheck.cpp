@@ -12,12 +12,13 @@
 namespace scan::win {
 namespace {
 
-// True when the loader gives the file a size of at least a pixel each way. The box and its
+// True when `load` gives the box a picture of at least a pixel each way. The box and its
 // picture are gone on return, so a GIF's frames are read without them in memory too.
-bool LoadsWithASize(const std::string& path) {
+template <class Load>
+bool LoadsWithASize(Load load) {
     forms::PictureBox box;  // never shown: only the loaded picture's size is read
     box.SetAutoSize(true);
-    pictures::LoadPictureFile(path, box);
+    load(box);
     const forms::Picture& picture = box.Picture();
     return !picture.IsEmpty() && picture.WidthPixels() >= 1 && picture.HeightPixels() >= 1;
 }
@@ -26,12 +27,29 @@ bool LoadsWithASize(const std::string& path) {
 
 bool IsPictureFile(const std::string& path) {
     try {
-        if (!LoadsWithASize(path)) return false;
+        if (!LoadsWithASize([&](forms::PictureBox& box) { pictures::LoadPictureFile(path, box); })) {
+            return false;
+        }
         if (PathTail(path) != "gif") return true;
         pictures::cGIF gif;
         return gif.LoadFromFile(path) && gif.FramesCount() != 0;
     } catch (...) {
         return false;  // a picture that does not load is not a find
+    }
+}
+
+bool IsPictureInMemory(base::ByteView find, Format format) {
+    try {
+        const std::string name = "find." + std::string(Info(format).code);  // the loader goes by it
+        if (!LoadsWithASize([&](forms::PictureBox& box) { pictures::LoadPictureBytes(find, name, box); })) {
+            return false;
+        }
+        if (format != Format::GIF) return true;
+        pictures::cGIF gif;
+        return !find.empty() && find.size() <= pictures::kGifMaxFileBytes && gif.LoadFromStream(find) &&
+               gif.FramesCount() != 0;
+    } catch (...) {
+        return false;
     }
 }
 

@@ -1,11 +1,18 @@
 #pragma once
-// The picture check of the writer of finds on Win32: a stored find is kept when the picture
-// loader gives it a size of at least one pixel each way, and a GIF only with at least one frame.
+// The picture check of the writer of finds on Win32: a find is kept when the picture loader
+// gives it a size of at least one pixel each way, and a GIF only with at least one frame. The
+// check reads the stored file, or the find's bytes from memory before it is stored; both give
+// the same answer for the same bytes.
 
 #include <string>
+
+#include "base/ByteReader.h"
+#include "scan/Formats.h"
 
 namespace scan::win {
 
 bool IsPictureFile(const std::string& path);
+// `find` is the whole file as it would be stored; `format` chooses the loader as its extension.
+bool IsPictureInMemory(base::ByteView find, Format format);
 
 }  // namespace scan::win

@@ -34,6 +34,10 @@ std::string PlatformHost::ShortcutTarget(const std::string& linkPath) {
 
 bool PlatformHost::IsPicture(const std::string& path) { return IsPictureFile(path); }
 
+std::optional<bool> PlatformHost::IsPictureBytes(base::ByteView find, Format format) {
+    return IsPictureInMemory(find, format);
+}
+
 std::optional<std::uint64_t> PlatformHost::ReencodedPcxLength(base::ByteView candidate, std::uint64_t limit) {
     const auto length = pictures::PcxReencodedLength(candidate, limit);
     if (!length) return std::nullopt;

@@ -22,6 +22,7 @@ public:
     std::optional<std::uint64_t> FreeBytesOfProgramDrive() override;
     std::string ShortcutTarget(const std::string& linkPath) override;
     bool IsPicture(const std::string& path) override;
+    std::optional<bool> IsPictureBytes(base::ByteView find, Format format) override;
     std::optional<std::uint64_t> ReencodedPcxLength(base::ByteView candidate, std::uint64_t limit) override;
 
 private:

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
 #include "../EngineFixture.h"
 #include "pictures/HostilePictures.h"
 #include "pictures/PictureHeaderCheck.h"
@@ -54,6 +57,52 @@ TEST_F(HostileScan, RefusedPicturesLeaveNoFind) {
                 << Info(f).code << " " << path << " kept, " << bytes.size() << " bytes";
         }
     }
+}
+
+// What a scan left: every find's path and bytes, the counters and the rows.
+struct Stored {
+    std::map<std::string, Bytes> finds;
+    std::vector<std::int32_t> counters;
+    std::vector<std::string> rows;
+    bool operator==(const Stored&) const = default;
+};
+
+// Checking pictures in memory before they are stored keeps and names exactly the finds that
+// checking the stored files does, refused ones between them included.
+TEST_F(HostileScan, TheCheckFromMemoryStoresWhatTheFileCheckStores) {
+    Bytes container = testing::Filler(300);
+    for (const char* real : {"detectors/picture.gif", "detectors/picture.png", "detectors/picture.jpg",
+                             "detectors/picture.tga", "detectors/picture.ppm", "scan/bitmap-8bit.bmp",
+                             "scan/icon-two.ico", "scan/cursor.cur"}) {
+        const Bytes bytes = Fixture(real);
+        container += bytes.substr(0, bytes.size() / 2) + testing::Filler(300) + bytes + testing::Filler(300);
+    }
+    for (const auto& c : testing_support::hostile::HostileTable()) container += c.bytes + testing::Filler(300);
+    container += Fixture("scan/bitmap-8bit.bmp").substr(14) + testing::Filler(300);  // a raw DIB
+    const std::string input = Input("mixed.dll", container);
+    auto scan = [&] {
+        Scan(input);
+        Stored out;
+        for (const FormatInfo& info : kFormats) {
+            for (const auto& [path, bytes] : Finds(info.format)) out.finds[std::string(info.code) + "/" + path] = bytes;
+            out.counters.push_back(store.Counter(info.format));
+        }
+        for (const ResultRow& row : host.rows) out.rows.push_back(row.findName + " " + row.size);
+        TearDownStore();
+        return out;
+    };
+    const Stored fromFiles = scan();
+    int inMemory = 0;
+    host.isPictureBytes = [&](base::ByteView find, Format f) { return ++inMemory, win::IsPictureInMemory(find, f); };
+    host.isPicture = [](const std::string& path) {
+        ADD_FAILURE() << "stored file checked: " << path;
+        return false;
+    };
+    const Stored fromMemory = scan();
+    EXPECT_GT(inMemory, 10);
+    EXPECT_GE(fromFiles.finds.size(), 8u);
+    EXPECT_TRUE(fromMemory == fromFiles);
+    EXPECT_EQ(fromMemory.rows, fromFiles.rows);
 }
 
 }  // namespace
