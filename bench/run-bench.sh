@@ -62,7 +62,7 @@ if [ -n "$wintree" ]; then
         echo "-- $(basename "$input")"
         out=$(wine "$wbuild/bin/scan_bench.exe" "Z:$input" "Z:$work/wstore-$(basename "$input")" </dev/null)
         echo "$out"
-        windows=$(echo "$windows + $(echo "$out" | awk '/^seconds/ {print $2}')" | bc -l)
+        windows=$(echo "$windows + $(echo "$out" | tr -d '\r' | awk '/^seconds/ {print $2}')" | bc -l)
         echo "-- $(basename "$input"), accept-all picture check"
         wine "$wbuild/bin/scan_bench.exe" "Z:$input" "Z:$work/wstore2-$(basename "$input")" --accept-all </dev/null
     done

@@ -1,5 +1,6 @@
 #include "scan/win/PictureCheck.h"
 
+#include <objbase.h>
 #include <windows.h>
 
 #include <exception>
@@ -11,6 +12,20 @@
 
 namespace scan::win {
 namespace {
+
+// The loaders start COM and GDI+ for each picture and let them go after it; a scan checks
+// thousands. COM stays started on the checking thread and GDI+'s module stays loaded, so each
+// check only counts references (the process's end releases both).
+void KeepLoadersReady() {
+    thread_local const bool com = SUCCEEDED(CoInitialize(nullptr));
+    static const HMODULE gdiplus = [] {
+        char system[MAX_PATH] = {};
+        const UINT n = GetSystemDirectoryA(system, MAX_PATH);
+        return n == 0 || n >= MAX_PATH ? nullptr : LoadLibraryA((std::string(system) + "\\gdiplus.dll").c_str());
+    }();
+    (void)com;
+    (void)gdiplus;
+}
 
 // True when `load` gives the box a picture of at least a pixel each way. The box and its
 // picture are gone on return, so a GIF's frames are read without them in memory too.
@@ -27,6 +42,7 @@ bool LoadsWithASize(Load load) {
 
 bool IsPictureFile(const std::string& path) {
     try {
+        KeepLoadersReady();
         if (!LoadsWithASize([&](forms::PictureBox& box) { pictures::LoadPictureFile(path, box); })) {
             return false;
         }
@@ -40,6 +56,7 @@ bool IsPictureFile(const std::string& path) {
 
 bool IsPictureInMemory(base::ByteView find, Format format) {
     try {
+        KeepLoadersReady();
         const std::string name = "find." + std::string(Info(format).code);  // the loader goes by it
         if (!LoadsWithASize([&](forms::PictureBox& box) { pictures::LoadPictureBytes(find, name, box); })) {
             return false;
