@@ -30,6 +30,35 @@ std::string WithBackslash(std::string folder) {
     return folder;
 }
 
+// Keeps a list from laying itself out and drawing at every entry a fill adds: it draws when
+// shown, and again once the fill ends, however it ends (a later fill or an emptied list may have
+// taken over during a yield; releasing the redraw lock is then harmless).
+class DrawingPaused {
+public:
+    explicit DrawingPaused(HWND list) : list_(list) { SendMessageA(list_, WM_SETREDRAW, FALSE, 0); }
+    ~DrawingPaused() {
+        LockWindowUpdate(nullptr);  // also a lock taken by a fill this one has replaced
+        Draw();
+    }
+    DrawingPaused(const DrawingPaused&) = delete;
+    DrawingPaused& operator=(const DrawingPaused&) = delete;
+
+    // Draws the list as it stands (before a yield), then pauses again.
+    void Show() {
+        Draw();
+        UpdateWindow(list_);
+        SendMessageA(list_, WM_SETREDRAW, FALSE, 0);
+    }
+
+private:
+    void Draw() {
+        SendMessageA(list_, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(list_, nullptr, TRUE);
+    }
+
+    HWND list_;
+};
+
 }  // namespace
 
 base::NumberSymbols UserNumberSymbols() {
@@ -124,24 +153,28 @@ void BrowsePane::FillFolderFileList() {
     list.SetSmallIcons(&icons);
     const base::NumberSymbols symbols = UserNumberSymbols();
     const std::vector<std::string> names = files.Names();  // a copy: the box may change in a yield
+    services::ShellIconCache shellAnswers;
     int n = 0;
-    for (const std::string& name : names) {
-        std::string lastName, key;
-        services::AddFileListItem(name, folder, lastName, key, list, 2, icons);
-        n = list.Count();
-        list.SetSubItem(n, 1, FileListSizeText(scan::GetFileSize64(folder + name), symbols));
-        if (n % kFillBatch == 0) {
-            if (n == kFillBatch) {
+    {
+        DrawingPaused paused(list.Hwnd());
+        for (const std::string& name : names) {
+            std::string lastName, key;
+            services::AddFileListItem(name, folder, lastName, key, list, 2, icons, &shellAnswers);
+            n = list.Count();
+            list.SetSubItem(n, 1, FileListSizeText(scan::GetFileSize64(folder + name), symbols));
+            if (n % kFillBatch == 0) {
+                if (n == kFillBatch) {
+                    paused.Show();  // the first entries show before the list is locked
+                    forms::DoEvents();
+                    if (Superseded(fill)) return;
+                }
+                LockWindowUpdate(list.Hwnd());
                 forms::DoEvents();
                 if (Superseded(fill)) return;
             }
-            LockWindowUpdate(list.Hwnd());
-            forms::DoEvents();
-            if (Superseded(fill)) return;
         }
+        if (sort_.sorted) list.Sort(sort_.column, sort_.descending);
     }
-    LockWindowUpdate(nullptr);  // also a lock taken by a fill this one has replaced
-    if (sort_.sorted) list.Sort(sort_.column, sort_.descending);
     list.SetEnabled(true);
     form_.Get<forms::StatusBar>("StatusBar1").SetPanelText(2, std::to_string(n) + " " + form_.LanguageMessages[5]);
     forms::Screen::SetMousePointer(forms::MousePointer::Default);

@@ -3,9 +3,11 @@
 // kept once in the list's image list under the key "K" and its index in the system icon list.
 
 #include <windows.h>
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <string>
+#include <unordered_map>
 
 namespace forms {
 class ImageList;
@@ -28,13 +30,38 @@ bool IsImageKeyFree(const forms::ImageList& imageList, long iconIndex);
 void SetItemShellIcon(forms::ListView& listView, int item, const std::string& path,
                       std::string& typeName, forms::ImageList& imageList);
 
+// The shell's answers for the files of one folder, kept per extension: plain files of one
+// extension share their icon and type name, so a large folder asks the shell once per extension.
+// Files that carry their own icon (programs, libraries, icons, cursors, shortcuts, and any type
+// whose registered icon is the file itself or comes from an icon handler) are still asked one by
+// one. Meant for one fill of a list: associations may change between fills.
+class ShellIconCache {
+public:
+    struct Answer {
+        HIMAGELIST systemList = nullptr;
+        int iconIndex = 0;
+        std::string typeName;  // trimmed
+    };
+    // The answer kept for `path`'s extension; nullptr when the shell must be asked for this file.
+    const Answer* Find(const std::string& path);
+    // Keeps the shell's answer for `path` for the other files of its extension.
+    void Keep(const std::string& path, Answer answer);
+
+private:
+    bool Shareable(const std::string& extension);
+
+    std::unordered_map<std::string, Answer> answers_;  // extension with its point, as written
+    std::unordered_map<std::string, bool> shareable_;
+};
+
 // Adds `fileName` of `folder` (with separator) at the end of the list with its shell icon, and
 // its type name in sub-item `typeColumn` (column typeColumn + 1) when that is 1 or more. `key`
 // gets "@" and the number of items before the addition (the next free number should that key be
 // taken), `lastName` the file name. Returns the item's index, 0 when it could not be added.
+// With a cache, the shell is asked once per extension of plain files (see ShellIconCache).
 int AddFileListItem(const std::string& fileName, const std::string& folder, std::string& lastName,
                     std::string& key, forms::ListView& listView, int typeColumn,
-                    forms::ImageList& imageList);
+                    forms::ImageList& imageList, ShellIconCache* cache = nullptr);
 
 // The shell's type name of files with this extension (given without its point), asked of an
 // empty file made for the purpose in the program folder and deleted again. "" when the extension

@@ -107,14 +107,16 @@ TEST_F(BrowsePaneTest, ViewsAndSelectAll) {
 
 // A large folder: the window answers while the list fills, and the list ends complete.
 TEST_F(BrowsePaneTest, ALargeFolderFillsWhileTheWindowAnswers) {
-    MakeFiles(dir.File("many"), 600);
+    MakeFiles(dir.File("many"), 5000);
     int countWhenAnswered = -1;
     AfterInserts(Files(), 1, [&] { countWhenAnswered = Files().Count(); });
     ShowFolder(dir.File("many"));
     EXPECT_GE(countWhenAnswered, 250);
-    EXPECT_LT(countWhenAnswered, 600);
-    EXPECT_EQ(Files().Count(), 600);
-    EXPECT_EQ(Status(2), "600 Files");
+    EXPECT_LT(countWhenAnswered, 5000);
+    EXPECT_EQ(Files().Count(), 5000);
+    EXPECT_EQ(Status(2), "5000 Files");
+    EXPECT_EQ(Files().Text(5000), "f14999.dat");
+    EXPECT_EQ(Files().Key(5000), "@4999");
     EXPECT_TRUE(Files().Enabled());
 }
 

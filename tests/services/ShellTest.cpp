@@ -327,6 +327,38 @@ TEST(FileList, AddsItemsWithOneImagePerShellIcon) {
     EXPECT_EQ(key, "@5");
 }
 
+// A list filled with the per-extension cache shows what asking the shell for every file shows:
+// the type name follows the extension's case, files of types with icons of their own are asked
+// one by one, and a file gone since it was listed keeps image 1 and no type name.
+TEST(FileList, TheCacheShowsWhatTheShellShowsForEachFile) {
+    TempDir dir;
+    const std::string folder = dir.Path().string() + "\\";
+    const std::vector<std::string> names = {"a.txt", "B.TXT", "c.txt", "noext", "d.bmp", "e.BMP", "one.exe",
+                                            "two.exe", "f.ico", "g.ico", "h.ani", "gone.txt", "i.txt"};
+    for (const std::string& name : names) {
+        if (name != "gone.txt") testing_support::WriteFile(folder + name, "x");
+    }
+    CreateDirectoryA((folder + "j.txt").c_str(), nullptr);  // a folder: never a file's answer
+
+    ListHost asked, cached;
+    ShellIconCache cache;
+    std::string lastName, key;
+    for (const std::string& name : names) {
+        AddFileListItem(name, folder, lastName, key, asked.List(), 1, asked.Images());
+        AddFileListItem(name, folder, lastName, key, cached.List(), 1, cached.Images(), &cache);
+    }
+    AddFileListItem("j.txt", folder, lastName, key, asked.List(), 1, asked.Images());
+    AddFileListItem("j.txt", folder, lastName, key, cached.List(), 1, cached.Images(), &cache);
+    ASSERT_EQ(cached.List().Count(), asked.List().Count());
+    for (int i = 1; i <= asked.List().Count(); ++i) {
+        EXPECT_EQ(cached.ImageOf(i), asked.ImageOf(i)) << cached.List().Text(i);
+        EXPECT_EQ(cached.List().SubItem(i, 1), asked.List().SubItem(i, 1)) << cached.List().Text(i);
+    }
+    EXPECT_EQ(cached.Images().Count(), asked.Images().Count());
+    EXPECT_EQ(cached.List().SubItem(12, 1), "");  // gone.txt
+    EXPECT_NE(cached.List().SubItem(14, 1), cached.List().SubItem(13, 1));  // the folder j.txt
+}
+
 TEST(FileList, DrawsTheSmallIcon) {
     TempDir dir;
     testing_support::WriteFile(dir.File("note.txt"), "x");
