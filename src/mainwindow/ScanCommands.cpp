@@ -33,6 +33,10 @@ namespace {
 // Label10 stands this far right of Label6, and Label11 this far right of Label10.
 constexpr int kTotalsGap = 240;
 constexpr int kDetailsGap = 360;
+// While a scan adds to them, the results list and the side bar are drawn at most this often:
+// drawing them at every find costs more than the scan itself (the list most of all).
+constexpr DWORD kRowsDrawMs = 1000;
+constexpr DWORD kSideBarDrawMs = 250;
 
 const char* LabelName(scan::PanelLabel label) {
     switch (label) {
@@ -61,11 +65,19 @@ public:
     void SetLabel(scan::PanelLabel label, const std::string& text) override {
         form_.Get<forms::Label>(LabelName(label)).SetCaption(text);
         if (label == scan::PanelLabel::FilesFound || label == scan::PanelLabel::Megabytes) PlaceTotals();
+        DrawIfDue();
     }
     void SetProgressMax(scan::ProgressBar bar, std::int32_t max) override { Bar(bar).SetMax(max); }
-    void SetProgressValue(scan::ProgressBar bar, std::int32_t value) override { Bar(bar).SetValue(value); }
+    void SetProgressValue(scan::ProgressBar bar, std::int32_t value) override {
+        Bar(bar).SetValue(value);
+        DrawIfDue();
+    }
     void AddResultRow(const scan::ResultRow& row) override {
         auto& list = form_.Get<forms::ListView>("ListView2");
+        if (!rowsPaused_) {
+            SendMessageA(list.Hwnd(), WM_SETREDRAW, FALSE, 0);
+            rowsPaused_ = true;
+        }
         const int k = list.AddItem(row.file);
         if (k == 0) return;
         list.SetSubItem(k, 1, row.type);
@@ -73,14 +85,16 @@ public:
         list.SetSubItem(k, 3, row.findName);
         list.SetSubItem(k, 4, row.containsFile);
         list.SetTag(k, row.findPath);
-        list.EnsureVisible(k);
+        lastRow_ = k;
+        DrawIfDue();
     }
     int ResultRowCount() const override { return form_.Get<forms::ListView>("ListView2").Count(); }
     void SetSideBarCaption(int group, int item, const std::string& caption) override {
         auto& bar = form_.Get<controls::KelvoraBar>("KelvoraBar1");
         bar.SetLocked(true);
         bar.SetItemCaption(static_cast<std::int16_t>(group), static_cast<std::int16_t>(item), caption);
-        bar.SetLocked(false);
+        barPending_ = true;  // unlocking repaints the whole bar
+        DrawIfDue();
     }
     bool StopButtonEnabled() const override { return form_.Get<controls::ZelButton>("ZelButton7").Enabled(); }
 
@@ -94,7 +108,38 @@ public:
     std::optional<bool> IsPictureBytes(base::ByteView, scan::Format) override { return false; }
     std::optional<std::uint64_t> ReencodedPcxLength(base::ByteView, std::uint64_t) override { return std::nullopt; }
 
+    // Draws the rows and side-bar captions added since they were last drawn: the last row is
+    // scrolled into view. Also ends the pause of a scan's drawing.
+    void DrawPending() {
+        DrawRows();
+        DrawSideBar();
+    }
+
 private:
+    void DrawIfDue() {
+        const DWORD now = GetTickCount();
+        if (rowsPaused_ && now - rowsDrawn_ >= kRowsDrawMs) DrawRows();
+        if (barPending_ && now - barDrawn_ >= kSideBarDrawMs) DrawSideBar();
+    }
+    void DrawRows() {
+        rowsDrawn_ = GetTickCount();
+        if (rowsPaused_) {
+            auto& list = form_.Get<forms::ListView>("ListView2");
+            SendMessageA(list.Hwnd(), WM_SETREDRAW, TRUE, 0);
+            rowsPaused_ = false;
+            if (lastRow_ > 0 && lastRow_ <= list.Count()) list.EnsureVisible(lastRow_);
+            InvalidateRect(list.Hwnd(), nullptr, TRUE);
+            UpdateWindow(list.Hwnd());
+        }
+        lastRow_ = 0;
+    }
+    void DrawSideBar() {
+        barDrawn_ = GetTickCount();
+        if (barPending_) {
+            barPending_ = false;
+            form_.Get<controls::KelvoraBar>("KelvoraBar1").SetLocked(false);
+        }
+    }
     controls::ZelkBar& Bar(scan::ProgressBar bar) const {
         return form_.Get<controls::ZelkBar>(bar == scan::ProgressBar::Overall ? "ZelkBar1" : "ZelkBar2");
     }
@@ -105,6 +150,11 @@ private:
     }
 
     MainWindow& form_;
+    bool rowsPaused_ = false;
+    bool barPending_ = false;
+    int lastRow_ = 0;
+    DWORD rowsDrawn_ = 0;
+    DWORD barDrawn_ = 0;
 };
 
 ScanCommands::ScanCommands(MainWindow& form)
@@ -187,6 +237,7 @@ bool ScanCommands::CommonStart(bool checkedFilesOnly) {
 }
 
 void ScanCommands::CommonEnd() {
+    panel_->DrawPending();
     form_.Scan.ScanIdle = true;
     for (const char* name : {"ZelButton4", "ZelButton5", "ZelButton6"}) {
         form_.Get<controls::ZelButton>(name).SetEnabled(true);
