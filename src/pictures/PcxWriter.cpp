@@ -17,6 +17,9 @@ bool SizeFits(int width, int height) {
 
 int EvenWidth(int width) { return width + (width % 2); }
 
+// BytesPerLine holds the even width too: an odd width of the largest side does not fit it.
+bool HeaderHolds(int width, int height) { return SizeFits(width, height) && EvenWidth(width) <= kPcxMaxSide; }
+
 PcxHeader WriterHeader(int width, int height, bool compress) {
     PcxHeader h;
     h.manufacturer = kPcxManufacturer;
@@ -124,7 +127,7 @@ private:
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> EncodePcxFile(const PcxPicture& picture, bool compress) {
-    if (!SizeFits(picture.width, picture.height) ||
+    if (!HeaderHolds(picture.width, picture.height) ||
         picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height) {
         return std::nullopt;
     }

@@ -17,7 +17,7 @@ constexpr int kPcxMaxSide = 32767;
 
 // The whole file: header (window 1,1 to W,H, BytesPerLine the width rounded up to even), then
 // per scanline the red, green and blue plane lines, run-length encoded when `compress` is set.
-// Nothing when a side is 0 or does not fit the header.
+// Nothing when a side is 0 or it, or the even line length, does not fit the header.
 std::optional<std::vector<std::uint8_t>> EncodePcxFile(const PcxPicture& picture, bool compress);
 
 // What decoding a candidate and writing it again as a compressed file yields in bytes, without

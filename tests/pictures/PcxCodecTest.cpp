@@ -312,6 +312,9 @@ TEST(PcxWriter, WhiteTenByTenIs138Bytes) {
 TEST(PcxWriter, RefusesSizesTheHeaderCannotHold) {
     EXPECT_FALSE(EncodePcxFile(PcxPicture{0, 0, {}}, true));
     EXPECT_FALSE(EncodePcxFile(PcxPicture{32768, 1, std::vector<std::uint32_t>(32768)}, true));
+    // BytesPerLine would be 32768.
+    EXPECT_FALSE(EncodePcxFile(PcxPicture{32767, 1, std::vector<std::uint32_t>(32767)}, true));
+    EXPECT_TRUE(EncodePcxFile(PcxPicture{32766, 1, std::vector<std::uint32_t>(32766)}, true));
 }
 
 TEST(PcxWriter, WrittenPictureReadsBackThroughTheTwentyFourBitLayout) {
