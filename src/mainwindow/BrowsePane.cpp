@@ -121,6 +121,9 @@ void BrowsePane::FolderTreeview1_Change() {
     } catch (const base::RuntimeError&) {
         ++fills_;  // a fill still yielding must not go on into the emptied list
         list.Clear();
+        // Nor leave the list disabled and the pointer busy, as it would have at its end.
+        list.SetEnabled(true);
+        forms::Screen::SetMousePointer(forms::MousePointer::Default);
     }
 }
 
