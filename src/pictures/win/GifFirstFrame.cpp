@@ -118,25 +118,97 @@ private:
     std::size_t pos_ = 0;
 };
 
-}  // namespace
+// Walks every block from the screen to the trailer (what follows it is not read): true when
+// each one is whole and of a known kind, every image lies inside the logical screen with a code
+// size in range, and there is at least one image.
+bool BlocksWalkToTheTrailer(base::ByteView s) {
+    if (s.size() < kScreenEnd) return false;
+    const int screenWidth = s[6] | (s[7] << 8);
+    const int screenHeight = s[8] | (s[9] << 8);
+    if (screenWidth == 0 || screenHeight == 0) return false;
+    std::size_t pos = kScreenEnd;
+    auto has = [&](std::size_t count) { return pos <= s.size() && count <= s.size() - pos; };
+    auto skipPalette = [&](std::uint8_t flags) {
+        if ((flags & 0x80) == 0) return true;
+        const std::size_t bytes = 3 * (std::size_t{2} << (flags & 7));
+        if (!has(bytes)) return false;
+        pos += bytes;
+        return true;
+    };
+    auto skipSubBlocks = [&] {
+        while (has(1)) {
+            const std::size_t length = s[pos++];
+            if (length == 0) return true;
+            if (!has(length)) return false;
+            pos += length;
+        }
+        return false;
+    };
+    if (!skipPalette(s[10])) return false;
+    int images = 0;
+    while (has(1)) {
+        const std::uint8_t block = s[pos++];
+        if (block == kTrailer) return images > 0;
+        if (block == kExtension) {
+            if (!has(1)) return false;
+            ++pos;
+        } else if (block == kImage) {
+            if (!has(9)) return false;
+            const int left = s[pos] | (s[pos + 1] << 8);
+            const int top = s[pos + 2] | (s[pos + 3] << 8);
+            const int width = s[pos + 4] | (s[pos + 5] << 8);
+            const int height = s[pos + 6] | (s[pos + 7] << 8);
+            const std::uint8_t flags = s[pos + 8];
+            pos += 9;
+            if (width == 0 || height == 0 || left + width > screenWidth ||
+                top + height > screenHeight) {
+                return false;
+            }
+            if (!skipPalette(flags) || !has(1)) return false;
+            const int codeSize = s[pos++];
+            if (codeSize < kMinCodeSize || codeSize > kMaxCodeSize) return false;
+            ++images;
+        } else {
+            return false;
+        }
+        if (!skipSubBlocks()) return false;
+    }
+    return false;
+}
 
-forms::Picture GifFirstFramePicture(base::ByteView file) {
-    const std::optional<FirstImage> image = Parser(file).Read();
-    if (!image || 1ull * image->width * image->height > budget::kMaxPixels) return {};
+// The first image's pixels, every one written and inside its palette; nothing off the plain path.
+std::optional<FirstImage> DecodedFirstImage(base::ByteView file, std::vector<std::uint8_t>& pixels) {
+    std::optional<FirstImage> image = Parser(file).Read();
+    if (!image || 1ull * image->width * image->height > budget::kMaxPixels) return std::nullopt;
     const auto stride = static_cast<std::int32_t>(BytesPerScanlineFor(image->width, 8));
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(stride) * image->height);
+    pixels.assign(static_cast<std::size_t>(stride) * image->height, 0);
     const PixelView view{pixels.data(), image->width, image->height, stride};
     const LzwEnd end = DecodeGifImage(view, image->interlaced, image->codeSize, image->code);
     // Every pixel written (an early end code leaves some out) and inside the palette; anything
     // else is left to the library.
-    if (end != LzwEnd::PixelsDone) return {};
+    if (end != LzwEnd::PixelsDone) return std::nullopt;
     const auto entries = static_cast<std::uint8_t>(image->palette.entries - 1);
     for (int y = 0; y < image->height; ++y) {
         const std::uint8_t* row = view.Row(y);
         for (int x = 0; x < image->width; ++x) {
-            if (row[x] > entries) return {};
+            if (row[x] > entries) return std::nullopt;
         }
     }
+    return image;
+}
+
+}  // namespace
+
+bool GifLibraryReadsForSure(base::ByteView file) {
+    if (!BlocksWalkToTheTrailer(file)) return false;
+    std::vector<std::uint8_t> pixels;
+    return DecodedFirstImage(file, pixels).has_value();
+}
+
+forms::Picture GifFirstFramePicture(base::ByteView file) {
+    std::vector<std::uint8_t> pixels;
+    const std::optional<FirstImage> image = DecodedFirstImage(file, pixels);
+    if (!image) return {};
     struct {
         BITMAPINFOHEADER header;
         RGBQUAD colors[256];

@@ -13,4 +13,9 @@ namespace pictures {
 // unusual code sizes), which the library then reads as before.
 forms::Picture GifFirstFramePicture(base::ByteView file);
 
+// True only for a GIF the image library is sure to read with a picture of its first image:
+// every block whole from the screen to the trailer, every image inside the screen, and the first
+// image whole on the plain path above. False says nothing either way.
+bool GifLibraryReadsForSure(base::ByteView file);
+
 }  // namespace pictures

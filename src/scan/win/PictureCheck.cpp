@@ -7,6 +7,9 @@
 
 #include "forms/PictureBox.h"
 #include "pictures/Gif.h"
+#include "pictures/PictureBudget.h"
+#include "pictures/PictureHeaderCheck.h"
+#include "pictures/win/GifFirstFrame.h"
 #include "pictures/win/PictureLoader.h"
 #include "scan/Writer.h"
 
@@ -58,7 +61,14 @@ bool IsPictureInMemory(base::ByteView find, Format format) {
     try {
         KeepLoadersReady();
         const std::string name = "find." + std::string(Info(format).code);  // the loader goes by it
-        if (!LoadsWithASize([&](forms::PictureBox& box) { pictures::LoadPictureBytes(find, name, box); })) {
+        // The library's GIF reader is slow; a GIF it is sure to read need not go through it.
+        const bool sureGif =
+            format == Format::GIF && find.size() <= pictures::budget::kMaxFileBytes &&
+            pictures::CheckPictureBudget(find, pictures::PictureFormat::Gif) ==
+                pictures::BudgetRefusal::None &&
+            pictures::GifLibraryReadsForSure(find);
+        const auto load = [&](forms::PictureBox& box) { pictures::LoadPictureBytes(find, name, box); };
+        if (!sureGif && !LoadsWithASize(load)) {
             return false;
         }
         if (format != Format::GIF) return true;

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "TempDir.h"
 #include "pictures/HostilePictures.h"
+#include "pictures/win/GifFirstFrame.h"
 #include "scan/win/PictureCheck.h"
 
 namespace scan::win {
@@ -43,6 +46,47 @@ bool Checked(Format f) {
     }
 }
 
+// Small GIFs at the edges of what the image library reads: cut or damaged blocks, bytes past
+// the trailer, images outside the screen, odd code sizes in a later frame.
+std::vector<std::pair<std::string, std::string>> GifEdgeCases() {
+    using namespace std::string_literals;
+    // A 1x1 screen with two colours, an image of one pixel, a frame's control block.
+    const std::string screen = "GIF89a\x01\0\x01\0\x80\0\0"s + "\0\0\0\xff\xff\xff"s;
+    const std::string image = "\x2c\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0"s;
+    const std::string control = "\x21\xf9\x04\0\0\0\0\0"s;
+    const std::string two = screen + image + control + image;
+    auto withScreen = [&](const std::string& size) {
+        return screen.substr(0, 6) + size + screen.substr(10);
+    };
+    auto withImage = [&](std::size_t at, const std::string& bytes) {
+        std::string changed = image;
+        changed.replace(at, bytes.size(), bytes);
+        return changed;
+    };
+    return {
+        {"two frames", two + ";"},
+        {"no trailer", two},
+        {"ends after the first image", screen + image},
+        {"cut in the second image", two.substr(0, two.size() - 3)},
+        {"cut in an extension", screen + image + control.substr(0, 4)},
+        {"sub-block past the end", screen + image + "\x21\xfe\x40" "ab\0;"s},
+        {"unknown block between frames", screen + image + "\x99" + image + ";"},
+        {"bytes after the trailer", two + ";XYZ"},
+        {"a second file after the trailer", two + ";" + two + ";"},
+        {"a broken block after the trailer", two + ";\x21\xfe\x40" "ab"},
+        {"no logical screen", withScreen("\0\0\0\0"s) + image + ";"},
+        {"image outside the screen", screen + withImage(1, "\x05\0"s) + ";"},
+        {"later image outside the screen", two + withImage(3, "\x09\0"s) + ";"},
+        {"later image of no size", two + withImage(5, "\0\0"s) + ";"},
+        {"later code size of 12", two + withImage(10, "\x0c"s) + ";"},
+        {"later code size of 0", two + withImage(10, "\0"s) + ";"},
+        {"local palette only", screen.substr(0, 10) + "\0\0\0"s +
+                                   withImage(9, "\x80"s).substr(0, 10) + "\0\0\0\xff\xff\xff"s +
+                                   image.substr(10) + ";"},
+        {"first image ends early", screen + image.substr(0, 11) + "\x01\x2c\0;"s},
+    };
+}
+
 // The check from memory and the check of the stored file agree: on every test picture as the
 // writer stores it (with its line end), whole and cut short, and on every crafted costly picture
 // and a few large ones that load.
@@ -67,9 +111,11 @@ TEST(PictureCheck, FromMemoryAgreesWithTheStoredFile) {
     }
     for (const auto& c : testing_support::hostile::HostileTable()) add(c.name, c.bytes);
     for (const auto& c : testing_support::hostile::LargeTable(640, 480)) add(c.name, c.bytes);
+    for (const auto& [name, bytes] : GifEdgeCases()) add(name + ".gif", bytes);
 
     testing_support::TempDir dir;
     int loads = 0;
+    int sure = 0;
     for (std::size_t k = 0; k < cases.size(); ++k) {
         const Case& c = cases[k];
         const std::string path = dir.File(std::to_string(k + 1) + "_x.dll." + std::string(Info(c.format).code));
@@ -77,11 +123,17 @@ TEST(PictureCheck, FromMemoryAgreesWithTheStoredFile) {
         const bool stored = IsPictureFile(path);
         const base::ByteView bytes(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size());
         EXPECT_EQ(IsPictureInMemory(bytes, c.format), stored) << c.name;
+        // A GIF that goes past the library must be one the library reads.
+        if (c.format == Format::GIF && pictures::GifLibraryReadsForSure(bytes)) {
+            EXPECT_TRUE(stored) << c.name;
+            ++sure;
+        }
         loads += stored;
     }
     // Both answers are seen many times over.
     EXPECT_GT(loads, 20);
     EXPECT_GT(static_cast<int>(cases.size()) - loads, 20);
+    EXPECT_GE(sure, 20);  // the plain GIFs whole, as stored and with bytes after them
 }
 
 TEST(PlatformHost, FreeSpaceOfAFolderAndNothingForAPathThatIsNone) {
