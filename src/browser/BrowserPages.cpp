@@ -30,7 +30,6 @@ using detail::Step;
 
 constexpr forms::Color kLinkColor = forms::Rgb(0, 0, 255);
 constexpr forms::Color kOtherLinkColor = forms::Rgb(0, 0, 0);
-constexpr int kRedrawEvery = 30;  // entries between redraws of the thumbnail list
 
 void StyleLink(forms::Label& link, bool current) {
     link.SetForeColor(current ? kLinkColor : kOtherLinkColor);
@@ -49,38 +48,48 @@ void DrawFrame(forms::Surface& box, int w, int h) {
     box.Line(0, h - 1, w, h - 1);
 }
 
-// The box's drawing as a bitmap without an alpha channel: an icon drawn into the box leaves
-// alpha only on its own pixels, and the image list would take every other pixel as transparent.
-forms::Picture OpaqueImage(forms::Surface& box, int w, int h) {
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    forms::GdiObject<HBITMAP> copy(
-        CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    forms::MemoryDc dc(CreateCompatibleDC(nullptr));
-    if (!copy || !dc.get()) {
-        return box.Image();
+// The box's drawing copied into a bitmap without an alpha channel, one bitmap for every
+// thumbnail of a page: an icon drawn into the box leaves alpha only on its own pixels, and the
+// image list would take every other pixel as transparent.
+class OpaqueCopy {
+public:
+    OpaqueCopy(int w, int h) : w_(w), h_(h), dc_(CreateCompatibleDC(nullptr)) {
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        bitmap_.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     }
-    {
-        forms::SelectGuard keep(dc.get(), copy.get());
-        BitBlt(dc.get(), 0, 0, w, h, box.hDC(), 0, 0, SRCCOPY);
+
+    // Adds the box's drawing to the list; its 1-based index.
+    int AddTo(forms::ImageList& list, forms::Surface& box) {
+        if (!bitmap_ || !dc_.get()) {
+            return list.Add(box.Image());
+        }
+        {
+            forms::SelectGuard keep(dc_.get(), bitmap_.get());
+            BitBlt(dc_.get(), 0, 0, w_, h_, box.hDC(), 0, 0, SRCCOPY);
+        }
+        return list.AddBitmap(bitmap_.get());
     }
-    return forms::Picture::FromBitmap(copy.Release());
-}
+
+private:
+    int w_, h_;
+    forms::GdiObject<HBITMAP> bitmap_;
+    forms::MemoryDc dc_;
+};
 
 // Turns the list's drawing off for a bulk fill (inserting into a drawn icon view costs a
-// repaint per entry); Show draws what is there so far.
+// repaint per entry, and drawing it part-filled costs as much again); it is drawn once at the
+// end.
 class QuietList {
 public:
     explicit QuietList(forms::ListView& list) : list_(list) { Set(false); }
-    ~QuietList() { Show(); }
-    QuietList(const QuietList&) = delete;
-    QuietList& operator=(const QuietList&) = delete;
-    void Show() {
+    ~QuietList() {
         Set(true);
         list_.Refresh();
     }
-    void Hide() { Set(false); }
+    QuietList(const QuietList&) = delete;
+    QuietList& operator=(const QuietList&) = delete;
 
 private:
     void Set(bool on) {
@@ -280,6 +289,7 @@ void Browser::FillThumbnails() {
     const std::size_t count = page_.PageFiles.empty() ? 0 : page_.PageFiles.size() - 1;
     bool attached = false;
     thumbs.Reserve(static_cast<int>(count));
+    OpaqueCopy copy(size.width, size.height);
     pictures::ThumbnailLoader loader;
     QuietList quiet(list);
     for (std::size_t i = 1; i <= count; ++i) {
@@ -310,16 +320,12 @@ void Browser::FillThumbnails() {
                                  {.x = at.x, .y = at.y, .width = at.width, .height = at.height});
             }
             DrawFrame(box, size.width, size.height);
-            const int image = thumbs.Add(OpaqueImage(box, size.width, size.height));
+            const int image = copy.AddTo(thumbs, box);
             if (!attached) {
                 list.SetIcons(&thumbs);
                 attached = true;
             }
             list.AddItem(ThumbnailText(NumberFromSavedFileName(name), w, h), path, image);
-            if (i % kRedrawEvery == 0) {
-                quiet.Show();
-                quiet.Hide();
-            }
         });
     }
 }
@@ -347,7 +353,7 @@ void Browser::FillEntries() {
             PlaceThumbnail(icon.WidthPixels(), icon.HeightPixels(), size.width, size.height);
         box.PaintPicture(icon, {.x = at.x, .y = at.y, .width = at.width, .height = at.height});
         DrawFrame(box, size.width, size.height);
-        thumbs.Add(OpaqueImage(box, size.width, size.height));
+        OpaqueCopy(size.width, size.height).AddTo(thumbs, box);
     });
     const std::size_t count = page_.PageFiles.empty() ? 0 : page_.PageFiles.size() - 1;
     QuietList quiet(list);

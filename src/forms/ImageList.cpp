@@ -89,6 +89,20 @@ int ImageList::Add(const Picture& picture, std::string_view key) {
     return at + 1;
 }
 
+int ImageList::AddBitmap(HBITMAP bitmap) {
+    BITMAP bm{};
+    if (!bitmap || !GetObjectA(bitmap, sizeof bm, &bm) || bm.bmWidth != width_ ||
+        bm.bmHeight != height_ || !EnsureList()) {
+        return 0;
+    }
+    const int at = ImageList_Add(list_, bitmap, nullptr);
+    if (at < 0) {
+        return 0;
+    }
+    keys_.emplace_back();
+    return at + 1;
+}
+
 int ImageList::IndexOf(std::string_view key) const {
     if (key.empty()) {
         return 0;

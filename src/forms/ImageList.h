@@ -33,6 +33,11 @@ public:
     // Adds a bitmap or icon picture; returns its 1-based index. Throws base::RuntimeError 35602
     // when the key is already used, 35607 when the picture is empty.
     int Add(const Picture& picture, std::string_view key = {});
+    // Adds a copy of a bitmap of the list's image size, without a key, as it stands (no
+    // scaling and no copy of its own first); returns its 1-based index, 0 when the bitmap has
+    // another size or the list cannot take it. The caller keeps the bitmap, which must not be
+    // selected into a DC.
+    int AddBitmap(HBITMAP bitmap);
     // Room for `count` images before the list grows (it otherwise grows, and copies itself,
     // every 8 images); applies to an empty list, until the next images are added.
     void Reserve(int count);

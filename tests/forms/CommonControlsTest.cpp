@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
+#include "DibSurface.h"
 #include "forms/DoEvents.h"
 #include "forms/Form.h"
 #include "forms/ImageList.h"
@@ -155,6 +158,46 @@ TEST_F(CommonControlsTest, ImageListKeysIgnoreCase) {
     for (int i = 1; i <= 20; ++i) EXPECT_EQ(images.Add(icon()), i);
     EXPECT_EQ(ImageList_GetImageCount(images.Handle()), 20);
     EXPECT_EQ(images.ExtractIcon(20).WidthPixels(), 16);
+}
+
+// A bitmap added as it stands draws as the same bitmap added as a picture, and stays the
+// caller's to draw into again.
+TEST_F(CommonControlsTest, ImageListAddBitmapMatchesAddOfThePicture) {
+    auto& images = form.Get<forms::ImageList>("ImageList1");
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 16, -16, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(bitmap, nullptr);
+    const auto fill = [&](int seed) {
+        auto* p = static_cast<std::uint8_t*>(bits);
+        for (int i = 0; i < 16 * 16 * 3; ++i) p[i] = static_cast<std::uint8_t>(i * seed + (i >> 4));
+    };
+    const auto drawn = [&](int index) {
+        testing_support::DibSurface dib(16, 16, RGB(9, 200, 9));
+        ImageList_Draw(images.Handle(), index - 1, dib.Dc(), 0, 0, ILD_NORMAL);
+        std::vector<COLORREF> out;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) out.push_back(GetPixel(dib.Dc(), x, y));
+        }
+        return out;
+    };
+    fill(7);
+    EXPECT_EQ(images.Add(forms::Picture::FromBitmap(static_cast<HBITMAP>(
+                  CopyImage(bitmap, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)))),
+              1);
+    EXPECT_EQ(images.AddBitmap(bitmap), 2);
+    fill(3);
+    EXPECT_EQ(images.AddBitmap(bitmap), 3);
+    EXPECT_EQ(drawn(2), drawn(1));
+    EXPECT_NE(drawn(3), drawn(2));
+    HBITMAP small = CreateBitmap(8, 8, 1, 32, nullptr);
+    EXPECT_EQ(images.AddBitmap(small), 0);  // another size
+    EXPECT_EQ(images.AddBitmap(nullptr), 0);
+    EXPECT_EQ(images.Count(), 3);
+    EXPECT_EQ(ImageList_GetImageCount(images.Handle()), 3);
+    DeleteObject(small);
+    DeleteObject(bitmap);
 }
 
 TEST_F(CommonControlsTest, StatusBarDocksBottomAndShowsPanels) {

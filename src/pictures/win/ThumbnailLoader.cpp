@@ -125,6 +125,9 @@ ThumbnailPicture ThumbnailLoader::Load(const std::string& path, forms::PictureBo
     if (!first.IsEmpty()) {
         box.Surface().Cls();
         box.SetPicture(first);
+    } else if (kind == PictureLoaderKind::IconByCount && ReadWhole(path, file_)) {
+        // One read of the file serves the budget check, the image count and the decoder.
+        LoadPictureBytes(base::ByteView(file_), path, box);
     } else {
         LoadPictureFile(path, box);  // every other file, and every GIF or PNG off the plain path
     }

@@ -233,6 +233,30 @@ TEST_F(ThumbnailLoaderTest, SamePicturesAndSameFailuresAsTheGeneralLoader) {
     }
 }
 
+// Every sample icon, of one image or several, is the general loader's to the pixel as drawn.
+TEST_F(ThumbnailLoaderTest, IconsMatchTheGeneralLoader) {
+    ThumbnailLoader loader;
+    for (const char* file : {"ico/im-one-16x16.ico", "ico/im-two-32-16.ico", "loader/one.ico",
+                             "scan/icon-8bit.ico", "scan/icon-32bit.ico", "scan/icon-two.ico"}) {
+        const auto drawn = [&] {
+            testing_support::DibSurface dib(80, 60, RGB(255, 255, 255));
+            Box().Picture().Render(dib.Dc(), {2, 2, 78, 58}, {}, SRCCOPY);
+            return SurfacePixels(dib);
+        };
+        LoadPictureFile(Fixture(file), Box());
+        const forms::PictureType type = Box().Picture().Type();
+        const int w = Box().Picture().WidthPixels(), h = Box().Picture().HeightPixels();
+        const std::vector<std::uint32_t> expected = drawn();
+        ThumbnailPicture got;
+        ASSERT_NO_THROW(got = loader.Load(Fixture(file), Box())) << file;
+        EXPECT_FALSE(got.held) << file;
+        EXPECT_EQ(Box().Picture().Type(), type) << file;
+        EXPECT_EQ(got.width, w) << file;
+        EXPECT_EQ(got.height, h) << file;
+        EXPECT_EQ(drawn(), expected) << file;
+    }
+}
+
 // A plain bitmap is drawn from the held file exactly as its loaded picture would be painted,
 // stretched, squeezed one way, or at its own size.
 TEST_F(ThumbnailLoaderTest, HeldBitmapsDrawLikeTheirLoadedPictures) {
