@@ -43,6 +43,8 @@ forms::Picture QuickGif(const std::string& path, std::vector<std::uint8_t>& buff
     if (!ReadWhole(path, buffer)) return {};
     const base::ByteView bytes(buffer);
     if (CheckPictureBudget(bytes, PictureFormat::Gif) != BudgetRefusal::None) return {};
+    // A file the library might refuse (cut short after its first image, say) is left to it.
+    if (!GifLibraryReadsForSure(bytes)) return {};
     return GifFirstFramePicture(bytes);
 }
 

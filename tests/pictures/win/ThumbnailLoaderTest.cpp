@@ -150,6 +150,29 @@ TEST_F(ThumbnailLoaderTest, GifFirstImagesMatchTheLibrary) {
     }
 }
 
+// A GIF cut short after its first image shows what the library makes of it, not that image.
+TEST_F(ThumbnailLoaderTest, CutGifsShowWhatTheLibraryShows) {
+    const std::string anim = testing_support::ReadFile(Fixture("gif/anim3.gif"));
+    ThumbnailLoader loader;
+    for (const std::size_t keep : {anim.size() - 1, anim.size() * 3 / 4}) {
+        const std::string path = Write("cut" + std::to_string(keep) + ".gif", anim.substr(0, keep));
+        std::vector<std::uint32_t> expected;
+        try {
+            LoadPictureFile(path, Box());
+            expected = Pixels(Box().Picture());
+        } catch (const base::RuntimeError&) {
+        }
+        std::vector<std::uint32_t> got;
+        try {
+            loader.Load(path, Box());
+            got = Pixels(Box().Picture());
+        } catch (const base::RuntimeError& e) {
+            EXPECT_EQ(e.Number(), kErrPictureLoad);
+        }
+        EXPECT_EQ(got, expected) << keep;
+    }
+}
+
 // Damaged or unusual files are left to the library.
 TEST_F(ThumbnailLoaderTest, GifOffThePlainPathIsDeclined) {
     const std::string photo = testing_support::ReadFile(Fixture("gif/photo.gif"));
