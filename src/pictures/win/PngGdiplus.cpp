@@ -10,6 +10,7 @@
 #include "base/RuntimeError.h"
 #include "forms/ComPtr.h"
 #include "forms/Gdi.h"
+#include "pictures/win/SystemLibrary.h"
 
 namespace pictures {
 namespace {
@@ -65,10 +66,7 @@ bool Bind(HMODULE m, const char* name, F& out) {
 class GdiplusSession {
    public:
     GdiplusSession() {
-        char system[MAX_PATH] = {};
-        const UINT n = GetSystemDirectoryA(system, MAX_PATH);
-        if (n == 0 || n >= MAX_PATH) return;
-        module_ = LoadLibraryA((std::string(system) + "\\gdiplus.dll").c_str());
+        module_ = LoadSystemLibrary("gdiplus.dll");
         if (!module_ || !BindAll()) return;
         GdiplusStartupInput input;
         started_ = api_.startup(&token_, &input, nullptr) == 0;

@@ -14,19 +14,13 @@
 #include "pictures/win/PictureLoader.h"
 #include "pictures/win/PictureLoaderLimits.h"
 #include "pictures/win/PngOnWhite.h"
+#include "pictures/win/SystemLibrary.h"
 
 namespace pictures {
 namespace {
 
 constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::uint32_t kInfoHeaderSize = 40;
-
-HMODULE LoadSystemLibrary(const char* name) {
-    char system[MAX_PATH] = {};
-    const UINT n = GetSystemDirectoryA(system, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return nullptr;
-    return LoadLibraryA((std::string(system) + "\\" + name).c_str());
-}
 
 // Reads a whole file of at most the budget's length into `out`; false otherwise.
 bool ReadWhole(const std::string& path, std::vector<std::uint8_t>& out) {

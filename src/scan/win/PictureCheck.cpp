@@ -11,6 +11,7 @@
 #include "pictures/PictureHeaderCheck.h"
 #include "pictures/win/GifFirstFrame.h"
 #include "pictures/win/PictureLoader.h"
+#include "pictures/win/SystemLibrary.h"
 #include "scan/Writer.h"
 
 namespace scan::win {
@@ -21,11 +22,7 @@ namespace {
 // check only counts references (the process's end releases both).
 void KeepLoadersReady() {
     thread_local const bool com = SUCCEEDED(CoInitialize(nullptr));
-    static const HMODULE gdiplus = [] {
-        char system[MAX_PATH] = {};
-        const UINT n = GetSystemDirectoryA(system, MAX_PATH);
-        return n == 0 || n >= MAX_PATH ? nullptr : LoadLibraryA((std::string(system) + "\\gdiplus.dll").c_str());
-    }();
+    static const HMODULE gdiplus = pictures::LoadSystemLibrary("gdiplus.dll");
     (void)com;
     (void)gdiplus;
 }
