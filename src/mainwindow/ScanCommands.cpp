@@ -3,6 +3,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -33,10 +36,13 @@ namespace {
 // Label10 stands this far right of Label6, and Label11 this far right of Label10.
 constexpr int kTotalsGap = 240;
 constexpr int kDetailsGap = 360;
-// While a scan adds to them, the results list and the side bar are drawn at most this often:
-// drawing them at every find costs more than the scan itself (the list most of all).
+// While a scan adds to them, the results list, the side bar and the panel's labels are drawn at
+// most this often: drawing them at every find costs more than the scan itself (the list most of
+// all; a label is measured and its part of the panel painted again at each new caption).
 constexpr DWORD kRowsDrawMs = 1000;
 constexpr DWORD kSideBarDrawMs = 250;
+constexpr DWORD kLabelsDrawMs = 100;
+constexpr std::size_t kPanelLabels = static_cast<std::size_t>(scan::PanelLabel::Megabytes) + 1;
 
 const char* LabelName(scan::PanelLabel label) {
     switch (label) {
@@ -63,8 +69,8 @@ public:
     explicit PanelHost(MainWindow& form) : form_(form) {}
 
     void SetLabel(scan::PanelLabel label, const std::string& text) override {
-        form_.Get<forms::Label>(LabelName(label)).SetCaption(text);
-        if (label == scan::PanelLabel::FilesFound || label == scan::PanelLabel::Megabytes) PlaceTotals();
+        pendingLabels_[static_cast<std::size_t>(label)] = text;
+        labelsPending_ = true;
         DrawIfDue();
     }
     void SetProgressMax(scan::ProgressBar bar, std::int32_t max) override { Bar(bar).SetMax(max); }
@@ -108,9 +114,10 @@ public:
     std::optional<bool> IsPictureBytes(base::ByteView, scan::Format) override { return false; }
     std::optional<std::uint64_t> ReencodedPcxLength(base::ByteView, std::uint64_t) override { return std::nullopt; }
 
-    // Draws the rows and side-bar captions added since they were last drawn: the last row is
-    // scrolled into view. Also ends the pause of a scan's drawing.
+    // Draws the labels, rows and side-bar captions set since they were last drawn: the last row
+    // is scrolled into view. Also ends the pause of a scan's drawing.
     void DrawPending() {
+        DrawLabels();
         DrawRows();
         DrawSideBar();
     }
@@ -120,6 +127,24 @@ private:
         const DWORD now = GetTickCount();
         if (rowsPaused_ && now - rowsDrawn_ >= kRowsDrawMs) DrawRows();
         if (barPending_ && now - barDrawn_ >= kSideBarDrawMs) DrawSideBar();
+        if (labelsPending_ && now - labelsDrawn_ >= kLabelsDrawMs) DrawLabels();
+    }
+    void DrawLabels() {
+        labelsDrawn_ = GetTickCount();
+        if (!labelsPending_) return;
+        labelsPending_ = false;
+        bool totals = false;
+        for (std::size_t k = 0; k < pendingLabels_.size(); ++k) {
+            if (!pendingLabels_[k]) continue;
+            const auto label = static_cast<scan::PanelLabel>(k);
+            auto& control = form_.Get<forms::Label>(LabelName(label));
+            if (control.Caption() != *pendingLabels_[k]) {
+                control.SetCaption(*pendingLabels_[k]);
+                totals = totals || label == scan::PanelLabel::FilesFound || label == scan::PanelLabel::Megabytes;
+            }
+            pendingLabels_[k].reset();
+        }
+        if (totals) PlaceTotals();
     }
     void DrawRows() {
         rowsDrawn_ = GetTickCount();
@@ -150,6 +175,9 @@ private:
     }
 
     MainWindow& form_;
+    std::array<std::optional<std::string>, kPanelLabels> pendingLabels_;
+    bool labelsPending_ = false;
+    DWORD labelsDrawn_ = 0;
     bool rowsPaused_ = false;
     bool barPending_ = false;
     int lastRow_ = 0;
@@ -331,6 +359,7 @@ void ScanCommands::ZelButton7_Click() {
 }
 
 void ScanCommands::ZelButton9_Click() {
+    panel_->DrawPending();  // the paused panel shows where the scan stands
     Form9::ShowPaused({.cancelIcon = form_.Get<controls::ZelButton>("ZelButton7").Icon(),
                        .gradientColor = form_.DialogGradientColor,
                        .stopScan = [this] { ZelButton7_Click(); },
