@@ -155,6 +155,10 @@ public:
 
     // The scanned file; the scanner opens and closes it.
     SourceBuffer source;
+    // The writer's buffers, kept from one find to the next: fresh memory for every find costs
+    // more than copying into it.
+    std::vector<std::uint8_t> findBytes;  // a whole find checked in memory
+    std::vector<std::uint8_t> copyChunk;  // a piece of a find copied to its file
 
     // --- What detectors read -------------------------------------------------------------
     // FL capped at 2,147,483,647.

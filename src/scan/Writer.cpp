@@ -97,7 +97,9 @@ bool WriteAll(std::FILE* f, std::span<const std::uint8_t> bytes) {
 
 // Streams `length` bytes of the scanned file from `from` into `f`; zeros past its end.
 bool CopyFromSource(ScanState& s, std::FILE* f, std::int64_t from, std::int64_t length) {
-    std::vector<std::uint8_t> chunk(static_cast<std::size_t>(std::min<std::int64_t>(length, kCopyChunk)));
+    std::vector<std::uint8_t>& chunk = s.copyChunk;
+    const auto most = static_cast<std::size_t>(std::clamp<std::int64_t>(length, 0, static_cast<std::int64_t>(kCopyChunk)));
+    if (chunk.size() < most) chunk.resize(most);
     while (length > 0) {
         const std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(length, kCopyChunk));
         const std::span<std::uint8_t> part(chunk.data(), n);
@@ -170,13 +172,13 @@ std::optional<Layout> LayoutOf(ScanState& s, Format f, std::int64_t from, std::i
     return layout;
 }
 
-// The whole find as it is written, in memory.
-std::vector<std::uint8_t> FindBytes(ScanState& s, const Layout& layout, std::int64_t from, std::int64_t length) {
-    std::vector<std::uint8_t> bytes(layout.head.size() + static_cast<std::size_t>(length) + layout.tail.size());
+// The whole find as it is written, in memory: into `bytes`, whose memory is reused.
+void FindBytes(ScanState& s, const Layout& layout, std::int64_t from, std::int64_t length,
+               std::vector<std::uint8_t>& bytes) {
+    bytes.resize(layout.head.size() + static_cast<std::size_t>(length) + layout.tail.size());
     std::copy(layout.head.begin(), layout.head.end(), bytes.begin());
     s.source.Read(from, std::span(bytes).subspan(layout.head.size(), static_cast<std::size_t>(length)));
     std::copy(layout.tail.begin(), layout.tail.end(), bytes.end() - static_cast<std::ptrdiff_t>(layout.tail.size()));
-    return bytes;
 }
 
 enum class Written { Ok, Failed, NameTaken };
@@ -226,7 +228,7 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
     if (!format || length < 0) return false;
     std::optional<Store::NextFind> next;
     std::optional<Layout> layout;
-    std::vector<std::uint8_t> bytes;  // the whole find, when it was checked in memory
+    std::vector<std::uint8_t>& bytes = s.findBytes;  // the whole find, when it was checked in memory
     bool checked = false;
     std::int32_t after = 0;
     for (int clash = 0;; ++clash) {
@@ -243,11 +245,10 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
             }
             // A picture that does not load is refused before it takes a file or a number.
             if (NeedsPictureCheck(*format) && !PassesByName(*format) && length <= kMemoryCheckMost) {
-                bytes = FindBytes(s, *layout, from, length);
+                FindBytes(s, *layout, from, length, bytes);
                 const std::optional<bool> loads = s.host.IsPictureBytes(bytes, *format);
                 if (loads && !*loads) return false;
                 checked = loads.has_value();
-                if (!checked) std::vector<std::uint8_t>().swap(bytes);
             }
         }
         std::string reason;
