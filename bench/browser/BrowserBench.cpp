@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BitmapFile.h"
 #include "browser/Browser.h"
 #include "controls/button/ZelButton.h"
 #include "controls/sidebar/KelvoraBar.h"
@@ -74,28 +75,9 @@ std::string ReadText(const std::string& path) {
 
 // A 24-bit bitmap file of w x h with a gradient.
 std::string Bmp(int w, int h) {
-    const int row = (w * 3 + 3) & ~3;
-    std::string out(54 + static_cast<std::size_t>(row) * h, '\0');
-    auto put32 = [&](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>(v >> (8 * i));
-    };
-    out[0] = 'B';
-    out[1] = 'M';
-    put32(2, static_cast<std::uint32_t>(out.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<std::uint32_t>(w));
-    put32(22, static_cast<std::uint32_t>(h));
-    out[26] = 1;
-    out[28] = 24;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const std::size_t at = 54 + static_cast<std::size_t>(y) * row + x * 3;
-            out[at] = static_cast<char>(x * 255 / w);
-            out[at + 2] = static_cast<char>(y * 255 / h);
-        }
-    }
-    return out;
+    return testing_support::BitmapFile24(w, h, [&](int x, int y) {
+        return testing_support::Bgr{static_cast<std::uint8_t>(x * 255 / w), 0, static_cast<std::uint8_t>(y * 255 / h)};
+    });
 }
 
 double Seconds(LARGE_INTEGER from) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BitmapFile.h"
 #include "BrowserFixture.h"
 #include "DibSurface.h"
 #include "base/RuntimeError.h"
@@ -19,29 +20,7 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 // A 24-bit bitmap file of one colour.
 std::string Bmp(int w, int h, COLORREF color) {
-    const int row = (w * 3 + 3) & ~3;
-    std::string out(54 + row * h, '\0');
-    auto put32 = [&](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>(v >> (8 * i));
-    };
-    out[0] = 'B';
-    out[1] = 'M';
-    put32(2, static_cast<std::uint32_t>(out.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<std::uint32_t>(w));
-    put32(22, static_cast<std::uint32_t>(h));
-    out[26] = 1;
-    out[28] = 24;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const std::size_t at = 54 + y * row + x * 3;
-            out[at] = static_cast<char>(GetBValue(color));
-            out[at + 1] = static_cast<char>(GetGValue(color));
-            out[at + 2] = static_cast<char>(GetRValue(color));
-        }
-    }
-    return out;
+    return testing_support::BitmapFile24(w, h, [&](int, int) { return testing_support::FromColorRef(color); });
 }
 
 // The pixel of thumbnail `image` (1-based) of ImageList1.

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "BitmapFile.h"
 #include "BrowserFixture.h"
 #include "forms/Graphics.h"
 #include "forms/MsgBox.h"
@@ -16,29 +17,9 @@ namespace browser::testing {
 namespace {
 
 std::string Bmp(int w, int h) {
-    const int row = (w * 3 + 3) & ~3;
-    std::string out(54 + static_cast<std::size_t>(row) * h, '\0');
-    auto put32 = [&](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>(v >> (8 * i));
-    };
-    out[0] = 'B';
-    out[1] = 'M';
-    put32(2, static_cast<std::uint32_t>(out.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<std::uint32_t>(w));
-    put32(22, static_cast<std::uint32_t>(h));
-    out[26] = 1;
-    out[28] = 24;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const std::size_t at = 54 + static_cast<std::size_t>(y) * row + x * 3;
-            out[at] = static_cast<char>(x * 255 / w);
-            out[at + 1] = static_cast<char>(128);
-            out[at + 2] = static_cast<char>(y * 255 / h);
-        }
-    }
-    return out;
+    return testing_support::BitmapFile24(w, h, [&](int x, int y) {
+        return testing_support::Bgr{static_cast<std::uint8_t>(x * 255 / w), 128, static_cast<std::uint8_t>(y * 255 / h)};
+    });
 }
 
 int ShotMs() {

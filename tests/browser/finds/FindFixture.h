@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BitmapFile.h"
 #include "browser/BrowserFixture.h"
 #include "browser/FindCommands.h"
 #include "browser/Form2.h"
@@ -192,30 +193,9 @@ class CommandsWindow {
 // A 24-bit bitmap file of w x h pixels in `fill`, with a `block` x `block` square at the top left
 // in `corner`.
 inline std::string BitmapBytes(int w, int h, COLORREF fill, COLORREF corner, int block = 1) {
-    const int stride = (w * 3 + 3) / 4 * 4;
-    std::string b(54 + static_cast<std::size_t>(stride) * h, '\0');
-    const auto put32 = [&](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(2, static_cast<std::uint32_t>(b.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<std::uint32_t>(w));
-    put32(22, static_cast<std::uint32_t>(h));
-    b[26] = 1;
-    b[28] = 24;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const COLORREF c = (x < block && y >= h - block) ? corner : fill;  // rows bottom up
-            const std::size_t at = 54 + static_cast<std::size_t>(y) * stride + x * 3;
-            b[at] = static_cast<char>(GetBValue(c));
-            b[at + 1] = static_cast<char>(GetGValue(c));
-            b[at + 2] = static_cast<char>(GetRValue(c));
-        }
-    }
-    return b;
+    return testing_support::BitmapFile24(w, h, [&](int x, int y) {  // rows bottom up
+        return testing_support::FromColorRef((x < block && y >= h - block) ? corner : fill);
+    });
 }
 
 }  // namespace browser::testing

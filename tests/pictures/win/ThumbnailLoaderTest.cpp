@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "BitmapFile.h"
 #include "DibSurface.h"
 #include "TempDir.h"
 #include "base/RuntimeError.h"
@@ -45,29 +46,13 @@ std::vector<std::uint32_t> Pixels(const forms::Picture& picture) {
 
 // A 24-bit bitmap file of w x h (top row first when `topDown`) with a pattern in every pixel.
 std::string Bmp(int w, int h, bool topDown = false) {
-    const int row = (w * 3 + 3) & ~3;
-    std::string out(54 + static_cast<std::size_t>(row) * h, '\0');
-    auto put32 = [&](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>(v >> (8 * i));
-    };
-    out[0] = 'B';
-    out[1] = 'M';
-    put32(2, static_cast<std::uint32_t>(out.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<std::uint32_t>(w));
-    put32(22, static_cast<std::uint32_t>(topDown ? -h : h));
-    out[26] = 1;
-    out[28] = 24;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const std::size_t at = 54 + static_cast<std::size_t>(y) * row + x * 3;
-            out[at] = static_cast<char>(x * 7 + y);
-            out[at + 1] = static_cast<char>(x ^ y);
-            out[at + 2] = static_cast<char>(y * 5);
-        }
-    }
-    return out;
+    return testing_support::BitmapFile24(
+        w, h,
+        [](int x, int y) {
+            return testing_support::Bgr{static_cast<std::uint8_t>(x * 7 + y), static_cast<std::uint8_t>(x ^ y),
+                                        static_cast<std::uint8_t>(y * 5)};
+        },
+        topDown);
 }
 
 std::vector<std::uint32_t> SurfacePixels(const testing_support::DibSurface& dib) {
