@@ -88,6 +88,20 @@ bool IconEntriesFit(base::ByteView file) {
     return true;
 }
 
+bool PngChunksFit(base::ByteView file) {
+    constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+    constexpr std::uint64_t kChunkHeader = 8, kCrc = 4;
+    if (!StartsWith(file, kSignature)) return true;
+    std::uint64_t at = kSignature.size();
+    while (file.size() - at >= kChunkHeader) {
+        const std::uint64_t length = base::ByteReader(file).At(at).U32Be();
+        if (StartsWith(file.subspan(at + 4), "IEND")) return true;
+        at += kChunkHeader + length + kCrc;
+        if (at > file.size()) return false;
+    }
+    return true;
+}
+
 bool PlatformBytesSafe(base::ByteView file) {
     if (StartsWith(file, "BM")) return BitmapDataFits(file);
     if (StartsWith(file, std::string_view("\0\0\1\0", 4)) || StartsWith(file, std::string_view("\0\0\2\0", 4))) {

@@ -1,5 +1,6 @@
 #pragma once
-// Offsets inside bitmaps and icon files, checked before the platform's loader follows them.
+// Offsets inside bitmaps, icon files and PNG files, checked before the platform's loaders
+// follow them.
 
 #include <cstdint>
 
@@ -12,5 +13,10 @@ namespace pictures {
 bool PlatformBytesSafe(base::ByteView file);
 bool BitmapDataFits(base::ByteView file);
 bool IconEntriesFit(base::ByteView file);
+
+// GDI+ walks a PNG's chunks in memory by their lengths and reads past the end at one that runs
+// past it: true when every chunk before IEND lies inside `file`. A tail too short for a chunk's
+// header, and bytes that are no PNG, are left to the reader.
+bool PngChunksFit(base::ByteView file);
 
 }  // namespace pictures

@@ -10,6 +10,7 @@
 #include "base/RuntimeError.h"
 #include "forms/ComPtr.h"
 #include "forms/Gdi.h"
+#include "pictures/win/PictureLoaderLimits.h"
 #include "pictures/win/SystemLibrary.h"
 
 namespace pictures {
@@ -225,6 +226,7 @@ forms::Picture LoadPictureGdip(const std::string& path, long& width, long& heigh
 forms::Picture LoadPictureGdipBytes(base::ByteView bytes, long& width, long& height,
                                     COLORREF backColor, bool keepRatio) {
     const std::string name = "(memory)";
+    if (!PngChunksFit(bytes)) RaiseLoad(name);
     HGLOBAL memory = bytes.empty() ? nullptr : GlobalAlloc(GMEM_MOVEABLE, bytes.size());
     void* data = memory ? GlobalLock(memory) : nullptr;
     if (!data) {

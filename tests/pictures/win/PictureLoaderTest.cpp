@@ -229,6 +229,42 @@ TEST(PictureLoaderLimits, OffsetsThePlatformLoaderWouldFollow) {
     }
 }
 
+// A PNG read from memory loads exactly when its file does, at every length it may be cut to:
+// cut inside a chunk after the image data it is refused before GDI+ walks past its bytes.
+TEST_F(PictureLoaderTest, CutPngFromMemoryAnswersAsItsFile) {
+    const std::string png = testing_support::ReadFile(Fixture("detectors/picture.png"));
+    testing_support::TempDir dir;
+    const std::string path = dir.File("cut.png");
+    int loads = 0;
+    for (std::size_t n = 1; n <= png.size() + 2; ++n) {
+        const std::string cut = n <= png.size() ? png.substr(0, n) : png + std::string(n - png.size(), '\n');
+        testing_support::WriteFile(path, cut);
+        bool fromFile = true;
+        try {
+            LoadPictureFile(path, Box());
+        } catch (const base::RuntimeError&) {
+            fromFile = false;
+        }
+        bool fromMemory = true;
+        try {
+            LoadPictureBytes(Bytes(cut), "cut.png", Box());
+        } catch (const base::RuntimeError&) {
+            fromMemory = false;
+        }
+        EXPECT_EQ(fromMemory, fromFile) << n << " bytes";
+        loads += fromFile;
+    }
+    EXPECT_GT(loads, 2) << "the whole picture, with bytes after it";
+    const std::vector<std::uint8_t> whole = Bytes(png);
+    EXPECT_TRUE(PngChunksFit(whole));
+    EXPECT_TRUE(PngChunksFit(Bytes(png.substr(0, png.size() - 5)))) << "the end chunk's header cut";
+    EXPECT_FALSE(PngChunksFit(Bytes(png.substr(0, 320)))) << "cut in a text chunk";
+    std::vector<std::uint8_t> huge = whole;
+    huge[33] = 0x7F;  // the chunk after the header claims 2 GB
+    EXPECT_FALSE(PngChunksFit(huge));
+    EXPECT_TRUE(PngChunksFit(Bytes("BM not a PNG")));
+}
+
 TEST_F(PictureLoaderTest, HugeClaimedSizeIsRefusedBeforeDecoding) {
     testing_support::TempDir dir;
     std::string bmp = testing_support::ReadFile(Fixture("loader/redblue.bmp"));

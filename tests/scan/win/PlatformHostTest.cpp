@@ -104,6 +104,7 @@ TEST(PictureCheck, FromMemoryAgreesWithTheStoredFile) {
         if (!format || !Checked(*format)) return;
         cases.push_back({name, *format, bytes + "\r\n"});
         cases.push_back({name + " cut short", *format, bytes.substr(0, bytes.size() / 2) + "\r\n"});
+        cases.push_back({name + " cut near its end", *format, bytes.substr(0, bytes.size() * 9 / 10) + "\r\n"});
         cases.push_back({name + " as is", *format, bytes});
     };
     for (const auto& e : std::filesystem::recursive_directory_iterator(KG_FIXTURE_DIR)) {
