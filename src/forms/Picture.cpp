@@ -35,7 +35,22 @@ int ScreenDpi(int index) {
     return dpi > 0 ? dpi : 96;
 }
 
-SIZE IconSize(HICON icon) {
+// The first bytes of a file, enough to tell a bitmap from an icon or cursor.
+bool ReadFileHead(const std::string& path, std::vector<unsigned char>& out) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        return false;
+    }
+    unsigned char buffer[6];
+    const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
+    std::fclose(f);
+    out.assign(buffer, buffer + n);
+    return true;
+}
+
+}  // namespace
+
+SIZE IconPixelSize(HICON icon) {
     ICONINFO info{};
     SIZE size{};
     if (!GetIconInfo(icon, &info)) {
@@ -55,21 +70,6 @@ SIZE IconSize(HICON icon) {
     }
     return size;
 }
-
-// The first bytes of a file, enough to tell a bitmap from an icon or cursor.
-bool ReadFileHead(const std::string& path, std::vector<unsigned char>& out) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        return false;
-    }
-    unsigned char buffer[6];
-    const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
-    std::fclose(f);
-    out.assign(buffer, buffer + n);
-    return true;
-}
-
-}  // namespace
 
 int PixelsToHiMetricX(int pixels) {
     return static_cast<int>(std::lround(pixels * 2540.0 / ScreenDpi(LOGPIXELSX)));
@@ -101,7 +101,7 @@ Picture Picture::FromIcon(HICON icon) {
     p.data_ = std::make_shared<Data>();
     p.data_->type = PictureType::Icon;
     p.data_->icon = icon;
-    p.data_->size = IconSize(icon);
+    p.data_->size = IconPixelSize(icon);
     return p;
 }
 

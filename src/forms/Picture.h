@@ -55,6 +55,9 @@ private:
     std::shared_ptr<Data> data_;
 };
 
+// The size of an icon's or cursor's image in pixels; 0 x 0 when the handle is none.
+SIZE IconPixelSize(HICON icon);
+
 // Reads a description value of the form Picture("NAME") or Picture("NAME", size); false when
 // the text is not one.
 bool ParsePictureReference(std::string_view text, Picture& out);

@@ -111,20 +111,28 @@ bool TryLoad(const std::string& path, forms::PictureBox& box) {
     return true;
 }
 
+// Whether the platform's loader reads these bytes: an icon's image count is read as from a
+// file, a byte past the end counting as 0.
+bool PlatformReadsBytes(PictureLoaderKind kind, base::ByteView bytes) {
+    if (kind == PictureLoaderKind::Platform) return true;
+    return kind == PictureLoaderKind::IconByCount && bytes.size() >= kIconCountPosition &&
+           bytes[kIconCountPosition - 1] == 1;
+}
+
 forms::Picture LoadBytesByKind(PictureLoaderKind kind, base::ByteView bytes, const std::string& name) {
-    switch (kind) {
-        case PictureLoaderKind::Library:
-            return LoadPictureFIBytes(bytes, name);
-        case PictureLoaderKind::Platform:
-            return LoadPicturePlatformBytes(bytes);
-        case PictureLoaderKind::IconByCount: {
-            // As read from a file: a byte past the end counts as 0.
-            const std::uint8_t count = bytes.size() >= kIconCountPosition ? bytes[kIconCountPosition - 1] : 0;
-            return count == 1 ? LoadPicturePlatformBytes(bytes) : LoadPictureFIBytes(bytes, name);
-        }
-        default:
-            return {};
-    }
+    if (PlatformReadsBytes(kind, bytes)) return LoadPicturePlatformBytes(bytes);
+    const bool library = kind == PictureLoaderKind::Library || kind == PictureLoaderKind::IconByCount;
+    return library ? LoadPictureFIBytes(bytes, name) : forms::Picture();
+}
+
+// The size of the picture TryLoadBytes puts into a box; 0 x 0 when it gives none.
+SIZE LoadedBytesSize(base::ByteView bytes, const std::string& name) {
+    const PictureLoaderKind kind = PictureLoaderFor(name);
+    if (kind != PictureLoaderKind::Platform && !BytesWithinBudget(kind, name, bytes)) return {};
+    if (PlatformReadsBytes(kind, bytes)) return LoadedPlatformBytesSize(bytes);
+    if (kind == PictureLoaderKind::Png) return LoadedGdipBytesSize(bytes);
+    const forms::Picture picture = LoadBytesByKind(kind, bytes, name);
+    return SIZE{picture.WidthPixels(), picture.HeightPixels()};
 }
 
 bool TryLoadBytes(base::ByteView bytes, const std::string& name, forms::PictureBox& box) {
@@ -176,6 +184,15 @@ void LoadPictureFile(const std::string& path, forms::PictureBox& box) {
 
 void LoadPictureBytes(base::ByteView bytes, const std::string& name, forms::PictureBox& box) {
     LoadIntoBox(box, name, [&] { return TryLoadBytes(bytes, name, box); });
+}
+
+bool BytesLoadWithASize(base::ByteView bytes, const std::string& name) {
+    try {
+        const SIZE size = LoadedBytesSize(bytes, name);
+        return size.cx >= 1 && size.cy >= 1;
+    } catch (const std::exception&) {
+        return false;  // as LoadPictureBytes's error 99
+    }
 }
 
 bool DrawAniFirstFrame(const std::string& path, forms::PictureBox& box) {

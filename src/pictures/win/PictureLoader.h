@@ -29,6 +29,10 @@ void LoadPictureFile(const std::string& path, forms::PictureBox& box);
 // them the box is left empty and error 99 raised.
 void LoadPictureBytes(base::ByteView bytes, const std::string& name, forms::PictureBox& box);
 
+// Whether LoadPictureBytes would give a box a picture of at least a pixel each way: the same
+// loaders and budget checks, without a box and without copying a loader's picture to measure it.
+bool BytesLoadWithASize(base::ByteView bytes, const std::string& name);
+
 // The first frame of an animated cursor as a 32 x 32 icon drawn on the box's background; the
 // box is left empty when the file gives no icon (false).
 bool DrawAniFirstFrame(const std::string& path, forms::PictureBox& box);
@@ -38,5 +42,8 @@ bool DrawAniFirstFrame(const std::string& path, forms::PictureBox& box);
 forms::Picture LoadPicturePlatform(const std::string& path);
 // The same for a file's bytes in memory (481 when it cannot read them).
 forms::Picture LoadPicturePlatformBytes(base::ByteView bytes);
+// The size in pixels of the picture LoadPicturePlatformBytes gives, measured without copying
+// it out of the loader; raises as that does.
+SIZE LoadedPlatformBytesSize(base::ByteView bytes);
 
 }  // namespace pictures

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/BinaryFile.h"
@@ -43,21 +44,35 @@ class ComScope {
     bool started_;
 };
 
-// A stream on `memory` (`length` bytes, already filled) that the loader may read: offsets inside
-// bitmaps and icons must point inside the file before the loader follows them, and the picture
-// must keep to the budget. The stream owns the memory; on failure it is freed and 481 raised.
-IStream* CheckedStream(HGLOBAL memory, std::uint64_t length) {
-    void* data = GlobalLock(memory);
-    const base::ByteView view(static_cast<const std::uint8_t*>(data), data ? static_cast<std::size_t>(length) : 0);
-    const bool safe = data && PlatformBytesSafe(view) &&
-                      CheckPictureBudget(view, SniffPictureFormat(view)) == BudgetRefusal::None;
-    if (data) GlobalUnlock(memory);
+// Bytes the loader may read: offsets inside bitmaps and icons must point inside the file before
+// the loader follows them, and the picture must keep to the budget.
+bool SafeToLoad(base::ByteView file) {
+    return PlatformBytesSafe(file) &&
+           CheckPictureBudget(file, SniffPictureFormat(file)) == BudgetRefusal::None;
+}
+
+// A stream that owns `memory`; on failure the memory is freed and 481 raised.
+IStream* StreamOwning(HGLOBAL memory) {
     IStream* stream = nullptr;
-    if (!safe || FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream))) {
+    if (FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream))) {
         GlobalFree(memory);
         Raise(kErrInvalidPicture, "Invalid picture");
     }
     return stream;
+}
+
+// A stream on `memory` (`length` bytes, already filled) when the loader may read them; else
+// the memory is freed and 481 raised.
+IStream* CheckedStream(HGLOBAL memory, std::uint64_t length) {
+    void* data = GlobalLock(memory);
+    const base::ByteView view(static_cast<const std::uint8_t*>(data), data ? static_cast<std::size_t>(length) : 0);
+    const bool safe = data && SafeToLoad(view);
+    if (data) GlobalUnlock(memory);
+    if (!safe) {
+        GlobalFree(memory);
+        Raise(kErrInvalidPicture, "Invalid picture");
+    }
+    return StreamOwning(memory);
 }
 
 HGLOBAL AllocateFor(std::uint64_t length) {
@@ -87,6 +102,10 @@ IStream* StreamOfFile(const std::string& path, LONG& size) {
 }
 
 IStream* StreamOfBytes(base::ByteView bytes, LONG& size) {
+    // Checked before they are copied, so bytes the loader may not read cost no copy.
+    if (bytes.empty() || bytes.size() > kPlatformMaxFileBytes || !SafeToLoad(bytes)) {
+        Raise(kErrInvalidPicture, "Invalid picture");
+    }
     HGLOBAL memory = AllocateFor(bytes.size());
     void* data = GlobalLock(memory);
     if (!data) {
@@ -95,7 +114,7 @@ IStream* StreamOfBytes(base::ByteView bytes, LONG& size) {
     }
     std::memcpy(data, bytes.data(), bytes.size());
     GlobalUnlock(memory);
-    IStream* stream = CheckedStream(memory, bytes.size());
+    IStream* stream = StreamOwning(memory);
     size = static_cast<LONG>(bytes.size());
     return stream;
 }
@@ -128,8 +147,10 @@ forms::Picture RenderToBitmap(IPicture* picture) {
     return forms::Picture::FromBitmap(bitmap.Release());
 }
 
-// The picture the loader reads from `stream` (`size` bytes).
-forms::Picture PictureOfStream(IStream* streamIn, LONG size) {
+// Reads the loader's picture from `stream` (`size` bytes) and gives `take` its type, its handle
+// and the picture itself. The picture owns the handle and goes after `take` returns.
+template <class Take>
+auto WithLoadedPicture(IStream* streamIn, LONG size, Take take) {
     forms::ComPtr<IStream> stream;
     *stream.Put() = streamIn;
     forms::ComPtr<IPicture> picture;
@@ -144,17 +165,37 @@ forms::Picture PictureOfStream(IStream* streamIn, LONG size) {
     picture->get_Handle(&handle);
     // The 32-bit handle value, sign-extended as the platform widens handles.
     const HANDLE raw = LongToHandle(static_cast<LONG>(handle));
-    forms::Picture out;
-    if (type == PICTYPE_BITMAP) {
-        out =
-            forms::Picture::FromBitmap(static_cast<HBITMAP>(CopyImage(raw, IMAGE_BITMAP, 0, 0, 0)));
-    } else if (type == PICTYPE_ICON) {
-        out = forms::Picture::FromIcon(CopyIcon(static_cast<HICON>(raw)));
-    } else if (type != PICTYPE_NONE && type != PICTYPE_UNINITIALIZED) {
-        out = RenderToBitmap(picture.get());
-    }
+    return take(type, raw, picture.get());
+}
+
+bool Drawable(short type) { return type != PICTYPE_NONE && type != PICTYPE_UNINITIALIZED; }
+
+// The picture the loader reads from `stream` (`size` bytes), copied out of it.
+forms::Picture PictureOfStream(IStream* stream, LONG size) {
+    forms::Picture out = WithLoadedPicture(stream, size, [](short type, HANDLE raw, IPicture* picture) {
+        if (type == PICTYPE_BITMAP) {
+            return forms::Picture::FromBitmap(static_cast<HBITMAP>(CopyImage(raw, IMAGE_BITMAP, 0, 0, 0)));
+        }
+        if (type == PICTYPE_ICON) return forms::Picture::FromIcon(CopyIcon(static_cast<HICON>(raw)));
+        return Drawable(type) ? RenderToBitmap(picture) : forms::Picture();
+    });
     if (out.IsEmpty()) Raise(kErrInvalidPicture, "Invalid picture");
     return out;
+}
+
+// The size of the picture PictureOfStream gives, measured on the loader's own bitmap or icon:
+// a copy has the same size.
+SIZE SizeOfStream(IStream* stream, LONG size) {
+    return WithLoadedPicture(stream, size, [](short type, HANDLE raw, IPicture* picture) {
+        BITMAP bm{};
+        if (type == PICTYPE_BITMAP) {
+            return raw && GetObjectA(raw, sizeof bm, &bm) ? SIZE{bm.bmWidth, std::abs(bm.bmHeight)} : SIZE{};
+        }
+        if (type == PICTYPE_ICON) return raw ? forms::IconPixelSize(static_cast<HICON>(raw)) : SIZE{};
+        if (!Drawable(type)) return SIZE{};
+        const forms::Picture drawn = RenderToBitmap(picture);
+        return SIZE{drawn.WidthPixels(), drawn.HeightPixels()};
+    });
 }
 
 }  // namespace
@@ -171,6 +212,13 @@ forms::Picture LoadPicturePlatformBytes(base::ByteView bytes) {
     LONG size = 0;
     IStream* stream = StreamOfBytes(bytes, size);
     return PictureOfStream(stream, size);
+}
+
+SIZE LoadedPlatformBytesSize(base::ByteView bytes) {
+    ComScope com;
+    LONG size = 0;
+    IStream* stream = StreamOfBytes(bytes, size);
+    return SizeOfStream(stream, size);
 }
 
 }  // namespace pictures

@@ -173,9 +173,10 @@ RECT KeepRatioRect(unsigned imageW, unsigned imageH, long width, long height) {
 namespace {
 
 // The picture `load` gives, drawn as LoadPictureGdip draws it; `path` names it in the error.
+// Without `draw` the bitmap is made but left blank: what is drawn on it cannot fail the load.
 forms::Picture DrawnPicture(const std::function<int(const Gdiplus&, GpImage**)>& load,
                             const std::string& path, long& width, long& height, COLORREF backColor,
-                            bool keepRatio) {
+                            bool keepRatio, bool draw = true) {
     GdiplusSession session;
     const Gdiplus* api = session.Api();
     if (!api) RaiseLoad(path);
@@ -200,7 +201,7 @@ forms::Picture DrawnPicture(const std::function<int(const Gdiplus&, GpImage**)>&
     forms::GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(screen, width, height));
     ReleaseDC(nullptr, screen);
     if (!dc.get() || !bitmap) RaiseLoad(path);
-    {
+    if (draw) {
         forms::SelectGuard keep(dc.get(), bitmap.get());
         forms::GdiObject<HBRUSH> brush(CreateSolidBrush(backColor));
         const RECT all{0, 0, width, height};
@@ -223,8 +224,11 @@ forms::Picture LoadPictureGdip(const std::string& path, long& width, long& heigh
         path, width, height, backColor, keepRatio);
 }
 
-forms::Picture LoadPictureGdipBytes(base::ByteView bytes, long& width, long& height,
-                                    COLORREF backColor, bool keepRatio) {
+namespace {
+
+// DrawnPicture of the bytes, read from a stream on a copy of them.
+forms::Picture DrawnPictureOfBytes(base::ByteView bytes, long& width, long& height,
+                                   COLORREF backColor, bool keepRatio, bool draw) {
     const std::string name = "(memory)";
     if (!PngChunksFit(bytes)) RaiseLoad(name);
     HGLOBAL memory = bytes.empty() ? nullptr : GlobalAlloc(GMEM_MOVEABLE, bytes.size());
@@ -242,7 +246,21 @@ forms::Picture LoadPictureGdipBytes(base::ByteView bytes, long& width, long& hei
     }
     return DrawnPicture(
         [&](const Gdiplus& api, GpImage** image) { return api.loadStream(stream.get(), image); },
-        name, width, height, backColor, keepRatio);
+        name, width, height, backColor, keepRatio, draw);
+}
+
+}  // namespace
+
+forms::Picture LoadPictureGdipBytes(base::ByteView bytes, long& width, long& height,
+                                    COLORREF backColor, bool keepRatio) {
+    return DrawnPictureOfBytes(bytes, width, height, backColor, keepRatio, true);
+}
+
+SIZE LoadedGdipBytesSize(base::ByteView bytes) {
+    long width = -1;
+    long height = -1;
+    const forms::Picture blank = DrawnPictureOfBytes(bytes, width, height, kPngBackColor, false, false);
+    return SIZE{blank.WidthPixels(), blank.HeightPixels()};
 }
 
 void LoadPngIntoPictureBox(const std::string& path, forms::PictureBox& box, bool fitToBox) {

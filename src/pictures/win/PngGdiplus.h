@@ -27,6 +27,9 @@ forms::Picture LoadPictureGdip(const std::string& path, long& width, long& heigh
 // LoadPictureGdip for a file's bytes in memory; the error names "(memory)" for the path.
 forms::Picture LoadPictureGdipBytes(base::ByteView bytes, long& width, long& height,
                                     COLORREF backColor = kPngBackColor, bool keepRatio = false);
+// The size of the picture LoadPictureGdipBytes gives at its own size, found without drawing
+// the picture; raises as that does.
+SIZE LoadedGdipBytesSize(base::ByteView bytes);
 
 // The box's picture becomes the file drawn on white, at its own size unless `fitToBox`.
 void LoadPngIntoPictureBox(const std::string& path, forms::PictureBox& box, bool fitToBox = false);

@@ -64,10 +64,7 @@ bool IsPictureInMemory(base::ByteView find, Format format) {
             pictures::CheckPictureBudget(find, pictures::PictureFormat::Gif) ==
                 pictures::BudgetRefusal::None &&
             pictures::GifLibraryReadsForSure(find);
-        const auto load = [&](forms::PictureBox& box) { pictures::LoadPictureBytes(find, name, box); };
-        if (!sureGif && !LoadsWithASize(load)) {
-            return false;
-        }
+        if (!sureGif && !pictures::BytesLoadWithASize(find, name)) return false;
         if (format != Format::GIF) return true;
         pictures::cGIF gif;
         return !find.empty() && find.size() <= pictures::kGifMaxFileBytes && gif.LoadFromStream(find) &&

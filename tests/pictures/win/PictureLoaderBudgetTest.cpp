@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "TempDir.h"
 #include "base/RuntimeError.h"
@@ -75,6 +79,36 @@ TEST_F(PictureLoaderBudget, EnhancedMetafileIsDrawnAtItsFrameSize) {
     EXPECT_EQ(Box().Picture().WidthPixels(), 20);
     EXPECT_EQ(Box().Picture().HeightPixels(), 10);
     EXPECT_EQ(Box().Surface().Point(10, 5), 0x0000FF);
+}
+
+// Measuring the bytes answers as loading them into a box does, for every loader: each test
+// file under its own name (whole and cut short) and every crafted and large picture.
+TEST_F(PictureLoaderBudget, MeasuringBytesAgreesWithLoadingThemIntoABox) {
+    std::vector<std::pair<std::string, std::string>> cases;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(KG_FIXTURE_DIR)) {
+        if (!e.is_regular_file()) continue;
+        const std::string bytes = testing_support::ReadFile(e.path().string());
+        const std::string name = e.path().filename().string();
+        cases.emplace_back(name, bytes);
+        cases.emplace_back(name, bytes.substr(0, bytes.size() / 2));
+        cases.emplace_back(name, bytes.substr(0, bytes.size() * 9 / 10));
+    }
+    for (const hostile::Crafted& c : hostile::HostileTable()) cases.emplace_back(c.name, c.bytes);
+    for (const hostile::Crafted& c : hostile::LargeTable(640, 480)) cases.emplace_back(c.name, c.bytes);
+    int loads = 0;
+    for (const auto& [name, text] : cases) {
+        const base::ByteView bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+        bool boxed = false;
+        try {
+            LoadPictureBytes(bytes, name, Box());
+            boxed = Box().Picture().WidthPixels() >= 1 && Box().Picture().HeightPixels() >= 1;
+        } catch (const base::RuntimeError&) {
+        }
+        EXPECT_EQ(BytesLoadWithASize(bytes, name), boxed) << name << ", " << text.size() << " bytes";
+        loads += boxed;
+    }
+    EXPECT_GT(loads, 40);
+    EXPECT_GT(static_cast<int>(cases.size()) - loads, 40);
 }
 
 }  // namespace
