@@ -14,6 +14,7 @@
 #include "forms/Form.h"
 #include "forms/PictureBox.h"
 #include "pictures/HostilePictures.h"
+#include "LoaderHost.h"
 #include "pictures/win/PictureLoader.h"
 
 namespace pictures {
@@ -21,28 +22,11 @@ namespace {
 
 namespace hostile = testing_support::hostile;
 
-constexpr const char* kHost = R"(Form BudgetHost
-    ClientWidth = 3000
-    ClientHeight = 3000
-    Begin PictureBox Box
-        Width = 1500
-        Height = 1500
-        BorderStyle = 0
-        AutoRedraw = True
-        AutoSize = True
-        ScaleMode = 3
-        BackColor = 0x0000FF00
-    End
-End
-)";
-
 class PictureLoaderBudget : public ::testing::Test {
    protected:
-    PictureLoaderBudget() : form_("BudgetHost") {
-        form_.SetDescription("BudgetHost.form", kHost);
-        form_.Load();
+    PictureLoaderBudget() : host_("BudgetHost") {
     }
-    forms::PictureBox& Box() { return form_.Get<forms::PictureBox>("Box"); }
+    forms::PictureBox& Box() { return host_.Box(); }
     std::string Write(const hostile::Crafted& c) {
         const std::string path = dir_.File(c.name);
         testing_support::WriteFile(path, c.bytes);
@@ -50,7 +34,7 @@ class PictureLoaderBudget : public ::testing::Test {
     }
 
    private:
-    forms::Form form_;
+    testing::LoaderHost host_;
     testing_support::TempDir dir_;
 };
 

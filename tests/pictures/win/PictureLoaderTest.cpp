@@ -11,6 +11,7 @@
 #include "forms/Form.h"
 #include "forms/PictureBox.h"
 #include "pictures/AniReader.h"
+#include "LoaderHost.h"
 #include "pictures/win/AniReaderWin.h"
 #include "pictures/win/FreeImagePicture.h"
 #include "pictures/win/PictureLoader.h"
@@ -26,32 +27,15 @@ constexpr long kWhite = 0xFFFFFF;
 
 std::string Fixture(const std::string& name) { return std::string(KG_FIXTURE_DIR) + "/" + name; }
 
-constexpr const char* kHost = R"(Form LoaderHost
-    ClientWidth = 3000
-    ClientHeight = 3000
-    Begin PictureBox Box
-        Width = 1500
-        Height = 1500
-        BorderStyle = 0
-        AutoRedraw = True
-        AutoSize = True
-        ScaleMode = 3
-        BackColor = 0x0000FF00
-    End
-End
-)";
-
 class PictureLoaderTest : public ::testing::Test {
    protected:
-    PictureLoaderTest() : form_("LoaderHost") {
-        form_.SetDescription("LoaderHost.form", kHost);
-        form_.Load();
+    PictureLoaderTest() : host_("LoaderHost") {
     }
-    forms::PictureBox& Box() { return form_.Get<forms::PictureBox>("Box"); }
+    forms::PictureBox& Box() { return host_.Box(); }
     long At(int x, int y) { return Box().Surface().Point(x, y); }
 
    private:
-    forms::Form form_;
+    testing::LoaderHost host_;
 };
 
 TEST(PictureLoaderDispatch, ByTheLastThreeLetters) {

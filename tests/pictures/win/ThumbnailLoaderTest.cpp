@@ -13,6 +13,7 @@
 #include "forms/Form.h"
 #include "forms/PictureBox.h"
 #include "pictures/HostilePictures.h"
+#include "LoaderHost.h"
 #include "pictures/win/FreeImagePicture.h"
 #include "pictures/win/GifFirstFrame.h"
 #include "pictures/win/PictureLoader.h"
@@ -63,29 +64,12 @@ std::vector<std::uint32_t> SurfacePixels(const testing_support::DibSurface& dib)
     return out;
 }
 
-constexpr const char* kHost = R"(Form ThumbHost
-    ClientWidth = 3000
-    ClientHeight = 3000
-    Begin PictureBox Box
-        Width = 1500
-        Height = 1500
-        BorderStyle = 0
-        AutoRedraw = True
-        AutoSize = True
-        ScaleMode = 3
-        BackColor = 0x0000FF00
-    End
-End
-)";
-
 class ThumbnailLoaderTest : public ::testing::Test {
 protected:
-    ThumbnailLoaderTest() : form_("ThumbHost") {
-        form_.SetDescription("ThumbHost.form", kHost);
-        form_.Load();
+    ThumbnailLoaderTest() : host_("ThumbHost") {
         LoadFreeImage();
     }
-    forms::PictureBox& Box() { return form_.Get<forms::PictureBox>("Box"); }
+    forms::PictureBox& Box() { return host_.Box(); }
     std::string Write(const std::string& name, const std::string& bytes) {
         const std::string path = dir_.File(name);
         testing_support::WriteFile(path, bytes);
@@ -93,7 +77,7 @@ protected:
     }
 
 private:
-    forms::Form form_;
+    testing::LoaderHost host_;
     testing_support::TempDir dir_;
 };
 
