@@ -1,45 +1,45 @@
 #include "scan/BlockSearch.h"
 
 #include <array>
-#include <cstring>
 #include <string_view>
 
 #include "scan/SignatureTable.h"
-
-#if defined(__i386__) || defined(__x86_64__) || defined(_M_IX86) || defined(_M_X64)
-#define KG_BLOCK_SEARCH_SSE2 1
-#include <emmintrin.h>
-#endif
 
 namespace scan {
 namespace {
 
 // Each pattern by two adjacent bytes of it, the pair least frequent in a sample of the block: a
 // candidate is an offset where some row's pair lies; each row of that pair is then compared in
-// full at the offset less the pair's place in its pattern.
+// full at the offset less the pair's place in its pattern. The search tests every offset's two
+// bytes against a bitmap of the pairs (8 KiB, stays in L1); the index of pairs is read only for
+// candidates.
 struct Pairs {
     struct Row {
         std::size_t index;  // in the table
         std::size_t place;  // of the pair in the pattern
+        std::string_view pattern;
     };
     struct Pair {
-        std::uint8_t first = 0;
-        std::uint8_t second = 0;
+        std::uint16_t key = 0;  // first | second << 8
         std::vector<Row> rows;  // in table order
     };
     std::vector<Pair> pairs;
-    std::array<std::int16_t, 65536> indexOf{};  // first | second << 8 -> pair index + 1; 0: none
+    std::array<std::uint32_t, 65536 / 32> present{};  // bit `key` set: some pair has that key
+    std::array<std::uint16_t, 65536> indexOf{};       // key -> pair index + 1; 0: none
 };
 
 using Histogram = std::array<std::uint32_t, 256>;
 constexpr std::size_t kSampleStep = 16;
 
+inline bool Has(const Pairs& p, unsigned key) { return (p.present[key >> 5] >> (key & 31)) & 1u; }
+
 // A pattern shorter than two bytes would need a one-byte pair; the table has none.
 void Build(Pairs& p, base::ByteView block, std::span<const SignatureRow* const> table) {
     Histogram counts{};
     for (std::size_t i = 0; i < block.size(); i += kSampleStep) ++counts[block[i]];
+    for (const Pairs::Pair& q : p.pairs) p.indexOf[q.key] = 0;  // only the keys set last time
     p.pairs.clear();
-    p.indexOf.fill(0);
+    p.present.fill(0);
     for (std::size_t r = 0; r < table.size(); ++r) {
         const std::string_view pattern = table[r]->pattern;
         if (pattern.size() < 2) continue;
@@ -50,21 +50,21 @@ void Build(Pairs& p, base::ByteView block, std::span<const SignatureRow* const> 
             const std::uint64_t score = std::uint64_t{counts[at(k)]} * counts[at(k + 1)];
             if (score < best) best = score, place = k;
         }
-        const std::uint8_t a = at(place), b = at(place + 1);
-        std::int16_t& slot = p.indexOf[a | (b << 8)];
-        if (slot == 0) {
-            p.pairs.push_back({a, b, {}});
-            slot = static_cast<std::int16_t>(p.pairs.size());
+        const auto key = static_cast<std::uint16_t>(at(place) | (at(place + 1) << 8));
+        if (p.indexOf[key] == 0) {
+            p.pairs.push_back({key, {}});
+            p.indexOf[key] = static_cast<std::uint16_t>(p.pairs.size());
+            p.present[key >> 5] |= 1u << (key & 31);
         }
-        p.pairs[static_cast<std::size_t>(slot - 1)].rows.push_back({r, place});
+        p.pairs[p.indexOf[key] - 1u].rows.push_back({r, place, pattern});
     }
 }
 
-// Appends the start of every row of pair `pairIndex` whose whole pattern lies around offset `at`.
-inline void Verify(const Pairs& p, std::size_t pairIndex, base::ByteView block, std::size_t at,
-                   std::span<const SignatureRow* const> table, std::vector<std::vector<std::uint32_t>>& lists) {
-    for (const Pairs::Row& row : p.pairs[pairIndex].rows) {
-        const std::string_view pattern = table[row.index]->pattern;
+// Appends the start of every row of the pair `key` whose whole pattern lies around offset `at`.
+void Verify(const Pairs& p, unsigned key, base::ByteView block, std::size_t at,
+            std::vector<std::vector<std::uint32_t>>& lists) {
+    for (const Pairs::Row& row : p.pairs[p.indexOf[key] - 1u].rows) {
+        const std::string_view pattern = row.pattern;
         if (at < row.place) continue;
         const std::size_t start = at - row.place;
         if (pattern.size() > block.size() - start) continue;
@@ -75,56 +75,16 @@ inline void Verify(const Pairs& p, std::size_t pairIndex, base::ByteView block, 
     }
 }
 
-// Offsets [from, to) one by one; `to` at most block.size() - 1.
-void FindScalar(const Pairs& p, base::ByteView block, std::size_t from, std::size_t to,
-                std::span<const SignatureRow* const> table, std::vector<std::vector<std::uint32_t>>& lists) {
+// Every offset but the last, by its byte and the next one. A plain loop: with SSE2 alone, a
+// compare of each pair in 16 lanes costs more per byte than one bit test.
+void FindAll(const Pairs& p, base::ByteView block, std::vector<std::vector<std::uint32_t>>& lists) {
     const std::uint8_t* d = block.data();
-    for (std::size_t i = from; i < to; ++i) {
-        const std::int16_t slot = p.indexOf[d[i] | (d[i + 1] << 8)];
-        if (slot != 0) Verify(p, static_cast<std::size_t>(slot - 1), block, i, table, lists);
+    const std::size_t end = block.size() - 1;
+    for (std::size_t i = 0; i < end; ++i) {
+        const unsigned key = d[i] | (d[i + 1] << 8);
+        if (Has(p, key)) [[unlikely]] Verify(p, key, block, i, lists);
     }
 }
-
-#ifdef KG_BLOCK_SEARCH_SSE2
-constexpr std::size_t kLanes = 16;
-
-// 16 offsets at a time: a lane is a candidate when its byte and the next one equal a pair.
-// Returns the first offset left for the scalar search.
-__attribute__((target("sse2"))) std::size_t FindSse2(const Pairs& p, base::ByteView block,
-                                                      std::span<const SignatureRow* const> table,
-                                                      std::vector<std::vector<std::uint32_t>>& lists) {
-    if (block.size() < kLanes + 1 || p.pairs.empty()) return 0;
-    // Each pair's two bytes, 16 times each, read unaligned (no vector of __m128i keeps 16-byte
-    // alignment on 32-bit Windows).
-    const std::size_t count = p.pairs.size();
-    std::vector<std::uint8_t> lanes(count * 2 * kLanes);
-    for (std::size_t k = 0; k < count; ++k) {
-        std::memset(lanes.data() + 2 * k * kLanes, p.pairs[k].first, kLanes);
-        std::memset(lanes.data() + (2 * k + 1) * kLanes, p.pairs[k].second, kLanes);
-    }
-    const auto* pattern = reinterpret_cast<const __m128i*>(lanes.data());
-    const std::uint8_t* d = block.data();
-    const std::size_t last = block.size() - kLanes - 1;  // the next byte of every lane is in the block
-    std::size_t i = 0;
-    for (; i <= last; i += kLanes) {
-        const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 1));
-        __m128i any = _mm_setzero_si128();
-        for (std::size_t k = 0; k < count; ++k) {
-            any = _mm_or_si128(any, _mm_and_si128(_mm_cmpeq_epi8(v0, _mm_loadu_si128(pattern + 2 * k)),
-                                                   _mm_cmpeq_epi8(v1, _mm_loadu_si128(pattern + 2 * k + 1))));
-        }
-        unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(any));
-        while (bits != 0) {
-            const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(bits));
-            bits &= bits - 1;
-            const std::int16_t slot = p.indexOf[d[at] | (d[at + 1] << 8)];
-            Verify(p, static_cast<std::size_t>(slot - 1), block, at, table, lists);
-        }
-    }
-    return i;
-}
-#endif
 
 }  // namespace
 
@@ -132,13 +92,9 @@ void BlockMatches::Find(base::ByteView block, std::span<const SignatureRow* cons
     lists_.resize(table.size());
     for (auto& list : lists_) list.clear();
     if (block.size() < 2 || table.empty()) return;
-    static thread_local Pairs pairs;  // 128 KiB of index: built per block, kept off the stack
+    static thread_local Pairs pairs;  // 136 KiB of bitmap and index: kept off the stack
     Build(pairs, block, table);
-    std::size_t from = 0;
-#ifdef KG_BLOCK_SEARCH_SSE2
-    from = FindSse2(pairs, block, table, lists_);
-#endif
-    FindScalar(pairs, block, from, block.size() - 1, table, lists_);
+    FindAll(pairs, block, lists_);
 }
 
 }  // namespace scan

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 
@@ -55,6 +56,20 @@ Bytes Floods(std::size_t each) {
     return out;
 }
 
+// Each row's matches by a byte-by-byte search of the whole block.
+void ExpectNaiveLists(const Bytes& input, std::span<const SignatureRow* const> rows, const std::string& what) {
+    const base::ByteView block = AsBytes(input);
+    BlockMatches matches;
+    matches.Find(block, rows);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        std::vector<std::uint32_t> expected;
+        for (std::size_t at = 0; at + rows[r]->pattern.size() <= block.size(); ++at) {
+            if (BytesAt(block, at + 1, rows[r]->pattern)) expected.push_back(static_cast<std::uint32_t>(at));
+        }
+        EXPECT_EQ(matches.Of(r), expected) << what << ", row " << r + 1;
+    }
+}
+
 TEST(BlockMatches, EqualOneSearchPerSignature) {
     std::mt19937 rng(18);
     std::vector<Bytes> inputs = {Bytes(), Bytes(1, '\0'), Bytes(4096, '\0'), Bytes(100, '\xFF'), Floods(64)};
@@ -71,18 +86,47 @@ TEST(BlockMatches, EqualOneSearchPerSignature) {
         }
     }
     const auto rows = AllRows();
-    BlockMatches matches;
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-        const base::ByteView block = AsBytes(inputs[i]);
-        matches.Find(block, rows);
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            std::vector<std::uint32_t> expected;
-            for (std::size_t at = 0; at + rows[r]->pattern.size() <= block.size(); ++at) {
-                if (BytesAt(block, at + 1, rows[r]->pattern)) expected.push_back(static_cast<std::uint32_t>(at));
-            }
-            EXPECT_EQ(matches.Of(r), expected) << "input " << i << ", row " << r + 1;
+    for (std::size_t i = 0; i < inputs.size(); ++i) ExpectNaiveLists(inputs[i], rows, "input " + std::to_string(i));
+}
+
+// The pair each pattern is searched by follows the block's bytes: blocks made mostly of one
+// byte of the patterns move it to other places. Near-misses (one byte of a signature changed)
+// lie beside the whole signatures, at the block's first and last bytes too.
+TEST(BlockMatches, EqualOneSearchPerSignatureWhateverPairIsChosen) {
+    std::mt19937 rng(19);
+    const auto rows = AllRows();
+    std::string background;
+    for (const SignatureRow* row : rows) background += row->pattern;
+    std::sort(background.begin(), background.end());
+    background.erase(std::unique(background.begin(), background.end()), background.end());
+    for (const char common : background) {
+        Bytes block(3000 + rng() % 3000, common);
+        for (char& c : block) {
+            if (rng() % 4 == 0) c = static_cast<char>(rng());
         }
+        for (int n = 0; n < 60; ++n) {
+            Bytes planted(rows[rng() % rows.size()]->pattern);
+            if (n % 2 == 1) planted[rng() % planted.size()] ^= static_cast<char>(1 + rng() % 255);
+            const std::size_t at = n < 4 ? (n < 2 ? 0 : block.size() - planted.size()) : rng() % (block.size() - 16);
+            block.replace(at, planted.size(), planted);
+        }
+        ExpectNaiveLists(block, rows, "mostly byte " + std::to_string(static_cast<std::uint8_t>(common)));
     }
+}
+
+// A table of some rows, in another order: the lists follow the table given, and one block's
+// lists do not leak into the next.
+TEST(BlockMatches, ListsFollowTheTableGiven) {
+    std::mt19937 rng(20);
+    auto rows = AllRows();
+    const Bytes soup = SignatureSoup(rng, 20000);
+    ExpectNaiveLists(soup, rows, "all rows");
+    std::reverse(rows.begin(), rows.end());
+    rows.resize(rows.size() / 2);
+    ExpectNaiveLists(soup, rows, "half the rows, reversed");
+    ExpectNaiveLists(RandomBytes(rng, 3000), rows, "random after soup");
+    const std::vector<const SignatureRow*> one = {rows[3]};
+    ExpectNaiveLists(Floods(256), one, "one row");
 }
 
 class SameStore : public testing::EngineFixture {
