@@ -10,9 +10,11 @@ namespace {
 
 // Each pattern by two adjacent bytes of it, the pair least frequent in a sample of the block: a
 // candidate is an offset where some row's pair lies; each row of that pair is then compared in
-// full at the offset less the pair's place in its pattern. The search tests every offset's two
-// bytes against a bitmap of the pairs (8 KiB, stays in L1); the index of pairs is read only for
-// candidates.
+// full at the offset less the pair's place in its pattern.
+//
+// Pair k has class bit k % 32. An offset is a candidate when a class has its first byte there and
+// its second byte next: two 1 KiB tables by byte, one AND per offset. With more than 32 pairs, the
+// bytes of two pairs of one class can meet; the index tells such an offset apart.
 struct Pairs {
     struct Row {
         std::size_t index;  // in the table
@@ -24,14 +26,13 @@ struct Pairs {
         std::vector<Row> rows;  // in table order
     };
     std::vector<Pair> pairs;
-    std::array<std::uint32_t, 65536 / 32> present{};  // bit `key` set: some pair has that key
-    std::array<std::uint16_t, 65536> indexOf{};       // key -> pair index + 1; 0: none
+    std::array<std::uint32_t, 256> firsts{};   // byte -> classes of the pairs it begins
+    std::array<std::uint32_t, 256> seconds{};  // byte -> classes of the pairs it ends
+    std::array<std::uint16_t, 65536> indexOf{};  // key -> pair index + 1; 0: none. Read for candidates only
 };
 
 using Histogram = std::array<std::uint32_t, 256>;
 constexpr std::size_t kSampleStep = 16;
-
-inline bool Has(const Pairs& p, unsigned key) { return (p.present[key >> 5] >> (key & 31)) & 1u; }
 
 // A pattern shorter than two bytes would need a one-byte pair; the table has none.
 void Build(Pairs& p, base::ByteView block, std::span<const SignatureRow* const> table) {
@@ -39,7 +40,8 @@ void Build(Pairs& p, base::ByteView block, std::span<const SignatureRow* const> 
     for (std::size_t i = 0; i < block.size(); i += kSampleStep) ++counts[block[i]];
     for (const Pairs::Pair& q : p.pairs) p.indexOf[q.key] = 0;  // only the keys set last time
     p.pairs.clear();
-    p.present.fill(0);
+    p.firsts.fill(0);
+    p.seconds.fill(0);
     for (std::size_t r = 0; r < table.size(); ++r) {
         const std::string_view pattern = table[r]->pattern;
         if (pattern.size() < 2) continue;
@@ -54,7 +56,9 @@ void Build(Pairs& p, base::ByteView block, std::span<const SignatureRow* const> 
         if (p.indexOf[key] == 0) {
             p.pairs.push_back({key, {}});
             p.indexOf[key] = static_cast<std::uint16_t>(p.pairs.size());
-            p.present[key >> 5] |= 1u << (key & 31);
+            const std::uint32_t bit = 1u << ((p.pairs.size() - 1) % 32);
+            p.firsts[key & 0xFF] |= bit;
+            p.seconds[key >> 8] |= bit;
         }
         p.pairs[p.indexOf[key] - 1u].rows.push_back({r, place, pattern});
     }
@@ -63,7 +67,9 @@ void Build(Pairs& p, base::ByteView block, std::span<const SignatureRow* const> 
 // Appends the start of every row of the pair `key` whose whole pattern lies around offset `at`.
 void Verify(const Pairs& p, unsigned key, base::ByteView block, std::size_t at,
             std::vector<std::vector<std::uint32_t>>& lists) {
-    for (const Pairs::Row& row : p.pairs[p.indexOf[key] - 1u].rows) {
+    const std::size_t slot = p.indexOf[key];
+    if (slot == 0) return;  // bytes of two pairs of one class
+    for (const Pairs::Row& row : p.pairs[slot - 1].rows) {
         const std::string_view pattern = row.pattern;
         if (at < row.place) continue;
         const std::size_t start = at - row.place;
@@ -75,15 +81,26 @@ void Verify(const Pairs& p, unsigned key, base::ByteView block, std::size_t at,
     }
 }
 
-// Every offset but the last, by its byte and the next one. A plain loop: with SSE2 alone, a
-// compare of each pair in 16 lanes costs more per byte than one bit test.
+// Every offset but the last, by its byte and the next one. Plain code beats SSE2 here: a compare
+// of every pair in 16 lanes costs more per byte than two table reads.
 void FindAll(const Pairs& p, base::ByteView block, std::vector<std::vector<std::uint32_t>>& lists) {
     const std::uint8_t* d = block.data();
     const std::size_t end = block.size() - 1;
-    for (std::size_t i = 0; i < end; ++i) {
-        const unsigned key = d[i] | (d[i + 1] << 8);
-        if (Has(p, key)) [[unlikely]] Verify(p, key, block, i, lists);
+    const std::uint32_t* firsts = p.firsts.data();
+    const std::uint32_t* seconds = p.seconds.data();
+    const auto test = [&](std::size_t i, std::uint32_t before, std::uint8_t next) {
+        if ((before & seconds[next]) != 0) [[unlikely]] Verify(p, d[i] | (next << 8), block, i, lists);
+        return firsts[next];
+    };
+    std::uint32_t before = firsts[d[0]];
+    std::size_t i = 0;
+    for (; end - i >= 4; i += 4) {
+        before = test(i, before, d[i + 1]);
+        before = test(i + 1, before, d[i + 2]);
+        before = test(i + 2, before, d[i + 3]);
+        before = test(i + 3, before, d[i + 4]);
     }
+    for (; i < end; ++i) before = test(i, before, d[i + 1]);
 }
 
 }  // namespace
@@ -92,7 +109,7 @@ void BlockMatches::Find(base::ByteView block, std::span<const SignatureRow* cons
     lists_.resize(table.size());
     for (auto& list : lists_) list.clear();
     if (block.size() < 2 || table.empty()) return;
-    static thread_local Pairs pairs;  // 136 KiB of bitmap and index: kept off the stack
+    static thread_local Pairs pairs;  // 130 KiB, mostly the index: kept off the stack
     Build(pairs, block, table);
     FindAll(pairs, block, lists_);
 }

@@ -129,6 +129,26 @@ TEST(BlockMatches, ListsFollowTheTableGiven) {
     ExpectNaiveLists(Floods(256), one, "one row");
 }
 
+// Rows of their own: 40 two-byte patterns (more pairs than the search's 32 classes) and longer
+// ones around them, so that bytes of different pairs meet in random blocks.
+TEST(BlockMatches, MorePairsThanClasses) {
+    std::mt19937 rng(21);
+    std::vector<std::string> patterns;
+    for (int k = 0; k < 40; ++k) patterns.push_back({static_cast<char>('A' + k % 8), static_cast<char>('a' + k / 8)});
+    patterns.push_back("AaBbCc");
+    patterns.push_back("aA");
+    patterns.push_back(std::string("\0\0", 2));
+    std::vector<SignatureRow> own;
+    for (const std::string& pattern : patterns) own.push_back({"BMP", pattern, 0, nullptr, 0});
+    std::vector<const SignatureRow*> rows;
+    for (const SignatureRow& row : own) rows.push_back(&row);
+    for (int n = 0; n < 20; ++n) {
+        Bytes block(1 + rng() % 3000, '\0');
+        for (char& c : block) c = "AaBbCcDdEeFfGgHh\0"[rng() % 17];
+        ExpectNaiveLists(block, rows, "block " + std::to_string(n));
+    }
+}
+
 class SameStore : public testing::EngineFixture {
 protected:
     struct Outcome {
