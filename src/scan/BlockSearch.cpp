@@ -1,5 +1,6 @@
 #include "scan/BlockSearch.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -32,12 +33,14 @@ struct Pairs {
 };
 
 using Histogram = std::array<std::uint32_t, 256>;
-constexpr std::size_t kSampleStep = 16;
+constexpr std::size_t kSampleStep = 16;  // at least
+constexpr std::size_t kSamples = 16384;  // at most: enough to tell rare bytes from common ones
 
 // A pattern shorter than two bytes would need a one-byte pair; the table has none.
 void Build(Pairs& p, base::ByteView block, std::span<const SignatureRow* const> table) {
     Histogram counts{};
-    for (std::size_t i = 0; i < block.size(); i += kSampleStep) ++counts[block[i]];
+    const std::size_t step = std::max(kSampleStep, block.size() / kSamples);
+    for (std::size_t i = 0; i < block.size(); i += step) ++counts[block[i]];
     for (const Pairs::Pair& q : p.pairs) p.indexOf[q.key] = 0;  // only the keys set last time
     p.pairs.clear();
     p.firsts.fill(0);
