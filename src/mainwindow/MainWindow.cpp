@@ -21,6 +21,12 @@
 namespace mainwindow {
 namespace {
 
+std::string FolderOf(const StartUpSeams& seams) {
+    return seams.programFolder.empty() ? forms::Application::Path() : seams.programFolder;
+}
+
+}  // namespace
+
 void RegisterControls() {
     static const bool done = [] {
         controls::ZelButton::Register();
@@ -34,12 +40,6 @@ void RegisterControls() {
     }();
     (void)done;
 }
-
-std::string FolderOf(const StartUpSeams& seams) {
-    return seams.programFolder.empty() ? forms::Application::Path() : seams.programFolder;
-}
-
-}  // namespace
 
 MainWindow::MainWindow(StartUpSeams seams)
     : Form("Form1"),

@@ -45,6 +45,9 @@ struct StartUpSeams {
     std::string programFolder{};                  // where the store lives; empty: the program's
 };
 
+// Registers the window classes of the controls that Form1 places; once a process.
+void RegisterControls();
+
 class MainWindow : public forms::Form {
 public:
     explicit MainWindow(StartUpSeams seams = {});

@@ -23,6 +23,7 @@
 #include "forms/Screen.h"
 #include "forms/StatusBar.h"
 #include "forms/Timer.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/MenuCommands.h"
 #include "mainwindow/UpdateCheck.h"
 #include "scan/HeadlessHost.h"
@@ -46,13 +47,7 @@ public:
 class MenuCommandsTest : public ::testing::Test {
 protected:
     MenuCommandsTest() : scan(host, store) {
-        controls::ZelButton::Register();
-        controls::KelvoraBar::Register();
-        controls::ThemedScrollBar::Register();
-        controls::VoToolBar::Register();
-        controls::ZelkViewFolder::Register();
-        controls::ZelkBar::Register();
-        controls::ZelkTab::Register();
+        RegisterControls();
         form.Load();
         for (int i = 0; i < 3; ++i) Bar().AddPanel("");
         commands = std::make_unique<MenuCommands>(
@@ -235,13 +230,7 @@ namespace {
 // The main window's toolbar shows no chevron (ShowChevron stays False); here it is switched on
 // in a window 330 pixels wide, with the popup open and its second button hot, for 5 s.
 TEST(MenuCommandsLook, DISABLED_ToolbarChevron) {
-    controls::ZelButton::Register();
-    controls::KelvoraBar::Register();
-    controls::ThemedScrollBar::Register();
-    controls::VoToolBar::Register();
-    controls::ZelkViewFolder::Register();
-    controls::ZelkBar::Register();
-    controls::ZelkTab::Register();
+    RegisterControls();
     forms::Form form("Form1");
     form.Load();
     form.SetWindowState(forms::WindowState::Normal);
@@ -272,13 +261,7 @@ TEST(MenuCommandsLook, DISABLED_ToolbarChevron) {
 
 // The Edit menu, then the Options menu with its View Size entries, 4 s each.
 TEST(MenuCommandsLook, DISABLED_Menus) {
-    controls::ZelButton::Register();
-    controls::KelvoraBar::Register();
-    controls::ThemedScrollBar::Register();
-    controls::VoToolBar::Register();
-    controls::ZelkViewFolder::Register();
-    controls::ZelkBar::Register();
-    controls::ZelkTab::Register();
+    RegisterControls();
     forms::Form form("Form1");
     form.Load();
     form.SetWindowState(forms::WindowState::Normal);
