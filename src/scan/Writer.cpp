@@ -172,13 +172,16 @@ std::optional<Layout> LayoutOf(ScanState& s, Format f, std::int64_t from, std::i
     return layout;
 }
 
-// The whole find as it is written, in memory: into `bytes`, whose memory is reused.
-void FindBytes(ScanState& s, const Layout& layout, std::int64_t from, std::int64_t length,
-               std::vector<std::uint8_t>& bytes) {
-    bytes.resize(layout.head.size() + static_cast<std::size_t>(length) + layout.tail.size());
+// The whole find as it is written, in memory: in the front of the scan's find buffer, which
+// only grows (its bytes are all overwritten, so they need no clearing).
+base::ByteView FindBytes(ScanState& s, const Layout& layout, std::int64_t from, std::int64_t length) {
+    const std::size_t size = layout.head.size() + static_cast<std::size_t>(length) + layout.tail.size();
+    if (s.findBytes.size() < size) s.findBytes.resize(size);
+    const std::span<std::uint8_t> bytes(s.findBytes.data(), size);
     std::copy(layout.head.begin(), layout.head.end(), bytes.begin());
-    s.source.Read(from, std::span(bytes).subspan(layout.head.size(), static_cast<std::size_t>(length)));
+    s.source.Read(from, bytes.subspan(layout.head.size(), static_cast<std::size_t>(length)));
     std::copy(layout.tail.begin(), layout.tail.end(), bytes.end() - static_cast<std::ptrdiff_t>(layout.tail.size()));
+    return bytes;
 }
 
 enum class Written { Ok, Failed, NameTaken };
@@ -191,7 +194,7 @@ std::string Reason(const std::string& path, int error) {
 // Writes one find into a new file at `path`: `bytes` when the find is already in memory, else
 // the layout around `length` bytes of the scanned file from `from`. On failure `reason` says why.
 Written WriteFind(ScanState& s, const std::string& path, const Layout& layout,
-                  const std::vector<std::uint8_t>* bytes, std::int64_t from, std::int64_t length,
+                  const base::ByteView* bytes, std::int64_t from, std::int64_t length,
                   std::string& reason) {
     errno = 0;
     OutFile out = CreateNew(path);
@@ -228,7 +231,7 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
     if (!format || length < 0) return false;
     std::optional<Store::NextFind> next;
     std::optional<Layout> layout;
-    std::vector<std::uint8_t>& bytes = s.findBytes;  // the whole find, when it was checked in memory
+    base::ByteView bytes;  // the whole find, when it was checked in memory
     bool checked = false;
     std::int32_t after = 0;
     for (int clash = 0;; ++clash) {
@@ -245,7 +248,7 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
             }
             // A picture that does not load is refused before it takes a file or a number.
             if (NeedsPictureCheck(*format) && !PassesByName(*format) && length <= kMemoryCheckMost) {
-                FindBytes(s, *layout, from, length, bytes);
+                bytes = FindBytes(s, *layout, from, length);
                 const std::optional<bool> loads = s.host.IsPictureBytes(bytes, *format);
                 if (loads && !*loads) return false;
                 checked = loads.has_value();
