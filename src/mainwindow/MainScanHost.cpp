@@ -34,6 +34,13 @@ void MainScanHost::SetSideBarCaption(int group, int item, const std::string& cap
     }
 }
 
+void MainScanHost::DoEvents() {
+    if (panel_) {
+        panel_->DoEvents();
+    }
+    PlatformHost::DoEvents();
+}
+
 bool MainScanHost::StopButtonEnabled() const { return panel_ ? panel_->StopButtonEnabled() : true; }
 
 }  // namespace mainwindow

@@ -21,6 +21,8 @@ public:
     int ResultRowCount() const override;
     void SetSideBarCaption(int group, int item, const std::string& caption) override;
     bool StopButtonEnabled() const override;
+    // Lets the panel draw what is due, then yields.
+    void DoEvents() override;
 
 private:
     scan::ScanHost* panel_ = nullptr;

@@ -104,10 +104,12 @@ public:
     }
     bool StopButtonEnabled() const override { return form_.Get<controls::ZelButton>("ZelButton7").Enabled(); }
 
+    // The yield itself is MainScanHost's; the panel draws what is due before it.
+    void DoEvents() override { DrawIfDue(); }
+
     // The platform's part is MainScanHost's; these are never asked of the panel.
     void ShowCriticalMessage(const std::string&) override {}
     void RestoreDefaultPointer() override {}
-    void DoEvents() override {}
     std::optional<std::uint64_t> FreeBytesOfProgramDrive() override { return std::nullopt; }
     std::string ShortcutTarget(const std::string& linkPath) override { return linkPath; }
     bool IsPicture(const std::string&) override { return false; }
