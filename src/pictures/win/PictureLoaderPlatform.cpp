@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 #include "base/BinaryFile.h"
 #include "base/RuntimeError.h"
@@ -15,6 +14,7 @@
 #include "pictures/PictureBudget.h"
 #include "pictures/PictureHeaderCheck.h"
 #include "pictures/win/FreeImagePicture.h"
+#include "pictures/win/MemoryStream.h"
 #include "pictures/win/PictureLoader.h"
 #include "pictures/win/PictureLoaderLimits.h"
 
@@ -106,15 +106,8 @@ IStream* StreamOfBytes(base::ByteView bytes, LONG& size) {
     if (bytes.empty() || bytes.size() > kPlatformMaxFileBytes || !SafeToLoad(bytes)) {
         Raise(kErrInvalidPicture, "Invalid picture");
     }
-    HGLOBAL memory = AllocateFor(bytes.size());
-    void* data = GlobalLock(memory);
-    if (!data) {
-        GlobalFree(memory);
-        Raise(kErrInvalidPicture, "Invalid picture");
-    }
-    std::memcpy(data, bytes.data(), bytes.size());
-    GlobalUnlock(memory);
-    IStream* stream = StreamOwning(memory);
+    IStream* stream = StreamOnCopy(bytes);
+    if (!stream) Raise(kErrInvalidPicture, "Invalid picture");
     size = static_cast<LONG>(bytes.size());
     return stream;
 }

@@ -2,7 +2,6 @@
 
 #include <objidl.h>
 
-#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "base/RuntimeError.h"
 #include "forms/ComPtr.h"
 #include "forms/Gdi.h"
+#include "pictures/win/MemoryStream.h"
 #include "pictures/win/PictureLoaderLimits.h"
 #include "pictures/win/SystemLibrary.h"
 
@@ -231,19 +231,9 @@ forms::Picture DrawnPictureOfBytes(base::ByteView bytes, long& width, long& heig
                                    COLORREF backColor, bool keepRatio, bool draw) {
     const std::string name = "(memory)";
     if (!PngChunksFit(bytes)) RaiseLoad(name);
-    HGLOBAL memory = bytes.empty() ? nullptr : GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-    void* data = memory ? GlobalLock(memory) : nullptr;
-    if (!data) {
-        if (memory) GlobalFree(memory);
-        RaiseLoad(name);
-    }
-    std::memcpy(data, bytes.data(), bytes.size());
-    GlobalUnlock(memory);
     forms::ComPtr<IStream> stream;
-    if (FAILED(CreateStreamOnHGlobal(memory, TRUE, stream.Put()))) {
-        GlobalFree(memory);
-        RaiseLoad(name);
-    }
+    *stream.Put() = StreamOnCopy(bytes);
+    if (!stream.get()) RaiseLoad(name);
     return DrawnPicture(
         [&](const Gdiplus& api, GpImage** image) { return api.loadStream(stream.get(), image); },
         name, width, height, backColor, keepRatio, draw);
