@@ -194,7 +194,7 @@ std::string Reason(const std::string& path, int error) {
 // Writes one find into a new file at `path`: `bytes` when the find is already in memory, else
 // the layout around `length` bytes of the scanned file from `from`. On failure `reason` says why.
 Written WriteFind(ScanState& s, const std::string& path, const Layout& layout,
-                  const base::ByteView* bytes, std::int64_t from, std::int64_t length,
+                  std::optional<base::ByteView> bytes, std::int64_t from, std::int64_t length,
                   std::string& reason) {
     errno = 0;
     OutFile out = CreateNew(path);
@@ -231,8 +231,7 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
     if (!format || length < 0) return false;
     std::optional<Store::NextFind> next;
     std::optional<Layout> layout;
-    base::ByteView bytes;  // the whole find, when it was checked in memory
-    bool checked = false;
+    std::optional<base::ByteView> checked;  // the whole find, when it was checked in memory
     std::int32_t after = 0;
     for (int clash = 0;; ++clash) {
         next = s.store.MakeNextSavedFilePath(*format, s.SourceFileName, s.host, s.texts, after);
@@ -248,14 +247,14 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
             }
             // A picture that does not load is refused before it takes a file or a number.
             if (NeedsPictureCheck(*format) && !PassesByName(*format) && length <= kMemoryCheckMost) {
-                bytes = FindBytes(s, *layout, from, length);
+                const base::ByteView bytes = FindBytes(s, *layout, from, length);
                 const std::optional<bool> loads = s.host.IsPictureBytes(bytes, *format);
                 if (loads && !*loads) return false;
-                checked = loads.has_value();
+                if (loads) checked = bytes;
             }
         }
         std::string reason;
-        const Written written = WriteFind(s, next->path, *layout, checked ? &bytes : nullptr, from, length, reason);
+        const Written written = WriteFind(s, next->path, *layout, checked, from, length, reason);
         if (written == Written::Ok) break;
         if (written == Written::NameTaken && clash < kMaxNameClashes) {
             after = next->number;  // something else took the name meanwhile: the next number

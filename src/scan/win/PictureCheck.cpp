@@ -27,13 +27,12 @@ void KeepLoadersReady() {
     (void)gdiplus;
 }
 
-// True when `load` gives the box a picture of at least a pixel each way. The box and its
+// True when the loader gives the file a picture of at least a pixel each way. The box and its
 // picture are gone on return, so a GIF's frames are read without them in memory too.
-template <class Load>
-bool LoadsWithASize(Load load) {
+bool LoadsWithASize(const std::string& path) {
     forms::PictureBox box;  // never shown: only the loaded picture's size is read
     box.SetAutoSize(true);
-    load(box);
+    pictures::LoadPictureFile(path, box);
     const forms::Picture& picture = box.Picture();
     return !picture.IsEmpty() && picture.WidthPixels() >= 1 && picture.HeightPixels() >= 1;
 }
@@ -43,9 +42,7 @@ bool LoadsWithASize(Load load) {
 bool IsPictureFile(const std::string& path) {
     try {
         KeepLoadersReady();
-        if (!LoadsWithASize([&](forms::PictureBox& box) { pictures::LoadPictureFile(path, box); })) {
-            return false;
-        }
+        if (!LoadsWithASize(path)) return false;
         if (PathTail(path) != "gif") return true;
         pictures::cGIF gif;
         return gif.LoadFromFile(path) && gif.FramesCount() != 0;
