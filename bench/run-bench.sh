@@ -55,7 +55,8 @@ if [ -n "$wintree" ]; then
     cmake --build "$wbuild" -j "${KG_JOBS:-$(nproc)}" --target scan_bench program_folder | grep -E "error|FAILED" || true
     "$root/scripts/wine-prefix.sh" "$wbuild/wineprefix" null "$wintree"
     export WINEPREFIX="$wbuild/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-    wine() { "$(kg_wine_loader "$wintree")" "$@"; }
+    loader=$(kg_wine_loader "$wintree")
+    wine() { "$loader" "$@"; }
     wine cmd /c exit </dev/null >/dev/null 2>&1  # the prefix's start-up is not timed
     windows=0
     for input in "${inputs[@]}"; do

@@ -26,7 +26,8 @@ dll=$("$root/scripts/build-freeimage.sh" "$tree" 2>/dev/null | tail -1 || true)
 cmake --build "$wbuild" -j "${KG_JOBS:-$(nproc)}" --target scan_bench window_share_bench Kelglean program_folder |
     grep -E "error|FAILED" || true
 "$root/scripts/wine-prefix.sh" "$wbuild/wineprefix" null "$tree"
-wine() { "$(kg_wine_loader "$tree")" "$@"; }
+loader=$(kg_wine_loader "$tree")
+wine() { "$loader" "$@"; }
 
 # The program writes its finds beside itself: a copy of the program folder of its own.
 cp -r "$wbuild/bin" "$work/program"

@@ -18,12 +18,13 @@ kg_on_error() {
     kg_fail "$(basename "$0"): '$BASH_COMMAND' ended with status $status"
 }
 
-# The Wine loader for a tree: the wine command picks the 32-bit loader whenever wine32 is
-# installed, so the 64-bit tree calls the loader of the wine64 package itself.
+# The Wine loader for a tree, as a full path: the wine command picks the 32-bit loader whenever
+# wine32 is installed, so each tree calls its package's loader itself (the one the probe starts).
+# Never the bare word "wine": a script's own wine() function would then call itself.
 kg_wine_loader() {
     case "$1" in
         win64) echo /usr/lib/wine/wine64 ;;
-        *) echo wine ;;
+        *) echo /usr/lib/wine/wine ;;
     esac
 }
 

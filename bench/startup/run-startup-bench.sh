@@ -17,7 +17,8 @@ fi
 prefix="$build/wineprefix"
 "$root/scripts/wine-prefix.sh" "$prefix" null "$tree"
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-wine() { "$(kg_wine_loader "$tree")" "$@"; }
+loader=$(kg_wine_loader "$tree")
+wine() { "$loader" "$@"; }
 
 work="$prefix/drive_c/kg startup bench"
 rm -rf "$work"
