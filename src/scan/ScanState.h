@@ -190,7 +190,8 @@ public:
     base::ByteView BytesView(std::int64_t position, std::size_t count);
 
     // Hands a find to the writer (ExtractMultimediaFile_NOW) and keeps its answer in
-    // LastExtractResult.
+    // LastExtractResult. True also for a find that could not be written: the detector moves
+    // past it as past a kept one.
     bool Extract(std::int64_t start, std::string_view format, std::int64_t length);
 };
 

@@ -207,8 +207,11 @@ Written WriteFind(ScanState& s, const std::string& path, const Layout& layout,
     const bool ok = bytes ? WriteAll(out.get(), *bytes)
                           : WriteAll(out.get(), layout.head) && CopyFromSource(s, out.get(), from, length) &&
                                 WriteAll(out.get(), layout.tail);
+    // A flush that fails when the file is closed goes unreported by one C runtime's fclose:
+    // the flush is asked for and judged on its own.
+    const bool flushed = std::fflush(out.get()) == 0 && std::ferror(out.get()) == 0;
     const bool closed = std::fclose(out.release()) == 0;
-    if (ok && closed) return Written::Ok;
+    if (ok && flushed && closed) return Written::Ok;
     reason = Reason(path, errno != 0 ? errno : EIO);
     fs::DeleteFile(path);  // never leave a half-written find in the store
     return Written::Failed;

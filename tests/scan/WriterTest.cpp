@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "BitmapFile.h"
 #include "EngineFixture.h"
 #include "scan/SignatureTable.h"
 
@@ -273,6 +274,30 @@ TEST_F(WriterTest, UnwrittenFindsAreToldOnceWithTheirCountAndReason) {
     EXPECT_NE(text.find(sub + fs::kSeparator + "2_a.bin.ICO: "), std::string::npos) << text;
     ReportUnwrittenFinds(state);  // told once: the next scan starts afresh
     EXPECT_EQ(host.messages.size(), 1u);
+}
+
+// A store folder that takes no files: each bitmap is one find not saved, not one per reading
+// the detectors would try next (the bitmap file, then its header as a raw bitmap, twice).
+TEST_F(WriterTest, AReadOnlyStoreFolderCountsEachFindOnce) {
+    const Bytes bitmap = testing_support::BitmapFile24(8, 8, [](int x, int y) {
+        return testing_support::Bgr{static_cast<std::uint8_t>(x * 30), static_cast<std::uint8_t>(y * 30), 7};
+    });
+    Bytes container;
+    for (int i = 0; i < 5; ++i) container += testing::Filler(100) + bitmap;
+    state.options.ScanFormatFlags = FormatFlags::None().Set(Format::BMP, true);
+    ASSERT_TRUE(store.EnsureFormatFolders(host, state.texts));
+    const std::string sub = store.FormatFolder(Format::BMP) + "1_200";
+    std::filesystem::create_directories(sub);
+    {
+        UnwritableFolder readOnly(sub);
+        if (!readOnly.Holds()) GTEST_SKIP() << "a read-only folder takes new files here";
+        Scan(Input("bitmaps.bin", container));
+    }
+    EXPECT_TRUE(host.rows.empty());
+    EXPECT_TRUE(Finds(Format::BMP).empty());
+    ReportUnwrittenFinds(state);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].substr(0, host.messages[0].find('\r')), "Files found but not saved: 5");
 }
 
 TEST_F(WriterTest, AFindGoesPastAFolderOfItsNameAndALongSourceName) {
