@@ -35,6 +35,9 @@ if(KG_WIN32)
                                $<$<COMPILE_LANGUAGE:C>:-Werror=pointer-to-int-cast>)
     else()
         set(KG_WINE_LOADER wine)
+        # One arithmetic in every build: float and double in SSE2 registers, as the 64-bit and
+        # native builds compute them, not in the x87 unit's extended precision.
+        target_compile_options(kg_options INTERFACE -msse2 -mfpmath=sse)
     endif()
     configure_file(${PROJECT_SOURCE_DIR}/scripts/wine-run.sh.in ${CMAKE_BINARY_DIR}/wine-run.sh @ONLY
                    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE

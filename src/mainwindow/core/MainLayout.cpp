@@ -75,7 +75,9 @@ LayoutResult ComputeLayout(const LayoutInput& in) {
         r.formHeight = minHeight;
         H = minHeight;
     }
-    const double minWidth = static_cast<float>(kMinWidthInSideBars * static_cast<float>(in.sideBarWidth));
+    // The minimum width is a single-precision product (2.65f is not 2.65).
+    const float minWidthSingle = kMinWidthInSideBars * static_cast<float>(in.sideBarWidth);
+    const double minWidth = minWidthSingle;
     if (minWidth > W) {
         r.formWidth = minWidth;
         W = minWidth;
