@@ -104,4 +104,28 @@ void DeleteRegistryKey(HKEY root, const std::string& key);
 // Copies the files of `from` into `to` (both folders), subfolders included.
 bool CopyFolder(const std::string& from, const std::string& to);
 
+constexpr char kSettingsKey[] = "Software\\Zelk\\Kelvora Gleaner";
+constexpr char kMainTitle[] = "Kelvora Gleaner v6.3";
+
+// The program folder of the build copied to `programFolder` inside a fresh `root`, as a user
+// unpacks it, and no stored settings; both removed again at the end.
+class Installed {
+public:
+    Installed(std::string root, std::string programFolder);
+    ~Installed();
+    Installed(const Installed&) = delete;
+    Installed& operator=(const Installed&) = delete;
+
+    bool Ok() const { return ok_; }
+    std::string Exe() const { return programFolder_ + "\\Kelglean.exe"; }
+    std::string ProgramFolder() const { return programFolder_; }
+    // A folder of that name in the root.
+    std::string Folder(const std::string& name) const { return root_ + "\\" + name; }
+
+private:
+    std::string root_;
+    std::string programFolder_;
+    bool ok_ = false;
+};
+
 }  // namespace acceptance

@@ -28,8 +28,6 @@ namespace fs = std::filesystem;
 // The program lives inside the tree that one test scans, so that the walk meets its store.
 constexpr char kRoot[] = "C:\\Scan Tests";
 constexpr char kProgramFolder[] = "C:\\Scan Tests\\Kelvora Gleaner";
-constexpr char kSettingsKey[] = "Software\\Zelk\\Kelvora Gleaner";
-constexpr char kMainTitle[] = "Kelvora Gleaner v6.3";
 constexpr const char* kFormats[] = {"ICO", "CUR", "ANI", "BMP", "JPG", "GIF", "PNG", "TIF",
                                     "WMF", "IFF", "PCX", "TGA", "EMF", "PPM", "AVI", "MID",
                                     "MP3", "WAV", "BIK", "FLC", "SWF", "OGG", "ASF", "XM"};
@@ -75,25 +73,10 @@ void WriteBigFile(const std::string& path, std::uint64_t size,
 }
 
 // A fresh test folder with the program folder of the build in it, and no stored settings.
-class Installed {
-public:
-    Installed() {
-        std::error_code ec;
-        fs::remove_all(kRoot, ec);
-        ok_ = CopyFolder(KG_PROGRAM_DIR, kProgramFolder);
-        DeleteRegistryKey(HKEY_CURRENT_USER, kSettingsKey);
-    }
-    ~Installed() {
-        std::error_code ec;
-        fs::remove_all(kRoot, ec);
-        DeleteRegistryKey(HKEY_CURRENT_USER, kSettingsKey);
-    }
-    bool Ok() const { return ok_; }
+struct TestInstall : Installed {
+    TestInstall() : Installed(kRoot, kProgramFolder) {}
     static std::string Exe() { return std::string(kProgramFolder) + "\\Kelglean.exe"; }
     static std::string Folder(const std::string& name) { return std::string(kRoot) + "\\" + name; }
-
-private:
-    bool ok_ = false;
 };
 
 // One find: the source it came from and its format code.
@@ -115,7 +98,7 @@ void PrintTo(const Find& f, std::ostream* out) { *out << f.format << " " << f.so
 // The folder "pick": samples of seven formats inside files of other kinds (a scan passes over
 // files with a media extension), two of them in a subfolder, and a GIF file that is not scanned.
 std::vector<Find> WritePick() {
-    const std::string pick = Installed::Folder("pick");
+    const std::string pick = TestInstall::Folder("pick");
     WriteSample(pick + "\\icons.dll", Padded(Fixture("scan/icon-8bit.ico")));
     WriteSample(pick + "\\cursor.exe", Padded(Fixture("scan/cursor.cur")));
     WriteSample(pick + "\\library.dll", Padded(Fixture("scan/bitmap-24bit.bmp") + std::string(900, '\x55') +
@@ -207,7 +190,7 @@ bool ShowFolder(const MainWindow& w, const std::string& name = {}) {
         if (!find(name, item)) return false;
     }
     if (!ClickTreeItem(w.tree, item)) return false;
-    const std::string folder = name.empty() ? kRoot : Installed::Folder(name);
+    const std::string folder = name.empty() ? kRoot : TestInstall::Folder(name);
     int count = 0;
     for (const auto& e : fs::directory_iterator(folder)) count += e.is_regular_file();
     return WaitFor([&] {
@@ -288,14 +271,14 @@ void CloseAndWait(Program& program, const MainWindow& w) {
 }
 
 TEST(ScanAcceptance, AFolderOnTheCommandLineIsScannedAtOnceAndAFolderScanSkipsTheStore) {
-    Installed installed;
+    TestInstall installed;
     ASSERT_TRUE(installed.Ok());
     // Without media extensions on the exclusion list a walk into the store would find its finds
     // again, and the GIF file is scanned too.
     WriteSample(std::string(kProgramFolder) + "\\excludes.dat", "log");
     std::vector<Find> pick = WritePick();
-    pick.push_back({Installed::Folder("pick\\picture.gif"), "GIF"});
-    Program program(Installed::Exe(), "\"" + Installed::Folder("pick") + "\"");
+    pick.push_back({TestInstall::Folder("pick\\picture.gif"), "GIF"});
+    Program program(TestInstall::Exe(), "\"" + TestInstall::Folder("pick") + "\"");
     const MainWindow w = FindMainWindow(program);
     ASSERT_TRUE(w.Found());
     // The start-up ends by showing the folder's files in the browse pane, and the status bar with
@@ -320,7 +303,7 @@ TEST(ScanAcceptance, AFolderOnTheCommandLineIsScannedAtOnceAndAFolderScanSkipsTh
             EXPECT_NE(source.rfind(Lower(std::string(kProgramFolder) + "\\" + code + "\\"), 0), 0u)
                 << "a find of a find: " << row[kSource];
         }
-        if (source.rfind(Lower(Installed::Folder("pick\\")), 0) == 0) fromPick.push_back({row[kSource], row[kType]});
+        if (source.rfind(Lower(TestInstall::Folder("pick\\")), 0) == 0) fromPick.push_back({row[kSource], row[kType]});
     }
     EXPECT_EQ(Sorted(fromPick), Sorted(pick));
     auto both = first;
@@ -330,13 +313,13 @@ TEST(ScanAcceptance, AFolderOnTheCommandLineIsScannedAtOnceAndAFolderScanSkipsTh
 }
 
 TEST(ScanAcceptance, SearchFilesScansOnlyTheFilesTickedInTheBrowsePane) {
-    Installed installed;
+    TestInstall installed;
     ASSERT_TRUE(installed.Ok());
     WritePick();
     // A longer file, so that the scan is seen running.
-    const std::string big = Installed::Folder("pick\\big.bin");
+    const std::string big = TestInstall::Folder("pick\\big.bin");
     WriteBigFile(big, 48ull << 20, {{4096, Fixture("detectors/picture.gif")}});
-    Program program(Installed::Exe());
+    Program program(TestInstall::Exe());
     const MainWindow w = FindMainWindow(program);
     ASSERT_TRUE(w.Found());
     ASSERT_TRUE(ShowFolder(w, "pick"));
@@ -345,23 +328,23 @@ TEST(ScanAcceptance, SearchFilesScansOnlyTheFilesTickedInTheBrowsePane) {
     EXPECT_TRUE(WaitFor([&] { return w.Searching(); }));
     ASSERT_TRUE(WaitFor([&] { return w.Finished(); }, 60s));
     EXPECT_EQ(w.State(), "3 files found.");
-    const std::string pick = Installed::Folder("pick");
+    const std::string pick = TestInstall::Folder("pick");
     EXPECT_EQ(w.Finds(), Sorted({{big, "GIF"}, {pick + "\\library.dll", "BMP"}, {pick + "\\library.dll", "PNG"}}));
     ExpectStoreHoldsExactly(w.Rows());
     CloseAndWait(program, w);
 }
 
 TEST(ScanAcceptance, StopAndPauseInTheMiddleOfALongFile) {
-    Installed installed;
+    TestInstall installed;
     ASSERT_TRUE(installed.Ok());
     const std::string icon = Fixture("scan/icon-8bit.ico");
     const std::string bitmap = Fixture("scan/bitmap-8bit.bmp");
-    const std::string big = Installed::Folder("long\\big.bin");
-    const std::string after = Installed::Folder("long\\tail.dat");
+    const std::string big = TestInstall::Folder("long\\big.bin");
+    const std::string after = TestInstall::Folder("long\\tail.dat");
     constexpr std::uint64_t kSize = 512ull << 20;
     WriteBigFile(big, kSize, {{4096, icon}, {kSize - 8192, bitmap}});
     WriteSample(after, Padded(Fixture("detectors/picture.gif")));
-    Program program(Installed::Exe());
+    Program program(TestInstall::Exe());
     const MainWindow w = FindMainWindow(program);
     ASSERT_TRUE(w.Found());
     ASSERT_TRUE(ShowFolder(w, "long"));
@@ -418,15 +401,15 @@ TEST(ScanAcceptance, StopAndPauseInTheMiddleOfALongFile) {
 }
 
 TEST(ScanAcceptance, ARunningScanRefusesCloseAndASecondScanAndOutlivesAVanishedFile) {
-    Installed installed;
+    TestInstall installed;
     ASSERT_TRUE(installed.Ok());
-    const std::string big = Installed::Folder("guard\\a big.bin");
-    const std::string gone = Installed::Folder("guard\\b gone.dll");
-    const std::string kept = Installed::Folder("guard\\c kept.dat");
+    const std::string big = TestInstall::Folder("guard\\a big.bin");
+    const std::string gone = TestInstall::Folder("guard\\b gone.dll");
+    const std::string kept = TestInstall::Folder("guard\\c kept.dat");
     WriteBigFile(big, 256ull << 20, {{4096, Fixture("scan/icon-8bit.ico")}});
     WriteSample(gone, Padded(Fixture("scan/cursor.cur")));
     WriteSample(kept, Padded(Fixture("detectors/picture.gif")));
-    Program program(Installed::Exe());
+    Program program(TestInstall::Exe());
     const MainWindow w = FindMainWindow(program);
     ASSERT_TRUE(w.Found());
     ASSERT_TRUE(ShowFolder(w, "guard"));

@@ -16,27 +16,10 @@ namespace acceptance {
 namespace {
 
 constexpr char kProgramFolder[] = "C:\\Program Files\\Kelvora Gleaner";
-constexpr char kSettingsKey[] = "Software\\Zelk\\Kelvora Gleaner";
-constexpr char kMainTitle[] = "Kelvora Gleaner v6.3";
 
 // A fresh program folder, as a user unpacks it, and no stored settings.
-class Installed {
-public:
-    Installed() {
-        std::filesystem::remove_all(kProgramFolder);
-        ok_ = CopyFolder(KG_PROGRAM_DIR, kProgramFolder);
-        DeleteRegistryKey(HKEY_CURRENT_USER, kSettingsKey);
-    }
-    ~Installed() {
-        std::error_code ec;
-        std::filesystem::remove_all(kProgramFolder, ec);
-        DeleteRegistryKey(HKEY_CURRENT_USER, kSettingsKey);
-    }
-    bool Ok() const { return ok_; }
-    std::string Exe() const { return std::string(kProgramFolder) + "\\Kelglean.exe"; }
-
-private:
-    bool ok_ = false;
+struct FreshInstall : Installed {
+    FreshInstall() : Installed(kProgramFolder, kProgramFolder) {}
 };
 
 // The splash: a visible top-level window of the program without a title.
@@ -50,7 +33,7 @@ bool SplashShown(const Program& p) {
 }
 
 TEST(StartUpAcceptance, SplashThenTheMainWindowAndOneInstanceOnly) {
-    Installed installed;
+    FreshInstall installed;
     ASSERT_TRUE(installed.Ok());
     Program program(installed.Exe());
     ASSERT_TRUE(program.Started());
@@ -79,7 +62,7 @@ TEST(StartUpAcceptance, SplashThenTheMainWindowAndOneInstanceOnly) {
 }
 
 TEST(StartUpAcceptance, AFirstRunWritesTheFortySettingsAtItsClose) {
-    Installed installed;
+    FreshInstall installed;
     ASSERT_TRUE(installed.Ok());
     Program program(installed.Exe());
     HWND main = program.WaitForWindow(kMainTitle);

@@ -1,0 +1,136 @@
+#include "Desktop.h"
+
+#include "Driver.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+namespace acceptance {
+namespace {
+
+// One argument of a Windows command line (the texts here hold no backslash before a quote).
+std::string Quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+// Runs a shell command line of the Linux side and waits for it to end. Wine starts Unix
+// executables given by their Z: path but does not wait for them, so the command leaves its
+// exit status in a file of its own, which this waits for: its input has reached the X server
+// when this returns.
+bool RunUnix(const std::string& commandLine) {
+    static int count = 0;
+    const std::string done = "/tmp/kg-desktop-" + std::to_string(GetCurrentProcessId()) + "-" +
+                             std::to_string(++count) + ".done";
+    std::string line = "Z:\\usr\\bin\\bash -c " + Quoted(commandLine + "; echo $? > " + done);
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                        &pi)) {
+        return false;
+    }
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    const std::string windowsPath = "Z:" + done;
+    std::string status;
+    WaitFor([&] {
+        std::ifstream in(windowsPath);
+        return static_cast<bool>(std::getline(in, status));
+    });
+    DeleteFileA(windowsPath.c_str());
+    return status == "0";
+}
+
+bool Xdotool(const std::string& arguments) { return RunUnix("xdotool " + arguments); }
+
+BOOL CALLBACK CollectTooltips(HWND window, LPARAM lp) {
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (IsWindowVisible(window) && lstrcmpiA(name, "tooltips_class32") == 0) {
+        reinterpret_cast<std::vector<HWND>*>(lp)->push_back(window);
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+void MoveTo(int x, int y) {
+    Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y));
+}
+
+void ClickAt(int x, int y, int button) {
+    Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.05 click " +
+            std::to_string(button));
+}
+
+void DoubleClickAt(int x, int y) {
+    Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) +
+            " sleep 0.05 click --repeat 2 --delay 80 1");
+}
+
+void Drag(int x1, int y1, int x2, int y2) {
+    std::string steps = "mousemove " + std::to_string(x1) + " " + std::to_string(y1) +
+                        " sleep 0.05 mousedown 1 sleep 0.05";
+    for (int i = 1; i <= 8; ++i) {
+        steps += " mousemove " + std::to_string(x1 + (x2 - x1) * i / 8) + " " +
+                 std::to_string(y1 + (y2 - y1) * i / 8) + " sleep 0.03";
+    }
+    Xdotool(steps + " mouseup 1");
+}
+
+RECT ScreenRect(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return r;
+}
+
+POINT Centre(HWND window) {
+    const RECT r = ScreenRect(window);
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+void ClickOn(HWND window) {
+    const POINT p = Centre(window);
+    ClickAt(p.x, p.y);
+}
+
+void Key(const std::string& keys) { Xdotool("key --delay 60 " + keys); }
+
+void Type(const std::string& text) { Xdotool("type --delay 40 '" + text + "'"); }
+
+HWND FocusedWindow(HWND anyWindowOfTheProgram) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    const DWORD thread = GetWindowThreadProcessId(anyWindowOfTheProgram, nullptr);
+    return GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+}
+
+HWND ForegroundWindow() { return GetForegroundWindow(); }
+
+std::vector<HWND> VisibleTooltips() {
+    std::vector<HWND> found;
+    EnumWindows(CollectTooltips, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+std::string Screenshot(const std::string& name) {
+    const char* folder = std::getenv("KG_SHOT_DIR");
+    if (!folder || !*folder) return {};
+    const std::string path = std::string(folder) + "/" + name + ".png";
+    return RunUnix("import -window root '" + path + "'") ? path : std::string();
+}
+
+COLORREF ScreenPixel(int x, int y) {
+    HDC screen = GetDC(nullptr);
+    const COLORREF c = GetPixel(screen, x, y);
+    ReleaseDC(nullptr, screen);
+    return c;
+}
+
+}  // namespace acceptance
