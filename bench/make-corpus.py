@@ -7,6 +7,10 @@
   embedded/      random bytes with real pictures, sounds and videos of every format (the test
                  fixtures) at known offsets: files above one block and files below it
   manifest.txt   what went where in embedded/
+  mixed/         program bytes (slices of the DLLs) with the test fixtures between them, again and
+                 again: media mixed with programs
+  small/         20,000 small files of 1 to 50 KB, random bytes or program bytes, every tenth
+                 holding a test fixture that fits
 
 With --pathological it builds instead, in pathological/, inputs that make a careless scanner slow:
 every signature of the scan's table repeated (flood-*), PCX headers of large pictures without
@@ -68,6 +72,43 @@ def embed(out, count, size, rng, manifest, tag):
             manifest.write(f"{tag}-{i}.bin {offset + 1} {len(blob)} {os.path.relpath(path, ROOT)}\n")
             offset += len(blob) + rng.randrange(4096, 65536)
         with open(os.path.join(out, "embedded", f"{tag}-{i}.bin"), "wb") as f:
+            f.write(data)
+
+
+def mixed(out, program, count, size, rng):
+    """Files of program bytes with every fixture inserted again and again, 32 to 96 KB apart."""
+    media = [open(p, "rb").read() for p in samples()]
+    os.makedirs(os.path.join(out, "mixed"), exist_ok=True)
+    k = 0
+    for i in range(count):
+        data = bytearray()
+        while len(data) < size:
+            at = rng.randrange(0, len(program) - 98304)
+            data += program[at:at + rng.randrange(32768, 98304)]
+            data += media[k % len(media)]
+            k += 1
+        with open(os.path.join(out, "mixed", f"mixed-{i}.bin"), "wb") as f:
+            f.write(data[:size])
+
+
+def small(out, program, count, rng):
+    """`count` files of 1 to 50 KB: random or program bytes, every tenth with a fixture that fits."""
+    media = [b for b in (open(p, "rb").read() for p in samples()) if len(b) <= 40960]
+    folder = os.path.join(out, "small")
+    os.makedirs(folder, exist_ok=True)
+    for i in range(count):
+        size = rng.randrange(1024, 51201)
+        if i % 2:
+            at = rng.randrange(0, len(program) - size)
+            data = bytearray(program[at:at + size])
+        else:
+            data = bytearray(rng.randbytes(size))
+        if i % 10 == 0:
+            blob = media[(i // 10) % len(media)]
+            if len(blob) < size:
+                at = rng.randrange(0, size - len(blob) + 1)
+                data[at:at + len(blob)] = blob
+        with open(os.path.join(folder, f"small-{i:05d}.bin"), "wb") as f:
             f.write(data)
 
 
@@ -158,6 +199,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("out")
     parser.add_argument("--dll-mb", type=int, default=200)
+    parser.add_argument("--small-files", type=int, default=20000)
     parser.add_argument("--pathological", action="store_true")
     parser.add_argument("--flood-mb", type=int, default=20)
     args = parser.parse_args()
@@ -171,7 +213,12 @@ def main():
         manifest.write("# file, 1-based position, length, sample\n")
         embed(args.out, 6, 12 * 1048576, rng, manifest, "large")   # above one block
         embed(args.out, 20, 3 * 1048576, rng, manifest, "small")   # whole-file mode
-    print(f"corpus in {args.out}: {dll_bytes / 1e6:.0f} MB of DLLs twice, plus embedded samples")
+    with open(os.path.join(args.out, "dlls.bin"), "rb") as f:
+        program = f.read()
+    mixed(args.out, program, 10, 16 * 1048576, random.Random(11))
+    small(args.out, program, args.small_files, random.Random(13))
+    print(f"corpus in {args.out}: {dll_bytes / 1e6:.0f} MB of DLLs twice, plus embedded samples, "
+          f"media mixed with programs and {args.small_files} small files")
 
 
 if __name__ == "__main__":

@@ -1,10 +1,14 @@
 // Times a scan of the real program: starts Kelglean.exe with a folder on its command line (it
-// scans at once) and reads the status bar's second panel from outside, from "Searching..." to
-// "<n> files found.", then closes the program. Windows builds only.
+// scans at once) and reads its window from outside: when the main window shows, when the status
+// bar's second panel says "Searching...", and when the scan has ended ("Scan Finished." on the
+// panel, drawn in the same step as "<n> files found." in the status bar and "&OK" on the Stop
+// button, which are the windows read here). Prints those times from the process's start and its
+// peak memory, then closes the program. Windows builds only.
 
 #include <windows.h>
 
 #include <commctrl.h>
+#include <psapi.h>
 
 #include <chrono>
 #include <cstdio>
@@ -49,6 +53,14 @@ std::string PanelText(HANDLE process, HWND status, int index) {
     return text.data();
 }
 
+BOOL CALLBACK FindOkButton(HWND hwnd, LPARAM lp) {
+    char text[16] = {};
+    GetWindowTextA(hwnd, text, sizeof text);
+    if (lstrcmpA(text, "&OK") != 0 || !IsWindowVisible(hwnd)) return TRUE;
+    *reinterpret_cast<bool*>(lp) = true;
+    return FALSE;
+}
+
 bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -69,26 +81,43 @@ int main(int argc, char** argv) {
         return 1;
     }
     using Clock = std::chrono::steady_clock;
+    const auto launched = Clock::now();
     const auto deadline = Clock::now() + std::chrono::minutes(30);
     Search search{info.dwProcessId, nullptr};
     std::string text;
-    Clock::time_point started{};
-    bool scanning = false;
+    Clock::time_point shown{}, started{};
+    bool scanning = false, finished = false;
     while (Clock::now() < deadline && WaitForSingleObject(info.hProcess, 5) == WAIT_TIMEOUT) {
-        if (!search.status) EnumWindows(&FindStatusBar, reinterpret_cast<LPARAM>(&search));
+        if (!search.status) {
+            EnumWindows(&FindStatusBar, reinterpret_cast<LPARAM>(&search));
+            if (search.status) shown = Clock::now();
+        }
         if (!search.status) continue;
         text = PanelText(info.hProcess, search.status, 1);
         if (!scanning && text == "Searching...") {
             scanning = true;
             started = Clock::now();
         }
-        if (scanning && EndsWith(text, " files found.")) break;
+        if (scanning && EndsWith(text, " files found.")) {
+            EnumChildWindows(GetParent(search.status), &FindOkButton, reinterpret_cast<LPARAM>(&finished));
+            if (finished) break;
+        }
     }
-    const double seconds = scanning ? std::chrono::duration<double>(Clock::now() - started).count() : 0;
+    const auto ended = Clock::now();
+    const auto since = [&](Clock::time_point from, Clock::time_point to) {
+        return std::chrono::duration<double>(to - from).count();
+    };
+    PROCESS_MEMORY_COUNTERS memory{};
+    memory.cb = sizeof memory;
+    GetProcessMemoryInfo(info.hProcess, &memory, sizeof memory);
     std::printf("program   %s\n", text.c_str());
-    std::printf("seconds   %.3f\n", seconds);
+    std::printf("seconds   %.3f\n", finished ? since(started, ended) : 0.0);
+    std::printf("window    %.3f\n", search.status ? since(launched, shown) : 0.0);
+    std::printf("searching %.3f\n", scanning ? since(launched, started) : 0.0);
+    std::printf("finished  %.3f\n", finished ? since(launched, ended) : 0.0);
+    std::printf("peak MiB  %.1f\n", static_cast<double>(memory.PeakWorkingSetSize) / 1048576.0);
     TerminateProcess(info.hProcess, 0);
     CloseHandle(info.hThread);
     CloseHandle(info.hProcess);
-    return scanning && EndsWith(text, " files found.") ? 0 : 1;
+    return finished ? 0 : 1;
 }
