@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "forms/Form.h"
 #include "forms/Screen.h"
 #include "forms/Values.h"
 
@@ -18,7 +19,11 @@ void Control::SetVisible(bool on) {
     if (!Hwnd()) {
         return;
     }
+    const bool hadFocus = !on && HoldsFocus();
     ShowWindow(Hwnd(), on ? SW_SHOWNA : SW_HIDE);
+    if (hadFocus) {
+        Form::FocusTakenAway(Hwnd());
+    }
     // A docked control takes or gives back its edge: the form docks and lays out again.
     HWND parent = GetParent(Hwnd());
     RECT client{};
@@ -31,8 +36,17 @@ void Control::SetVisible(bool on) {
 void Control::SetEnabled(bool on) {
     enabled_ = on;
     if (Hwnd()) {
+        const bool hadFocus = !on && HoldsFocus();
         EnableWindow(Hwnd(), on);
+        if (hadFocus) {
+            Form::FocusTakenAway(Hwnd());
+        }
     }
+}
+
+bool Control::HoldsFocus() const {
+    const HWND focus = GetFocus();
+    return focus && (focus == Hwnd() || IsChild(Hwnd(), focus));
 }
 
 void Control::SetFocus() {

@@ -21,6 +21,8 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool on);
     void SetFocus();
+    // The keyboard focus is on this control or on a window inside it.
+    bool HoldsFocus() const;
     // Copies share the font object; call ApplyFont() after changing it through another holder.
     forms::Font& Font() { return font_; }
     void SetFont(const forms::Font& font);

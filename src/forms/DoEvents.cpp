@@ -18,6 +18,9 @@ void Dispatch(MSG& msg) {
     if (form && (form->PreviewKey(msg) || !IsWindow(root))) {
         return;  // dropped by the form's KeyDown, or the form closed on it
     }
+    if (form && form->HandleNavigationKey(msg)) {
+        return;
+    }
     if (form && form->HandlesDialogKey(msg) && IsDialogMessageA(root, &msg)) {
         return;
     }

@@ -88,6 +88,19 @@ public:
     // For the message loop: raises OnKeyDown for a key bound for one of the form's controls when
     // KeyPreview is on; true when the handler dropped the key (set it to 0).
     bool PreviewKey(const MSG& msg);
+    // For the message loop: Tab and Shift+Tab move the focus along the tab route, Enter presses
+    // a focused button; true when the key was used.
+    bool HandleNavigationKey(const MSG& msg);
+    // The tab route as it stands: the visible, enabled tab stops of every container of the form,
+    // by TabIndex and then in collection order.
+    std::vector<HWND> TabStops() const;
+    // Gives the focus to the first tab stop (to the form itself when there is none).
+    void FocusFirstTabStop();
+    // Gives the focus to the stop after (before) the one that holds `from`, round the route.
+    void MoveFocus(HWND from, bool backward);
+    // A control that held the focus was hidden or disabled: once the caller's step is over, the
+    // first tab stop takes the focus unless something else took it.
+    static void FocusTakenAway(HWND control);
 
     // Window kind: set before Load (or in the description).
     void SetBorderStyle(forms::BorderStyle s) { borderStyle_ = s; }
@@ -174,12 +187,18 @@ private:
     void ApplyTabOrder();
     LRESULT OnClose();
     LRESULT OnKeyDownMessage(WPARAM wp);
+    // Activation restores the focus the form had (else the first tab stop) before OnActivate.
+    LRESULT OnActivateMessage(WPARAM wp);
+    void RestoreFocus();
+    void RefocusIfLost(HWND fallback);
     // The session ends: QueryUnload is asked once, when the system asks; the unload follows
     // when the session really ends.
     LRESULT OnQueryEndSession();
     void OnEndSession(bool ending);
     bool UnloadAfterQuery();
     static int& LoadedCount();
+    // Posted by FocusTakenAway; wParam is where the system put the focus.
+    static constexpr UINT kRefocusMessage = WM_APP + 0x4B46;
 
     std::string name_;
     std::string descriptionFile_;
@@ -205,6 +224,7 @@ private:
     bool loadedEventsOn_ = false;
     bool keyPreview_ = false;
     bool endSessionAgreed_ = false;
+    HWND savedFocus_ = nullptr;  // the control that had the focus when the form was deactivated
     std::optional<forms::WindowState> pendingState_;
 };
 

@@ -328,10 +328,10 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             }
             return 0;
         case WM_ACTIVATE:
-            if (!Destroying()) {
-                LOWORD(wp) == WA_INACTIVE ? OnDeactivate() : OnActivate();
-            }
-            break;
+            return OnActivateMessage(wp);
+        case kRefocusMessage:
+            RefocusIfLost(reinterpret_cast<HWND>(wp));
+            return 0;
         case WM_COMMAND:
             if (lp == 0 && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) {
                 ClickDialogButton(LOWORD(wp) == IDCANCEL);

@@ -21,8 +21,9 @@ PropertyBag UserControl::SaveProperties() const {
 }
 
 bool UserControl::Place(const PlaceArgs& args) {
+    const DWORD tabStop = CanGetFocus() ? WS_TABSTOP : 0;
     if (!CreateControl(args,
-                       {.ownClass = WindowClass::Surface, .style = WS_CLIPCHILDREN | WS_TABSTOP})) {
+                       {.ownClass = WindowClass::Surface, .style = WS_CLIPCHILDREN | tabStop})) {
         return false;
     }
     canvas_.Attach(Hwnd());

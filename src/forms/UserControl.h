@@ -48,6 +48,10 @@ public:
     // The host's notice of a changed property (the name as the control passes it).
     std::function<void(std::string_view)> onPropertyChanged;
 
+    // Whether the control is a stop of the form's tab route (a control that neither shows the
+    // focus nor takes keys says no).
+    virtual bool CanGetFocus() const { return true; }
+
     bool Place(const PlaceArgs& args) override;
     bool IsContainer() const override { return true; }
     PlaceArgs ChildPlace() override { return {.parent = Hwnd(), .canvas = &canvas_}; }

@@ -3,6 +3,7 @@
 #include "controls/button/ButtonColors.h"
 #include "controls/button/ZelButton.h"
 #include "forms/DoEvents.h"
+#include "forms/Form.h"
 
 namespace controls {
 namespace {
@@ -163,6 +164,10 @@ void ZelButton::TrackMouseLeave() {
 void ZelButton::MoveFocus(bool backward) {
     // The next or previous tab stop of the window, as Tab or Shift+Tab would reach it.
     const HWND root = GetAncestor(Hwnd(), GA_ROOT);
+    if (auto* form = dynamic_cast<forms::Form*>(forms::Window::FromHandle(root))) {
+        form->MoveFocus(Hwnd(), backward);
+        return;
+    }
     const HWND next = GetNextDlgTabItem(root, Hwnd(), backward ? TRUE : FALSE);
     if (next) {
         ::SetFocus(next);

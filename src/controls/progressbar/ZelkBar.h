@@ -22,6 +22,8 @@ class ZelkBar : public forms::UserControl {
     ~ZelkBar() override;
 
     std::string_view TypeName() const override { return "ZelkBar"; }
+    // Mouse only: not a stop of the form's tab route.
+    bool CanGetFocus() const override { return false; }
     // Makes "ZelkBar" known to window descriptions.
     static void Register();
 

@@ -30,6 +30,8 @@ class ThemedScrollBar : public forms::UserControl, private services::SubclassOwn
     ~ThemedScrollBar() override;
 
     std::string_view TypeName() const override { return "ThemedScrollBar"; }
+    // Mouse only: not a stop of the form's tab route.
+    bool CanGetFocus() const override { return false; }
     static void Register();
 
     // Events, raised synchronously.

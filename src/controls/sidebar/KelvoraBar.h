@@ -34,6 +34,8 @@ class KelvoraBar : public forms::UserControl, private services::SubclassOwner {
     ~KelvoraBar() override;
 
     std::string_view TypeName() const override { return "KelvoraBar"; }
+    // Mouse only: not a stop of the form's tab route.
+    bool CanGetFocus() const override { return false; }
     static void Register();
 
     // Events, raised synchronously.

@@ -25,6 +25,8 @@ class ZelkTab : public forms::UserControl {
     ~ZelkTab() override;
 
     std::string_view TypeName() const override { return "ZelkTab"; }
+    // Mouse only: not a stop of the form's tab route.
+    bool CanGetFocus() const override { return false; }
     // Makes "ZelkTab" known to window descriptions.
     static void Register();
 

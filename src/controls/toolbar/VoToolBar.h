@@ -37,6 +37,8 @@ class VoToolBar : public forms::UserControl, private services::SubclassOwner {
     ~VoToolBar() override;
 
     std::string_view TypeName() const override { return "VoToolBar"; }
+    // Mouse only: not a stop of the form's tab route.
+    bool CanGetFocus() const override { return false; }
     // Makes "VoToolBar" known to window descriptions.
     static void Register();
 

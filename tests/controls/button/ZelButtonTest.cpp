@@ -69,6 +69,24 @@ class ButtonWindow {
         }
     }
 
+    // A key pressed on the focused window, delivered by the program's message loop.
+    void LoopKey(WPARAM key, UINT msg = WM_KEYDOWN, bool shift = false) {
+        BYTE keys[256]{};
+        GetKeyboardState(keys);
+        keys[VK_SHIFT] = shift ? 0x80 : 0;
+        SetKeyboardState(keys);
+        PostMessageA(GetFocus(), msg, key, 0);
+        forms::PumpPendingMessages();
+        keys[VK_SHIFT] = 0;
+        SetKeyboardState(keys);
+    }
+    int Clicks(int n) const {
+        const std::string prefix = "ZelButton" + std::to_string(n) + ".Click";
+        return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const std::string& e) {
+            return e.rfind(prefix, 0) == 0;
+        }));
+    }
+
     std::vector<std::string> log;
 
    private:
@@ -215,6 +233,27 @@ TEST(ZelButtonWindow, KeyboardFocusArrowsTabAndAccessKey) {
                           "ZelButton2.Click@2", "ZelButton3.Click@2"}));
 }
 
+TEST(ZelButtonWindow, TabShowsTheFocusMarkAndEnterOrSpacePressThroughTheMessageLoop) {
+    ButtonWindow w;
+    EXPECT_EQ(GetFocus(), w.Hwnd(1)) << "the first stop takes the focus as the window shows";
+    forms::Surface& face = w.Button(2).Surface();
+    const int x = static_cast<int>(face.ScaleWidth()) / 2;
+    const int y = static_cast<int>(face.ScaleHeight()) - 2;
+    const long plain = face.Point(x, y);
+    w.LoopKey(VK_TAB);
+    ASSERT_EQ(GetFocus(), w.Hwnd(2));
+    EXPECT_NE(face.Point(x, y), plain) << "style 5 marks the focused button";
+    w.LoopKey(VK_RETURN);
+    EXPECT_EQ(w.Clicks(2), 1) << "no button is the default here: Enter presses the focused one";
+    w.LoopKey(VK_SPACE);
+    w.LoopKey(VK_SPACE, WM_KEYUP);
+    EXPECT_EQ(w.Clicks(2), 2);
+    w.LoopKey(VK_TAB, WM_KEYDOWN, true);
+    EXPECT_EQ(GetFocus(), w.Hwnd(1));
+    EXPECT_EQ(face.Point(x, y), plain) << "the mark goes with the focus";
+    EXPECT_EQ(w.Clicks(1), 0);
+}
+
 // Records the settings sent to tooltip windows of this thread.
 class TipMessages {
    public:
@@ -331,7 +370,7 @@ TEST(ZelButtonWindow, StoredDisabledLoadsDisabledAndGrey) {
 
 TEST(ZelButtonWindow, StyleEightPaintsItsOutlineAndCutsItsCorners) {
     ButtonWindow w;
-    ZelButton& b = w.Button();
+    ZelButton& b = w.Button(3);  // the first button has the focus, which darkens its outline
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     EXPECT_EQ(static_cast<COLORREF>(b.Surface().Point(0, 10)), button::ShiftColor(face, -48));
     HRGN rgn = CreateRectRgn(0, 0, 0, 0);
