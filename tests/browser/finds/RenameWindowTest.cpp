@@ -106,5 +106,22 @@ TEST_F(RenameTest, TheWindowTakesItsTextsFromTheLanguageFile) {
     f.commands->Rename();
 }
 
+TEST_F(RenameTest, TypingRightAfterTheWindowOpensReplacesTheNameAndEscKeepsIt) {
+    inLoop.Post([] {
+        const HWND focus = GetFocus();
+        for (const char c : std::string("typed.exe")) {
+            PostMessageA(focus, WM_CHAR, static_cast<WPARAM>(c), 0);
+        }
+        PostMessageA(focus, WM_KEYDOWN, VK_RETURN, 0);
+    });
+    f.commands->Rename();
+    EXPECT_FALSE(window.Loaded());
+    EXPECT_TRUE(fs::exists(f.w.Sub("GIF") / "12_typed.exe.GIF"));
+    inLoop.Post([] { PostMessageA(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0); });
+    f.commands->Rename();
+    EXPECT_FALSE(window.Loaded());
+    EXPECT_TRUE(fs::exists(f.w.Sub("GIF") / "12_typed.exe.GIF"));
+}
+
 }  // namespace
 }  // namespace browser::testing

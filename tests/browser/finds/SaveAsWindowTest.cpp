@@ -201,5 +201,26 @@ TEST_F(SaveAsTest, TheCommandOpensTheWindowModalOnTheSelectedFind) {
     EXPECT_EQ(f.host.saveAsColors, 24);
 }
 
+TEST_F(SaveAsTest, TypingRightAfterTheWindowOpensNamesTheFileAndEscClosesIt) {
+    f.ShowFormat("BMP");
+    LoopAction inLoop;
+    inLoop.Post([this] {
+        EXPECT_EQ(GetFocus(), window.Get<forms::TextBox>("Text1").Hwnd());
+        Choose(2);
+        const HWND focus = GetFocus();
+        for (const char c : std::string("typed")) {
+            PostMessageA(focus, WM_CHAR, static_cast<WPARAM>(c), 0);
+        }
+        PostMessageA(focus, WM_KEYDOWN, VK_RETURN, 0);
+    });
+    f.commands->SaveAs();
+    EXPECT_FALSE(window.Loaded());
+    EXPECT_TRUE(fs::exists(out.Path() / "typed.ICO"));
+    inLoop.Post([] { PostMessageA(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0); });
+    f.commands->SaveAs();
+    EXPECT_FALSE(window.Loaded());
+    EXPECT_EQ(std::distance(fs::directory_iterator(out.Path()), fs::directory_iterator()), 1);
+}
+
 }  // namespace
 }  // namespace browser::testing
