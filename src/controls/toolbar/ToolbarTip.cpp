@@ -54,6 +54,17 @@ void ToolbarTip::Show(const TipArgs& args) {
     // Only the four standard icons: any other number would be taken for an icon handle.
     const WPARAM icon = (args.icon >= 0 && args.icon <= 3) ? static_cast<WPARAM>(args.icon) : 0;
     SendMessageW(window_, TTM_SETTITLEW, icon, reinterpret_cast<LPARAM>(title.c_str()));
+    // The pointer already rests on the button, and a subclassing tip waits for a move, which
+    // would remove it: it is told of the pointer where it rests.
+    POINT at{};
+    GetCursorPos(&at);
+    ScreenToClient(args.surface, &at);
+    MSG rest{};
+    rest.hwnd = args.surface;
+    rest.message = WM_MOUSEMOVE;
+    rest.lParam = MAKELPARAM(at.x, at.y);
+    SendMessageW(window_, TTM_SETDELAYTIME, TTDT_INITIAL, 0);  // the rest was the delay
+    SendMessageW(window_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&rest));
 }
 
 void ToolbarTip::Destroy() {

@@ -242,6 +242,10 @@ TEST(VoToolBarWindow, PressesAndClicksOnAButton) {
 TEST(VoToolBarWindow, TooltipShowsAtTheFifthTickForButtonsWithText) {
     ToolbarWindow w;
     VoToolBar& t = w.Bar();
+    POINT at{10, 10};  // the pointer rests on the first button
+    ClientToScreen(w.Main(), &at);
+    SetCursorPos(at.x, at.y);
+    forms::PumpPendingMessages();
     w.Move(10, 10);
     w.Ticks(4);
     EXPECT_EQ(t.ToolTipWindow(), nullptr);
@@ -251,6 +255,13 @@ TEST(VoToolBarWindow, TooltipShowsAtTheFifthTickForButtonsWithText) {
     char cls[64]{};
     GetClassNameA(tip, cls, sizeof cls);
     EXPECT_STREQ(cls, "tooltips_class32");
+    const DWORD start = GetTickCount();  // the platform shows it from its own timer
+    while (!IsWindowVisible(tip) && GetTickCount() - start < 5000) {
+        forms::PumpPendingMessages();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    }
+    EXPECT_EQ(SendMessageA(tip, TTM_GETDELAYTIME, TTDT_INITIAL, 0), 0) << "no second delay";
+    EXPECT_TRUE(IsWindowVisible(tip)) << "shown while the pointer rests, without another move";
     EXPECT_TRUE(GetWindowLongA(tip, GWL_STYLE) & TTS_BALLOON) << "TooTipStyle 2";
     EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
     EXPECT_EQ(static_cast<COLORREF>(SendMessageA(tip, TTM_GETTIPBKCOLOR, 0, 0)), 0xE6FDFDu);
