@@ -117,6 +117,9 @@ int main(int argc, char** argv) {
         host.isPictureBytes = [&](base::ByteView find, scan::Format f) {
             return checks.Time(f, [&] { return scan::win::IsPictureInMemory(find, f); });
         };
+        host.refusedByHead = [](base::ByteView head, std::uint64_t size, scan::Format f) {
+            return scan::win::IsRefusedByHead(head, size, f);
+        };
     }
 #endif
     scan::fs::CreateFolders(argv[2]);

@@ -114,6 +114,7 @@ public:
     std::string ShortcutTarget(const std::string& linkPath) override { return linkPath; }
     bool IsPicture(const std::string&) override { return false; }
     std::optional<bool> IsPictureBytes(base::ByteView, scan::Format) override { return false; }
+    bool RefusedByHead(base::ByteView, std::uint64_t, scan::Format) override { return false; }
     std::optional<std::uint64_t> ReencodedPcxLength(base::ByteView, std::uint64_t) override { return std::nullopt; }
 
     // Draws the labels, rows and side-bar captions set since they were last drawn: the last row

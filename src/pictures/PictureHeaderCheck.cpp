@@ -154,4 +154,12 @@ BudgetRefusal CheckPictureBudget(base::ByteView file, PictureFormat format) {
     return check::CheckNested(file, format, 0);
 }
 
+BudgetRefusal CheckPictureHead(base::ByteView head, std::uint64_t size, PictureFormat format) {
+    if (size > budget::kMaxFileBytes) return BudgetRefusal::FileTooLarge;
+    if (format != PictureFormat::Tga || head.size() < kPictureHeadBytes || size < head.size()) {
+        return BudgetRefusal::None;
+    }
+    return check::CheckTgaHeader(head);
+}
+
 }  // namespace pictures

@@ -3,6 +3,7 @@
 // header (and the records, chunks, scans or directories that decide the cost) and refuses what
 // would take more than the budget of PictureBudget.h.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -62,5 +63,13 @@ PictureFormat LibraryFormatForName(std::string_view path);
 
 // None when `file` read as `format` stays inside the budget. An Unknown format is not checked.
 BudgetRefusal CheckPictureBudget(base::ByteView file, PictureFormat format);
+
+// Bytes at the start of a file that CheckPictureHead looks at.
+constexpr std::size_t kPictureHeadBytes = 18;
+
+// What a file of `size` bytes that starts with `head` and is read as `format` is refused for,
+// whatever the rest holds: CheckPictureBudget refuses the whole file whenever this refuses.
+// None says nothing about the rest (only the size and a TGA header are judged here).
+BudgetRefusal CheckPictureHead(base::ByteView head, std::uint64_t size, PictureFormat format);
 
 }  // namespace pictures

@@ -46,6 +46,8 @@ BudgetRefusal CheckPng(base::ByteView file);
 BudgetRefusal CheckJpeg(base::ByteView file);
 BudgetRefusal CheckTiff(base::ByteView file);
 BudgetRefusal CheckTga(base::ByteView file);
+// The part of CheckTga that the 18-byte header alone decides.
+BudgetRefusal CheckTgaHeader(base::ByteView file);
 BudgetRefusal CheckPcx(base::ByteView file);
 BudgetRefusal CheckIff(base::ByteView file);
 BudgetRefusal CheckPpm(base::ByteView file);

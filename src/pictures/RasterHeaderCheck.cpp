@@ -193,7 +193,25 @@ BudgetRefusal CheckGif(base::ByteView file) {
     return BudgetRefusal::None;
 }
 
+BudgetRefusal CheckTgaHeader(base::ByteView file) {
+    base::ByteReader r(file);
+    r.Skip(2);
+    const std::uint8_t imageType = r.U8();
+    r.Skip(9);
+    const std::uint16_t w = r.U16Le();
+    const std::uint16_t h = r.U16Le();
+    const std::uint8_t bits = r.U8();
+    r.U8();
+    if (!r.Ok()) return BudgetRefusal::Truncated;
+    const bool rle = imageType == 9 || imageType == 10 || imageType == 11;
+    if (!rle && imageType != 1 && imageType != 2 && imageType != 3) return BudgetRefusal::BadHeader;
+    if (bits != 8 && bits != 15 && bits != 16 && bits != 24 && bits != 32)
+        return BudgetRefusal::BadHeader;
+    return Pixels(w, h);
+}
+
 BudgetRefusal CheckTga(base::ByteView file) {
+    if (const BudgetRefusal header = CheckTgaHeader(file); header != BudgetRefusal::None) return header;
     base::ByteReader r(file);
     const std::uint8_t idLength = r.U8();
     const std::uint8_t mapType = r.U8();
@@ -206,12 +224,7 @@ BudgetRefusal CheckTga(base::ByteView file) {
     const std::uint16_t h = r.U16Le();
     const std::uint8_t bits = r.U8();
     r.U8();
-    if (!r.Ok()) return BudgetRefusal::Truncated;
     const bool rle = imageType == 9 || imageType == 10 || imageType == 11;
-    if (!rle && imageType != 1 && imageType != 2 && imageType != 3) return BudgetRefusal::BadHeader;
-    if (bits != 8 && bits != 15 && bits != 16 && bits != 24 && bits != 32)
-        return BudgetRefusal::BadHeader;
-    if (const BudgetRefusal pixels = Pixels(w, h); pixels != BudgetRefusal::None) return pixels;
     if (!rle) return BudgetRefusal::None;
     // The run-length packets must give every pixel before the file ends: each has a count byte
     // and then one pixel (a run) or count pixels (raw).

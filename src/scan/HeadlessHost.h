@@ -20,6 +20,7 @@ public:
     // With `isPicture` alone, finds are checked as stored files only.
     std::function<bool(const std::string&)> isPicture;
     std::function<bool(base::ByteView, Format)> isPictureBytes;
+    std::function<bool(base::ByteView, std::uint64_t, Format)> refusedByHead;
     std::function<std::optional<std::uint64_t>(base::ByteView)> reencodedPcxLength;
     std::function<void()> onDoEvents;
     std::optional<std::uint64_t> freeBytes = std::uint64_t{1} << 40;
@@ -50,6 +51,9 @@ public:
     std::string ShortcutTarget(const std::string& linkPath) override;
     bool IsPicture(const std::string& path) override { return isPicture ? isPicture(path) : true; }
     std::optional<bool> IsPictureBytes(base::ByteView find, Format format) override;
+    bool RefusedByHead(base::ByteView head, std::uint64_t size, Format format) override {
+        return refusedByHead && refusedByHead(head, size, format);
+    }
     std::optional<std::uint64_t> ReencodedPcxLength(base::ByteView candidate, std::uint64_t) override {
         return reencodedPcxLength ? reencodedPcxLength(candidate) : std::nullopt;
     }

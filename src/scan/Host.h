@@ -65,6 +65,10 @@ public:
     // as it would be written, `format` chooses the loader as the find's extension does. Nothing
     // when this host checks stored files only.
     virtual std::optional<bool> IsPictureBytes(base::ByteView find, Format format) = 0;
+    // True when a find of `size` bytes that starts with `head` (its first bytes as they would be
+    // written) is sure not to load whatever follows, so it need not be written to be checked.
+    // False when this host cannot tell.
+    virtual bool RefusedByHead(base::ByteView head, std::uint64_t size, Format format) = 0;
     // Length in bytes of the candidate PCX decoded and written again as a 24-bit, three-plane,
     // run-length-coded PCX; nothing when the loader does not take it as a PCX. The caller caps
     // the length at `limit`, so counting may stop there: any answer at or above it stands for

@@ -184,6 +184,17 @@ base::ByteView FindBytes(ScanState& s, const Layout& layout, std::int64_t from, 
     return bytes;
 }
 
+// A find too large to check in memory whose first bytes and size already refuse it: it is never
+// written only to be deleted.
+bool RefusedByHead(ScanState& s, const Layout& layout, Format f, std::int64_t from, std::int64_t length) {
+    constexpr std::int64_t kHeadBytes = 64;
+    std::vector<std::uint8_t> head(layout.head);
+    head.resize(layout.head.size() + static_cast<std::size_t>(std::min(length, kHeadBytes)));
+    s.source.Read(from, std::span<std::uint8_t>(head).subspan(layout.head.size()));
+    const std::uint64_t size = layout.head.size() + static_cast<std::uint64_t>(length) + layout.tail.size();
+    return s.host.RefusedByHead(head, size, f);
+}
+
 enum class Written { Ok, Failed, NameTaken };
 
 // Why writing `path` failed, for the message at the end of the scan.
@@ -254,6 +265,9 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
                 const std::optional<bool> loads = s.host.IsPictureBytes(bytes, *format);
                 if (loads && !*loads) return false;
                 if (loads) checked = bytes;
+            } else if (NeedsPictureCheck(*format) && !PassesByName(*format) &&
+                       RefusedByHead(s, *layout, *format, from, length)) {
+                return false;
             }
         }
         std::string reason;

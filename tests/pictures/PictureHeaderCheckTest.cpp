@@ -2,6 +2,7 @@
 // the budget's edge and the real fixtures of every format pass, and no input makes them fault.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -119,6 +120,33 @@ TEST(PictureHeaderCheck, RecordCountAndFileSizeLimits) {
               BudgetRefusal::TooManyRecords);
     const std::vector<std::uint8_t> big(budget::kMaxFileBytes + 1);
     EXPECT_EQ(CheckPictureBudget(big, PictureFormat::Bmp), BudgetRefusal::FileTooLarge);
+}
+
+// What the head and size alone refuse, the whole file's check refuses too: on every crafted, edge
+// and real picture checked as every format; the size past the budget and a TGA header are told.
+TEST(PictureHeaderCheck, TheHeadRefusesOnlyWhatTheWholeFileCheckRefuses) {
+    std::vector<Bytes> samples;
+    for (const std::string& path : RealFixtures()) samples.push_back(testing_support::ReadFile(path));
+    for (const hostile::Crafted& c : hostile::HostileTable()) samples.push_back(c.bytes);
+    for (const hostile::Crafted& c : hostile::LargeTable(4096, 3072)) samples.push_back(c.bytes);
+    int refused = 0;
+    for (const Bytes& sample : samples) {
+        const base::ByteView whole = View(sample);
+        const base::ByteView head = whole.first(std::min(whole.size(), kPictureHeadBytes));
+        for (PictureFormat f : kAllFormats) {
+            if (CheckPictureHead(head, whole.size(), f) == BudgetRefusal::None) continue;
+            ++refused;
+            EXPECT_NE(CheckPictureBudget(whole, f), BudgetRefusal::None) << sample.size() << " bytes";
+        }
+    }
+    EXPECT_GT(refused, 20);
+    const Bytes tga = hostile::Tga(8192, 8192, 2, 24, "");
+    EXPECT_EQ(CheckPictureHead(View(tga), 64 << 20, PictureFormat::Tga), BudgetRefusal::TooManyPixels);
+    EXPECT_EQ(CheckPictureHead(View(tga), 64 << 20, PictureFormat::Bmp), BudgetRefusal::None);
+    const Bytes fits = hostile::Tga(4096, 3072, 2, 24, "");
+    EXPECT_EQ(CheckPictureHead(View(fits), 40 << 20, PictureFormat::Tga), BudgetRefusal::None);
+    EXPECT_EQ(CheckPictureHead(View(fits), budget::kMaxFileBytes + 1, PictureFormat::Unknown),
+              BudgetRefusal::FileTooLarge);
 }
 
 // Cut and flipped files of every kind, checked as every format: nothing faults (the sanitizers

@@ -231,6 +231,37 @@ TEST_F(WriterTest, LargePicturesAreCheckedAsStoredFiles) {
     EXPECT_EQ(store.Counter(Format::PNG), 0);
 }
 
+// Past 15 MiB a find whose first bytes and size the host refuses is never written; the host is
+// given the find's head as it would be written and its written size.
+TEST_F(WriterTest, LargePicturesRefusedByTheirHeadAreNeverWritten) {
+    constexpr std::int64_t kMost = 15 * 1048576;
+    std::vector<std::pair<Bytes, std::uint64_t>> heads;
+    bool refuse = true;
+    host.refusedByHead = [&](base::ByteView head, std::uint64_t size, Format) {
+        heads.emplace_back(Bytes(head.begin(), head.end()), size);
+        return refuse;
+    };
+    int stored = 0;
+    host.isPicture = [&](const std::string&) { return ++stored, true; };
+    Bytes source(kMost + 100, 'x');
+    source.replace(0, 4, "head");
+    OpenAsScanned("a.bin", source);
+    EXPECT_FALSE(ExtractMultimediaFile_NOW(state, 1, "TGA", kMost + 1));
+    EXPECT_EQ(stored, 0);
+    EXPECT_TRUE(Finds(Format::TGA).empty());
+    ASSERT_EQ(heads.size(), 1u);
+    EXPECT_EQ(heads[0].first, "head" + Bytes(60, 'x'));
+    EXPECT_EQ(heads[0].second, std::uint64_t{kMost + 1 + 2});  // with its line end
+
+    refuse = false;
+    ASSERT_TRUE(ExtractMultimediaFile_NOW(state, 1, "TGA", kMost + 1));
+    EXPECT_EQ(stored, 1);
+    EXPECT_EQ(Finds(Format::TGA).size(), 1u);
+    EXPECT_EQ(store.Counter(Format::TGA), 1);
+    EXPECT_TRUE(ExtractMultimediaFile_NOW(state, 1, "MP3", kMost + 1));  // passes by its name
+    EXPECT_EQ(heads.size(), 2u);
+}
+
 TEST_F(WriterTest, TotalsAndSideBarCaptions) {
     OpenAsScanned("a.bin", Bytes(3000, 'x'));
     store.SetCounter(Format::ASF, 1233);

@@ -71,4 +71,9 @@ bool IsPictureInMemory(base::ByteView find, Format format) {
     }
 }
 
+bool IsRefusedByHead(base::ByteView head, std::uint64_t size, Format format) {
+    const auto as = format == Format::TGA ? pictures::PictureFormat::Tga : pictures::PictureFormat::Unknown;
+    return pictures::CheckPictureHead(head, size, as) != pictures::BudgetRefusal::None;
+}
+
 }  // namespace scan::win

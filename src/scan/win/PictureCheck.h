@@ -4,6 +4,7 @@
 // check reads the stored file, or the find's bytes from memory before it is stored; both give
 // the same answer for the same bytes.
 
+#include <cstdint>
 #include <string>
 
 #include "base/ByteReader.h"
@@ -14,5 +15,9 @@ namespace scan::win {
 bool IsPictureFile(const std::string& path);
 // `find` is the whole file as it would be stored; `format` chooses the loader as its extension.
 bool IsPictureInMemory(base::ByteView find, Format format);
+// True when a find of `size` bytes that starts with `head` is sure to fail IsPictureFile, from
+// those alone: every loader refuses a file past the budget's size unread, and the image library
+// reads a find named .TGA as a TGA, whose header alone can break the budget.
+bool IsRefusedByHead(base::ByteView head, std::uint64_t size, Format format);
 
 }  // namespace scan::win

@@ -38,6 +38,10 @@ std::optional<bool> PlatformHost::IsPictureBytes(base::ByteView find, Format for
     return IsPictureInMemory(find, format);
 }
 
+bool PlatformHost::RefusedByHead(base::ByteView head, std::uint64_t size, Format format) {
+    return IsRefusedByHead(head, size, format);
+}
+
 std::optional<std::uint64_t> PlatformHost::ReencodedPcxLength(base::ByteView candidate, std::uint64_t limit) {
     const auto length = pictures::PcxReencodedLength(candidate, limit);
     if (!length) return std::nullopt;

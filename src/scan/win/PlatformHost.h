@@ -23,6 +23,7 @@ public:
     std::string ShortcutTarget(const std::string& linkPath) override;
     bool IsPicture(const std::string& path) override;
     std::optional<bool> IsPictureBytes(base::ByteView find, Format format) override;
+    bool RefusedByHead(base::ByteView head, std::uint64_t size, Format format) override;
     std::optional<std::uint64_t> ReencodedPcxLength(base::ByteView candidate, std::uint64_t limit) override;
 
 private:

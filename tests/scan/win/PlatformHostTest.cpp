@@ -117,6 +117,7 @@ TEST(PictureCheck, FromMemoryAgreesWithTheStoredFile) {
     testing_support::TempDir dir;
     int loads = 0;
     int sure = 0;
+    int refusedByHead = 0;
     for (std::size_t k = 0; k < cases.size(); ++k) {
         const Case& c = cases[k];
         const std::string path = dir.File(std::to_string(k + 1) + "_x.dll." + std::string(Info(c.format).code));
@@ -124,6 +125,11 @@ TEST(PictureCheck, FromMemoryAgreesWithTheStoredFile) {
         const bool stored = IsPictureFile(path);
         const base::ByteView bytes(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size());
         EXPECT_EQ(IsPictureInMemory(bytes, c.format), stored) << c.name;
+        // What the head refuses, the stored file's check refuses too.
+        if (IsRefusedByHead(bytes.first(std::min<std::size_t>(bytes.size(), 64)), bytes.size(), c.format)) {
+            EXPECT_FALSE(stored) << c.name;
+            ++refusedByHead;
+        }
         // A GIF that goes past the library must be one the library reads.
         if (c.format == Format::GIF && pictures::GifLibraryReadsForSure(bytes)) {
             EXPECT_TRUE(stored) << c.name;
@@ -134,7 +140,8 @@ TEST(PictureCheck, FromMemoryAgreesWithTheStoredFile) {
     // Both answers are seen many times over.
     EXPECT_GT(loads, 20);
     EXPECT_GT(static_cast<int>(cases.size()) - loads, 20);
-    EXPECT_GE(sure, 20);  // the plain GIFs whole, as stored and with bytes after them
+    EXPECT_GE(sure, 20);
+    EXPECT_GE(refusedByHead, 1);  // the plain GIFs whole, as stored and with bytes after them
 }
 
 TEST(PlatformHost, FreeSpaceOfAFolderAndNothingForAPathThatIsNone) {
