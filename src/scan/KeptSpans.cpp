@@ -18,9 +18,4 @@ std::int64_t KeptSpans::LastEndBefore(std::int64_t position) const {
     return 0;
 }
 
-bool KeptSpans::BeginsWithin(std::int64_t first, std::int64_t last) const {
-    const auto it = spans_.lower_bound(first);
-    return it != spans_.end() && it->first <= last;
-}
-
 }  // namespace scan

@@ -16,8 +16,6 @@ public:
     std::int64_t LastOfSpanHolding(std::int64_t position) const;
     // The last position of the nearest span that ends before `position`; 0 when none.
     std::int64_t LastEndBefore(std::int64_t position) const;
-    // True when a span begins within [first, last].
-    bool BeginsWithin(std::int64_t first, std::int64_t last) const;
 
 private:
     std::map<std::int64_t, std::int64_t> spans_;  // first -> last

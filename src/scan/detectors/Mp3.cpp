@@ -1,6 +1,8 @@
 // MP3 songs: from a frame header or an ID3 version 2.3 tag to the end of the ID3 version 1 tag.
-// One find per song: it starts at the song's first match, whichever signature row finds it, and
-// every later match inside a kept song (of any row, in any block) is passed over.
+// One find per song: a song is known by its ID3 version 1 tag, the first one after its matches.
+// Its find starts at the song's first match, whichever signature row finds it, and every later
+// match before its tag (of any row, in any block) is passed over. A match after that tag begins
+// another song, even within the bytes of the first song's find.
 
 #include <algorithm>
 #include <array>
@@ -71,8 +73,9 @@ std::int64_t SongStart(ScanState& s, std::int64_t P, std::int64_t tagAt) {
 
 bool CheckFor_MP3(ScanState& s) noexcept {
     const std::int64_t P = s.MatchPosition;
-    if (const std::int64_t last = s.source.keptSongs.LastOfSpanHolding(P)) {
-        s.SearchCursor += last - P;  // a frame of a song kept already
+    // The kept songs' spans run from their first match to the byte before their tag.
+    if (const std::int64_t framesEnd = s.source.keptSongs.LastOfSpanHolding(P)) {
+        s.SearchCursor += framesEnd - P;  // a frame of a song kept already: on at its tag
         return false;
     }
     const std::int64_t FL = static_cast<std::int64_t>(s.SourceFileLength);
@@ -80,21 +83,22 @@ bool CheckFor_MP3(ScanState& s) noexcept {
     std::int64_t p = static_cast<std::int64_t>(FindInWindow(s, W, kTag));
     // The window in memory starts one byte after the match, the one read from disk at it.
     const std::int64_t tagAt = P + p - (s.WholeFileMode ? 0 : 1);
+    // Without a tag (the file itself, taken whole) the song's frames run to the file's end.
+    const std::int64_t framesEnd = p != 0 ? tagAt - 1 : FL;
     if (P == 1) p = FL - (kTagLength - 1);
     if (p == 0) return false;
     const std::int64_t length = p + kTagLength - 1;
     if (length > kMaxPosition) return false;  // a find's length is a 32-bit count
-    const std::int64_t last = P + length - 1;
-    const std::int64_t start = P == 1 ? 1 : SongStart(s, P, tagAt);
-    const std::int64_t songLength = start == 1 ? FL : last - start + 1;  // at 1: the whole file
-    if (songLength > kMaxPosition) return false;
-    if (s.source.keptSongs.BeginsWithin(start, start + songLength - 1)) {
-        s.SearchCursor += last - P;  // the rest of this song went out already
+    if (s.source.keptSongs.LastOfSpanHolding(framesEnd) == framesEnd) {
+        s.SearchCursor += framesEnd - P;  // this song went out already, from an earlier match
         return false;
     }
+    const std::int64_t start = P == 1 ? 1 : SongStart(s, P, tagAt);
+    const std::int64_t songLength = start == 1 ? FL : P + length - start;  // at 1: the whole file
+    if (songLength > kMaxPosition) return false;
     if (!s.Extract(start, s.CurrentFormatName, songLength)) return false;
-    s.source.keptSongs.Add(start, start + songLength - 1);
-    s.SearchCursor += last - P;
+    s.source.keptSongs.Add(start, framesEnd);
+    s.SearchCursor += framesEnd - P;
     return true;
 }
 
