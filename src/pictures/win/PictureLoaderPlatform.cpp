@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "base/BinaryFile.h"
+#include "base/ByteReader.h"
 #include "base/RuntimeError.h"
 #include "forms/Application.h"
 #include "forms/ComPtr.h"
@@ -49,6 +50,20 @@ class ComScope {
 bool SafeToLoad(base::ByteView file) {
     return PlatformBytesSafe(file) &&
            CheckPictureBudget(file, SniffPictureFormat(file)) == BudgetRefusal::None;
+}
+
+// A placeable metafile's bytes as far as its own header counts them (the placeable header and
+// the metafile's size in words); any other picture's bytes whole. The loader refuses a
+// placeable metafile of odd length, such as a metafile with bytes after it.
+std::size_t OwnLength(base::ByteView file) {
+    constexpr std::size_t kPlaceableHeader = 22;
+    constexpr std::size_t kMetaHeader = 18;
+    base::ByteReader r(file);
+    if (r.U32Le() != 0x9AC6CDD7u) return file.size();
+    const std::uint64_t words = r.At(kPlaceableHeader + 6).U32Le();
+    if (!r.Ok()) return file.size();
+    const std::uint64_t own = kPlaceableHeader + words * 2;
+    return own >= kPlaceableHeader + kMetaHeader && own < file.size() ? static_cast<std::size_t>(own) : file.size();
 }
 
 // A stream that owns `memory`; on failure the memory is freed and 481 raised.
@@ -96,12 +111,23 @@ IStream* StreamOfFile(const std::string& path, LONG& size) {
         GlobalFree(memory);
         Raise(kErrInvalidPicture, "Invalid picture");
     }
-    IStream* stream = CheckedStream(memory, length);
-    size = static_cast<LONG>(length);
+    data = GlobalLock(memory);
+    const std::uint64_t own =
+        data ? OwnLength(base::ByteView(static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(length)))
+             : length;
+    if (data) GlobalUnlock(memory);
+    IStream* stream = CheckedStream(memory, own);
+    if (own < length) {
+        ULARGE_INTEGER cut{};
+        cut.QuadPart = own;
+        stream->SetSize(cut);
+    }
+    size = static_cast<LONG>(own);
     return stream;
 }
 
 IStream* StreamOfBytes(base::ByteView bytes, LONG& size) {
+    bytes = bytes.first(OwnLength(bytes));
     // Checked before they are copied, so bytes the loader may not read cost no copy.
     if (bytes.empty() || bytes.size() > kPlatformMaxFileBytes || !SafeToLoad(bytes)) {
         Raise(kErrInvalidPicture, "Invalid picture");

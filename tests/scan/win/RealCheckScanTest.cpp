@@ -39,5 +39,34 @@ TEST_F(RealCheckScan, IconCursorAndBitmapFilesAreKept) {
     EXPECT_EQ(Finds(Format::BMP).size(), 1u);
 }
 
+std::string Le(std::uint32_t v, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return out;
+}
+
+// A metafile found in a file of one block or more ends one byte after its end record, so its
+// find (with the line end) has an odd length, which the loader refuses: the check judges the
+// metafile by the length its header gives. The stored bytes stay as they were found.
+TEST_F(RealCheckScan, AMetafileInALargeFileIsJudgedByItsOwnLength) {
+    const Bytes placeable = "\xD7\xCD\xC6\x9A" + Le(0, 2) + Le(0, 2) + Le(0, 2) + Le(100, 2) + Le(80, 2) +
+                            Le(1440, 2) + Le(0, 4) + Le(0x5A5A, 2);
+    const Bytes records = Le(5, 4) + Le(0x20B, 2) + Le(80, 2) + Le(100, 2)  // set window extent
+                          + Bytes("\x03\0\0\0\0\0", 6);
+    const Bytes wmf = placeable + Le(1, 2) + Le(9, 2) + Le(0x300, 2) + Le((18 + 10 + 6) / 2, 4) + Le(0, 2) +
+                      Le(5, 4) + Le(0, 2) + records;
+    const Bytes large = testing::Filler(300) + wmf + testing::Filler(static_cast<std::size_t>(kScanBlockSize));
+    for (const bool inMemory : {true, false}) {
+        SCOPED_TRACE(inMemory ? "checked in memory" : "checked as a stored file");
+        if (inMemory) host.isPictureBytes = [](base::ByteView find, Format f) { return win::IsPictureInMemory(find, f); };
+        Scan(Input("large.bin", large));
+        const auto finds = Finds(Format::WMF);
+        ASSERT_EQ(finds.size(), 1u);
+        EXPECT_TRUE(testing::SameBytes(finds.begin()->second, wmf + testing::Filler(1) + "\r\n"));
+        TearDownStore();
+        host.isPictureBytes = nullptr;
+    }
+}
+
 }  // namespace
 }  // namespace scan
