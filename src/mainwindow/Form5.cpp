@@ -64,7 +64,8 @@ std::int32_t LimitValueFromText(std::string_view text) {
     const double value = std::strtod(number.c_str(), &end);
     if (end != number.c_str() + number.size() || !std::isfinite(value)) return kDefaultLimit;
     const double rounded = base::RoundHalfEven(value);
-    if (rounded < std::numeric_limits<std::int32_t>::min() ||
+    // A limit below 1 MB would leave every file unread.
+    if (rounded < 1 ||
         rounded > std::numeric_limits<std::int32_t>::max()) {
         return kDefaultLimit;
     }

@@ -302,7 +302,11 @@ void LoadSettings(SettingsHost& host, const SettingsStore& store) {
     Step([&] { assign(t.DeleteOnExit, ReadBoolean(store, "Delete_On_Exit")); });
     Step([&] { assign(t.scan.ScanSubFolders, ReadBoolean(store, "SCAN_SUB-FOLDERS")); });
     Step([&] { assign(t.scan.LimitSearch, ReadBoolean(store, "limit_search")); });
-    Step([&] { assign(t.scan.LimitSearchValue, ReadInteger32(store, "limit_search_value")); });
+    Step([&] {
+        // The settings window writes a limit of 1 MB or more: anything else is read as the default.
+        const auto limit = ReadInteger32(store, "limit_search_value");
+        t.scan.LimitSearchValue = limit && *limit > 0 ? *limit : scan::ScanOptions{}.LimitSearchValue;
+    });
     Step([&] {
         t.LanguageFile = StartupLanguageFile(host.AppFolder(), Read(store, "Language"));
         host.Set_New_Language(EnglishLanguageFile(host.AppFolder()));

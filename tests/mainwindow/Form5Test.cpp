@@ -143,8 +143,8 @@ TEST_F(Form5Test, CancelChangesNothing) {
     EXPECT_EQ(associated + deleted, 0);
 }
 
-TEST_F(Form5Test, ALimitThatIsNoNumberBecomes100) {
-    for (const auto& [text, value] : {std::pair{"", 100}, {"abc", 100}, {"2.5", 2}, {"3.5", 4}}) {
+TEST_F(Form5Test, ALimitThatIsNoNumberOrBelowOneBecomes100) {
+    for (const auto& [text, value] : {std::pair{"", 100}, {"abc", 100}, {"2.5", 2}, {"3.5", 4}, {"0", 100}, {"-3", 100}, {"0.5", 100}}) {
         o.scan.LimitSearch = false;
         Open();
         Limit().SetText(text);

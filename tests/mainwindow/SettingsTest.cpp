@@ -242,8 +242,15 @@ TEST_F(SettingsTest, SeededValuesThatConvertAndThatDoNot) {
          }},
         {"limit_search_value", "250",
          [](const FakeHost& h) { EXPECT_EQ(h.scan.LimitSearchValue, 250); }},
+        // Values the settings window never writes: the default.
         {"limit_search_value", "lots",
-         [](const FakeHost& h) { EXPECT_EQ(h.scan.LimitSearchValue, 0); }},
+         [](const FakeHost& h) { EXPECT_EQ(h.scan.LimitSearchValue, 100); }},
+        {"limit_search_value", "0",
+         [](const FakeHost& h) { EXPECT_EQ(h.scan.LimitSearchValue, 100); }},
+        {"limit_search_value", "-5",
+         [](const FakeHost& h) { EXPECT_EQ(h.scan.LimitSearchValue, 100); }},
+        {"limit_search_value", "1",
+         [](const FakeHost& h) { EXPECT_EQ(h.scan.LimitSearchValue, 1); }},
         {"Update", "maybe",
          [](const FakeHost& h) {
              EXPECT_FALSE(h.AutoUpdateCheck);
