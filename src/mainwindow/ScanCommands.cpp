@@ -297,7 +297,7 @@ void ScanCommands::CommonEnd() {
     auto& results = form_.Get<forms::ListView>("ListView2");
     results.SetEnabled(true);
     form_.Get<forms::StatusBar>("StatusBar1").SetPanelText(2, std::to_string(results.Count()) + " files found.");
-    scan::ReportUnwrittenFinds(form_.Scan);
+    scan::ReportScanLosses(form_.Scan);
 }
 
 void ScanCommands::ZelButton2_Click() {

@@ -121,7 +121,9 @@ bool IsStoreFolder(const ScanState& s, const std::string& folder, bool orBelow) 
 }
 
 void ScanFilesInFolder(ScanState& s, const std::string& folder, std::string_view patterns) {
-    const std::vector<std::string> files = walk::ListMatchingFiles(folder, patterns);
+    std::size_t unreachable = 0;
+    const std::vector<std::string> files = walk::ListMatchingFiles(folder, patterns, &unreachable);
+    for (std::size_t k = 0; k < unreachable; ++k) NoteUnopenedFile(s, folder + ": " + s.texts.nameOutsideCodePage);
     s.host.DoEvents();
     s.host.SetLabel(PanelLabel::Status, folder);
     s.host.DoEvents();
@@ -177,7 +179,7 @@ bool RunFolderScan(ScanState& s, const std::string& folder, std::string_view pat
     s.host.SetLabel(PanelLabel::Status, s.texts.scanFinished);
     s.host.SetLabel(PanelLabel::CurrentFile, "");
     s.host.SetLabel(PanelLabel::FileCounter, "");
-    ReportUnwrittenFinds(s);
+    ReportScanLosses(s);
     return true;
 }
 

@@ -56,16 +56,45 @@ void ForEachPattern(std::string_view patterns, F each) {
 
 bool IsLink(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
 
+std::wstring Wide(const std::string& ansi) {
+    const int n = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(std::max(n, 0)), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data(), n);
+    return wide;
+}
+
+// The name in the ANSI code page when it comes back unchanged from there; nothing otherwise.
+std::optional<std::string> Ansi(const wchar_t* name) {
+    const int length = static_cast<int>(wcslen(name));
+    if (length == 0) return std::nullopt;
+    const int n = WideCharToMultiByte(CP_ACP, 0, name, length, nullptr, 0, nullptr, nullptr);
+    if (n <= 0) return std::nullopt;
+    std::string ansi(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_ACP, 0, name, length, ansi.data(), n, nullptr, nullptr);
+    if (Wide(ansi) != std::wstring(name, static_cast<std::size_t>(length))) return std::nullopt;
+    return ansi;
+}
+
+// Calls `take(name, attributes)` for every entry that matches `mask`, by a name the ANSI calls
+// can open: its own, or its short name when the code page cannot hold its own. Returns the
+// number of entries that have neither.
 template <class F>
-void ForEachFound(const std::string& mask, F take) {
-    WIN32_FIND_DATAA d;
-    const HANDLE h = FindFirstFileA(mask.c_str(), &d);
-    if (h == INVALID_HANDLE_VALUE) return;
+std::size_t ForEachFound(const std::string& mask, F take) {
+    WIN32_FIND_DATAW d;
+    const HANDLE h = FindFirstFileW(Wide(mask).c_str(), &d);
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    std::size_t unreachable = 0;
     do {
-        const std::string name = d.cFileName;
-        if (name != "." && name != "..") take(name, d.dwFileAttributes);
-    } while (FindNextFileA(h, &d));
+        std::optional<std::string> name = Ansi(d.cFileName);
+        if (!name) name = Ansi(d.cAlternateFileName);
+        if (!name) {
+            ++unreachable;
+            continue;
+        }
+        if (*name != "." && *name != "..") take(*name, d.dwFileAttributes);
+    } while (FindNextFileW(h, &d));
     FindClose(h);
+    return unreachable;
 }
 
 // "\\?\C:\x" -> "C:\x", "\\?\UNC\server\share" -> "\\server\share".
@@ -148,14 +177,17 @@ std::vector<Entry> ListEntries(const std::string& folder) {
     return out;
 }
 
-std::vector<std::string> ListMatchingFiles(const std::string& folder, std::string_view patterns) {
+std::vector<std::string> ListMatchingFiles(const std::string& folder, std::string_view patterns,
+                                           std::size_t* unreachable) {
     // The platform's own matching, as the browse pane's file list shows the same folder.
     std::vector<Entry> files;
+    std::size_t lost = 0;
     ForEachPattern(patterns, [&](std::string_view pattern) {
-        ForEachFound(WithSeparator(folder) + std::string(pattern), [&](const std::string& name, DWORD attributes) {
+        lost += ForEachFound(WithSeparator(folder) + std::string(pattern), [&](const std::string& name, DWORD attributes) {
             if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back({name, false, IsLink(attributes)});
         });
     });
+    if (unreachable) *unreachable = lost;
     SortByName(files);
     std::vector<std::string> out;
     for (const Entry& e : files) {
@@ -212,7 +244,9 @@ std::vector<Entry> ListEntries(const std::string& folder) {
     return out;
 }
 
-std::vector<std::string> ListMatchingFiles(const std::string& folder, std::string_view patterns) {
+std::vector<std::string> ListMatchingFiles(const std::string& folder, std::string_view patterns,
+                                           std::size_t* unreachable) {
+    if (unreachable) *unreachable = 0;  // every name here can be opened
     std::vector<std::string> out;
     for (const Entry& e : ListEntries(folder)) {
         if (!e.isFolder && MatchesAnyPattern(e.name, patterns)) out.push_back(e.name);

@@ -18,12 +18,16 @@ struct Entry {
 };
 
 // Every entry of a folder but "." and "..", hidden and system ones included, sorted by name
-// without regard to case. Empty when the folder cannot be listed.
+// without regard to case (a name the code page cannot hold by its short name; an entry with
+// neither is left out). Empty when the folder cannot be listed.
 std::vector<Entry> ListEntries(const std::string& folder);
 
 // The files of a folder that match any of the ";"-separated wildcard patterns ("*.exe;*.dll"),
-// without duplicates, in the order of ListEntries.
-std::vector<std::string> ListMatchingFiles(const std::string& folder, std::string_view patterns);
+// without duplicates, in the order of ListEntries. Names go by what the ANSI calls can open: a
+// name the code page cannot hold is given as its short name; `unreachable` counts the matches
+// that have no such name either (the same file may count once per pattern it matches).
+std::vector<std::string> ListMatchingFiles(const std::string& folder, std::string_view patterns,
+                                           std::size_t* unreachable = nullptr);
 
 // Wildcard match as the platform's file listing does it: no regard to case, '*' any run, '?'
 // one character or none at the end of the name or before a point.

@@ -85,6 +85,8 @@ struct ScanTexts {
     std::string scanFinished = "Scan Finished.";                  // message_21
     std::string filesFound = "files found.";                      // message_23
     std::string findsNotSaved = "Files found but not saved:";     // then the count and the reason
+    std::string filesNotOpened = "Files that could not be opened:";   // then the count and the reason
+    std::string nameOutsideCodePage = "a file name the code page cannot hold";  // a reason why
 };
 
 // Positions recorded by one detector's matches (in rising order) and looked up by a later one:
@@ -147,9 +149,12 @@ public:
     bool LastExtractResult = false;
     double ExtractedBytes = 0;  // bytes of the finds kept in this scan
     // Finds that could not be written in this scan, and why the first failed; told to the user
-    // once at the scan's end (ReportUnwrittenFinds).
+    // once at the scan's end (ReportScanLosses).
     std::int64_t UnwrittenFinds = 0;
     std::string UnwrittenReason;
+    // Files of this scan that could not be opened, and why the first could not; told with them.
+    std::int64_t UnopenedFiles = 0;
+    std::string UnopenedReason;
     std::uint64_t MatchCount = 0;       // signature matches handed to detectors (for the benchmark)
     std::int32_t OverallProgress = 0;  // first-level subfolders walked in a folder scan
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 
 #include "base/BinaryFile.h"
@@ -189,6 +190,10 @@ void FailFile(ScanState& s) {
 
 std::uint64_t GetFileSize64(const std::string& path) { return base::FileLength(path).value_or(0); }
 
+void NoteUnopenedFile(ScanState& s, const std::string& reason) {
+    if (s.UnopenedFiles++ == 0) s.UnopenedReason = reason;
+}
+
 void BuildSignatureTable(ScanState& s) { s.SignatureTable = BuildSignatureTable(s.options.ScanFormatFlags); }
 
 std::int32_t BlockCount(const ScanOptions& options) {
@@ -227,7 +232,11 @@ void ScanFile(ScanState& s, std::string path, BlockSearchMode mode) {
     s.host.SetLabel(PanelLabel::CurrentFile, "");
     s.SourceFilePath = path;
     try {
-        if (!s.source.Open(path)) throw FileFailure{};
+        errno = 0;
+        if (!s.source.Open(path)) {
+            NoteUnopenedFile(s, path + ": " + std::strerror(errno != 0 ? errno : EACCES));
+            throw FileFailure{};
+        }
         s.SourceFileLength = s.source.Length();
         s.host.SetLabel(PanelLabel::CurrentFile,
                         "( " + base::FormatNumber(static_cast<double>(s.SourceFileLength) / 1024.0, "##,##0") +

@@ -21,6 +21,10 @@ enum class BlockSearchMode { AllAtOnce, OnePassPerSignature };
 // Scans one file. Shortcuts are followed, excluded extensions passed over.
 void ScanFile(ScanState& s, std::string path, BlockSearchMode mode = BlockSearchMode::AllAtOnce);
 
+// Counts a file of the scan that could not be opened; the first one's reason is kept, to be told
+// at the scan's end (ReportScanLosses).
+void NoteUnopenedFile(ScanState& s, const std::string& reason);
+
 // Blocks read per file: the size limit in whole 5 MB blocks (at least one), else 410.
 std::int32_t BlockCount(const ScanOptions& options);
 

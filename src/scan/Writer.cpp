@@ -305,13 +305,18 @@ bool ExtractMultimediaFile_NOW(ScanState& s, std::int64_t sFromOffset, std::stri
     }
 }
 
-void ReportUnwrittenFinds(ScanState& s) {
-    if (s.UnwrittenFinds == 0) return;
-    const std::string count = base::FormatNumber(static_cast<double>(s.UnwrittenFinds), "#,##0");
-    const std::string text = s.texts.findsNotSaved + " " + count + "\r" + s.UnwrittenReason;
-    s.UnwrittenFinds = 0;
-    s.UnwrittenReason.clear();
-    s.host.ShowCriticalMessage(text);
+void ReportScanLosses(ScanState& s) {
+    std::string text;
+    const auto tell = [&text](const std::string& what, std::int64_t& count, std::string& reason) {
+        if (count == 0) return;
+        if (!text.empty()) text += "\r";
+        text += what + " " + base::FormatNumber(static_cast<double>(count), "#,##0") + "\r" + reason;
+        count = 0;
+        reason.clear();
+    };
+    tell(s.texts.findsNotSaved, s.UnwrittenFinds, s.UnwrittenReason);
+    tell(s.texts.filesNotOpened, s.UnopenedFiles, s.UnopenedReason);
+    if (!text.empty()) s.host.ShowCriticalMessage(text);
 }
 
 std::string SizeText(std::int64_t bytes) {

@@ -17,9 +17,10 @@ namespace scan {
 bool ExtractMultimediaFile_NOW(ScanState& s, std::int64_t sFromOffset, std::string_view sExtension,
                                std::int64_t sBufferSize) noexcept;
 
-// At the end of a scan: when finds could not be written, tells the user once how many and why
-// the first of them failed (a critical message), and forgets them for the next scan.
-void ReportUnwrittenFinds(ScanState& s);
+// At the end of a scan: when finds could not be written or files could not be opened, tells the
+// user once how many of each and why the first failed (one critical message), and forgets them
+// for the next scan.
+void ReportScanLosses(ScanState& s);
 
 // "999 Bytes" below 1000, else kilobytes "##,##0" & " KB" (1000 gives "1 KB").
 std::string SizeText(std::int64_t bytes);

@@ -108,7 +108,7 @@ TEST(FullDisk, FindsThatDoNotFitAreToldAndLeaveNothingBehind) {
     EXPECT_EQ(stored, kept);
     EXPECT_EQ(store.Counter(Format::BMP), kept);
     EXPECT_TRUE(host.messages.empty());
-    ReportUnwrittenFinds(state);
+    ReportScanLosses(state);
     ASSERT_EQ(host.messages.size(), 1u);
     const std::string& text = host.messages[0];
     EXPECT_EQ(text.substr(0, text.find('\r')), "Files found but not saved: " + std::to_string(kBitmaps - kept));

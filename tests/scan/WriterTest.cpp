@@ -298,12 +298,12 @@ TEST_F(WriterTest, UnwrittenFindsAreToldOnceWithTheirCountAndReason) {
     EXPECT_TRUE(host.messages.empty());  // nothing while the scan runs
     EXPECT_EQ(Finds(Format::ICO).size(), 1u);
     EXPECT_EQ(store.Counter(Format::ICO), 1);
-    ReportUnwrittenFinds(state);
+    ReportScanLosses(state);
     ASSERT_EQ(host.messages.size(), 1u);
     const std::string& text = host.messages[0];
     EXPECT_EQ(text.substr(0, text.find('\r')), "Files found but not saved: 6");
     EXPECT_NE(text.find(sub + fs::kSeparator + "2_a.bin.ICO: "), std::string::npos) << text;
-    ReportUnwrittenFinds(state);  // told once: the next scan starts afresh
+    ReportScanLosses(state);  // told once: the next scan starts afresh
     EXPECT_EQ(host.messages.size(), 1u);
 }
 
@@ -326,7 +326,7 @@ TEST_F(WriterTest, AReadOnlyStoreFolderCountsEachFindOnce) {
     }
     EXPECT_TRUE(host.rows.empty());
     EXPECT_TRUE(Finds(Format::BMP).empty());
-    ReportUnwrittenFinds(state);
+    ReportScanLosses(state);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].substr(0, host.messages[0].find('\r')), "Files found but not saved: 5");
 }
@@ -342,7 +342,7 @@ TEST_F(WriterTest, AFindGoesPastAFolderOfItsNameAndALongSourceName) {
     EXPECT_EQ(finds.begin()->first, "1_200/2_a.bin.PNG");
     EXPECT_EQ(std::next(finds.begin())->first.substr(0, 10), "1_200/3_nn");
     EXPECT_EQ(host.rows.size(), 2u);
-    ReportUnwrittenFinds(state);
+    ReportScanLosses(state);
     EXPECT_TRUE(host.messages.empty());
 }
 
