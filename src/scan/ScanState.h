@@ -85,6 +85,7 @@ struct ScanTexts {
     std::string scanFinished = "Scan Finished.";                  // message_21
     std::string filesFound = "files found.";                      // message_23
     std::string findsNotSaved = "Files found but not saved:";     // then the count and the reason
+    std::string noNumberLeft = "no number is left for a new find";  // a reason why
     std::string filesNotOpened = "Files that could not be opened:";   // then the count and the reason
     std::string nameOutsideCodePage = "a file name the code page cannot hold";  // a reason why
 };

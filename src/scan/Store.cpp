@@ -140,11 +140,14 @@ const Store::Subfolder* Store::SeenSubfolder(Format f, std::int64_t number, bool
 
 std::optional<Store::NextFind> Store::MakeNextSavedFilePath(Format f, const std::string& sourceName,
                                                             ScanHost& host, const ScanTexts& texts,
-                                                            std::int32_t after) {
+                                                            std::int32_t after, bool* noNumberLeft) {
     std::int64_t n = std::int64_t{std::max(Counter(f), after)} + 1;
     const Subfolder* subfolder = nullptr;
     for (;;) {
-        if (n > INT32_MAX) return std::nullopt;
+        if (n > INT32_MAX) {
+            if (noNumberLeft) *noNumberLeft = true;
+            return std::nullopt;
+        }
         if (!subfolder || n == FirstOfSubfolder(n)) {
             subfolder = SeenSubfolder(f, n, after != 0);
             if (!subfolder) {

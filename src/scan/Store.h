@@ -59,13 +59,13 @@ public:
     // `after`) that no file or folder of the format uses yet, in its subfolder (created when
     // missing); the source name is cut when the path would be too long. Nothing is deleted. On
     // a subfolder that cannot be created: message_1 is shown and nothing is returned; nothing
-    // either when no number is left.
+    // either when no number is left (`noNumberLeft` is then set).
     // A subfolder is made and listed when a scan first uses it, and the numbers kept since are
     // added to what it holds. `after` is given when the path last chosen turned out to be taken:
     // the subfolders are then made and listed again, for what changed in them meanwhile.
     std::optional<NextFind> MakeNextSavedFilePath(Format f, const std::string& sourceName,
                                                   ScanHost& host, const ScanTexts& texts,
-                                                  std::int32_t after = 0);
+                                                  std::int32_t after = 0, bool* noNumberLeft = nullptr);
     // Counts a kept find numbered `number`: the counter moves past it, and the number is in use.
     void KeepFind(Format f, std::int32_t number);
 

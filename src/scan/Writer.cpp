@@ -233,6 +233,21 @@ void NoteUnwritten(ScanState& s, const std::string& reason) {
     if (s.UnwrittenFinds++ == 0) s.UnwrittenReason = reason;
 }
 
+// A find that no number is left for: told as not saved, unless it would not have been kept
+// anyway. False, as for any find that is not saved.
+bool NoNumberLeft(ScanState& s, Format f, std::int64_t from, std::int64_t length) {
+    const std::optional<Layout> layout = LayoutOf(s, f, from, length);
+    if (!layout) return true;  // a synthesised icon that fails its test: nothing to save
+    if (NeedsPictureCheck(f) && !PassesByName(f) && length <= kMemoryCheckMost) {
+        const std::optional<bool> loads = s.host.IsPictureBytes(FindBytes(s, *layout, from, length), f);
+        if (loads && !*loads) return false;
+    }
+    std::string folder = s.store.FormatFolder(f);
+    folder.pop_back();
+    NoteUnwritten(s, folder + ": " + s.texts.noNumberLeft);
+    return false;
+}
+
 void UpdateTotals(ScanState& s) {
     s.host.SetLabel(PanelLabel::FilesFound,
                     base::FormatNumber(s.host.ResultRowCount(), "#,##") + " " + s.texts.filesFound);
@@ -248,7 +263,9 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
     std::optional<base::ByteView> checked;  // the whole find, when it was checked in memory
     std::int32_t after = 0;
     for (int clash = 0;; ++clash) {
-        next = s.store.MakeNextSavedFilePath(*format, s.SourceFileName, s.host, s.texts, after);
+        bool noNumberLeft = false;
+        next = s.store.MakeNextSavedFilePath(*format, s.SourceFileName, s.host, s.texts, after, &noNumberLeft);
+        if (!next && noNumberLeft) return NoNumberLeft(s, *format, from, length);
         if (!next) {
             s.ScanIdle = true;
             return false;

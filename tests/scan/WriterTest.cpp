@@ -331,6 +331,29 @@ TEST_F(WriterTest, AReadOnlyStoreFolderCountsEachFindOnce) {
     EXPECT_EQ(host.messages[0].substr(0, host.messages[0].find('\r')), "Files found but not saved: 5");
 }
 
+// With the highest number taken, new finds of the format are told as not saved and the scan
+// goes on; a picture that would not have loaded is not among them.
+TEST_F(WriterTest, FindsWithNoNumberLeftAreToldAsNotSaved) {
+    OpenAsScanned("a.bin", Bytes(100, 'x'));
+    store.SetCounter(Format::ICO, 2147483647);
+    store.SetCounter(Format::PNG, 2147483647);
+    host.isPictureBytes = [](base::ByteView, Format f) { return f != Format::PNG; };
+    state.ScanIdle = false;
+    EXPECT_FALSE(ExtractMultimediaFile_NOW(state, 1, "ICO", 10));
+    EXPECT_FALSE(ExtractMultimediaFile_NOW(state, 1, "ICO", 20));
+    EXPECT_FALSE(ExtractMultimediaFile_NOW(state, 1, "PNG", 10));  // does not load
+    EXPECT_TRUE(ExtractMultimediaFile_NOW(state, 1, "WAV", 10));
+    EXPECT_FALSE(state.ScanIdle);
+    EXPECT_TRUE(Finds(Format::ICO).empty());
+    EXPECT_EQ(store.Counter(Format::ICO), 2147483647);
+    EXPECT_EQ(host.rows.size(), 1u);
+    ReportScanLosses(state);
+    ASSERT_EQ(host.messages.size(), 1u);
+    const std::string& text = host.messages[0];
+    EXPECT_EQ(text.substr(0, text.find('\r')), "Files found but not saved: 2");
+    EXPECT_NE(text.find("ICO: no number is left for a new find"), std::string::npos) << text;
+}
+
 TEST_F(WriterTest, AFindGoesPastAFolderOfItsNameAndALongSourceName) {
     OpenAsScanned("a.bin", Bytes(100, 'x'));
     std::filesystem::create_directories(store.FormatFolder(Format::PNG) + "1_200/1_a.bin.PNG");
