@@ -85,6 +85,9 @@ void ListView::SetView(ListViewMode mode) {
     }
     const LONG style = GetWindowLongA(Hwnd(), GWL_STYLE);
     SetWindowLongA(Hwnd(), GWL_STYLE, static_cast<LONG>((style & ~LVS_TYPEMASK) | ViewStyle(mode)));
+    // The list does not repaint on a style change: the old view's rows would stay under the new.
+    InvalidateRect(Hwnd(), nullptr, TRUE);
+    ApplyHeaderIcons();  // a header made for the report view takes the small icons
 }
 
 void ListView::ApplyExtendedStyle() {
@@ -121,6 +124,7 @@ void ListView::SetSmallIcons(const ImageList* list) {
     if (Hwnd()) {
         SendMessageA(Hwnd(), LVM_SETIMAGELIST, LVSIL_SMALL,
                      reinterpret_cast<LPARAM>(list ? list->Handle() : nullptr));
+        ApplyHeaderIcons();  // the list hands its small icons to the header too
     }
 }
 
@@ -394,9 +398,16 @@ HWND HeaderOf(HWND list) {
 }  // namespace
 
 void ListView::SetColumnHeaderIcons(const ImageList* list) {
+    headerIcons_ = list;
+    ApplyHeaderIcons();
+}
+
+void ListView::ApplyHeaderIcons() {
+    if (!headerIcons_) {
+        return;
+    }
     if (HWND header = HeaderOf(Hwnd())) {
-        SendMessageA(header, HDM_SETIMAGELIST, 0,
-                     reinterpret_cast<LPARAM>(list ? list->Handle() : nullptr));
+        SendMessageA(header, HDM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(headerIcons_->Handle()));
     }
 }
 

@@ -67,8 +67,9 @@ public:
     void SetColumnWidth(int column, int widthTwips);
     // Removes one 1-based column; the columns after it move one place left.
     void RemoveColumn(int column);
-    // The header's own image list (sort arrows, borrowed) and a column's header image: a 1-based
-    // image of that list drawn right of the text, 0 for none.
+    // The header's own image list (sort arrows, borrowed; kept over later small icons and view
+    // changes) and a column's header image: a 1-based image of that list drawn right of the
+    // text, 0 for none.
     void SetColumnHeaderIcons(const ImageList* list);
     void SetColumnIcon(int column, int icon);
     int ColumnIcon(int column) const;
@@ -93,6 +94,7 @@ private:
     };
     ItemData* Data(int index) const;
     void ApplyExtendedStyle();
+    void ApplyHeaderIcons();
     void OnItemChanged(const NMLISTVIEW& n);
 
     std::vector<std::unique_ptr<ItemData>> data_;
@@ -102,6 +104,7 @@ private:
     bool gridLines_ = false;
     bool hideSelection_ = true;
     bool settingByCode_ = false;
+    const ImageList* headerIcons_ = nullptr;
 };
 
 }  // namespace forms

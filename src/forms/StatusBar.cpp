@@ -4,6 +4,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "forms/Gdi.h"
 #include "forms/ImageList.h"
 #include "forms/Screen.h"
@@ -72,13 +74,26 @@ void StatusBar::Layout() {
         widths.push_back(w);
     }
     const int room = total > fixed ? total - fixed : 0;
+    int sum = 0;
+    for (std::size_t i = 0; i < panels_.size(); ++i) {
+        if (panels_[i].autoSize == PanelAutoSize::Spring) {
+            widths[i] = std::max(panels_[i].width, room / springs);
+        }
+        sum += widths[i];
+    }
+    // Too narrow for every panel: the first ones give up room, so the last stays in sight
+    // beside the size grip.
+    const int grip = (GetWindowLongA(Hwnd(), GWL_STYLE) & SBARS_SIZEGRIP) ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+    int excess = sum + grip - total;
+    for (std::size_t i = 0; excess > 0 && i + 1 < panels_.size(); ++i) {
+        const int give = std::min(excess, widths[i]);
+        widths[i] -= give;
+        excess -= give;
+    }
     std::vector<int> edges;
     int x = 0;
     for (std::size_t i = 0; i < panels_.size(); ++i) {
-        const int w = panels_[i].autoSize == PanelAutoSize::Spring
-                          ? std::max(panels_[i].width, room / springs)
-                          : widths[i];
-        x += w;
+        x += widths[i];
         edges.push_back(i + 1 == panels_.size() ? -1 : x);
     }
     SendMessageA(Hwnd(), SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
@@ -104,6 +119,8 @@ LRESULT StatusBar::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     const LRESULT r = Control::OnMessage(msg, wp, lp);
     if (msg == WM_SIZE) {
         Layout();
+        // The bar repaints only what a wider size uncovers: the old size grip would stay.
+        InvalidateRect(Hwnd(), nullptr, TRUE);
     }
     return r;
 }

@@ -159,7 +159,8 @@ std::string LanguageFileReader::Read(const std::string& key,
     return services::ReadIniString(kLanguageSection, key, defaultValue, file_);
 }
 
-void ApplyLanguage(forms::Form& form, const LanguageReader& reader, LanguageTexts& texts) {
+void ApplyLanguage(forms::Form& form, const LanguageReader& reader, LanguageTexts& texts,
+                   const std::function<void(const LanguageTexts&)>& textsRead) {
     Step([&] { texts.TranslatedBy = reader.Read("TranslatedBy", " "); });
     ApplyCaptions(form, reader);
     ApplyToolTips(form);
@@ -177,6 +178,9 @@ void ApplyLanguage(forms::Form& form, const LanguageReader& reader, LanguageText
         }
     });
     ReadMessages(reader, texts);
+    if (textsRead) {
+        Step([&] { textsRead(texts); });
+    }
     ApplyColumnHeaders(form, texts);
     Step([&] {
         if (forms::Item* prompt = form.Find("Label9")) {

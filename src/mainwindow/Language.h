@@ -3,6 +3,7 @@
 // messages (Set_New_Language), and the choice of the file at start-up.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -53,8 +54,10 @@ inline constexpr std::array<std::string_view, 5> kFilterEntries = {
 };
 
 // Applies the texts of `reader` to the main window `form` (keys "Form1." and the control's name)
-// and fills `texts`. A step that fails is skipped. Never throws.
-void ApplyLanguage(forms::Form& form, const LanguageReader& reader, LanguageTexts& texts);
+// and fills `texts`. A step that fails is skipped. Never throws. `textsRead` gets the texts as
+// soon as the messages are read, before the steps that refill lists with them.
+void ApplyLanguage(forms::Form& form, const LanguageReader& reader, LanguageTexts& texts,
+                   const std::function<void(const LanguageTexts&)>& textsRead = {});
 
 // Translate Program (metafrash_menu): opens the English file with its associated program, so
 // that a translator can copy it.

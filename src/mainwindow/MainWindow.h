@@ -187,6 +187,8 @@ private:
     std::unique_ptr<SplashFrm> splash_;
     std::string startFolder_;
     bool laying_ = false;
+    // The results list's top as designed: the layout lifts it in a low window.
+    mutable int listView2Top_ = -1;
 
     // ---- Concern objects (each developer adds one member here, created in CreateConcerns) ----
     std::unique_ptr<browser::Browser> browser_;

@@ -61,7 +61,18 @@ LayoutInput MainWindow::ReadLayoutInput() const {
     in.zelButton5Width = width("ZelButton5", in.zelButton5Width);
     in.zelButton3Top = top("ZelButton3", in.zelButton3Top);
     in.listView2Left = left("ListView2", in.listView2Left);
-    in.listView2Top = top("ListView2", in.listView2Top);
+    if (listView2Top_ < 0) {
+        listView2Top_ = static_cast<int>(top("ListView2", in.listView2Top));
+    }
+    in.listView2Top = listView2Top_;
+    if (const auto* results = dynamic_cast<const forms::ListView*>(Find("ListView2")); results && results->Hwnd()) {
+        // A header and one row, in its own font, with the list's borders.
+        const DWORD rows = static_cast<DWORD>(SendMessageA(results->Hwnd(), LVM_APPROXIMATEVIEWRECT, 1, MAKELPARAM(-1, -1)));
+        if (HIWORD(rows) > 0) {
+            in.listView2MinHeight = forms::PixelsToTwipsY(HIWORD(rows) + 2 * GetSystemMetrics(SM_CYEDGE));
+        }
+    }
+    in.progressContentBottom = top("ZelkBar1", 0) + height("ZelkBar1", in.progressContentBottom);
     in.zelButton7Width = width("ZelButton7", in.zelButton7Width);
     in.zelButton7Height = height("ZelButton7", in.zelButton7Height);
     in.zelButton8Width = width("ZelButton8", in.zelButton8Width);
@@ -147,19 +158,16 @@ void MainWindow::DragSplitter(int button) {
         return;
     }
     auto* splitter = dynamic_cast<forms::PictureBox*>(Find("Picture9"));
-    auto* box = dynamic_cast<forms::PictureBox*>(Find("Picture10"));
     if (!splitter) {
         return;
     }
     const int h = Height();
     splitter->Move(splitter->Left(), -2 * h, splitter->Width(), 5 * h);
-    // The window system's own move loop drags the bar until the button is released.
+    // The window system's own move loop drags the bar until the button is released. One loop
+    // only: a second one, after the button is up, would wait for the next click and eat it.
     ReleaseCapture();
     SendMessageA(splitter->Hwnd(), WM_NCLBUTTONDOWN, HTCAPTION, 0);
     splitter->SetHeight(5 * h);
-    if (box) {
-        SendMessageA(box->Hwnd(), WM_NCLBUTTONDOWN, HTCAPTION, 0);
-    }
     ApplyFolderSplitter();
 }
 

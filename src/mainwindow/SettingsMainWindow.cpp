@@ -137,18 +137,22 @@ bool SaveSettings(MainWindow& form1) {
 void Set_New_Language(MainWindow& form1, const std::string& file) {
     LanguageTexts texts{form1.TranslatedBy, form1.LanguageMessages, form1.FilesFoundText,
                         form1.CancelButtonCaption};
-    ApplyLanguage(form1, LanguageFileReader(file), texts);
-    form1.TranslatedBy = texts.TranslatedBy;
-    form1.LanguageMessages = texts.LanguageMessages;
-    form1.FilesFoundText = texts.FilesFoundText;
-    form1.CancelButtonCaption = texts.CancelButtonCaption;
-    // The texts that the scan engine shows.
-    scan::ScanTexts& scanTexts = form1.Scan.texts;
-    scanTexts.cantCreateDirectory = texts.LanguageMessages[1];
-    scanTexts.file = texts.LanguageMessages[3];
-    scanTexts.searching = texts.LanguageMessages[16];
-    scanTexts.scanFinished = texts.LanguageMessages[21];
-    scanTexts.filesFound = texts.FilesFoundText;
+    // The window takes the texts before the file list is filled again with them.
+    const auto take = [&form1](const LanguageTexts& t) {
+        form1.TranslatedBy = t.TranslatedBy;
+        form1.LanguageMessages = t.LanguageMessages;
+        form1.FilesFoundText = t.FilesFoundText;
+        form1.CancelButtonCaption = t.CancelButtonCaption;
+        // The texts that the scan engine shows.
+        scan::ScanTexts& scanTexts = form1.Scan.texts;
+        scanTexts.cantCreateDirectory = t.LanguageMessages[1];
+        scanTexts.file = t.LanguageMessages[3];
+        scanTexts.searching = t.LanguageMessages[16];
+        scanTexts.scanFinished = t.LanguageMessages[21];
+        scanTexts.filesFound = t.FilesFoundText;
+    };
+    ApplyLanguage(form1, LanguageFileReader(file), texts, take);
+    take(texts);
 }
 
 }  // namespace mainwindow

@@ -5,12 +5,15 @@
 #include "controls/progressbar/ZelkBar.h"
 #include "forms/Application.h"
 #include "forms/Graphics.h"
+#include "forms/Screen.h"
 #include "services/CenterForm.h"
 
 namespace mainwindow {
 namespace {
 
-constexpr int kWidth = 6735;  // twips, the whole window
+// Twips of the picture, the whole inside of the window: the frame comes on top, so the
+// picture is drawn at its own size.
+constexpr int kWidth = 6735;
 constexpr int kHeight = 3000;
 
 }  // namespace
@@ -21,7 +24,12 @@ void SplashFrm::OnLoad() {
     SetWindowLongPtrA(Hwnd(), GWL_STYLE, (style & ~static_cast<LONG_PTR>(WS_CAPTION)) | WS_DLGFRAME);
     SetWindowPos(Hwnd(), nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    Move(Left(), Top(), kWidth, kHeight);
+    RECT outer{0, 0, forms::TwipsToPixelsX(kWidth), forms::TwipsToPixelsY(kHeight)};
+    AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrA(Hwnd(), GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrA(Hwnd(), GWL_EXSTYLE)));
+    SetWindowPos(Hwnd(), nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Get<forms::Image>("Image1").Move(0, 0, kWidth, kHeight);
     Get<forms::Label>("Label2").SetCaption("");
     Get<forms::Label>("Label3").SetCaption("");
     Get<forms::Label>("Label4").SetCaption("Version: " + std::to_string(forms::Application::kMajor) +

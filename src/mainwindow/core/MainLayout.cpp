@@ -13,6 +13,7 @@ constexpr double kTreeTop = 20;
 constexpr double kTreeToButtons = 360;
 constexpr double kFileListShorter = 700;
 constexpr double kButtonGap = 180;
+constexpr double kProgressBoxMargin = 120;  // below the progress box's lowest bar
 constexpr double kColumnShares[5] = {0.27, 0.07, 0.13, 0.27, 0.2};
 
 struct Box {
@@ -123,12 +124,30 @@ LayoutResult ComputeLayout(const LayoutInput& in) {
     s.At("ZelButton4", left, top);
     s.At("ZelButton5", right + in.zelButton2Width - in.zelButton5Width, top);
 
-    const Box panel{lv1.left, lv1.top, lv1.width, lvDir.height};  // 22
-    s.Set("Picture1", panel);
+    Box panel{lv1.left, lv1.top, lv1.width, lvDir.height};  // 22
     const double lv2Width = lv1.width - 480;  // 23
-    const double lv2Height = panel.height - in.listView2Top - in.zelButton7Height - 600;
-    s.Add("ListView2") = {.name = "ListView2", .width = lv2Width, .height = lv2Height};
-    const Box progress{in.listView2Left, 120, lv2Width, in.listView2Top - 360};  // 24
+    double lv2Top = in.listView2Top;
+    double lv2Height = panel.height - lv2Top - in.zelButton7Height - 600;
+    if (lv2Height < in.listView2MinHeight) {
+        // Too low for a row of results: the panel first grows down to the tree's bottom, over the
+        // paging bar, then the progress box gives up the room below its bars. The buttons and
+        // the totals keep their places at the panel's bottom.
+        const double grow = std::min(in.listView2MinHeight - lv2Height, tree.height - kTreeTop - panel.height);
+        if (grow > 0) {
+            panel.height += grow;
+            lv2Height += grow;
+        }
+        const double lowestTop = in.progressContentBottom + kProgressBoxMargin + 360;
+        const double lift = std::min(in.listView2MinHeight - lv2Height, lv2Top - lowestTop);
+        if (lift > 0) {
+            lv2Top -= lift;
+            lv2Height += lift;
+        }
+        lv2Height = std::max(lv2Height, 0.0);
+    }
+    s.Set("Picture1", panel);
+    s.Set("ListView2", Box{in.listView2Left, lv2Top, lv2Width, lv2Height});
+    const Box progress{in.listView2Left, 120, lv2Width, lv2Top - 360};  // 24
     s.Set("Picture11", progress);
     s.Set("Shape6", Box{0, 0, progress.width, progress.height});  // 25
     const double barWidth = progress.width - 360;  // 26
@@ -144,7 +163,7 @@ LayoutResult ComputeLayout(const LayoutInput& in) {
     for (int i = 0; i < 5; ++i) {  // 31
         r.columnWidths[i] = kColumnShares[i] * lv2Width;
     }
-    const double label6Top = in.listView2Top + lv2Height + 60;  // 32
+    const double label6Top = lv2Top + lv2Height + 60;  // 32
     s.Add("Label6").top = label6Top;
     const double label10Left = in.label6Left + in.label6Width + 240;  // 33
     s.At("Label10", label10Left, label6Top);

@@ -31,6 +31,8 @@ struct LayoutInput {
     double zelButton3Top = 240;
     double listView2Left = 240;
     double listView2Top = 3000;
+    double listView2MinHeight = 750; // the results list's header and one row, borders included
+    double progressContentBottom = 2085; // bottom of the lowest control in Picture11 (ZelkBar1)
     double zelButton7Width = 1660;
     double zelButton7Height = 375;
     double zelButton8Width = 2625;

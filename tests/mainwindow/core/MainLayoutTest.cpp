@@ -65,7 +65,7 @@ TEST(MainLayout, PlacesThePanesTheTreeTheListsAndTheButtons) {
         {"ZelButton4", -1, 4860, 240, {}, {}},
         {"ZelButton5", -1, 10650, 240, {}, {}},
         {"Picture1", -1, 4095, 40, 9090, 5135},
-        {"ListView2", -1, {}, {}, 8610, 1160},
+        {"ListView2", -1, 240, 3000, 8610, 1160},
         {"Picture11", -1, 240, 120, 8610, 2640},
         {"Shape6", -1, 0, 0, 8610, 2640},
         {"ZelkBar1", -1, {}, {}, 8250, {}},
@@ -95,6 +95,34 @@ TEST(MainLayout, PlacesThePanesTheTreeTheListsAndTheButtons) {
     const double shares[] = {0.27, 0.07, 0.13, 0.27, 0.2};
     for (int c = 0; c < 5; ++c) {
         EXPECT_DOUBLE_EQ(r.columnWidths[c], shares[c] * 8610);
+    }
+}
+
+// In a low window the scan panel still shows a row of results, the totals under it and the
+// buttons under those: the panel grows over the paging bar, then the progress box gives up the
+// room under its bars.
+TEST(MainLayout, ALowWindowKeepsARowOfResultsTheTotalsAndTheButtons) {
+    for (double height = 7350; height <= 9000; height += 75) {
+        LayoutInput in = Restored();
+        in.formWidth = 10851.75;
+        in.formHeight = height;
+        in.buttonRowTop = height - 2100;
+        const LayoutResult r = ComputeLayout(in);
+        const Placement tree = r.Final("FolderTreeview1");
+        const Placement panel = r.Final("Picture1");
+        const Placement list = r.Final("ListView2");
+        const Placement progress = r.Final("Picture11");
+        const double ok = *r.Final("ZelButton7").top;
+        const double totals = *r.Final("Label6").top;
+        EXPECT_GE(*list.height, in.listView2MinHeight) << height;
+        EXPECT_GE(*progress.height, in.progressContentBottom + 120) << height;
+        EXPECT_EQ(*progress.top + *progress.height + 240, *list.top) << height;
+        EXPECT_EQ(totals, *list.top + *list.height + 60) << height;
+        EXPECT_LE(totals + 255, ok) << height;
+        EXPECT_LE(ok + in.zelButton7Height, *panel.height) << height;
+        EXPECT_EQ(*r.Final("ZelButton8").top, ok) << height;
+        // The panel ends where the tree ends, never lower.
+        EXPECT_LE(*panel.top + *panel.height, *tree.top + *tree.height - 40) << height;
     }
 }
 
