@@ -50,7 +50,14 @@ void Form2::OnLoad() {
     combo.AddItem("Windows Icons (*.ico)");
     combo.AddItem("Bitmap Image (*.bmp)");
     WireEvents();
-    TryStep([&] { Get<controls::ZelkViewFolder>("Dir1").SetPath(host_.LastFolder()); });
+    TryStep([&] {
+        auto& tree = Get<controls::ZelkViewFolder>("Dir1");
+        tree.SetPath(host_.LastFolder());
+        // The walk leaves the last folder it looked at in view, not the chosen one.
+        if (forms::TreeNode* chosen = tree.FolderNodes().SelectedItem()) {
+            chosen->EnsureVisible();
+        }
+    });
     TryStep([&] { ApplyMainLook(); });
 }
 

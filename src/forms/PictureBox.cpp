@@ -135,6 +135,13 @@ bool PictureBox::ApplyProperty(std::string_view key, std::string_view value, std
             return ValueError(error, "0 or 1", key, value);
         }
         borderStyle_ = *v;
+        if (Hwnd()) {  // a box already made takes or drops its edge at once
+            const LONG_PTR ex = GetWindowLongPtrA(Hwnd(), GWL_EXSTYLE);
+            SetWindowLongPtrA(Hwnd(), GWL_EXSTYLE,
+                              borderStyle_ ? ex | WS_EX_CLIENTEDGE : ex & ~static_cast<LONG_PTR>(WS_EX_CLIENTEDGE));
+            SetWindowPos(Hwnd(), nullptr, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        }
         return true;
     }
     if (key == "Font") {

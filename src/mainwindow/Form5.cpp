@@ -89,6 +89,8 @@ void Form5::OnLoad() {
     Get<forms::Frame>("Frame2").Move(page1.Left(), page1.Top(), page1.Width(), page1.Height());
     if (options_.AddToShell == 1) Get<forms::CheckBox>("Check12").SetValue(1);
     ApplyLanguage();
+    // Both tabs always show: a menu of them would only repeat them.
+    tabs.AllTabsButton().SetVisible(false);
     tabs.SetActiveTab(1);
     ShowValues();
     PlaceLimitLine();

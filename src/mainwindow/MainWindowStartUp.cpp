@@ -127,6 +127,8 @@ void MainWindow::PrepareControls() {
         std::string error;
         Get<forms::PictureBox>("Picture10").SetProperty("BorderStyle", "0", error);
     });
+    // The splitter reaches below the tree; the box there covers that part.
+    Step([&] { Get<forms::PictureBox>("Picture9").ZOrder(true); });
     Step([&] { Get<controls::ZelkViewFolder>("FolderTreeview1").SetVisible(true); });
     Step([&] {
         auto& images = Get<forms::ImageList>("ImageList2");

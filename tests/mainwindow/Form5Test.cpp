@@ -173,6 +173,7 @@ TEST_F(Form5Test, TabsSwitchThePagesInPlace) {
     auto& general = window->Get<forms::Frame>("Frame2");
     auto& tabs = window->Get<controls::ZelkTab>("ZelkTab1");
     EXPECT_EQ(tabs.ActiveTab(), 1);
+    EXPECT_FALSE(tabs.AllTabsButton().Visible());  // both tabs always show
     EXPECT_EQ(general.Left(), formats.Left());
     EXPECT_EQ(general.Top(), formats.Top());
     EXPECT_EQ(general.Width(), formats.Width());

@@ -93,6 +93,37 @@ TEST_F(MainWindowSizeTest, TheStatusBarKeepsTheTotalInSightAndRepaintsOnResize) 
     EXPECT_TRUE(EqualRect(&due, &client));
 }
 
+// Below the tree the box covers the splitter, without an edge; the tree shows its folder while
+// it has no focus; the File menu has no separator.
+TEST_F(MainWindowSizeTest, TheSmallPartsOfTheBrowsePane) {
+    const HWND box = Hwnd("Picture10");
+    EXPECT_EQ(GetWindowLongA(box, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
+    RECT boxRect{};
+    GetClientRect(box, &boxRect);
+    EXPECT_EQ(boxRect.right, forms::TwipsToPixelsX(615));
+    const HWND pane = Hwnd("Picture5", 1);
+    const RECT tree = ScreenRectOf(Hwnd("FolderTreeview1"));
+    const RECT splitter = ScreenRectOf(Hwnd("Picture9"));
+    POINT below{(splitter.left + splitter.right) / 2, tree.bottom + 3};
+    ScreenToClient(pane, &below);
+    EXPECT_EQ(ChildWindowFromPointEx(pane, below, CWP_SKIPINVISIBLE), box);
+
+    HWND treeWindow = nullptr;
+    EnumChildWindows(Hwnd("FolderTreeview1"), [](HWND w, LPARAM found) {
+        char name[32] = {};
+        GetClassNameA(w, name, sizeof name);
+        if (std::string(name) != WC_TREEVIEWA) return TRUE;
+        *reinterpret_cast<HWND*>(found) = w;
+        return FALSE;
+    }, reinterpret_cast<LPARAM>(&treeWindow));
+    ASSERT_NE(treeWindow, nullptr);
+    EXPECT_NE(GetWindowLongA(treeWindow, GWL_STYLE) & TVS_SHOWSELALWAYS, 0);
+
+    std::vector<std::string> file;
+    for (const auto& item : form.Menus().Find("file_menu")->Items()) file.push_back(item->Name());
+    EXPECT_EQ(file, (std::vector<std::string>{"show_cache_files_menu", "clear_cache_menu", "exit_menu"}));
+}
+
 // The splash draws its picture at its own size, and its longest status fits on one line.
 TEST(Splash, ThePictureAtItsSizeAndTheStatusOnOneLine) {
     SplashFrm splash;
