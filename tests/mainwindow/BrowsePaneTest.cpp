@@ -105,6 +105,18 @@ TEST_F(BrowsePaneTest, ViewsAndSelectAll) {
     EXPECT_FALSE(Files().Checked(1) || Files().Checked(2));
 }
 
+TEST_F(BrowsePaneTest, TheFileListsMenuOpensOnTheRightButtonOnly) {
+    int opened = 0;
+    form.Menus().Find("hide_menu2")->onClick = [&] {
+        ++opened;
+        EndMenu();
+    };
+    for (const int button : {1, 4, 2}) {
+        Files().onMouseDown(forms::MouseEvent{.button = button});
+        EXPECT_EQ(opened, button == 2 ? 1 : 0) << button;
+    }
+}
+
 // A large folder: the window answers while the list fills, and the list ends complete.
 TEST_F(BrowsePaneTest, ALargeFolderFillsWhileTheWindowAnswers) {
     MakeFiles(dir.File("many"), 5000);

@@ -7,6 +7,7 @@
 
 #include "ScanFixture.h"
 #include "controls/progressbar/ZelkBar.h"
+#include "controls/toolbar/VoToolBar.h"
 #include "forms/Graphics.h"
 #include "forms/PictureBox.h"
 #include "forms/StatusBar.h"
@@ -208,6 +209,46 @@ TEST_F(ScanCommandsTest, PauseThenResumeGoesOnAndPauseThenCancelStops) {
         ExpectRowsMatchTheStore(resume);  // the second round adds to the first's finds
         EXPECT_EQ(Button("ZelButton7").Caption(), "&OK");
     }
+}
+
+
+TEST_F(ScanCommandsTest, TheFileCounterCountsTheTickedFiles) {
+    Tick("a.dll");
+    Tick("c.txt");
+    std::vector<std::string> seen;
+    std::function<void()> record = [&] {
+        const std::string text = Label("Label2");
+        if (!text.empty() && (seen.empty() || seen.back() != text)) seen.push_back(text);
+        if (!form.Scan.ScanIdle) inbox.Post(record);  // again at the scan's next yield
+    };
+    OnFirstRow(record);
+    Button("ZelButton2").onClick();
+    forms::DoEvents();  // the last recording, after the scan
+    EXPECT_EQ(seen, (std::vector<std::string>{"File: 1 / 2", "File: 2 / 2"}));
+    EXPECT_EQ(Label("Label2"), "");
+}
+
+TEST_F(ScanCommandsTest, AScanWithoutFindsOffersNoDetails) {
+    WriteInput("plain.txt", std::string(4000, '\x55'));
+    ShowFolder(In());
+    Tick("plain.txt");
+    Button("ZelButton2").onClick();
+    EXPECT_EQ(Results().Count(), 0);
+    EXPECT_EQ(Label("Label6"), "");
+    EXPECT_FALSE(Shown("Label11"));
+}
+
+TEST_F(ScanCommandsTest, NoScanStartsFromTheSavedFinds) {
+    Tick("a.dll");
+    form.SetMainViewMode(1);
+    auto& toolbar = form.Get<controls::VoToolBar>("ZelkToolbar1");
+    for (const int button : {1, 2}) {
+        toolbar.onClick(button);  // Search File(s), Search Folder
+        EXPECT_EQ(Results().Count(), 0) << button;
+        EXPECT_FALSE(Shown("Picture1")) << button;
+        EXPECT_TRUE(form.Scan.ScanIdle) << button;
+    }
+    EXPECT_EQ(form.Scan.store.TotalFinds(), 0);
 }
 
 }  // namespace

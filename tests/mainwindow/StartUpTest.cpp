@@ -15,6 +15,7 @@
 #include "forms/FileLists.h"
 #include "forms/Graphics.h"
 #include "forms/ListControls.h"
+#include "forms/ListView.h"
 #include "forms/MsgBox.h"
 #include "forms/PictureBox.h"
 #include "mainwindow/MainWindow.h"
@@ -172,6 +173,23 @@ TEST(StartUp, TheCommandLinePicksTheStartFolder) {
             EXPECT_EQ(s.messages.Calls()[0].title, "Kelvora Gleaner v6.3");
         }
     }
+}
+
+TEST(StartUp, AFileOnTheCommandLineIsScannedAlone) {
+    testing_support::TempDir place;
+    const std::string folder = (place.Path() / "some files").string();
+    std::filesystem::create_directories(folder);
+    const std::string icon = testing_support::ReadFile(KG_FIXTURE_DIR "/scan/icon-8bit.ico");
+    for (const char* name : {"a.dll", "Named.dll", "z.dll"}) {
+        testing_support::WriteFile(folder + "\\" + name, std::string(700, '\x55') + icon + std::string(900, '\x55'));
+    }
+    Started s("\"" + folder + "\\named.DLL\"");
+    // Its entry alone was ticked for the scan: every find comes from it (the list is filled
+    // again afterwards, when the tree shows the folder).
+    auto& results = s.form->Get<forms::ListView>("ListView2");
+    ASSERT_GT(results.Count(), 0);
+    for (int i = 1; i <= results.Count(); ++i) EXPECT_EQ(results.Text(i), "named.dll");
+    EXPECT_EQ(s.form->Get<forms::ListView>("lvDir").Count(), 3);
 }
 
 TEST(StartUp, AFileInADriveRootStartsOnTheRoot) {

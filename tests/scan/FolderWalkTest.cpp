@@ -115,6 +115,19 @@ TEST_F(FolderWalkTest, TheFileFilterChoosesWhatIsScanned) {
     }
 }
 
+TEST_F(FolderWalkTest, TheFileCounterCountsTheFilesOfEachFolder) {
+    const std::string app = store.AppFolder();
+    testing_support::WriteFile(app + "sub/notes.txt", "x");
+    std::vector<std::string> seen;
+    host.onDoEvents = [&] {
+        const std::string& text = host.labels[PanelLabel::FileCounter];
+        if (!text.empty() && (seen.empty() || seen.back() != text)) seen.push_back(text);
+    };
+    ASSERT_TRUE(RunFolderScan(state, app + "sub"));
+    EXPECT_EQ(seen, (std::vector<std::string>{"File: 1 / 2", "File: 2 / 2", "File: 1 / 1"}));  // sub, then deeper
+    EXPECT_EQ(host.labels[PanelLabel::FileCounter], "");
+}
+
 TEST(FolderWalkPatterns, MatchLikeThePlatformListing) {
     struct Case {
         std::string_view name;
