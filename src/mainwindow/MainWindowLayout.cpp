@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <commctrl.h>
@@ -20,6 +21,25 @@ constexpr double kButtonRowFrom = 0xE8E8E8;  // light grey at the top
 constexpr double kButtonRowTo = 0xFFFFFF;
 
 int Twips(double v) { return static_cast<int>(std::lround(v)); }
+
+// Pixels a report list needs to show its header and one whole row inside its borders.
+int OneRowHigh(HWND list) {
+    int row = GetSystemMetrics(SM_CYSMICON);
+    if (HDC dc = GetDC(list)) {
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(list, WM_GETFONT, 0, 0)));
+        TEXTMETRICA metrics{};
+        if (GetTextMetricsA(dc, &metrics)) row = std::max<int>(row, metrics.tmHeight);
+        SelectObject(dc, old);
+        ReleaseDC(list, dc);
+    }
+    row += 2;  // the list's padding between rows
+    int header = row + 6;
+    if (HWND bar = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0))) {
+        RECT r{};
+        if (GetWindowRect(bar, &r) && r.bottom > r.top) header = r.bottom - r.top;
+    }
+    return header + row + 2 * GetSystemMetrics(SM_CYEDGE);
+}
 
 }  // namespace
 
@@ -66,11 +86,7 @@ LayoutInput MainWindow::ReadLayoutInput() const {
     }
     in.listView2Top = listView2Top_;
     if (const auto* results = dynamic_cast<const forms::ListView*>(Find("ListView2")); results && results->Hwnd()) {
-        // A header and one row, in its own font, with the list's borders.
-        const DWORD rows = static_cast<DWORD>(SendMessageA(results->Hwnd(), LVM_APPROXIMATEVIEWRECT, 1, MAKELPARAM(-1, -1)));
-        if (HIWORD(rows) > 0) {
-            in.listView2MinHeight = forms::PixelsToTwipsY(HIWORD(rows) + 2 * GetSystemMetrics(SM_CYEDGE));
-        }
+        in.listView2MinHeight = forms::PixelsToTwipsY(OneRowHigh(results->Hwnd()));
     }
     in.progressContentBottom = top("ZelkBar1", 0) + height("ZelkBar1", in.progressContentBottom);
     in.zelButton7Width = width("ZelButton7", in.zelButton7Width);

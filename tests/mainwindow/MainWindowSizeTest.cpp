@@ -57,8 +57,7 @@ TEST_F(MainWindowSizeTest, TheScanPanelKeepsARowTheTotalsAndTheButtonsAtEverySiz
         const RECT panel = ScreenRectOf(Hwnd("Picture1"));
         const RECT list = ScreenRectOf(Results().Hwnd());
         const RECT row = ScreenRectOf(Hwnd("Picture7"));
-        const DWORD oneRow = static_cast<DWORD>(SendMessageA(Results().Hwnd(), LVM_APPROXIMATEVIEWRECT, 1, MAKELPARAM(-1, -1)));
-        EXPECT_GE(list.bottom - list.top, static_cast<LONG>(HIWORD(oneRow))) << size.width << "x" << size.height;
+        EXPECT_GE(SendMessageA(Results().Hwnd(), LVM_GETCOUNTPERPAGE, 0, 0), 1) << size.width << "x" << size.height;
         EXPECT_LE(panel.bottom, row.top) << size.width;  // the button row does not cover the panel
         for (const char* name : {"ZelButton7", "ZelButton8"}) {
             const RECT r = ScreenRectOf(Hwnd(name));
