@@ -140,6 +140,10 @@ void MainWindow::ApplyLayout(const LayoutResult& r) {
             item->SetVisible(*p.visible);
         }
         if (p.name == "Picture1") {
+            // Over the saved finds' paging bar, which a low window lets it reach.
+            if (auto* panel = dynamic_cast<forms::Control*>(item)) {
+                panel->ZOrder();
+            }
             if (auto* list = dynamic_cast<forms::ListView*>(Find("ListView2"))) {
                 for (int c = 0; c < 5 && c < list->ColumnCount(); ++c) {
                     SendMessageA(list->Hwnd(), LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(c),

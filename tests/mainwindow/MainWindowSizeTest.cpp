@@ -59,6 +59,11 @@ TEST_F(MainWindowSizeTest, TheScanPanelKeepsARowTheTotalsAndTheButtonsAtEverySiz
         const RECT row = ScreenRectOf(Hwnd("Picture7"));
         EXPECT_GE(SendMessageA(Results().Hwnd(), LVM_GETCOUNTPERPAGE, 0, 0), 1) << size.width << "x" << size.height;
         EXPECT_LE(panel.bottom, row.top) << size.width;  // the button row does not cover the panel
+        // Nothing of the saved finds' pane lies over the panel where its buttons are.
+        const HWND pane = Hwnd("Picture5", 0);
+        POINT ok{(ScreenRectOf(Hwnd("ZelButton7")).left + 4), (ScreenRectOf(Hwnd("ZelButton7")).bottom - 3)};
+        ScreenToClient(pane, &ok);
+        EXPECT_EQ(ChildWindowFromPointEx(pane, ok, CWP_SKIPINVISIBLE), Hwnd("Picture1")) << size.width;
         for (const char* name : {"ZelButton7", "ZelButton8"}) {
             const RECT r = ScreenRectOf(Hwnd(name));
             EXPECT_FALSE(Overlap(r, list)) << name << " at " << size.width;
