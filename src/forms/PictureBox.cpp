@@ -59,17 +59,17 @@ PictureBox::PictureBox() {
 }
 
 void PictureBox::SetPicture(const forms::Picture& picture) {
+    // Sized first, so that the surface draws the picture over the whole of its new size.
+    FitTo(picture);
     canvas_.Surface().SetPicture(picture);
-    FitToPicture();
 }
 
 void PictureBox::SetAutoSize(bool on) {
     autoSize_ = on;
-    FitToPicture();
+    FitTo(canvas_.Surface().Picture());
 }
 
-void PictureBox::FitToPicture() {
-    const forms::Picture& p = canvas_.Surface().Picture();
+void PictureBox::FitTo(const forms::Picture& p) {
     if (!autoSize_ || p.IsEmpty()) {
         return;
     }

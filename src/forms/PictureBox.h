@@ -39,7 +39,7 @@ protected:
     bool ApplyProperty(std::string_view key, std::string_view value, std::string& error) override;
 
 private:
-    void FitToPicture();
+    void FitTo(const forms::Picture& picture);
 
     forms::Canvas canvas_;
     MouseEvents mouse_;

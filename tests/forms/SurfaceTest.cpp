@@ -169,4 +169,36 @@ TEST_F(SurfaceTest, AutoSizeBoxTakesThePicturesSize) {
     EXPECT_EQ(box->ClientRect().bottom, 32);
 }
 
+// A bitmap of one colour.
+forms::Picture Filled(int w, int h, COLORREF color) {
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    ReleaseDC(nullptr, screen);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    HBRUSH brush = CreateSolidBrush(color);
+    const RECT all{0, 0, w, h};
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return forms::Picture::FromBitmap(bitmap);
+}
+
+TEST_F(SurfaceTest, AutoSizeBoxHoldsTheWholePictureAfterASmallerOne) {
+    box->SetAutoSize(true);
+    box->SetPicture(Filled(10, 10, kRed));
+    box->SetPicture(Filled(60, 50, kBlue));
+    const forms::Picture image = s().Image();
+    ASSERT_EQ(image.WidthPixels(), 60);
+    ASSERT_EQ(image.HeightPixels(), 50);
+    int notBlue = 0;
+    for (int y = 0; y < 50; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            notBlue += s().Point(x, y) != kBlue;
+        }
+    }
+    EXPECT_EQ(notBlue, 0);
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "browser/finds/FindFixture.h"
 #include "forms/ListView.h"
 #include "forms/StatusBar.h"
+#include "services/Paths.h"
 
 namespace browser::testing {
 namespace {
@@ -234,6 +235,26 @@ TEST_F(FindCommandsTest, SelectAllAndNone) {
     for (int i = 1; i <= 3; ++i) EXPECT_TRUE(list.Checked(i));
     c.SelectNone();
     for (int i = 1; i <= 3; ++i) EXPECT_FALSE(list.Checked(i));
+}
+
+TEST_F(FindCommandsTest, ClipboardAndWallpaperHoldTheWholePictureAfterASmallerOne) {
+    constexpr COLORREF kFill = RGB(20, 120, 200), kCorner = RGB(250, 10, 10);
+    f.w.AddBytes("BMP", 1, BitmapBytes(32, 32, RGB(0, 0, 0), RGB(255, 255, 255), 3));
+    f.w.AddBytes("BMP", 2, BitmapBytes(64, 48, kFill, kCorner, 5));
+    f.ShowFormat("BMP");
+    const std::string wall = services::GetWindowsFolder() + "KVG_WALL.bmp";
+    f.ClickItem(1);
+    c.CopyImageToClipboard();
+    f.ClickItem(2);
+    c.CopyImageToClipboard();
+    EXPECT_EQ(ClipboardPixelsNotThePictures(64, 48, kFill, kCorner, 5), 0);
+    f.ClickItem(1);
+    c.SetWallpaper();
+    f.ClickItem(2);
+    c.SetWallpaper();
+    EXPECT_EQ(FilePixelsNotThePictures(wall, 64, 48, kFill, kCorner, 5), 0);
+    EXPECT_EQ(f.shell.wallpapers.size(), 2u);
+    fs::remove(wall);
 }
 
 }  // namespace

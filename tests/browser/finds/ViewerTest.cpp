@@ -137,30 +137,30 @@ TEST_F(ViewerTest, ToolbarButtonsRunTheirKeysAndCarryTooltips) {
     EXPECT_FALSE(viewer.Loaded());
 }
 
-TEST_F(ViewerTest, CopiesToTheClipboardAndSetsTheWallpaper) {
-    f.w.AddFind("BMP", 1, Fixture("loader/redblue.bmp"));
+TEST_F(ViewerTest, CopiesTheWholePictureToTheClipboardAndTheWallpaperAfterASmallerOne) {
+    constexpr COLORREF kFill = RGB(20, 120, 200), kCorner = RGB(250, 10, 10);
+    f.w.AddBytes("BMP", 1, BitmapBytes(32, 32, kRed, kBlue, 4));
+    f.w.AddBytes("BMP", 2, BitmapBytes(64, 48, kFill, kCorner, 5));
     f.ShowFormat("BMP");
-    Open(1);
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    CloseClipboard();
-    viewer.ButtonClick("clipboard");
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    const auto bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
-    BITMAP info{};
-    const bool got = bitmap && GetObjectA(bitmap, sizeof info, &info);
-    CloseClipboard();
-    ASSERT_TRUE(got);
-    EXPECT_EQ(info.bmWidth, 16);
-    EXPECT_EQ(info.bmHeight, 16);
-    EXPECT_TRUE(f.w.Get<forms::PictureBox>("PicClipboard").Picture().IsEmpty());
-
     const std::string wall = services::GetWindowsFolder() + "KVG_WALL.bmp";
-    viewer.ButtonClick("wallpaper");
-    ASSERT_TRUE(std::filesystem::exists(wall));
-    EXPECT_EQ(testing_support::ReadFile(wall).substr(0, 2), "BM");
-    ASSERT_EQ(f.shell.wallpapers.size(), 1u);
-    EXPECT_EQ(services::GetShortPath(f.shell.wallpapers[0]), services::GetShortPath(wall));
+    struct Step {
+        const char* button;
+        std::function<int()> wrongPixels;  // of the second picture, as the command left it
+    };
+    const Step steps[] = {
+        {"clipboard", [&] { return ClipboardPixelsNotThePictures(64, 48, kFill, kCorner, 5); }},
+        {"wallpaper", [&] { return FilePixelsNotThePictures(wall, 64, 48, kFill, kCorner, 5); }},
+    };
+    for (const Step& step : steps) {
+        Open(1);
+        viewer.ButtonClick(step.button);
+        Open(2);
+        viewer.ButtonClick(step.button);
+        EXPECT_EQ(step.wrongPixels(), 0) << step.button;
+        EXPECT_TRUE(f.w.Get<forms::PictureBox>("PicClipboard").Picture().IsEmpty());
+    }
+    ASSERT_EQ(f.shell.wallpapers.size(), 2u);
+    EXPECT_EQ(services::GetShortPath(f.shell.wallpapers[1]), services::GetShortPath(wall));
     std::filesystem::remove(wall);
 }
 
