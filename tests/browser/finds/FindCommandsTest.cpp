@@ -126,7 +126,7 @@ TEST_F(FindCommandsTest, DoubleClickOpensSoundAndViewsPictures) {
 TEST_F(FindCommandsTest, CommandsAreRefusedWhileAnotherPaneShows) {
     ThreeGifs();
     f.w.Get<forms::PictureBox>("Picture5", 1).SetVisible(true);
-    list.SetChecked(1, true);
+    f.ClickCheckBox(1);
     c.Open();
     c.Delete();
     EXPECT_TRUE(f.shell.opened.empty());
@@ -138,13 +138,13 @@ TEST_F(FindCommandsTest, CopyToFolderCopiesTheCheckedFindsAndClearsTheirChecks) 
     ThreeGifs();
     testing_support::TempDir target;
     f.shell.folder = "";  // cancelled: nothing happens
-    list.SetChecked(1, true);
+    f.ClickCheckBox(1);
     c.CopyToFolder();
     EXPECT_EQ(f.host.lastSelectedFolder, "C:\\");
     EXPECT_TRUE(list.Checked(1));
 
     f.shell.folder = target.Path().string();
-    list.SetChecked(3, true);
+    f.ClickCheckBox(3);
     c.CopyToFolder();
     EXPECT_EQ(f.shell.dialogTitles.back(), "Copy To Folder");
     EXPECT_EQ(f.host.lastSelectedFolder, target.Path().string());
@@ -161,8 +161,8 @@ TEST_F(FindCommandsTest, MoveToFolderRemovesOnlyTheFindsThatWereCopied) {
     testing_support::TempDir target;
     f.shell.folder = target.Path().string();
     f.shell.abort = {"3_f3.GIF"};  // the user cancels this copy
-    list.SetChecked(2, true);
-    list.SetChecked(3, true);
+    f.ClickCheckBox(2);
+    f.ClickCheckBox(3);
     c.MoveToFolder();
     EXPECT_TRUE(fs::exists(target.Path() / "2_f2.GIF"));
     EXPECT_FALSE(fs::exists(f.w.Sub("GIF") / "2_f2.GIF"));
@@ -185,7 +185,7 @@ TEST_F(FindCommandsTest, DeleteAsksEvenWithNothingCheckedAndStopsAtAFindHeldOpen
     EXPECT_EQ(f.messages.Calls()[0].prompt, "Are you sure you want to delete Files");
     EXPECT_EQ(list.Count(), 3);
 
-    for (int i = 1; i <= 3; ++i) list.SetChecked(i, true);
+    for (int i = 1; i <= 3; ++i) f.ClickCheckBox(i);
     const std::string held = (f.w.Sub("GIF") / "2_f2.GIF").string();
     const HANDLE open = CreateFileA(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, 0, nullptr);
@@ -201,9 +201,26 @@ TEST_F(FindCommandsTest, DeleteAsksEvenWithNothingCheckedAndStopsAtAFindHeldOpen
     EXPECT_EQ(list.Count(), 2);
 }
 
+TEST_F(FindCommandsTest, AFindTickedByItsCheckBoxIsDeletedAlone) {
+    ThreeGifs();
+    f.ClickCheckBox(2);
+    f.ClickCheckBox(3);
+    f.ClickCheckBox(3);  // a second click clears it
+    f.ClickItem(1);      // a click on a find selects it without ticking it
+    EXPECT_FALSE(list.Checked(1));
+    EXPECT_TRUE(list.Checked(2));
+    EXPECT_FALSE(list.Checked(3));
+    f.messages.QueueAnswer(IDYES);
+    c.Delete();
+    EXPECT_TRUE(fs::exists(f.w.Sub("GIF") / "1_f1.GIF"));
+    EXPECT_FALSE(fs::exists(f.w.Sub("GIF") / "2_f2.GIF"));
+    EXPECT_TRUE(fs::exists(f.w.Sub("GIF") / "3_f3.GIF"));
+    EXPECT_EQ(list.Count(), 2);
+}
+
 TEST_F(FindCommandsTest, ADeleteWhoseFirstFindFailsStillRefreshes) {
     ThreeGifs();
-    list.SetChecked(1, true);
+    f.ClickCheckBox(1);
     const std::string held = (f.w.Sub("GIF") / "1_f1.GIF").string();
     const HANDLE open = CreateFileA(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, 0, nullptr);

@@ -165,6 +165,40 @@ class CommandsWindow {
         w.List().SetSelected(i, true);
         w.List().onClick();
     }
+    // Ticks or clears item `i` as a user does: a click of the left button on its check box.
+    void ClickCheckBox(int i) {
+        const HWND list = w.List().Hwnd();
+        const POINT at = CheckBoxCentre(list, i);
+        ASSERT_GE(at.x, 0) << "item " << i << " shows no check box";
+        const LPARAM lp = MAKELPARAM(at.x, at.y);
+        SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, lp);
+        SendMessageA(list, WM_LBUTTONUP, 0, lp);
+        forms::PumpPendingMessages();
+    }
+    // The centre of the points of item `i` that the list takes for its check box; -1, -1 when
+    // it shows none.
+    static POINT CheckBoxCentre(HWND list, int i) {
+        RECT r{};
+        r.left = LVIR_BOUNDS;
+        if (!SendMessageA(list, LVM_GETITEMRECT, i - 1, reinterpret_cast<LPARAM>(&r))) {
+            return {-1, -1};
+        }
+        long sx = 0, sy = 0, n = 0;
+        for (int y = r.top; y < r.bottom; ++y) {
+            for (int x = r.left - 20; x < r.right; ++x) {
+                LVHITTESTINFO hit{};
+                hit.pt = {x, y};
+                SendMessageA(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+                if (hit.iItem == i - 1 && (hit.flags & LVHT_ONITEMSTATEICON)) {
+                    sx += x;
+                    sy += y;
+                    ++n;
+                }
+            }
+        }
+        return n ? POINT{sx / n, sy / n} : POINT{-1, -1};
+    }
+
     static constexpr std::pair<const char*, const char*> kEditEntries[] = {
         {"show_picture_inside_menu", "View"},
         {"play_now_menu", "Open"},
