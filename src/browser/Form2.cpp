@@ -131,6 +131,8 @@ void Form2::CreateThumbs(const std::string& sFileName) {
                                            std::to_string(h));
     const int option = PreselectedSizeOption(w, h);
     Get<forms::OptionButton>("Option1", option).SetValue(true);
+    // An option already chosen raises no Click, so the custom box follows the choice here.
+    Box("Picture1").SetEnabled(option == kCustomSizeOption);
     if (option == kCustomSizeOption) {
         Get<forms::TextBox>("Text2").SetText(std::to_string(w));
         Get<forms::TextBox>("Text3").SetText(std::to_string(h));

@@ -11,6 +11,7 @@
 #include "forms/FileLists.h"
 #include "forms/Graphics.h"
 #include "forms/ListControls.h"
+#include "forms/PictureBox.h"
 #include "forms/TextBox.h"
 #include "pictures/IconFile.h"
 
@@ -124,6 +125,31 @@ TEST_F(SaveAsTest, WritesABitmapOfTheChosenSizeAndPreselects) {
     Open(source);
     EXPECT_EQ(window.Get<forms::FileListBox>("File1").Path(), out.Path().string());
     window.CancelClick();
+}
+
+TEST_F(SaveAsTest, TheCustomSizeBoxIsEnabledOnlyWithCustom) {
+    struct Case {
+        int side;  // a square source; 0 for the 40 x 30 one
+        int preselected;
+    };
+    const Case cases[] = {{16, 0}, {48, 7}, {0, 8}, {16, 0}};
+    int n = 0;
+    for (const Case& k : cases) {
+        const std::string path =
+            k.side ? f.w.AddBytes("BMP", 10 + ++n,
+                                  BitmapBytes(k.side, k.side, RGB(255, 255, 255), RGB(0, 0, 0), 1))
+                         .string()
+                   : source;
+        Open(path);
+        const auto& custom = window.Get<forms::PictureBox>("Picture1");
+        EXPECT_TRUE(window.Get<forms::OptionButton>("Option1", k.preselected).Value()) << k.side;
+        EXPECT_EQ(custom.Enabled(), k.preselected == 8) << k.side;
+        Choose(8);
+        EXPECT_TRUE(custom.Enabled()) << k.side;
+        Choose(2);
+        EXPECT_FALSE(custom.Enabled()) << k.side;
+        window.CancelClick();
+    }
 }
 
 TEST_F(SaveAsTest, OverwriteNoKeepsTheWindowAndTheFile) {
