@@ -1,10 +1,13 @@
-// Parses arbitrary bytes as an animated cursor and makes icon files of its frames.
+// Parses arbitrary bytes as an animated cursor, makes icon files of its frames and checks them
+// as the platform's cursor loader would read them.
 #include <cstdint>
 
+#include "pictures/AniPlatformCheck.h"
 #include "pictures/AniReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const base::ByteView file(data, size);
+    (void)pictures::AniReadableByPlatform(file);
     const pictures::AniParsed parsed = pictures::ParseAni(file);
     if (parsed.result != pictures::kAniReadOk && !parsed.frames.empty()) __builtin_trap();
     for (const pictures::AniFrame& f : parsed.frames) {

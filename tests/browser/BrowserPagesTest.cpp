@@ -9,6 +9,7 @@
 #include "base/RuntimeError.h"
 #include "forms/Graphics.h"
 #include "forms/MsgBox.h"
+#include "pictures/CraftedCursors.h"
 
 namespace browser::testing {
 namespace {
@@ -52,6 +53,24 @@ TEST(BrowserPages, ThumbnailsOfRealFindsFramedAndPlaced) {
     EXPECT_EQ(ThumbPixel(w, 3, 2, 2), kWhite);
     EXPECT_EQ(ThumbPixel(w, 4, 40, 30), RGB(0, 255, 0));  // at (2, 7), 76 x 46
     EXPECT_EQ(ThumbPixel(w, 4, 40, 4), kWhite);
+}
+
+TEST(BrowserPages, CraftedCursorsTheLoaderRefusesShowTheFormatsIconAmongTheOthers) {
+    BrowserWindow w;
+    const auto cursors = testing_support::cursors::FrameListPlacements();
+    int n = 0;
+    for (const auto& c : cursors) {
+        w.AddBytes("ANI", ++n, std::string(c.file.begin(), c.file.end()));
+    }
+    w.B().ShowFormatGroup("ANI");
+    ASSERT_EQ(w.List().Count(), n);
+    EXPECT_TRUE(w.List().Enabled());
+    for (int i = 1; i <= n; ++i) {
+        const auto& c = cursors[static_cast<std::size_t>(i - 1)];
+        EXPECT_EQ(w.List().Text(i), std::to_string(i) + ". 32 x 32") << c.what;
+        // 80 x 60 boxes: the first frame is red at the centre; the format's icon is not.
+        EXPECT_EQ(ThumbPixel(w, i, 40, 30) == RGB(255, 0, 0), c.platformReads) << c.what;
+    }
 }
 
 TEST(BrowserPages, EveryPictureFormatLoadsItsThumbnail) {

@@ -6,11 +6,11 @@
 #include <optional>
 
 #include "base/BinaryFile.h"
-#include "base/Checked.h"
 #include "base/RuntimeError.h"
 #include "forms/Application.h"
 #include "forms/Color.h"
 #include "forms/Gdi.h"
+#include "pictures/AniPlatformCheck.h"
 #include "pictures/AniReader.h"
 #include "pictures/PictureBudget.h"
 #include "pictures/PictureHeaderCheck.h"
@@ -53,19 +53,17 @@ forms::Picture LoadByKind(PictureLoaderKind kind, const std::string& path) {
     }
 }
 
-// Only a cursor whose frames we can find, within the budget, and whose first frame lies inside
-// the file, goes to the platform's icon loader.
+// Only a cursor whose frames we can find, within the budget, and that the platform's cursor
+// loader reads without leaving its bytes, goes to that loader.
 bool AniLooksWhole(const std::string& path) {
     base::BinaryFile file;
     if (!file.Open(path, base::BinaryFile::Mode::Read) || file.Length() > kAniMaxFileBytes) {
         return false;
     }
     const auto bytes = file.ReadBytes(1, static_cast<std::size_t>(file.Length()));
-    const AniParsed parsed = ParseAni(bytes);
-    if (parsed.result != kAniReadOk) return false;
-    if (CheckPictureBudget(bytes, PictureFormat::Ani) != BudgetRefusal::None) return false;
-    const AniFrame first = parsed.frames.front();
-    return base::RangeFits<std::uint64_t>(first.position, first.length, bytes.size());
+    if (bytes.size() != file.Length() || !AniReadableByPlatform(bytes)) return false;
+    if (ParseAni(bytes).result != kAniReadOk) return false;
+    return CheckPictureBudget(bytes, PictureFormat::Ani) == BudgetRefusal::None;
 }
 
 // The format the decoder behind `kind` reads the file as: the image library goes by the

@@ -11,6 +11,7 @@
 #include "forms/Form.h"
 #include "forms/PictureBox.h"
 #include "pictures/AniReader.h"
+#include "pictures/CraftedCursors.h"
 #include "LoaderHost.h"
 #include "pictures/win/AniReaderWin.h"
 #include "pictures/win/FreeImagePicture.h"
@@ -113,6 +114,28 @@ TEST_F(PictureLoaderTest, AnimatedCursorShowsItsFirstFrame) {
     ASSERT_NO_THROW(LoadPictureFile(Fixture("ani/three-frames.ani"), Box()));
     EXPECT_EQ(Box().Picture().WidthPixels(), 32);
     EXPECT_EQ(At(4, 4), kRed) << "the first frame is the red one";
+}
+
+TEST_F(PictureLoaderTest, CraftedCursorsGoToThePlatformOnlyWhenItReadsThemWhole) {
+    testing_support::TempDir dir;
+    int n = 0;
+    for (const auto& c : testing_support::cursors::FrameListPlacements()) {
+        const std::string path = dir.File("c" + std::to_string(++n) + ".ani");
+        testing_support::WriteFile(path, std::string(c.file.begin(), c.file.end()));
+        if (c.platformReads) {
+            ASSERT_NO_THROW(LoadPictureFile(path, Box())) << c.what;
+            EXPECT_EQ(Box().Picture().WidthPixels(), 32) << c.what;
+            EXPECT_EQ(At(4, 4), kRed) << c.what << ": the first frame";
+            continue;
+        }
+        try {
+            LoadPictureFile(path, Box());
+            ADD_FAILURE() << c.what;
+        } catch (const base::RuntimeError& e) {
+            EXPECT_EQ(e.Number(), kErrPictureLoad) << c.what;
+        }
+        EXPECT_TRUE(Box().Picture().IsEmpty()) << c.what;
+    }
 }
 
 TEST(AniReaderWin, ReadsWhileYieldingToTheMessageLoop) {

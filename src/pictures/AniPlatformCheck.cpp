@@ -1,0 +1,146 @@
+#include "pictures/AniPlatformCheck.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace pictures {
+namespace {
+
+constexpr std::uint64_t kChunkHeader = 8;
+constexpr std::uint64_t kListHeader = 12;     // a list's header and its type
+constexpr std::uint64_t kFormStart = 12;      // "RIFF", size, "ACON"
+constexpr std::uint64_t kAnihBytes = 36;      // the header as the loader copies it
+constexpr std::uint64_t kIconDirBytes = 6;
+constexpr std::uint64_t kIconEntryBytes = 16;
+constexpr std::uint32_t kFlagIcon = 1;
+constexpr std::uint32_t kFlagSequence = 2;
+constexpr std::uint32_t kMaxFrames = 32767;
+
+// A size rounded up to even as the loader does it, in 32 bits: 0xFFFFFFFF becomes 0.
+std::uint64_t Even(std::uint32_t n) { return static_cast<std::uint32_t>(n + 1) & ~1u; }
+
+class Bytes {
+   public:
+    explicit Bytes(base::ByteView file) : file_(file) {}
+    bool Holds(std::uint64_t at, std::uint64_t count) const {
+        return at <= file_.size() && count <= file_.size() - at;
+    }
+    // 0 when the four bytes are not all in the file (callers check first).
+    std::uint32_t U32(std::uint64_t at) const {
+        if (!Holds(at, 4)) return 0;
+        base::ByteReader r(file_);
+        return r.At(static_cast<std::size_t>(at)).U32Le();
+    }
+    bool Tag(std::uint64_t at, const char* tag) const {
+        if (!Holds(at, 4)) return false;
+        for (int i = 0; i < 4; ++i) {
+            if (file_[static_cast<std::size_t>(at) + i] != static_cast<unsigned char>(tag[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+   private:
+    base::ByteView file_;
+};
+
+struct Found {
+    std::uint64_t data = 0;  // offset of the chunk's data (after a list's type)
+    std::uint32_t size = 0;  // the chunk's size field
+};
+
+// The loader's search for a chunk among the form's top-level chunks: header after header, each
+// size rounded up to even, while a whole header (with a list's type) starts before the form's
+// stated end less that header. Nothing found leaves `found` empty; false when a header it reads,
+// or a chunk it steps over, reaches outside the file.
+bool FindInForm(const Bytes& b, std::uint64_t formEnd, const char* id, bool list,
+                std::optional<Found>& found) {
+    const std::uint64_t header = list ? kListHeader : kChunkHeader;
+    for (std::uint64_t at = kFormStart; at + header < formEnd;) {
+        if (!b.Holds(at, header)) return false;
+        const std::uint32_t size = b.U32(at + 4);
+        const bool match = list ? b.Tag(at, "LIST") && b.Tag(at + 8, id) : b.Tag(at, id);
+        if (match) {
+            found = Found{at + header, size};
+            return true;
+        }
+        if (!b.Holds(at + kChunkHeader, size)) return false;
+        at += kChunkHeader + Even(size);
+    }
+    return true;
+}
+
+// An icon file of `size` bytes at `at`: its directory and every image it lists lie inside it.
+bool IconInside(const Bytes& b, std::uint64_t at, std::uint64_t size) {
+    if (size < kIconDirBytes + kIconEntryBytes) return false;
+    const std::uint32_t head = b.U32(at);  // reserved 0 and type 1 or 2
+    const std::uint32_t count = b.U32(at + 2) >> 16;
+    if ((head & 0xFFFF) != 0 || ((head >> 16) != 1 && (head >> 16) != 2) || count == 0) {
+        return false;
+    }
+    if (kIconDirBytes + kIconEntryBytes * count > size) return false;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint64_t entry = at + kIconDirBytes + kIconEntryBytes * i;
+        const std::uint64_t imageSize = b.U32(entry + 8);
+        const std::uint64_t imageAt = b.U32(entry + 12);
+        if (imageSize < 4 || imageAt > size || imageSize > size - imageAt) return false;
+    }
+    return true;
+}
+
+// The frames as the loader reads them from the list's start: `frames` chunks one after another
+// (no padding between them), each an "icon" chunk of even size holding a whole icon file.
+bool FramesInside(const Bytes& b, const Found& fram, std::uint32_t frames) {
+    // The list's own end, as its size field states it, and never past the file.
+    const std::uint64_t listEnd = fram.data - 4 + fram.size;
+    if (fram.size < 4 || !b.Holds(fram.data - 4, fram.size)) return false;
+    std::uint64_t at = fram.data;
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        if (at + kChunkHeader > listEnd || !b.Tag(at, "icon")) return false;
+        const std::uint64_t size = b.U32(at + 4);
+        if (size % 2 != 0 || size > listEnd - at - kChunkHeader) return false;
+        if (!IconInside(b, at + kChunkHeader, size)) return false;
+        at += kChunkHeader + size;
+    }
+    return true;
+}
+
+// The step tables: "rate" (when present) and "seq " (when the header says so) hold a value per
+// step, and every step shows a frame there is.
+bool StepsInside(const Bytes& b, std::uint64_t formEnd, std::uint32_t frames, std::uint32_t steps,
+                 bool sequence) {
+    std::optional<Found> rate, seq;
+    if (!FindInForm(b, formEnd, "rate", false, rate)) return false;
+    const std::uint64_t table = std::uint64_t{steps} * 4;
+    if (rate && (rate->size < table || !b.Holds(rate->data, table))) return false;
+    if (!sequence) return steps <= frames;
+    if (!FindInForm(b, formEnd, "seq ", false, seq) || !seq) return false;
+    if (seq->size < table || !b.Holds(seq->data, table)) return false;
+    for (std::uint32_t i = 0; i < steps; ++i) {
+        if (b.U32(seq->data + 4ull * i) >= frames) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool AniReadableByPlatform(base::ByteView file) {
+    const Bytes b(file);
+    if (!b.Tag(0, "RIFF") || !b.Tag(8, "ACON")) return false;
+    // The loader takes the form's data from after its type, with the stated size rounded up.
+    const std::uint64_t formEnd = kFormStart + Even(b.U32(4));
+    if (formEnd < kFormStart + kListHeader) return false;  // the loader's end would wrap round
+    std::optional<Found> anih, fram;
+    if (!FindInForm(b, formEnd, "anih", false, anih) || !anih) return false;
+    if (anih->size < kAnihBytes || !b.Holds(anih->data, kAnihBytes)) return false;
+    const std::uint32_t frames = b.U32(anih->data + 4);
+    const std::uint32_t steps = b.U32(anih->data + 8);
+    const std::uint32_t flags = b.U32(anih->data + 32);
+    if (!(flags & kFlagIcon) || frames == 0 || frames > kMaxFrames || steps == 0) return false;
+    if (!StepsInside(b, formEnd, frames, steps, (flags & kFlagSequence) != 0)) return false;
+    if (!FindInForm(b, formEnd, "fram", true, fram) || !fram) return false;
+    return FramesInside(b, *fram, frames);
+}
+
+}  // namespace pictures
