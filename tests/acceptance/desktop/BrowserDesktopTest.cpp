@@ -1,0 +1,352 @@
+// The saved-finds browser used with the pointer and the keyboard: a find ticked by a click on its
+// check box and deleted alone, the clipboard and the wallpaper after a smaller picture, and
+// crafted animated cursors browsed without a crash.
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <filesystem>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Desktop.h"
+#include "Driver.h"
+#include "pictures/CraftedCursors.h"
+
+namespace acceptance {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kRoot[] = "C:\\Browser Tests";
+constexpr char kFolder[] = "C:\\Browser Tests\\Kelvora Gleaner";
+
+// Sends a list-view message whose argument is a structure of `T`, through memory in the list's
+// process; the structure as the list left it.
+template <class T>
+bool SendRemote(HWND list, UINT msg, WPARAM wp, T& value) {
+    DWORD id = 0;
+    GetWindowThreadProcessId(list, &id);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, id);
+    if (!process) return false;
+    void* at = VirtualAllocEx(process, nullptr, sizeof(T), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    bool ok = at && WriteProcessMemory(process, at, &value, sizeof(T), nullptr);
+    if (ok) {
+        ok = SendMessageA(list, msg, wp, reinterpret_cast<LPARAM>(at)) != 0 || msg == LVM_HITTEST;
+        ok = ReadProcessMemory(process, at, &value, sizeof(T), nullptr) && ok;
+    }
+    if (at) VirtualFreeEx(process, at, 0, MEM_RELEASE);
+    CloseHandle(process);
+    return ok;
+}
+bool ListViewItemRect(HWND list, int item, RECT& r) {
+    return SendRemote(list, LVM_GETITEMRECT, static_cast<WPARAM>(item), r);
+}
+LVHITTESTINFO ListViewHitTest(HWND list, POINT p) {
+    LVHITTESTINFO hit{};
+    hit.pt = p;
+    if (!SendRemote(list, LVM_HITTEST, 0, hit)) hit.iItem = -1;
+    return hit;
+}
+
+// 24-bit bitmap file of w x h pixels in `fill` with a `block` square at the top left in `corner`.
+std::string Bitmap(int w, int h, COLORREF fill, COLORREF corner, int block) {
+    const int row = (w * 3 + 3) / 4 * 4;
+    std::string b(54 + static_cast<std::size_t>(row) * h, '\0');
+    auto put = [&](std::size_t at, std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put(2, static_cast<std::uint32_t>(b.size()), 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, w, 4);
+    put(22, h, 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    for (int y = 0; y < h; ++y) {  // rows bottom up
+        for (int x = 0; x < w; ++x) {
+            const COLORREF c = x < block && h - 1 - y < block ? corner : fill;
+            const std::size_t at = 54 + static_cast<std::size_t>(y) * row + x * 3;
+            b[at] = static_cast<char>(GetBValue(c));
+            b[at + 1] = static_cast<char>(GetGValue(c));
+            b[at + 2] = static_cast<char>(GetRValue(c));
+        }
+    }
+    return b;
+}
+
+// Find `number` (1 to 200) of a format, written into the store before the program starts.
+fs::path AddFind(const Installed& installed, const std::string& code, int number,
+                 const std::string& bytes) {
+    const fs::path folder = fs::path(installed.ProgramFolder()) / code / "1_200";
+    fs::create_directories(folder);
+    const fs::path file = folder / (std::to_string(number) + "_src." + code);
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file;
+}
+
+// The running program's main window, its saved-finds list and side bar.
+class Browsing {
+public:
+    explicit Browsing(const Installed& installed) : program_(installed.Exe()) {
+        main_ = program_.WaitForWindow(kMainTitle);
+    }
+    Program& P() { return program_; }
+    HWND Main() const { return main_; }
+
+    // The list of saved finds: the icon-view list of the main window.
+    HWND Finds() const {
+        for (HWND w : Children(main_)) {
+            if (ClassName(w) == "SysListView32" &&
+                (GetWindowLongPtrA(w, GWL_STYLE) & LVS_TYPEMASK) == LVS_ICON) {
+                return w;
+            }
+        }
+        return nullptr;
+    }
+
+    // File > Saved Files, with the pointer on the menu bar and the keyboard in the menu.
+    bool ShowSavedFiles() {
+        POINT client{0, 0};
+        ClientToScreen(main_, &client);
+        ClickAt(client.x + 14, client.y - GetSystemMetrics(SM_CYMENU) / 2);
+        Key("Down");
+        Key("Return");
+        return WaitFor([&] { return Finds() && IsWindowVisible(Finds()); });
+    }
+
+    // Clicks the side bar's item `item` of the first group (ICO 0, CUR 1, ANI 2, BMP 3 ...) and
+    // waits for its page of `count` finds.
+    bool ShowFormat(int item, int count) {
+        HWND bar = SideBar();
+        if (!bar) return false;
+        const RECT r = ScreenRect(bar);
+        ClickAt(r.left + 60, r.top + 61 + 24 * item);
+        const bool ok = WaitFor([&] { return ListViewCount(Finds()) == count && IsWindowEnabled(Finds()); });
+        if (!ok) std::printf("screenshot: %s\n", Screenshot("browser-format-not-shown").c_str());
+        return ok;
+    }
+
+    // The side bar: the tallest visible custom control at the main window's left edge.
+    HWND SideBar() const {
+        HWND best = nullptr;
+        int tallest = 0;
+        const RECT client = ScreenRect(main_);
+        for (HWND w : Children(main_)) {
+            if (!IsWindowVisible(w) || ClassName(w).rfind("Kg", 0) != 0) continue;
+            const RECT r = ScreenRect(w);
+            if (r.left - client.left > 20 || r.right - r.left < 150) continue;
+            if (r.bottom - r.top > tallest) {
+                tallest = r.bottom - r.top;
+                best = w;
+            }
+        }
+        return best;
+    }
+
+    // The screen point of item `i` (from 0): its check box, or the middle of its picture.
+    POINT CheckBoxOf(int i) const { return Point(i, LVHT_ONITEMSTATEICON); }
+    POINT PictureOf(int i) const { return Point(i, LVHT_ONITEMICON); }
+
+    // Left click on a find's picture (selects it), then the Edit menu as a popup over it, whose
+    // entry `downs` presses of Down (or `ups` presses of Up) away runs.
+    void PopupCommand(int i, int downs, int ups = 0) {
+        const POINT p = PictureOf(i);
+        ClickAt(p.x, p.y);
+        ClickAt(p.x, p.y, 3);
+        WaitFor([] { return FindWindowA("#32768", nullptr) != nullptr; });
+        for (int k = 0; k < downs; ++k) Key("Down");
+        for (int k = 0; k < ups; ++k) Key("Up");
+        Key("Return");
+        WaitFor([] { return FindWindowA("#32768", nullptr) == nullptr ||
+                            !IsWindowVisible(FindWindowA("#32768", nullptr)); });
+    }
+
+private:
+    // The centre of the points of item `i` that the list's hit test puts on `part`.
+    POINT Point(int i, UINT part) const {
+        HWND list = Finds();
+        RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+        if (!ListViewItemRect(list, i, bounds)) return {-1, -1};
+        long sx = 0, sy = 0, n = 0;
+        for (int y = bounds.top; y < bounds.bottom; y += 2) {
+            for (int x = bounds.left; x < bounds.right; x += 2) {
+                const LVHITTESTINFO hit = ListViewHitTest(list, POINT{x, y});
+                if (hit.iItem == i && (hit.flags & part)) {
+                    sx += x;
+                    sy += y;
+                    ++n;
+                }
+            }
+        }
+        if (!n) return {-1, -1};
+        POINT p{sx / n, sy / n};
+        ClientToScreen(list, &p);
+        return p;
+    }
+
+    Program program_;
+    HWND main_ = nullptr;
+};
+
+
+// How many pixels of the bitmap differ from Bitmap(w, h, fill, corner, block); -1 for a bitmap
+// of another size or one that cannot be read.
+int PixelsNotThePictures(HBITMAP bitmap, int w, int h, COLORREF fill, COLORREF corner, int block) {
+    BITMAP info{};
+    if (!bitmap || !GetObjectA(bitmap, sizeof info, &info)) return -1;
+    if (info.bmWidth != w || info.bmHeight != h) return -1;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    std::vector<DWORD> bits(static_cast<std::size_t>(w) * h);
+    HDC screen = GetDC(nullptr);
+    const int rows = GetDIBits(screen, bitmap, 0, h, bits.data(), &bi, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    if (rows != h) return -1;
+    int wrong = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const DWORD v = bits[static_cast<std::size_t>(y) * w + x];
+            const COLORREF seen = RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+            wrong += seen != (x < block && y < block ? corner : fill);
+        }
+    }
+    return wrong;
+}
+int ClipboardPixelsNotThePictures(int w, int h, COLORREF fill, COLORREF corner, int block) {
+    if (!OpenClipboard(nullptr)) return -1;
+    const int wrong = PixelsNotThePictures(static_cast<HBITMAP>(GetClipboardData(CF_BITMAP)), w,
+                                           h, fill, corner, block);
+    CloseClipboard();
+    return wrong;
+}
+int FilePixelsNotThePictures(const std::string& path, int w, int h, COLORREF fill,
+                             COLORREF corner, int block) {
+    auto* bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0,
+                                                   LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    const int wrong = PixelsNotThePictures(bitmap, w, h, fill, corner, block);
+    if (bitmap) DeleteObject(bitmap);
+    return wrong;
+}
+
+constexpr int kBmpItem = 3, kAniItem = 2;  // on the side bar's first group
+// Entries of the Edit menu as a popup: Down presses from the top, Up presses from the bottom.
+constexpr int kCopyImageDowns = 7, kWallpaperDowns = 8, kDeleteUps = 4;
+
+TEST(BrowserDesktop, AFindTickedByAClickOnItsCheckBoxIsDeletedAlone) {
+    Installed installed(kRoot, kFolder);
+    ASSERT_TRUE(installed.Ok());
+    std::vector<fs::path> finds;
+    for (int n = 1; n <= 3; ++n) {
+        finds.push_back(AddFind(installed, "BMP", n, Bitmap(60, 45, RGB(40 * n, 90, 160), 0, 0)));
+    }
+    Browsing b(installed);
+    ASSERT_NE(b.Main(), nullptr);
+    ASSERT_TRUE(b.ShowSavedFiles());
+    ASSERT_TRUE(b.ShowFormat(kBmpItem, 3));
+    const POINT box = b.CheckBoxOf(1);
+    ASSERT_GE(box.x, 0) << "the second find shows no check box";
+    ClickAt(box.x, box.y);
+    ASSERT_TRUE(WaitFor([&] { return ListViewChecked(b.Finds(), 1); }));
+    EXPECT_FALSE(ListViewChecked(b.Finds(), 0));
+    EXPECT_FALSE(ListViewChecked(b.Finds(), 2));
+    std::printf("screenshot: %s\n", Screenshot("saved-finds-one-ticked").c_str());
+
+    b.PopupCommand(0, 0, kDeleteUps);  // the first find clicked, the second ticked
+    const auto question = WaitForMessageBox(b.P(), kMainTitle);
+    ASSERT_TRUE(question.has_value());
+    EXPECT_EQ(question->text, "Are you sure you want to delete Files");
+    ClickOn(FindChild(question->window, "Button", "&Yes"));
+    EXPECT_TRUE(WaitFor([&] { return ListViewCount(b.Finds()) == 2; }));
+    EXPECT_TRUE(fs::exists(finds[0]));
+    EXPECT_FALSE(fs::exists(finds[1]));
+    EXPECT_TRUE(fs::exists(finds[2]));
+    Close(b.Main());
+    EXPECT_TRUE(b.P().WaitForExit().has_value());
+}
+
+TEST(BrowserDesktop, ClipboardAndWallpaperHoldTheWholeSecondPictureAfterASmallerFirst) {
+    constexpr COLORREF kFill = RGB(20, 120, 200), kCorner = RGB(250, 10, 10);
+    Installed installed(kRoot, kFolder);
+    ASSERT_TRUE(installed.Ok());
+    AddFind(installed, "BMP", 1, Bitmap(32, 32, RGB(0, 0, 0), RGB(255, 255, 255), 3));
+    AddFind(installed, "BMP", 2, Bitmap(64, 48, kFill, kCorner, 5));
+    char windows[MAX_PATH] = {};
+    GetWindowsDirectoryA(windows, MAX_PATH);
+    const std::string wall = std::string(windows) + "\\KVG_WALL.bmp";
+    std::error_code ec;
+    fs::remove(wall, ec);
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    Browsing b(installed);
+    ASSERT_NE(b.Main(), nullptr);
+    ASSERT_TRUE(b.ShowSavedFiles());
+    ASSERT_TRUE(b.ShowFormat(kBmpItem, 2));
+
+    b.PopupCommand(0, kCopyImageDowns);
+    EXPECT_TRUE(WaitFor([] { return IsClipboardFormatAvailable(CF_BITMAP) != FALSE; }));
+    b.PopupCommand(1, kCopyImageDowns);
+    EXPECT_TRUE(WaitFor([&] { return ClipboardPixelsNotThePictures(64, 48, kFill, kCorner, 5) == 0; }))
+        << ClipboardPixelsNotThePictures(64, 48, kFill, kCorner, 5) << " pixels not the picture's";
+
+    b.PopupCommand(0, kWallpaperDowns);
+    EXPECT_TRUE(WaitFor([&] { return fs::exists(wall); }));
+    b.PopupCommand(1, kWallpaperDowns);
+    EXPECT_TRUE(WaitFor([&] { return FilePixelsNotThePictures(wall, 64, 48, kFill, kCorner, 5) == 0; }))
+        << FilePixelsNotThePictures(wall, 64, 48, kFill, kCorner, 5) << " pixels not the picture's";
+    fs::remove(wall, ec);
+    Close(b.Main());
+    EXPECT_TRUE(b.P().WaitForExit().has_value());
+}
+
+TEST(BrowserDesktop, CraftedCursorsAreBrowsedViewedAndCopiedWithoutACrash) {
+    Installed installed(kRoot, kFolder);
+    ASSERT_TRUE(installed.Ok());
+    const auto cursors = testing_support::cursors::FrameListPlacements();
+    int n = 0;
+    for (const auto& c : cursors) {
+        AddFind(installed, "ANI", ++n, std::string(c.file.begin(), c.file.end()));
+    }
+    Browsing b(installed);
+    ASSERT_NE(b.Main(), nullptr);
+    ASSERT_TRUE(b.ShowSavedFiles());
+    ASSERT_TRUE(b.ShowFormat(kAniItem, n));
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(ListViewText(b.Finds(), i, 0), std::to_string(i + 1) + ". 32 x 32")
+            << cursors[static_cast<std::size_t>(i)].what;
+    }
+    std::printf("screenshot: %s\n", Screenshot("crafted-cursors").c_str());
+    // A refused one in the viewer and on the clipboard, then the last one of the page.
+    const POINT refused = b.PictureOf(1);
+    DoubleClickAt(refused.x, refused.y);
+    HWND viewer = b.P().WaitForWindow("View - 2_src.ANI");
+    EXPECT_NE(viewer, nullptr);
+    if (viewer) Close(viewer);
+    b.PopupCommand(1, kCopyImageDowns);
+    const POINT last = b.PictureOf(n - 1);
+    ClickAt(last.x, last.y);
+    HWND status = FindChild(b.Main(), STATUSCLASSNAMEA);
+    EXPECT_TRUE(WaitFor([&] {
+        return StatusBarText(status, 0).find(std::to_string(n) + "_src.ANI") != std::string::npos;
+    }));
+    EXPECT_TRUE(b.P().Running());
+    Close(b.Main());
+    EXPECT_TRUE(b.P().WaitForExit().has_value());
+}
+
+}  // namespace
+}  // namespace acceptance
