@@ -185,6 +185,17 @@ HWND FindChild(HWND parent, const std::string& className, const std::string& tex
     return nullptr;
 }
 
+HWND FindFileList(HWND mainWindow) {
+    const HWND tree = FindChild(mainWindow, WC_TREEVIEWA);
+    for (HWND list : Children(mainWindow)) {
+        if (ClassName(list) == WC_LISTVIEWA && tree && IsChild(GetParent(list), tree) &&
+            (SendMessageA(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_CHECKBOXES)) {
+            return list;
+        }
+    }
+    return nullptr;
+}
+
 void Click(HWND window) {
     RECT r{};
     GetClientRect(window, &r);

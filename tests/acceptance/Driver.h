@@ -57,6 +57,9 @@ std::string ClassName(HWND window);
 std::vector<HWND> Children(HWND parent);
 // The first child with that class and, unless empty, that text.
 HWND FindChild(HWND parent, const std::string& className, const std::string& text = {});
+// The main window's file list: the list with check boxes in the folder tree's pane (the saved
+// finds' list has check boxes too).
+HWND FindFileList(HWND mainWindow);
 // Left button down and up at the middle of the window, as real messages.
 void Click(HWND window);
 // Asks a window to close (WM_CLOSE, as its close button does).

@@ -161,13 +161,8 @@ MainWindow FindMainWindow(const Program& program) {
         const auto lists = DirectChildren(panel, WC_LISTVIEWA);
         if (!lists.empty()) w.results = lists.front();
     }
-    for (HWND list : Children(w.window)) {
-        if (ClassName(list) == WC_LISTVIEWA &&
-            (SendMessageA(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_CHECKBOXES)) {
-            w.files = list;
-        }
-    }
     w.tree = FindChild(w.window, WC_TREEVIEWA);
+    w.files = FindFileList(w.window);
     w.status = FindChild(w.window, STATUSCLASSNAMEA);
     return w;
 }

@@ -19,6 +19,15 @@
 namespace mainwindow {
 namespace {
 
+// EnumChildWindows: the first tree view control, into *found.
+BOOL CALLBACK FindTreeWindow(HWND w, LPARAM found) {
+    char name[32] = {};
+    GetClassNameA(w, name, sizeof name);
+    if (std::string(name) != WC_TREEVIEWA) return TRUE;
+    *reinterpret_cast<HWND*>(found) = w;
+    return FALSE;
+}
+
 RECT ScreenRectOf(HWND w) {
     RECT r{};
     GetWindowRect(w, &r);
@@ -113,13 +122,7 @@ TEST_F(MainWindowSizeTest, TheSmallPartsOfTheBrowsePane) {
     EXPECT_EQ(ChildWindowFromPointEx(pane, below, CWP_SKIPINVISIBLE), box);
 
     HWND treeWindow = nullptr;
-    EnumChildWindows(Hwnd("FolderTreeview1"), [](HWND w, LPARAM found) {
-        char name[32] = {};
-        GetClassNameA(w, name, sizeof name);
-        if (std::string(name) != WC_TREEVIEWA) return TRUE;
-        *reinterpret_cast<HWND*>(found) = w;
-        return FALSE;
-    }, reinterpret_cast<LPARAM>(&treeWindow));
+    EnumChildWindows(Hwnd("FolderTreeview1"), FindTreeWindow, reinterpret_cast<LPARAM>(&treeWindow));
     ASSERT_NE(treeWindow, nullptr);
     EXPECT_NE(GetWindowLongA(treeWindow, GWL_STYLE) & TVS_SHOWSELALWAYS, 0);
 

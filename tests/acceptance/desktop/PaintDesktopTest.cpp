@@ -68,11 +68,7 @@ MainWindow FindMainWindow(const Program& program) {
         const auto lists = DirectChildren(w.panel, WC_LISTVIEWA);
         if (!lists.empty()) w.results = lists.front();
     }
-    for (HWND list : Children(w.window)) {
-        if (ClassName(list) == WC_LISTVIEWA && (SendMessageA(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_CHECKBOXES)) {
-            w.files = list;
-        }
-    }
+    w.files = FindFileList(w.window);
     w.tree = FindChild(w.window, WC_TREEVIEWA);
     w.status = FindChild(w.window, STATUSCLASSNAMEA);
     return w;
@@ -221,6 +217,9 @@ TEST(PaintDesktop, TheFileListRepaintsSortsAndSplitsUnderThePointer) {
     EXPECT_TRUE(WaitFor([&] { return (mark = MarkShape(sizeItem, unsorted, colourful)) > 0; }, 5s)) << mark;
     EXPECT_FALSE(colourful);
     const std::string firstDescending = ListViewText(w.files, 0, 0);
+    // A second click within the double-click time is a double click, which sorts nothing: the
+    // user's second click comes later.
+    Sleep(GetDoubleClickTime() + 100);
     clickSize();
     ASSERT_TRUE(WaitFor([&] { return ListViewText(w.files, 0, 0) != firstDescending; }, 5s));
     EXPECT_TRUE(WaitFor([&] { return (mark = MarkShape(sizeItem, unsorted, colourful)) < 0; }, 5s)) << mark;
