@@ -216,10 +216,12 @@ TEST_F(ScanCommandsTest, TheFileCounterCountsTheTickedFiles) {
     Tick("a.dll");
     Tick("c.txt");
     std::vector<std::string> seen;
+    // Read at the scan's yield after each new row (each file holds one find); posting itself
+    // again would keep one yield's pump busy for good.
     std::function<void()> record = [&] {
         const std::string text = Label("Label2");
         if (!text.empty() && (seen.empty() || seen.back() != text)) seen.push_back(text);
-        if (!form.Scan.ScanIdle) inbox.Post(record);  // again at the scan's next yield
+        if (!form.Scan.ScanIdle) OnFirstRow(record);
     };
     OnFirstRow(record);
     Button("ZelButton2").onClick();
