@@ -34,8 +34,8 @@ bool ClosesOn(forms::Form& window, WPARAM key) {
     return !window.Loaded() || !window.Visible();
 }
 
-// A key posted to these windows does not close them under the headless driver, though the same
-// keys typed through the window system do (KeysDesktop.EnterAndEscCloseTheSettingsLanguageAndAboutWindows).
+// A key posted to these windows does not close them under the headless driver: held back until
+// the cause is found.
 TEST(DialogKeys, DISABLED_DetailsAndAboutCloseOnEnterAndOnEsc) {
     controls::ZelButton::Register();
     for (const WPARAM key : {VK_RETURN, VK_ESCAPE}) {
