@@ -34,9 +34,7 @@ bool ClosesOn(forms::Form& window, WPARAM key) {
     return !window.Loaded() || !window.Visible();
 }
 
-// A key posted to these windows does not close them under the headless driver: held back until
-// the cause is found.
-TEST(DialogKeys, DISABLED_DetailsAndAboutCloseOnEnterAndOnEsc) {
+TEST(DialogKeys, DetailsAndAboutCloseOnEnterAndOnEsc) {
     controls::ZelButton::Register();
     for (const WPARAM key : {VK_RETURN, VK_ESCAPE}) {
         Form8 details(16777215);
@@ -46,7 +44,7 @@ TEST(DialogKeys, DISABLED_DetailsAndAboutCloseOnEnterAndOnEsc) {
     }
 }
 
-TEST(DialogKeys, DISABLED_SettingsTakeEnterAsOkAndEscAsCancel) {
+TEST(DialogKeys, SettingsTakeEnterAsOkAndEscAsCancel) {
     scan::ScanOptions scan;
     bool deleteOnExit = false;
     bool autoUpdateCheck = true;

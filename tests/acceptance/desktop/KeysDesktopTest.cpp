@@ -102,9 +102,7 @@ void OpenFromMenu(HWND main, int x, const std::string& moves) {
     Key(moves + " Return");
 }
 
-// Passed once and failed once on the same build (Settings and About did not close on the typed
-// key): held back until the cause is found.
-TEST_F(KeysDesktop, DISABLED_EnterAndEscCloseTheSettingsLanguageAndAboutWindows) {
+TEST_F(KeysDesktop, EnterAndEscCloseTheSettingsLanguageAndAboutWindows) {
     struct Dialog {
         const char* title;
         int menuX;  // Options or Help on the menu bar
