@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BitmapPixels.h"
 #include "Desktop.h"
 #include "Driver.h"
 #include "pictures/CraftedCursors.h"
@@ -197,49 +198,8 @@ private:
 };
 
 
-// How many pixels of the bitmap differ from Bitmap(w, h, fill, corner, block); -1 for a bitmap
-// of another size or one that cannot be read.
-int PixelsNotThePictures(HBITMAP bitmap, int w, int h, COLORREF fill, COLORREF corner, int block) {
-    BITMAP info{};
-    if (!bitmap || !GetObjectA(bitmap, sizeof info, &info)) return -1;
-    if (info.bmWidth != w || info.bmHeight != h) return -1;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    std::vector<DWORD> bits(static_cast<std::size_t>(w) * h);
-    HDC screen = GetDC(nullptr);
-    const int rows = GetDIBits(screen, bitmap, 0, h, bits.data(), &bi, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    if (rows != h) return -1;
-    int wrong = 0;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const DWORD v = bits[static_cast<std::size_t>(y) * w + x];
-            const COLORREF seen = RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-            wrong += seen != (x < block && y < block ? corner : fill);
-        }
-    }
-    return wrong;
-}
-int ClipboardPixelsNotThePictures(int w, int h, COLORREF fill, COLORREF corner, int block) {
-    if (!OpenClipboard(nullptr)) return -1;
-    const int wrong = PixelsNotThePictures(static_cast<HBITMAP>(GetClipboardData(CF_BITMAP)), w,
-                                           h, fill, corner, block);
-    CloseClipboard();
-    return wrong;
-}
-int FilePixelsNotThePictures(const std::string& path, int w, int h, COLORREF fill,
-                             COLORREF corner, int block) {
-    auto* bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0,
-                                                   LR_LOADFROMFILE | LR_CREATEDIBSECTION));
-    const int wrong = PixelsNotThePictures(bitmap, w, h, fill, corner, block);
-    if (bitmap) DeleteObject(bitmap);
-    return wrong;
-}
+using testing_support::ClipboardPixelsNotThePictures;
+using testing_support::FilePixelsNotThePictures;
 
 constexpr int kBmpItem = 3, kAniItem = 2;  // on the side bar's first group
 // Entries of the Edit menu as a popup: Down presses from the top, Up presses from the bottom.
