@@ -9,7 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "BitmapFile.h"
+
 namespace testing_support {
+
+// A 24-bit bitmap file of w x h pixels in `fill`, with a `block` x `block` square at the top left
+// in `corner`.
+inline std::string CornerPictureFile(int w, int h, COLORREF fill, COLORREF corner, int block = 1) {
+    return BitmapFile24(w, h, [&](int x, int y) {  // rows bottom up
+        return FromColorRef((x < block && y >= h - block) ? corner : fill);
+    });
+}
 
 // The corner picture's pixel at (x, y), counted from the top.
 inline COLORREF CornerPicturePixel(int x, int y, COLORREF fill, COLORREF corner, int block) {

@@ -53,7 +53,10 @@ void ToolbarTip::Show(const TipArgs& args) {
     const std::wstring title = Wide(args.title);
     // Only the four standard icons: any other number would be taken for an icon handle.
     const WPARAM icon = (args.icon >= 0 && args.icon <= 3) ? static_cast<WPARAM>(args.icon) : 0;
-    SendMessageW(window_, TTM_SETTITLEW, icon, reinterpret_cast<LPARAM>(title.c_str()));
+    // A tip with neither title nor icon shows no title line (Wine would keep a blank one).
+    if (!title.empty() || icon != 0) {
+        SendMessageW(window_, TTM_SETTITLEW, icon, reinterpret_cast<LPARAM>(title.c_str()));
+    }
     // The pointer already rests on the button, and a subclassing tip waits for a move, which
     // would remove it: it is told of the pointer where it rests.
     POINT at{};

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -53,34 +54,6 @@ LVHITTESTINFO ListViewHitTest(HWND list, POINT p) {
     hit.pt = p;
     if (!SendRemote(list, LVM_HITTEST, 0, hit)) hit.iItem = -1;
     return hit;
-}
-
-// 24-bit bitmap file of w x h pixels in `fill` with a `block` square at the top left in `corner`.
-std::string Bitmap(int w, int h, COLORREF fill, COLORREF corner, int block) {
-    const int row = (w * 3 + 3) / 4 * 4;
-    std::string b(54 + static_cast<std::size_t>(row) * h, '\0');
-    auto put = [&](std::size_t at, std::uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    put(2, static_cast<std::uint32_t>(b.size()), 4);
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, w, 4);
-    put(22, h, 4);
-    put(26, 1, 2);
-    put(28, 24, 2);
-    for (int y = 0; y < h; ++y) {  // rows bottom up
-        for (int x = 0; x < w; ++x) {
-            const COLORREF c = x < block && h - 1 - y < block ? corner : fill;
-            const std::size_t at = 54 + static_cast<std::size_t>(y) * row + x * 3;
-            b[at] = static_cast<char>(GetBValue(c));
-            b[at + 1] = static_cast<char>(GetGValue(c));
-            b[at + 2] = static_cast<char>(GetRValue(c));
-        }
-    }
-    return b;
 }
 
 // Find `number` (1 to 200) of a format, written into the store before the program starts.
@@ -199,6 +172,7 @@ private:
 
 
 using testing_support::ClipboardPixelsNotThePictures;
+using testing_support::CornerPictureFile;
 using testing_support::FilePixelsNotThePictures;
 
 constexpr int kBmpItem = 3, kAniItem = 2;  // on the side bar's first group
@@ -210,7 +184,7 @@ TEST(BrowserDesktop, AFindTickedByAClickOnItsCheckBoxIsDeletedAlone) {
     ASSERT_TRUE(installed.Ok());
     std::vector<fs::path> finds;
     for (int n = 1; n <= 3; ++n) {
-        finds.push_back(AddFind(installed, "BMP", n, Bitmap(60, 45, RGB(40 * n, 90, 160), 0, 0)));
+        finds.push_back(AddFind(installed, "BMP", n, CornerPictureFile(60, 45, RGB(40 * n, 90, 160), 0, 0)));
     }
     Browsing b(installed);
     ASSERT_NE(b.Main(), nullptr);
@@ -241,8 +215,8 @@ TEST(BrowserDesktop, ClipboardAndWallpaperHoldTheWholeSecondPictureAfterASmaller
     constexpr COLORREF kFill = RGB(20, 120, 200), kCorner = RGB(250, 10, 10);
     Installed installed(kRoot, kFolder);
     ASSERT_TRUE(installed.Ok());
-    AddFind(installed, "BMP", 1, Bitmap(32, 32, RGB(0, 0, 0), RGB(255, 255, 255), 3));
-    AddFind(installed, "BMP", 2, Bitmap(64, 48, kFill, kCorner, 5));
+    AddFind(installed, "BMP", 1, CornerPictureFile(32, 32, RGB(0, 0, 0), RGB(255, 255, 255), 3));
+    AddFind(installed, "BMP", 2, CornerPictureFile(64, 48, kFill, kCorner, 5));
     char windows[MAX_PATH] = {};
     GetWindowsDirectoryA(windows, MAX_PATH);
     const std::string wall = std::string(windows) + "\\KVG_WALL.bmp";
@@ -304,6 +278,36 @@ TEST(BrowserDesktop, CraftedCursorsAreBrowsedViewedAndCopiedWithoutACrash) {
         return StatusBarText(status, 0).find(std::to_string(n) + "_src.ANI") != std::string::npos;
     }));
     EXPECT_TRUE(b.P().Running());
+    Close(b.Main());
+    EXPECT_TRUE(b.P().WaitForExit().has_value());
+}
+
+TEST(BrowserDesktop, RestingOnTheViewersToolbarShowsItsTooltip) {
+    Installed installed(kRoot, kFolder);
+    ASSERT_TRUE(installed.Ok());
+    AddFind(installed, "BMP", 1, CornerPictureFile(64, 48, RGB(20, 120, 200), RGB(250, 10, 10), 5));
+    Browsing b(installed);
+    ASSERT_NE(b.Main(), nullptr);
+    ASSERT_TRUE(b.ShowSavedFiles());
+    ASSERT_TRUE(b.ShowFormat(kBmpItem, 1));
+    const POINT picture = b.PictureOf(0);
+    DoubleClickAt(picture.x, picture.y);
+    const HWND viewer = b.P().WaitForWindow("View - 1_src.BMP");
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return ForegroundWindow() == viewer; }));
+    POINT corner{0, 0};
+    ClientToScreen(viewer, &corner);
+    // The toolbar is the top of the client area; its first button is 30 x 28 pixels.
+    MoveTo(corner.x + 16, corner.y + 16);
+    ASSERT_TRUE(WaitFor([] { return !VisibleTooltips().empty(); }, 10s));
+    const RECT tip = ScreenRect(VisibleTooltips().front());
+    EXPECT_LT(std::abs(tip.left - corner.x), 100) << "the tooltip is far from the button";
+    // A rectangular tip of one line: these buttons have neither title nor icon.
+    EXPECT_LT(tip.bottom - tip.top, 40) << "a blank title line above the text";
+    std::printf("screenshot: %s\n", Screenshot("viewer-toolbar-tooltip").c_str());
+    MoveTo(corner.x + 200, corner.y + 200);
+    EXPECT_TRUE(WaitFor([] { return VisibleTooltips().empty(); }));
+    Close(viewer);
     Close(b.Main());
     EXPECT_TRUE(b.P().WaitForExit().has_value());
 }

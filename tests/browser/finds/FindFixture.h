@@ -224,14 +224,7 @@ class CommandsWindow {
     std::unique_ptr<FindCommands> commands;
 };
 
-// A 24-bit bitmap file of w x h pixels in `fill`, with a `block` x `block` square at the top left
-// in `corner`.
-inline std::string BitmapBytes(int w, int h, COLORREF fill, COLORREF corner, int block = 1) {
-    return testing_support::BitmapFile24(w, h, [&](int x, int y) {  // rows bottom up
-        return testing_support::FromColorRef((x < block && y >= h - block) ? corner : fill);
-    });
-}
-
+using testing_support::CornerPictureFile;
 using testing_support::BitmapPixels;
 using testing_support::ClipboardPixelsNotThePictures;
 using testing_support::FilePixelsNotThePictures;

@@ -30,7 +30,7 @@ class SaveAsTest : public ::testing::Test {
     void SetUp() override {
         // 40 x 30 white, its top left quarter the transparent grey: still grey when shrunk.
         source =
-            f.w.AddBytes("BMP", 1, BitmapBytes(40, 30, RGB(255, 255, 255), RGB(150, 150, 150), 15))
+            f.w.AddBytes("BMP", 1, CornerPictureFile(40, 30, RGB(255, 255, 255), RGB(150, 150, 150), 15))
                 .string();
         f.host.lastFolder = out.Path().string();
     }
@@ -137,7 +137,7 @@ TEST_F(SaveAsTest, TheCustomSizeBoxIsEnabledOnlyWithCustom) {
     for (const Case& k : cases) {
         const std::string path =
             k.side ? f.w.AddBytes("BMP", 10 + ++n,
-                                  BitmapBytes(k.side, k.side, RGB(255, 255, 255), RGB(0, 0, 0), 1))
+                                  CornerPictureFile(k.side, k.side, RGB(255, 255, 255), RGB(0, 0, 0), 1))
                          .string()
                    : source;
         Open(path);

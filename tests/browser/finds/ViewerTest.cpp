@@ -139,8 +139,8 @@ TEST_F(ViewerTest, ToolbarButtonsRunTheirKeysAndCarryTooltips) {
 
 TEST_F(ViewerTest, CopiesTheWholePictureToTheClipboardAndTheWallpaperAfterASmallerOne) {
     constexpr COLORREF kFill = RGB(20, 120, 200), kCorner = RGB(250, 10, 10);
-    f.w.AddBytes("BMP", 1, BitmapBytes(32, 32, kRed, kBlue, 4));
-    f.w.AddBytes("BMP", 2, BitmapBytes(64, 48, kFill, kCorner, 5));
+    f.w.AddBytes("BMP", 1, CornerPictureFile(32, 32, kRed, kBlue, 4));
+    f.w.AddBytes("BMP", 2, CornerPictureFile(64, 48, kFill, kCorner, 5));
     f.ShowFormat("BMP");
     const std::string wall = services::GetWindowsFolder() + "KVG_WALL.bmp";
     struct Step {
