@@ -263,6 +263,11 @@ LRESULT TreeView::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             PostMessageA(Hwnd(), kCheckClicked, 0, reinterpret_cast<LPARAM>(hit.hItem));
         }
     }
+    // The system keys (F10 and Alt for the menu bar, Alt+F4) belong to the window's default
+    // handling, which Wine's tree control never hands them to.
+    if (msg == WM_SYSKEYDOWN && !Destroying()) {
+        return DefWindowProcA(Hwnd(), msg, wp, lp);
+    }
     if (checkboxes_ && msg == WM_KEYDOWN && wp == VK_SPACE) {
         HTREEITEM caret = Send(Hwnd(), TVM_GETNEXTITEM, TVGN_CARET, nullptr);
         if (caret) {

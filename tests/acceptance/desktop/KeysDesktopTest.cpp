@@ -130,6 +130,24 @@ TEST_F(KeysDesktop, EnterAndEscCloseTheSettingsLanguageAndAboutWindows) {
     }
 }
 
+// The folder tree has the focus at start-up: F10 and Alt reach the menu bar from there too.
+TEST_F(KeysDesktop, F10AndAltOpenTheMenuBarFromTheFolderTree) {
+    ASSERT_EQ(ClassName(FocusedWindow(main)), "SysTreeView32");
+    for (const char* key : {"F10", "alt"}) {
+        Key(std::string(key) + " Down");
+        const bool open = WaitFor([] {
+            const HWND menu = FindWindowA("#32768", nullptr);
+            return menu && IsWindowVisible(menu);
+        }, 5s);
+        EXPECT_TRUE(open) << key;
+        Key("Escape Escape");
+        WaitFor([] {
+            const HWND menu = FindWindowA("#32768", nullptr);
+            return !menu || !IsWindowVisible(menu);
+        });
+    }
+}
+
 TEST_F(KeysDesktop, RestingOnAToolbarButtonShowsItsTooltip) {
     POINT corner{0, 0};
     ClientToScreen(main, &corner);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the desktop tests: Xvfb on a free display, a Wine prefix of the build tree with the x11
 # driver and one 1024x768 virtual desktop that every program of the prefix shares, then the test
-# executable in it. Screenshots go to <build>/screenshots.
+# executable in it. Screenshots go to <build>/screenshots; KG_WINEDEBUG sets Wine's trace channels.
 # Usage: run-desktop.sh <source root> <build dir> <win32|win64> <test exe> [test arguments]
 set -euo pipefail
 root=$1 build=$2 tree=$3 exe=$4
@@ -26,7 +26,7 @@ export DISPLAY=":$display"
 
 "$root/scripts/wine-prefix.sh" "$prefix" x11 "$tree"
 loader=$(kg_wine_loader "$tree")
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export WINEPREFIX="$prefix" WINEDEBUG=${KG_WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 if [ ! -f "$prefix/.kelvora-desktop" ]; then
     "$loader" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Default /f >/dev/null 2>&1
     "$loader" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d 1024x768 /f >/dev/null 2>&1
