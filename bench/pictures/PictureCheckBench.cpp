@@ -2,6 +2,10 @@
 // refused) and on large pictures within the budget (each kept), and prints the most memory the
 // process held above its level before each check (sampled every millisecond).
 // Usage: picture_check_bench <work-folder>
+//        picture_check_bench --finds <store-folder>
+// The second form checks every picture file of a store (a scan's accept-all store holds every
+// candidate) in memory, as the scan does, and prints each file's answer, then the time by
+// format: two builds' answers can be compared line by line.
 
 #include <windows.h>
 // after windows.h, which it needs
@@ -11,7 +15,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,11 +54,58 @@ std::uint64_t MostAbove(Work work) {
     return most - before;
 }
 
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every file of the store's picture folders, in name order, checked as the scan checks a find.
+int CheckFinds(const std::filesystem::path& store) {
+    namespace fs = std::filesystem;
+    std::vector<std::pair<fs::path, scan::Format>> finds;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(store)) {
+        if (!e.is_regular_file()) continue;
+        const auto format = scan::FormatFromCode(e.path().extension().string());
+        if (format && scan::Info(*format).sideBarGroup == 0) finds.emplace_back(e.path(), *format);
+    }
+    std::sort(finds.begin(), finds.end());
+    // The first check of each format starts its loader (a library, COM, GDI+): not timed.
+    std::map<std::string, bool> warm;
+    for (const auto& [path, format] : finds) {
+        if (warm.emplace(std::string(scan::Info(format).code), true).second) {
+            const std::string bytes = ReadAll(path);
+            scan::win::IsPictureInMemory(
+                base::ByteView(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), format);
+        }
+    }
+    std::map<std::string, std::pair<int, double>> byFormat;
+    double total = 0;
+    for (const auto& [path, format] : finds) {
+        const std::string bytes = ReadAll(path);
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool kept = scan::win::IsPictureInMemory(
+            base::ByteView(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), format);
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        auto& slot = byFormat[std::string(scan::Info(format).code)];
+        ++slot.first;
+        slot.second += s;
+        total += s;
+        std::printf("%s %s\n", kept ? "kept   " : "refused", fs::relative(path, store).generic_string().c_str());
+    }
+    for (const auto& [code, slot] : byFormat) {
+        std::printf("check     %-3s %6d finds %8.3f s %7.3f ms a find\n", code.c_str(), slot.first, slot.second,
+                    slot.first ? 1000 * slot.second / slot.first : 0.0);
+    }
+    std::printf("check     all %6zu finds %8.3f s\n", finds.size(), total);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--finds") return CheckFinds(argv[2]);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: picture_check_bench <work-folder>\n");
+        std::fprintf(stderr, "usage: picture_check_bench <work-folder> | --finds <store-folder>\n");
         return 2;
     }
     namespace hostile = testing_support::hostile;

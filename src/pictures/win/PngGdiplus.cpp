@@ -3,6 +3,7 @@
 #include <objidl.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "base/Rounding.h"
@@ -11,6 +12,7 @@
 #include "forms/Gdi.h"
 #include "pictures/win/MemoryStream.h"
 #include "pictures/win/PictureLoaderLimits.h"
+#include "pictures/win/PngDecodeSize.h"
 #include "pictures/win/SystemLibrary.h"
 
 namespace pictures {
@@ -247,6 +249,14 @@ forms::Picture LoadPictureGdipBytes(base::ByteView bytes, long& width, long& hei
 }
 
 SIZE LoadedGdipBytesSize(base::ByteView bytes) {
+    if (!PngChunksFit(bytes)) RaiseLoad("(memory)");
+    // The decoder GDI+ uses, without GDI+'s set-up and lookups around it at every call. What
+    // GDI+ adds after it, a bitmap of that size, fails only when memory does.
+    if (const std::optional<SIZE> decoded = DecodedPngSize(bytes)) {
+        const SIZE size = *decoded;
+        if (size.cx <= 0 || size.cy <= 0 || 1ull * size.cx * size.cy > kGdiplusMaxPixels) RaiseLoad("(memory)");
+        return size;
+    }
     long width = -1;
     long height = -1;
     const forms::Picture blank = DrawnPictureOfBytes(bytes, width, height, kPngBackColor, false, false);

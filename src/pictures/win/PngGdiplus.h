@@ -28,7 +28,7 @@ forms::Picture LoadPictureGdip(const std::string& path, long& width, long& heigh
 forms::Picture LoadPictureGdipBytes(base::ByteView bytes, long& width, long& height,
                                     COLORREF backColor = kPngBackColor, bool keepRatio = false);
 // The size of the picture LoadPictureGdipBytes gives at its own size, found without drawing
-// the picture; raises as that does.
+// the picture (through GDI+'s own PNG decoder when it can be had); raises as that does.
 SIZE LoadedGdipBytesSize(base::ByteView bytes);
 
 // The box's picture becomes the file drawn on white, at its own size unless `fitToBox`.
