@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "base/BinaryFile.h"
 #include "base/ByteReader.h"
@@ -202,14 +203,32 @@ forms::Picture PictureOfStream(IStream* stream, LONG size) {
     return out;
 }
 
+// The size of the icon the loader makes of an icon or cursor file of one image: it asks for an
+// icon of the width and height of the image's directory entry, and gets that size whenever
+// both are given. Nothing when one is 0 (256, or the image's own size): the icon is measured.
+std::optional<SIZE> OneImageIconSize(base::ByteView file) {
+    constexpr std::uint16_t kIcon = 1, kCursor = 2;
+    base::ByteReader r(file);
+    const std::uint16_t reserved = r.U16Le();
+    const std::uint16_t type = r.U16Le();
+    const std::uint16_t count = r.U16Le();
+    const std::uint8_t width = r.U8();
+    const std::uint8_t height = r.U8();
+    if (!r.Ok() || reserved != 0 || (type != kIcon && type != kCursor) || count != 1 || width == 0 || height == 0) {
+        return std::nullopt;
+    }
+    return SIZE{width, height};
+}
+
 // The size of the picture PictureOfStream gives, measured on the loader's own bitmap or icon:
-// a copy has the same size.
-SIZE SizeOfStream(IStream* stream, LONG size) {
-    return WithLoadedPicture(stream, size, [](short type, HANDLE raw, IPicture* picture) {
+// a copy has the same size. `iconSize`, when known, is the size of the icon it makes.
+SIZE SizeOfStream(IStream* stream, LONG size, std::optional<SIZE> iconSize = std::nullopt) {
+    return WithLoadedPicture(stream, size, [&](short type, HANDLE raw, IPicture* picture) {
         BITMAP bm{};
         if (type == PICTYPE_BITMAP) {
             return raw && GetObjectA(raw, sizeof bm, &bm) ? SIZE{bm.bmWidth, std::abs(bm.bmHeight)} : SIZE{};
         }
+        if (type == PICTYPE_ICON && raw && iconSize) return *iconSize;
         if (type == PICTYPE_ICON) return raw ? forms::IconPixelSize(static_cast<HICON>(raw)) : SIZE{};
         if (!Drawable(type)) return SIZE{};
         const forms::Picture drawn = RenderToBitmap(picture);
@@ -237,7 +256,7 @@ SIZE LoadedPlatformBytesSize(base::ByteView bytes) {
     ComScope com;
     LONG size = 0;
     IStream* stream = StreamOfBytes(bytes, size);
-    return SizeOfStream(stream, size);
+    return SizeOfStream(stream, size, OneImageIconSize(bytes));
 }
 
 }  // namespace pictures
