@@ -65,18 +65,19 @@ bool Bind(HMODULE m, const char* name, F& out) {
     return out != nullptr;
 }
 
-// gdiplus.dll from the system folder and a started GDI+, for the span of one load.
+// gdiplus.dll from the system folder (loaded at the first use and kept: loading it costs far
+// more than a load of a picture) and a started GDI+, for the span of one load.
 class GdiplusSession {
    public:
     GdiplusSession() {
-        module_ = LoadSystemLibrary("gdiplus.dll");
+        static const HMODULE kept = LoadSystemLibrary("gdiplus.dll");
+        module_ = kept;
         if (!module_ || !BindAll()) return;
         GdiplusStartupInput input;
         started_ = api_.startup(&token_, &input, nullptr) == 0;
     }
     ~GdiplusSession() {
         if (started_) api_.shutdown(token_);
-        if (module_) FreeLibrary(module_);
     }
     GdiplusSession(const GdiplusSession&) = delete;
     GdiplusSession& operator=(const GdiplusSession&) = delete;

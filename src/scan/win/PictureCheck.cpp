@@ -11,20 +11,17 @@
 #include "pictures/PictureHeaderCheck.h"
 #include "pictures/win/GifFirstFrame.h"
 #include "pictures/win/PictureLoader.h"
-#include "pictures/win/SystemLibrary.h"
 #include "scan/Writer.h"
 
 namespace scan::win {
 namespace {
 
-// The loaders start COM and GDI+ for each picture and let them go after it; a scan checks
-// thousands. COM stays started on the checking thread and GDI+'s module stays loaded, so each
-// check only counts references (the process's end releases both).
+// The loaders start COM for each picture and let it go after it; a scan checks thousands. COM
+// stays started on the checking thread, so each check only counts references (the process's
+// end releases it).
 void KeepLoadersReady() {
     thread_local const bool com = SUCCEEDED(CoInitialize(nullptr));
-    static const HMODULE gdiplus = pictures::LoadSystemLibrary("gdiplus.dll");
     (void)com;
-    (void)gdiplus;
 }
 
 // True when the loader gives the file a picture of at least a pixel each way. The box and its
