@@ -125,6 +125,32 @@ bool StepsInside(const Bytes& b, std::uint64_t formEnd, std::uint32_t frames, st
 
 }  // namespace
 
+std::optional<AniShownImage> AniFirstShownImage(base::ByteView file) {
+    if (!AniReadableByPlatform(file)) return std::nullopt;
+    const Bytes b(file);
+    const std::uint64_t formEnd = kFormStart + Even(b.U32(4));
+    std::optional<Found> anih, fram, seq;
+    FindInForm(b, formEnd, "anih", false, anih);
+    FindInForm(b, formEnd, "fram", true, fram);
+    const std::uint32_t flags = b.U32(anih->data + 32);
+    if (flags & kFlagSequence) {
+        FindInForm(b, formEnd, "seq ", false, seq);
+        if (b.U32(seq->data) != 0) return std::nullopt;  // the first step shows a later frame
+    }
+    const std::uint64_t icon = fram->data + kChunkHeader;  // the first frame's icon file
+    if ((b.U32(icon + 2) >> 16) != 1) return std::nullopt;  // the loader picks among images
+    const std::uint64_t entry = icon + kIconDirBytes;
+    AniShownImage shown;
+    shown.at = icon + b.U32(entry + 12);
+    shown.width = b.U32(anih->data + 12);
+    shown.height = b.U32(anih->data + 16);
+    if (shown.width == 0 || shown.height == 0) {
+        shown.width = file[static_cast<std::size_t>(entry)];
+        shown.height = file[static_cast<std::size_t>(entry) + 1];
+    }
+    return shown;
+}
+
 bool AniReadableByPlatform(base::ByteView file) {
     const Bytes b(file);
     if (!b.Tag(0, "RIFF") || !b.Tag(8, "ACON")) return false;

@@ -6,6 +6,9 @@
 // of its chunk's size, whatever the list holds. Its own checks measure against the sizes that
 // the file states, so a list without the frames it promises sends it outside the file.
 
+#include <cstdint>
+#include <optional>
+
 #include "base/ByteReader.h"
 
 namespace pictures {
@@ -13,5 +16,18 @@ namespace pictures {
 // True when every byte that loader reads lies in `file` and each frame it takes is an "icon"
 // chunk holding an icon directory whose images lie inside the chunk.
 bool AniReadableByPlatform(base::ByteView file);
+
+// The image the platform's cursor loader shows first, for a file AniReadableByPlatform takes:
+// when no sequence sends the first step elsewhere, the first frame's, and when that frame's
+// directory lists one image, the loader takes that image and makes it a frame of the header's
+// width and height (the image's entry's when the header gives none). `at` is the image's offset
+// (its bitmap header's); the loader reads it up to the file's end.
+struct AniShownImage {
+    std::uint64_t at = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+// Nothing when the file is not taken, or the first step may show another frame or image.
+std::optional<AniShownImage> AniFirstShownImage(base::ByteView file);
 
 }  // namespace pictures

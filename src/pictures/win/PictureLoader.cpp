@@ -4,6 +4,7 @@
 #include <cctype>
 #include <exception>
 #include <optional>
+#include <vector>
 
 #include "base/BinaryFile.h"
 #include "base/RuntimeError.h"
@@ -54,16 +55,36 @@ forms::Picture LoadByKind(PictureLoaderKind kind, const std::string& path) {
 }
 
 // Only a cursor whose frames we can find, within the budget, and that the platform's cursor
-// loader reads without leaving its bytes, goes to that loader.
-bool AniLooksWhole(const std::string& path) {
+// loader reads without leaving its bytes, goes to that loader: its bytes, or nothing.
+std::optional<std::vector<std::uint8_t>> AniLooksWhole(const std::string& path) {
     base::BinaryFile file;
     if (!file.Open(path, base::BinaryFile::Mode::Read) || file.Length() > kAniMaxFileBytes) {
-        return false;
+        return std::nullopt;
     }
-    const auto bytes = file.ReadBytes(1, static_cast<std::size_t>(file.Length()));
-    if (bytes.size() != file.Length() || !AniReadableByPlatform(bytes)) return false;
-    if (ParseAni(bytes).result != kAniReadOk) return false;
-    return CheckPictureBudget(bytes, PictureFormat::Ani) == BudgetRefusal::None;
+    auto bytes = file.ReadBytes(1, static_cast<std::size_t>(file.Length()));
+    if (bytes.size() != file.Length() || !AniReadableByPlatform(bytes)) return std::nullopt;
+    if (ParseAni(bytes).result != kAniReadOk) return std::nullopt;
+    if (CheckPictureBudget(bytes, PictureFormat::Ani) != BudgetRefusal::None) return std::nullopt;
+    return bytes;
+}
+
+// The icon the platform's cursor loader shows first, as it draws: when that is the first
+// frame's only image, that one frame is made as the loader makes it (one icon instead of one
+// per frame and step); otherwise the loader reads the whole cursor.
+HICON FirstShownIcon(const std::string& path, base::ByteView bytes) {
+    const std::optional<AniShownImage> shown = AniFirstShownImage(bytes);
+    if (!shown) {
+        return static_cast<HICON>(
+            LoadImageA(nullptr, path.c_str(), IMAGE_ICON, kAniFrameSide, kAniFrameSide, LR_LOADFROMFILE));
+    }
+    const base::ByteView image = bytes.subspan(static_cast<std::size_t>(shown->at));
+    // The loader takes the image as a bitmap or PNG only, never as a cursor of its own.
+    if (image.size() >= 4 && image[0] == 'R' && image[1] == 'I' && image[2] == 'F' && image[3] == 'F') {
+        return nullptr;
+    }
+    constexpr DWORD kIconVersion = 0x00030000;
+    return CreateIconFromResourceEx(const_cast<BYTE*>(image.data()), static_cast<DWORD>(image.size()), TRUE,
+                                    kIconVersion, static_cast<int>(shown->width), static_cast<int>(shown->height), 0);
 }
 
 // The format the decoder behind `kind` reads the file as: the image library goes by the
@@ -196,9 +217,9 @@ bool BytesLoadWithASize(base::ByteView bytes, const std::string& name) {
 bool DrawAniFirstFrame(const std::string& path, forms::PictureBox& box) {
     box.SetPicture(forms::Picture());
     box.Surface().Cls();
-    if (!AniLooksWhole(path)) return false;
-    forms::IconHandle icon(static_cast<HICON>(LoadImageA(
-        nullptr, path.c_str(), IMAGE_ICON, kAniFrameSide, kAniFrameSide, LR_LOADFROMFILE)));
+    const std::optional<std::vector<std::uint8_t>> bytes = AniLooksWhole(path);
+    if (!bytes) return false;
+    forms::IconHandle icon(FirstShownIcon(path, *bytes));
     if (!icon.get()) return false;
     HDC screen = GetDC(nullptr);
     forms::GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(screen, kAniFrameSide, kAniFrameSide));
