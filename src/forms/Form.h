@@ -159,6 +159,8 @@ protected:
     virtual void OnCommand(int /*id*/) {}
     // A key went down (virtual-key code, shift state as in MouseEvent); 0 drops it.
     virtual void OnKeyDown(int& /*key*/, int /*shift*/) {}
+    // Ctrl+Tab (Ctrl+Shift+Tab: backward) in a window of pages; false when it has none.
+    virtual bool OnTurnPage(bool /*backward*/) { return false; }
 
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 

@@ -81,8 +81,15 @@ void Form::MoveFocus(HWND from, bool backward) {
 
 bool Form::HandleNavigationKey(const MSG& msg) {
     if (msg.message != WM_KEYDOWN || (msg.wParam != VK_TAB && msg.wParam != VK_RETURN) ||
-        KeyHeld(VK_CONTROL) || KeyHeld(VK_MENU) || Destroying()) {
+        KeyHeld(VK_MENU) || Destroying()) {
         return false;
+    }
+    if (KeyHeld(VK_CONTROL)) {
+        if (msg.wParam != VK_TAB || !OnTurnPage(KeyHeld(VK_SHIFT))) {
+            return false;
+        }
+        FocusFirstTabStop();
+        return true;
     }
     const HWND focus = GetFocus();
     if (focus && focus != Hwnd() && !IsChild(Hwnd(), focus)) {

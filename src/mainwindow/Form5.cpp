@@ -169,6 +169,15 @@ void Form5::SetAllFormats(bool chosen) {
     for (const FormatBox& f : kFormatBoxes) Get<forms::CheckBox>(f.box).SetValue(chosen ? 1 : 0);
 }
 
+// The two pages in turn, whichever way.
+bool Form5::OnTurnPage(bool /*backward*/) {
+    auto& tabs = Get<controls::ZelkTab>("ZelkTab1");
+    const std::int16_t next = tabs.ActiveTab() == 1 ? 2 : 1;
+    tabs.SetActiveTab(next);
+    ShowPage(next);
+    return true;
+}
+
 void Form5::ShowPage(int tab) {
     Get<forms::Frame>("Frame1").SetVisible(tab == 1);
     Get<forms::Frame>("Frame2").SetVisible(tab != 1);

@@ -51,6 +51,7 @@ public:
 protected:
     void OnLoad() override;
     void OnActivate() override;
+    bool OnTurnPage(bool backward) override;
 
 private:
     void ApplyLanguage();

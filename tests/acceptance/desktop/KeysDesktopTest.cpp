@@ -130,6 +130,24 @@ TEST_F(KeysDesktop, EnterAndEscCloseTheSettingsLanguageAndAboutWindows) {
     }
 }
 
+TEST_F(KeysDesktop, CtrlTabTurnsTheSettingsPages) {
+    OpenFromMenu(main, 58, "Up");  // Options > Settings
+    const HWND box = WaitForDialog("Settings");
+    ASSERT_NE(box, nullptr);
+    const HWND ico = FindChild(box, "Button", "Search ICO.");
+    ASSERT_NE(ico, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return FocusedWindow(box) == ico; }));
+    Key("ctrl+Tab");
+    ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(ico); })) << "the General page";
+    const HWND general = FocusedWindow(box);
+    EXPECT_TRUE(general && IsWindowVisible(general) && IsChild(box, general));
+    EXPECT_FALSE(Screenshot("keys-settings-general").empty());
+    Key("ctrl+shift+Tab");
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(ico) && FocusedWindow(box) == ico; }));
+    Key("Escape");
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }));
+}
+
 // The folder tree has the focus at start-up: F10 and Alt reach the menu bar from there too.
 TEST_F(KeysDesktop, F10AndAltOpenTheMenuBarFromTheFolderTree) {
     ASSERT_EQ(ClassName(FocusedWindow(main)), "SysTreeView32");
