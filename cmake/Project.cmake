@@ -16,6 +16,10 @@ if(KG_WIN32)
     # Wine's backtraces show function names only with DWARF 4.
     target_compile_options(kg_options INTERFACE -gdwarf-4)
     target_link_options(kg_options INTERFACE -static -static-libgcc -static-libstdc++)
+    # Sections on page boundaries in the file, so that Wine maps an executable as Windows does,
+    # a page when it is touched, instead of reading it whole: the debug information alone is
+    # about 60 MiB of the program's, and would otherwise be memory of its own.
+    target_link_options(kg_options INTERFACE -Wl,--file-alignment=4096)
     set(KG_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
     set(KG_TEST_BIN_DIR ${CMAKE_BINARY_DIR}/test-bin)
     # Tests see the source tree through Wine's Z: drive.
