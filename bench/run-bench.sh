@@ -11,7 +11,7 @@ corpus=${1:-/tmp/kg-corpus}
 work=$(mktemp -d /tmp/kg-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-[ -d "$corpus/dlls" ] || python3 "$root/bench/make-corpus.py" "$corpus"
+[ -d "$corpus/small" ] && [ -d "$corpus/mixed" ] || python3 "$root/bench/make-corpus.py" "$corpus"
 command -v foremost >/dev/null || { echo "foremost is missing: apt-get install foremost" >&2; exit 1; }
 
 # An optimised native build without sanitizers, straight from the sources.
@@ -21,24 +21,37 @@ srcs=("$root"/src/base/*.cpp "$root"/src/scan/*.cpp "$root"/src/scan/detectors/*
       "$root"/src/pictures/Pcx*.cpp "$root/bench/scan/ScanBench.cpp")
 g++ -std=c++20 -O2 -DNDEBUG -I"$root/src" -o "$bin/scan_bench" "${srcs[@]}"
 
-inputs=("$corpus/dlls" "$corpus/dlls.bin" "$corpus/embedded")
-cat "${inputs[1]}" >/dev/null; cat "$corpus"/dlls/* "$corpus"/embedded/* >/dev/null  # warm the cache
+# The four kinds of input: programs as a folder and in one file, media mixed with programs,
+# 20,000 small files; each scanned by the engine and by foremost in turn.
+inputs=("$corpus/dlls" "$corpus/dlls.bin" "$corpus/mixed" "$corpus/small")
+for input in "${inputs[@]}"; do cat "$input" "$input"/* >/dev/null 2>&1 || true; done  # warm the cache
 
-ours=0
-echo "== native engine (headless host, accept-all picture check)"
+# foremost's time on the same bytes as one scan of `input`, in seconds.
+foremost_seconds() {
+    local files start
+    if [ -d "$1" ]; then mapfile -t files < <(ls -d "$1"/*); else files=("$1"); fi
+    rm -rf "$work/foremost"
+    start=$(date +%s.%N)
+    /usr/bin/time -f "%M" -o "$work/foremost-peak" foremost -Q -o "$work/foremost" "${files[@]}" >/dev/null 2>&1 || true
+    echo "$(date +%s.%N) - $start" | bc -l
+}
+
+ours=0 theirs=0
+declare -A foremost_of
+echo "== native engine (headless host, accept-all picture check) and foremost (default configuration)"
 for input in "${inputs[@]}"; do
-    out=$("$bin/scan_bench" "$input" "$work/store-$(basename "$input")")
+    rm -rf "$work/store"
+    out=$("$bin/scan_bench" "$input" "$work/store")
     echo "-- $(basename "$input")"; echo "$out"
-    ours=$(echo "$ours + $(echo "$out" | awk '/^seconds/ {print $2}')" | bc -l)
+    mine=$(echo "$out" | awk '/^seconds/ {print $2}')
+    fm=$(foremost_seconds "$input")
+    printf 'foremost  %.3f s, peak %.1f MiB: the engine is %.2fx as fast\n' "$fm" \
+        "$(echo "$(tail -1 "$work/foremost-peak") / 1024" | bc -l)" "$(echo "$fm / $mine" | bc -l)"
+    foremost_of[$input]=$fm
+    ours=$(echo "$ours + $mine" | bc -l)
+    theirs=$(echo "$theirs + $fm" | bc -l)
 done
-
-echo "== foremost (default configuration) on the same bytes"
-files=("$corpus"/dlls/* "$corpus/dlls.bin" "$corpus"/embedded/*)
-start=$(date +%s.%N)
-/usr/bin/time -f "foremost peak %M KiB" foremost -Q -o "$work/foremost" "${files[@]}" >/dev/null
-theirs=$(echo "$(date +%s.%N) - $start" | bc -l)
-echo "foremost  $(ls "$work/foremost" | wc -l) type folders, $(find "$work/foremost" -type f | wc -l) files"
-
+rm -rf "$work/store" "$work/foremost"
 printf 'engine %.2f s, foremost %.2f s: the engine is %.2fx as fast\n' "$ours" "$theirs" "$(echo "$theirs / $ours" | bc -l)"
 
 echo "== memory on a 3 GiB sparse file"
@@ -56,14 +69,16 @@ if [ -n "$wintree" ]; then
     "$root/scripts/wine-prefix.sh" "$wbuild/wineprefix" null "$wintree"
     export WINEPREFIX="$wbuild/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     loader=$(kg_wine_loader "$wintree")
-    wine() { "$loader" "$@"; }
+    wine() { command "$loader" "$@"; }  # the loader may be called wine itself
     wine cmd /c exit </dev/null >/dev/null 2>&1  # the prefix's start-up is not timed
     windows=0
     for input in "${inputs[@]}"; do
         echo "-- $(basename "$input")"
         out=$(wine "$wbuild/bin/scan_bench.exe" "Z:$input" "Z:$work/wstore-$(basename "$input")" </dev/null)
         echo "$out"
-        windows=$(echo "$windows + $(echo "$out" | tr -d '\r' | awk '/^seconds/ {print $2}')" | bc -l)
+        mine=$(echo "$out" | tr -d '\r' | awk '/^seconds/ {print $2}')
+        printf 'foremost  %.3f s: %.2fx as fast\n' "${foremost_of[$input]}" "$(echo "${foremost_of[$input]} / $mine" | bc -l)"
+        windows=$(echo "$windows + $mine" | bc -l)
         echo "-- $(basename "$input"), accept-all picture check"
         wine "$wbuild/bin/scan_bench.exe" "Z:$input" "Z:$work/wstore2-$(basename "$input")" --accept-all </dev/null
     done

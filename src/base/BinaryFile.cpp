@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 namespace base {
@@ -10,24 +11,29 @@ namespace {
 
 #ifdef _WIN32
 int Seek64(std::FILE* f, std::uint64_t offset) { return _fseeki64(f, static_cast<__int64>(offset), SEEK_SET); }
-std::int64_t Tell64(std::FILE* f) { return _ftelli64(f); }
+using FileStat = struct _stati64;
+int StatOf(std::FILE* f, FileStat* st) { return _fstati64(_fileno(f), st); }
 #else
 int Seek64(std::FILE* f, std::uint64_t offset) { return fseeko(f, static_cast<off_t>(offset), SEEK_SET); }
-std::int64_t Tell64(std::FILE* f) { return ftello(f); }
+using FileStat = struct stat;
+int StatOf(std::FILE* f, FileStat* st) { return fstat(fileno(f), st); }
 #endif
 
 }  // namespace
 
 BinaryFile::~BinaryFile() { Close(); }
 
-BinaryFile::BinaryFile(BinaryFile&& other) noexcept
-    : file_(std::exchange(other.file_, nullptr)), writable_(other.writable_) {}
+BinaryFile::BinaryFile(BinaryFile&& other) noexcept { *this = std::move(other); }
 
 BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
     if (this != &other) {
         Close();
         file_ = std::exchange(other.file_, nullptr);
         writable_ = other.writable_;
+        large_ = std::exchange(other.large_, false);
+        positionKnown_ = std::exchange(other.positionKnown_, false);
+        position_ = other.position_;
+        openedLength_ = std::exchange(other.openedLength_, std::nullopt);
     }
     return *this;
 }
@@ -36,6 +42,7 @@ bool BinaryFile::Open(const std::string& path, Mode mode) {
     Close();
     switch (mode) {
         case Mode::Read:
+        case Mode::ReadLarge:
             file_ = std::fopen(path.c_str(), "rb");
             break;
         case Mode::ReadWrite:
@@ -46,34 +53,65 @@ bool BinaryFile::Open(const std::string& path, Mode mode) {
             file_ = std::fopen(path.c_str(), "w+b");
             break;
     }
-    writable_ = mode != Mode::Read;
-    return file_ != nullptr;
+    writable_ = mode != Mode::Read && mode != Mode::ReadLarge;
+    if (!file_) return false;
+    if (!writable_) {
+        // Measured once: a read-only file's length is asked for right after it opens. A folder
+        // opens for reading on some platforms (and fails at the first read): here it does not.
+        FileStat st{};
+        if (StatOf(file_, &st) == 0) {
+            if ((st.st_mode & S_IFMT) == S_IFDIR) {
+                Close();
+                errno = EISDIR;
+                return false;
+            }
+            if (st.st_size >= 0) openedLength_ = static_cast<std::uint64_t>(st.st_size);
+        }
+    }
+    // Every read is a large one straight into the caller's memory: the runtime's buffer would
+    // only copy the bytes once more (and read a file's last bytes twice).
+    if (mode == Mode::ReadLarge) {
+        large_ = std::setvbuf(file_, nullptr, _IONBF, 0) == 0;
+        positionKnown_ = large_;
+        position_ = 0;
+    }
+    return true;
 }
 
 void BinaryFile::Close() {
     if (file_) std::fclose(file_);
     file_ = nullptr;
+    large_ = false;
+    positionKnown_ = false;
+    openedLength_.reset();
 }
 
-bool BinaryFile::Seek(std::uint64_t offset) { return file_ && Seek64(file_, offset) == 0; }
+bool BinaryFile::Seek(std::uint64_t offset) {
+    if (!file_) return false;
+    if (positionKnown_ && offset == position_) return true;  // reads that follow on need no call
+    positionKnown_ = false;
+    if (Seek64(file_, offset) != 0) return false;
+    position_ = offset;
+    positionKnown_ = large_;
+    return true;
+}
 
 std::uint64_t BinaryFile::Length() const {
     if (!file_) return 0;
-    std::fflush(file_);
-    const std::int64_t here = Tell64(file_);
-#ifdef _WIN32
-    _fseeki64(file_, 0, SEEK_END);
-#else
-    fseeko(file_, 0, SEEK_END);
-#endif
-    const std::int64_t end = Tell64(file_);
-    if (here >= 0) Seek64(file_, static_cast<std::uint64_t>(here));
-    return end > 0 ? static_cast<std::uint64_t>(end) : 0;
+    if (openedLength_) return *openedLength_;
+    if (writable_) std::fflush(file_);
+    FileStat st{};
+    if (StatOf(file_, &st) != 0 || st.st_size < 0) return 0;
+    return static_cast<std::uint64_t>(st.st_size);
 }
 
 std::size_t BinaryFile::Read(std::uint64_t position, std::span<std::uint8_t> out) {
     std::size_t got = 0;
-    if (file_ && position != 0 && !out.empty() && Seek(position - 1)) got = std::fread(out.data(), 1, out.size(), file_);
+    if (file_ && position != 0 && !out.empty() && Seek(position - 1)) {
+        got = std::fread(out.data(), 1, out.size(), file_);
+        position_ += got;
+        if (got < out.size()) positionKnown_ = false;  // at the end, or failed: the next read seeks
+    }
     std::fill(out.begin() + static_cast<std::ptrdiff_t>(got), out.end(), std::uint8_t{0});
     return got;
 }

@@ -15,6 +15,7 @@ class BinaryFile {
 public:
     enum class Mode {
         Read,       // existing file, read only
+        ReadLarge,  // existing file, read only, in large pieces: no runtime buffer in between
         ReadWrite,  // created when missing, contents kept
         Create,     // created or emptied
     };
@@ -26,6 +27,7 @@ public:
     BinaryFile(const BinaryFile&) = delete;
     BinaryFile& operator=(const BinaryFile&) = delete;
 
+    // A folder does not open, on any platform.
     bool Open(const std::string& path, Mode mode);
     void Close();
     bool IsOpen() const { return file_ != nullptr; }
@@ -47,6 +49,10 @@ private:
 
     std::FILE* file_ = nullptr;
     bool writable_ = false;
+    bool large_ = false;          // ReadLarge: no runtime buffer between the file and the reads
+    bool positionKnown_ = false;  // then where the next read starts is position_ (0-based)
+    std::uint64_t position_ = 0;
+    std::optional<std::uint64_t> openedLength_;  // measured when a read-only file was opened
 };
 
 // Length of a file in bytes, without a limit on the path's length; nullopt when it can't be read.

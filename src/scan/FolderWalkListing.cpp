@@ -229,10 +229,14 @@ std::vector<Entry> ListEntries(const std::string& folder) {
     while (const dirent* e = ::readdir(dir)) {
         const std::string name = e->d_name;
         if (name == "." || name == "..") continue;
-        struct stat st {};
         const std::string full = WithSeparator(folder) + name;
-        if (::lstat(full.c_str(), &st) != 0) continue;
-        Entry entry{name, S_ISDIR(st.st_mode), S_ISLNK(st.st_mode)};
+        Entry entry{name, e->d_type == DT_DIR, e->d_type == DT_LNK};
+        if (e->d_type == DT_UNKNOWN) {  // the listing does not tell: ask the entry itself
+            struct stat st {};
+            if (::lstat(full.c_str(), &st) != 0) continue;
+            entry.isFolder = S_ISDIR(st.st_mode);
+            entry.isLink = S_ISLNK(st.st_mode);
+        }
         if (entry.isLink) {
             struct stat target {};
             entry.isFolder = ::stat(full.c_str(), &target) == 0 && S_ISDIR(target.st_mode);

@@ -6,6 +6,17 @@
 
 namespace scan {
 
+std::uint8_t* ScanState::GrowingBytes::Reserve(std::size_t n, std::size_t most) {
+    if (size >= n) return data.get();
+    // Doubling, so that a run of ever larger finds allocates a few times, not once per find.
+    const std::size_t grown = size > most / 2 ? most : std::max(size * 2, std::size_t{65536});
+    const std::size_t want = std::max(n, std::min(grown, most));
+    data.reset();  // the old bytes first, so the two are never held at once
+    data.reset(new std::uint8_t[want]);
+    size = want;
+    return data.get();
+}
+
 std::int64_t ScanState::FL32() const {
     return static_cast<std::int64_t>(std::min<std::uint64_t>(SourceFileLength, kMaxPosition));
 }

@@ -22,6 +22,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -163,8 +164,15 @@ public:
     SourceBuffer source;
     // The writer's buffers, kept from one find to the next: fresh memory for every find costs
     // more than copying into it.
-    std::vector<std::uint8_t> findBytes;  // a whole find checked in memory
-    std::vector<std::uint8_t> copyChunk;  // a piece of a find copied to its file
+    struct GrowingBytes {
+        std::unique_ptr<std::uint8_t[]> data;
+        std::size_t size = 0;
+        // Room for at least `n` bytes, at most `most` unless `n` is more. Growing neither copies
+        // nor clears: every use overwrites what it reads.
+        std::uint8_t* Reserve(std::size_t n, std::size_t most);
+    };
+    GrowingBytes findBytes;  // a whole find checked in memory
+    GrowingBytes copyChunk;  // a piece of a find copied to its file
 
     // --- What detectors read -------------------------------------------------------------
     // FL capped at 2,147,483,647.

@@ -227,14 +227,18 @@ void ScanFile(ScanState& s, std::string path, BlockSearchMode mode) {
     if (tail == "lnk") path = s.host.ShortcutTarget(path);
     if (!tail.empty() && tail.front() == '.') tail.erase(0, 1);
     if (s.options.EnableExclude && IsExtensionExcluded(s, tail)) return;
-    if (!fs::FileExists(path)) return;
+    errno = 0;
+    const bool opened = s.source.Open(path);
+    const int openError = errno != 0 ? errno : EACCES;
+    // A file gone since it was listed, or a folder, is passed over without a word. Asked only
+    // when the file did not open: one call less for every file that does.
+    if (!opened && !fs::FileExists(path)) return;
     s.SourceFileName = base::FileNameOfPath(path);
     s.host.SetLabel(PanelLabel::CurrentFile, "");
     s.SourceFilePath = path;
     try {
-        errno = 0;
-        if (!s.source.Open(path)) {
-            NoteUnopenedFile(s, path + ": " + std::strerror(errno != 0 ? errno : EACCES));
+        if (!opened) {
+            NoteUnopenedFile(s, path + ": " + std::strerror(openError));
             throw FileFailure{};
         }
         s.SourceFileLength = s.source.Length();

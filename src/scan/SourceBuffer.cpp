@@ -15,7 +15,7 @@ constexpr std::size_t kCapacity = SourceBuffer::kLookBehind + 5242880 + SourceBu
 
 bool SourceBuffer::Open(const std::string& path) {
     Close();
-    if (!file_.Open(path, base::BinaryFile::Mode::Read)) return false;
+    if (!file_.Open(path, base::BinaryFile::Mode::ReadLarge)) return false;
     length_ = file_.Length();
     return true;
 }

@@ -97,12 +97,11 @@ bool WriteAll(std::FILE* f, std::span<const std::uint8_t> bytes) {
 
 // Streams `length` bytes of the scanned file from `from` into `f`; zeros past its end.
 bool CopyFromSource(ScanState& s, std::FILE* f, std::int64_t from, std::int64_t length) {
-    std::vector<std::uint8_t>& chunk = s.copyChunk;
     const auto most = static_cast<std::size_t>(std::clamp<std::int64_t>(length, 0, static_cast<std::int64_t>(kCopyChunk)));
-    if (chunk.size() < most) chunk.resize(most);
+    std::uint8_t* const chunk = s.copyChunk.Reserve(most, kCopyChunk);
     while (length > 0) {
         const std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(length, kCopyChunk));
-        const std::span<std::uint8_t> part(chunk.data(), n);
+        const std::span<std::uint8_t> part(chunk, n);
         s.source.Read(from, part);
         if (!WriteAll(f, part)) return false;
         from += static_cast<std::int64_t>(n);
@@ -173,11 +172,11 @@ std::optional<Layout> LayoutOf(ScanState& s, Format f, std::int64_t from, std::i
 }
 
 // The whole find as it is written, in memory: in the front of the scan's find buffer, which
-// only grows (its bytes are all overwritten, so they need no clearing).
+// only grows.
 base::ByteView FindBytes(ScanState& s, const Layout& layout, std::int64_t from, std::int64_t length) {
     const std::size_t size = layout.head.size() + static_cast<std::size_t>(length) + layout.tail.size();
-    if (s.findBytes.size() < size) s.findBytes.resize(size);
-    const std::span<std::uint8_t> bytes(s.findBytes.data(), size);
+    constexpr std::size_t kMost = kMemoryCheckMost + 64;  // the largest find checked in memory, with its head
+    const std::span<std::uint8_t> bytes(s.findBytes.Reserve(size, kMost), size);
     std::copy(layout.head.begin(), layout.head.end(), bytes.begin());
     s.source.Read(from, bytes.subspan(layout.head.size(), static_cast<std::size_t>(length)));
     std::copy(layout.tail.begin(), layout.tail.end(), bytes.end() - static_cast<std::ptrdiff_t>(layout.tail.size()));

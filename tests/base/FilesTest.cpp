@@ -19,18 +19,23 @@ TEST(BinaryFile, ReadsLittleEndianAtOneBasedPositionsWithZeroPastTheEnd) {
     TempDir dir;
     const std::string path = dir.File("data.bin");
     WriteFile(path, std::string("\x01\x02\x03\x04\x05", 5));
-    base::BinaryFile f;
-    ASSERT_TRUE(f.Open(path, base::BinaryFile::Mode::Read));
-    EXPECT_EQ(f.Length(), 5u);
-    EXPECT_EQ(f.ReadU8(1), 0x01);
-    EXPECT_EQ(f.ReadU16(2), 0x0302);
-    EXPECT_EQ(f.ReadU32(1), 0x04030201u);
-    EXPECT_EQ(f.ReadU32(3), 0x00050403u);  // crosses the end: zero fill
-    EXPECT_EQ(f.ReadU32(99), 0u);
-    std::array<std::uint8_t, 4> out{9, 9, 9, 9};
-    EXPECT_EQ(f.Read(4, out), 2u);
-    EXPECT_EQ(out, (std::array<std::uint8_t, 4>{4, 5, 0, 0}));
-    EXPECT_FALSE(f.Write(1, out));  // read-only
+    for (const auto mode : {base::BinaryFile::Mode::Read, base::BinaryFile::Mode::ReadLarge}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        base::BinaryFile f;
+        ASSERT_TRUE(f.Open(path, mode));
+        EXPECT_EQ(f.Length(), 5u);
+        EXPECT_EQ(f.ReadU8(1), 0x01);
+        EXPECT_EQ(f.ReadU16(2), 0x0302);  // follows on from the last read
+        EXPECT_EQ(f.ReadU32(1), 0x04030201u);  // back again
+        EXPECT_EQ(f.ReadU32(3), 0x00050403u);  // crosses the end: zero fill
+        EXPECT_EQ(f.ReadU32(99), 0u);
+        EXPECT_EQ(f.ReadU16(1), 0x0201);  // after reads at the end
+        std::array<std::uint8_t, 4> out{9, 9, 9, 9};
+        EXPECT_EQ(f.Read(4, out), 2u);
+        EXPECT_EQ(out, (std::array<std::uint8_t, 4>{4, 5, 0, 0}));
+        EXPECT_FALSE(f.Write(1, out));  // read-only
+        EXPECT_FALSE(f.Open(dir.Path().string(), mode));  // a folder is no file to read
+    }
 }
 
 TEST(BinaryFile, WritesAtPositionsAndFillsGapsWithZeros) {

@@ -161,6 +161,24 @@ TEST_F(ScannerTest, LongPathsAreScanned) {
     EXPECT_EQ(GetFileSize64(path), 52u);
 }
 
+// A path that is no file to read (gone since it was listed, or a folder) is passed over without
+// a word; the file scanned before it is still the one shown.
+TEST_F(ScannerTest, AMissingFileOrAFolderIsPassedOverSilently) {
+    const std::string file = MakeFile("f.bin", 100, {{5, "QZ"}});
+    ScanWithTestRows(file);
+    ASSERT_EQ(gSeen.size(), 1u);
+    const std::string shown = host.labels[PanelLabel::CurrentFile];
+    for (const std::string& path : {dir.File("missing.bin"), dir.File("in")}) {
+        fs::CreateFolders(dir.File("in"));
+        ScanWithTestRows(path);
+        EXPECT_EQ(gSeen.size(), 1u);
+        EXPECT_EQ(state.UnopenedFiles, 0);
+        EXPECT_EQ(state.SourceFilePath, file);
+        EXPECT_EQ(host.labels[PanelLabel::CurrentFile], shown);
+        EXPECT_FALSE(state.source.IsOpen());
+    }
+}
+
 TEST_F(ScannerTest, AMissingExcludeFileExcludesNothing) {
     state.exclusionList = "#x#";
     LoadExcludeList(state);
