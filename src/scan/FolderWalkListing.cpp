@@ -1,7 +1,6 @@
 #include "scan/FolderWalkListing.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "base/Text.h"
 
@@ -19,7 +18,9 @@
 namespace scan::walk {
 namespace {
 
-char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+// The C locale's lower case (the program never sets another), without a call per letter: names
+// are compared letter by letter in every sort of a listing.
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool LessNoCase(const std::string& a, const std::string& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
