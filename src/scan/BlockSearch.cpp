@@ -26,14 +26,15 @@ struct Pairs {
         std::uint16_t key = 0;  // first | second << 8
         std::vector<Row> rows;  // in table order
     };
-    std::vector<Pair> pairs;
+    std::vector<Pair> pairs;  // the first `used`; the rest keep their memory for the next block
+    std::size_t used = 0;
     std::array<std::uint32_t, 256> firsts{};   // byte -> classes of the pairs it begins
     std::array<std::uint32_t, 256> seconds{};  // byte -> classes of the pairs it ends
     std::array<std::uint16_t, 65536> indexOf{};  // key -> pair index + 1; 0: none. Read for candidates only
 };
 
 using Histogram = std::array<std::uint32_t, 256>;
-constexpr std::size_t kSampleStep = 16;  // at least
+constexpr std::size_t kSampleStep = 64;  // at least: a few hundred bytes tell a small block
 constexpr std::size_t kSamples = 16384;  // at most: enough to tell rare bytes from common ones
 
 // A pattern shorter than two bytes would need a one-byte pair; the table has none.
@@ -41,8 +42,11 @@ void Build(Pairs& p, base::ByteView block, std::span<const SignatureRow* const> 
     Histogram counts{};
     const std::size_t step = std::max(kSampleStep, block.size() / kSamples);
     for (std::size_t i = 0; i < block.size(); i += step) ++counts[block[i]];
-    for (const Pairs::Pair& q : p.pairs) p.indexOf[q.key] = 0;  // only the keys set last time
-    p.pairs.clear();
+    for (std::size_t k = 0; k < p.used; ++k) {
+        p.indexOf[p.pairs[k].key] = 0;  // only the keys set last time
+        p.pairs[k].rows.clear();
+    }
+    p.used = 0;
     p.firsts.fill(0);
     p.seconds.fill(0);
     for (std::size_t r = 0; r < table.size(); ++r) {
@@ -57,9 +61,10 @@ void Build(Pairs& p, base::ByteView block, std::span<const SignatureRow* const> 
         }
         const auto key = static_cast<std::uint16_t>(at(place) | (at(place + 1) << 8));
         if (p.indexOf[key] == 0) {
-            p.pairs.push_back({key, {}});
-            p.indexOf[key] = static_cast<std::uint16_t>(p.pairs.size());
-            const std::uint32_t bit = 1u << ((p.pairs.size() - 1) % 32);
+            if (p.used == p.pairs.size()) p.pairs.emplace_back();
+            p.pairs[p.used++].key = key;
+            p.indexOf[key] = static_cast<std::uint16_t>(p.used);
+            const std::uint32_t bit = 1u << ((p.used - 1) % 32);
             p.firsts[key & 0xFF] |= bit;
             p.seconds[key >> 8] |= bit;
         }
