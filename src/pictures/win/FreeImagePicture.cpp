@@ -236,19 +236,52 @@ forms::Picture LoadPictureFI(const std::optional<std::string>& fileName,
     return picture;
 }
 
-forms::Picture LoadPictureFIBytes(base::ByteView bytes, const std::string& name) {
-    const FreeImageApi* fi = LoadFreeImage();
-    if (!fi || bytes.empty() || bytes.size() > budget::kMaxFileBytes) RaiseInvalidPicture();
-    const int fif = fi->GetFIFFromFilename(name.c_str());
+namespace {
+
+// The image of the bytes of a file named `name`, as LoadPictureFIBytes decodes it.
+FIBITMAP* DecodeBytes(const FreeImageApi& fi, base::ByteView bytes, const std::string& name) {
+    if (bytes.empty() || bytes.size() > budget::kMaxFileBytes) RaiseInvalidPicture();
+    const int fif = fi.GetFIFFromFilename(name.c_str());
     // Each pass reads from the start, as each pass over a file opens it anew. The library only
     // reads from a memory stream opened on our bytes.
-    FIBITMAP* dib = LoadWithinBudget(*fi, fif, [&](int flags) -> FIBITMAP* {
-        FIMEMORY* memory = fi->OpenMemory(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
+    return LoadWithinBudget(fi, fif, [&](int flags) -> FIBITMAP* {
+        FIMEMORY* memory = fi.OpenMemory(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
         if (!memory) return nullptr;
-        FIBITMAP* image = fi->LoadFromMemory(fif, memory, flags);
-        fi->CloseMemory(memory);
+        FIBITMAP* image = fi.LoadFromMemory(fif, memory, flags);
+        fi.CloseMemory(memory);
         return image;
     });
+}
+
+}  // namespace
+
+SIZE LibraryBytesSize(base::ByteView bytes, const std::string& name) {
+    const FreeImageApi* fi = LoadFreeImage();
+    if (!fi) return {};
+    FIBITMAP* dib = nullptr;
+    try {
+        dib = DecodeBytes(*fi, bytes, name);
+    } catch (const base::RuntimeError&) {
+        return {};
+    }
+    const Detour owned{*fi, dib};
+    BITMAPINFOHEADER* header = fi->GetInfoHeader(dib);
+    const SIZE size{static_cast<LONG>(fi->GetWidth(dib)), static_cast<LONG>(fi->GetHeight(dib))};
+    if (!header) return {};
+    header->biHeight = header->biHeight < 0 ? -1 : 1;  // the first row the bits hold, alone
+    HDC screen = GetDC(nullptr);
+    HBITMAP row = screen ? CreateDIBitmap(screen, header, CBM_INIT, fi->GetBits(dib), fi->GetInfo(dib), DIB_RGB_COLORS)
+                         : nullptr;
+    if (screen) ReleaseDC(nullptr, screen);
+    if (!row) return {};
+    DeleteObject(row);
+    return size;
+}
+
+forms::Picture LoadPictureFIBytes(base::ByteView bytes, const std::string& name) {
+    const FreeImageApi* fi = LoadFreeImage();
+    if (!fi) RaiseInvalidPicture();
+    FIBITMAP* dib = DecodeBytes(*fi, bytes, name);
     forms::Picture picture = DibToOlePicture(*fi, dib, nullptr, true);
     if (picture.IsEmpty()) RaiseInvalidPicture();
     return picture;

@@ -32,6 +32,10 @@ forms::Picture LoadPictureFI(const std::optional<std::string>& fileName,
 
 // LoadPictureFI for the bytes of a file named `name`, read from memory (no resizing).
 forms::Picture LoadPictureFIBytes(base::ByteView bytes, const std::string& name);
+// The size of the picture LoadPictureFIBytes gives, 0 x 0 where it raises. The image is decoded
+// as there, but the platform makes a bitmap of one of its rows, not of all of them: whether it
+// takes the image depends on its header and row format, not on its height.
+SIZE LibraryBytesSize(base::ByteView bytes, const std::string& name);
 
 // A device-dependent bitmap in the screen's format (or `dc`'s) made from a library image; empty
 // when `dib` is null or a step fails. With `unloadSource` the image is unloaded either way.

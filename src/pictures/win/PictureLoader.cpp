@@ -150,8 +150,8 @@ SIZE LoadedBytesSize(base::ByteView bytes, const std::string& name) {
     if (kind != PictureLoaderKind::Platform && !BytesWithinBudget(kind, name, bytes)) return {};
     if (PlatformReadsBytes(kind, bytes)) return LoadedPlatformBytesSize(bytes);
     if (kind == PictureLoaderKind::Png) return LoadedGdipBytesSize(bytes);
-    const forms::Picture picture = LoadBytesByKind(kind, bytes, name);
-    return SIZE{picture.WidthPixels(), picture.HeightPixels()};
+    const bool library = kind == PictureLoaderKind::Library || kind == PictureLoaderKind::IconByCount;
+    return library ? LibraryBytesSize(bytes, name) : SIZE{};
 }
 
 bool TryLoadBytes(base::ByteView bytes, const std::string& name, forms::PictureBox& box) {

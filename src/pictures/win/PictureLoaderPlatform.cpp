@@ -3,6 +3,7 @@
 #include <olectl.h>
 #include <windows.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -220,6 +221,51 @@ std::optional<SIZE> OneImageIconSize(base::ByteView file) {
     return SIZE{width, height};
 }
 
+// Where a bitmap file states its number of rows, when it has more than one.
+struct BitmapRows {
+    std::uint64_t at = 0;  // offset of the height field
+    int fieldBytes = 0;    // 2 in the old core header, 4 in the others
+    bool topDown = false;
+    LONG count = 0;
+};
+
+std::optional<BitmapRows> TallBitmapRows(base::ByteView file) {
+    constexpr std::uint64_t kHeightAt = 22;  // file header, header size, width
+    base::ByteReader r(file);
+    if (file.size() < 2 || file[0] != 'B' || file[1] != 'M') return std::nullopt;
+    const std::uint32_t infoSize = r.At(14).U32Le();
+    BitmapRows rows;
+    rows.at = kHeightAt;
+    if (infoSize == 12) {
+        rows.fieldBytes = 2;
+        rows.count = r.At(kHeightAt).U16Le();
+    } else if (infoSize >= 40) {
+        rows.fieldBytes = 4;
+        const std::int32_t height = r.At(kHeightAt).I32Le();
+        rows.topDown = height < 0;
+        rows.count = height == INT32_MIN ? 0 : std::abs(height);
+    }
+    if (!r.Ok() || rows.count <= 1) return std::nullopt;
+    return rows;
+}
+
+// The stream's bitmap made one row high, its first in the file. Whether the platform's loader
+// takes a bitmap depends on its header, palette and row format (run-length data it decodes as
+// far as the rows go), not on how many rows there are; the bitmap it makes of all of them only
+// costs their memory.
+bool ToOneRow(IStream* stream, const BitmapRows& rows) {
+    const std::uint8_t one[4] = {1, 0, 0, 0};
+    const std::uint8_t minusOne[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+    LARGE_INTEGER at{};
+    at.QuadPart = static_cast<LONGLONG>(rows.at);
+    ULONG written = 0;
+    const bool ok = SUCCEEDED(stream->Seek(at, STREAM_SEEK_SET, nullptr)) &&
+                    SUCCEEDED(stream->Write(rows.topDown ? minusOne : one, rows.fieldBytes, &written)) &&
+                    written == static_cast<ULONG>(rows.fieldBytes);
+    at.QuadPart = 0;
+    return ok && SUCCEEDED(stream->Seek(at, STREAM_SEEK_SET, nullptr));
+}
+
 // The size of the picture PictureOfStream gives, measured on the loader's own bitmap or icon:
 // a copy has the same size. `iconSize`, when known, is the size of the icon it makes.
 SIZE SizeOfStream(IStream* stream, LONG size, std::optional<SIZE> iconSize = std::nullopt) {
@@ -256,7 +302,14 @@ SIZE LoadedPlatformBytesSize(base::ByteView bytes) {
     ComScope com;
     LONG size = 0;
     IStream* stream = StreamOfBytes(bytes, size);
-    return SizeOfStream(stream, size, OneImageIconSize(bytes));
+    const std::optional<BitmapRows> rows = TallBitmapRows(bytes);
+    if (rows && !ToOneRow(stream, *rows)) {
+        stream->Release();
+        Raise(kErrInvalidPicture, "Invalid picture");
+    }
+    SIZE loaded = SizeOfStream(stream, size, OneImageIconSize(bytes));
+    if (rows && loaded.cx > 0 && loaded.cy > 0) loaded.cy = rows->count;
+    return loaded;
 }
 
 }  // namespace pictures

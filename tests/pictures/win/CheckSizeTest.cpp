@@ -1,0 +1,101 @@
+// The scan's check measures bitmaps and the image library's pictures on a bitmap of one row;
+// it answers as the full load does.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "LoaderHost.h"
+#include "base/RuntimeError.h"
+#include "pictures/win/PictureLoader.h"
+
+namespace pictures {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void Put(Bytes& b, std::uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+// A bitmap file: `height` < 0 is top-down; `core` writes the old 12-byte header.
+Bytes Bitmap(int width, int height, int bits, std::uint32_t compression = 0, bool core = false,
+             Bytes data = {}) {
+    const int colours = bits <= 8 ? 1 << bits : 0;
+    const std::uint32_t stride = (static_cast<std::uint32_t>(width) * bits + 31) / 32 * 4;
+    const std::uint32_t rows = static_cast<std::uint32_t>(height < 0 ? -height : height);
+    if (data.empty()) {
+        for (std::uint32_t i = 0; i < stride * rows; ++i) data.push_back(static_cast<std::uint8_t>(i * 7));
+    }
+    Bytes info;
+    if (core) {
+        Put(info, 12, 4), Put(info, width, 2), Put(info, height, 2), Put(info, 1, 2), Put(info, bits, 2);
+        for (int i = 0; i < colours * 3; ++i) info.push_back(static_cast<std::uint8_t>(i));
+    } else {
+        Put(info, 40, 4), Put(info, width, 4), Put(info, static_cast<std::uint32_t>(height), 4), Put(info, 1, 2);
+        Put(info, bits, 2), Put(info, compression, 4), Put(info, static_cast<std::uint32_t>(data.size()), 4);
+        Put(info, 2835, 4), Put(info, 2835, 4), Put(info, 0, 4), Put(info, 0, 4);
+        if (compression == 3) Put(info, 0xF800, 4), Put(info, 0x07E0, 4), Put(info, 0x001F, 4);
+        for (int i = 0; i < colours * 4; ++i) info.push_back(static_cast<std::uint8_t>(i));
+    }
+    Bytes file{'B', 'M'};
+    const std::uint32_t offBits = 14 + static_cast<std::uint32_t>(info.size());
+    Put(file, offBits + static_cast<std::uint32_t>(data.size()), 4), Put(file, 0, 4), Put(file, offBits, 4);
+    file.insert(file.end(), info.begin(), info.end());
+    file.insert(file.end(), data.begin(), data.end());
+    return file;
+}
+
+Bytes Text(const std::string& head, std::size_t payload) {
+    Bytes b(head.begin(), head.end());
+    for (std::size_t i = 0; i < payload; ++i) b.push_back(static_cast<std::uint8_t>(i * 13));
+    return b;
+}
+
+TEST(CheckSize, AnswersAsTheFullLoadOfBitmapsAndLibraryPictures) {
+    struct Case {
+        const char* name;
+        Bytes file;
+    };
+    Bytes rle8, rle4;
+    for (int y = 0; y < 6; ++y) rle8.insert(rle8.end(), {10, 3, 0, 0}), rle4.insert(rle4.end(), {10, 0x12, 0, 0});
+    rle8.insert(rle8.end(), {0, 1}), rle4.insert(rle4.end(), {0, 1});
+    const Case cases[] = {
+        {"1.bmp", Bitmap(13, 7, 1)},      {"4.bmp", Bitmap(13, 7, 4)},
+        {"8.bmp", Bitmap(13, 7, 8)},      {"16.bmp", Bitmap(13, 7, 16)},
+        {"24.bmp", Bitmap(13, 7, 24)},    {"32.bmp", Bitmap(13, 7, 32)},
+        {"top-down.bmp", Bitmap(13, -7, 24)},
+        {"bit-fields.bmp", Bitmap(13, 7, 16, 3)},
+        {"core.bmp", Bitmap(13, 7, 8, 0, true)},
+        {"rle8.bmp", Bitmap(10, 6, 8, 1, false, rle8)},
+        {"rle4.bmp", Bitmap(10, 6, 4, 2, false, rle4)},
+        {"rle8 of any bytes.bmp", Bitmap(10, 6, 8, 1, false, Bytes(30, 0x9C))},
+        {"one row.bmp", Bitmap(13, 1, 24)},
+        {"depth 2.bmp", Bitmap(13, 7, 2)},
+        {"grey.ppm", Text("P5\n6 4\n255\n", 24)},
+        {"colour.ppm", Text("P6\n6 4\n255\n", 72)},
+        {"deep colour.ppm", Text("P6\n6 4\n65535\n", 144)},
+        {"deep grey.ppm", Text("P5\n6 4\n65535\n", 48)},
+        {"short.ppm", Text("P6\n6 4\n255\n", 20)},
+    };
+    testing::LoaderHost host("CheckSizeHost");
+    int kept = 0;
+    for (const Case& c : cases) {
+        bool full = true;
+        try {
+            LoadPictureBytes(c.file, c.name, host.Box());
+        } catch (const base::RuntimeError&) {
+            full = false;
+        }
+        EXPECT_EQ(BytesLoadWithASize(c.file, c.name), full && host.Box().Picture().WidthPixels() >= 1 &&
+                                                           host.Box().Picture().HeightPixels() >= 1)
+            << c.name;
+        kept += full;
+    }
+    EXPECT_GE(kept, 12) << "most cases are pictures";
+}
+
+}  // namespace
+}  // namespace pictures
