@@ -1,6 +1,7 @@
 // Times the scan's picture check under Wine on every crafted costly picture of the tests (each
-// refused) and on large pictures within the budget (each kept), and prints the most memory the
-// process held above its level before each check (sampled every millisecond).
+// refused) and on large pictures within the budget (each kept), each checked as the scan checks
+// a find of its size, and prints the most memory the process held above its level before each
+// check (sampled every millisecond).
 // Usage: picture_check_bench <work-folder>
 //        picture_check_bench --finds <store-folder>
 // The second form checks every picture file of a store (a scan's accept-all store holds every
@@ -27,6 +28,8 @@
 #include "scan/win/PictureCheck.h"
 
 namespace {
+
+constexpr std::size_t kMemoryCheckMost = 15 * 1048576;  // the writer's limit for a check in memory
 
 std::uint64_t PrivateBytes() {
     PROCESS_MEMORY_COUNTERS counters{};
@@ -117,7 +120,15 @@ int main(int argc, char** argv) {
         std::ofstream(path, std::ios::binary) << c.bytes;
         bool kept = false;
         const auto t0 = std::chrono::steady_clock::now();
-        const std::uint64_t most = MostAbove([&] { kept = scan::win::IsPictureFile(path); });
+        // As the scan checks a find: in memory up to 15 MiB, as its stored file past that.
+        const auto format = scan::FormatFromCode(std::filesystem::path(c.name).extension().string());
+        const bool inMemory = format && c.bytes.size() <= kMemoryCheckMost;
+        const std::uint64_t most = MostAbove([&] {
+            kept = inMemory ? scan::win::IsPictureInMemory(
+                                  base::ByteView(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size()),
+                                  *format)
+                            : scan::win::IsPictureFile(path);
+        });
         const auto ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                 .count();
