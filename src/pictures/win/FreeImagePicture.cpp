@@ -253,29 +253,44 @@ FIBITMAP* DecodeBytes(const FreeImageApi& fi, base::ByteView bytes, const std::s
     });
 }
 
-}  // namespace
-
-SIZE LibraryBytesSize(base::ByteView bytes, const std::string& name) {
-    const FreeImageApi* fi = LoadFreeImage();
-    if (!fi) return {};
-    FIBITMAP* dib = nullptr;
-    try {
-        dib = DecodeBytes(*fi, bytes, name);
-    } catch (const base::RuntimeError&) {
-        return {};
-    }
-    const Detour owned{*fi, dib};
-    BITMAPINFOHEADER* header = fi->GetInfoHeader(dib);
-    const SIZE size{static_cast<LONG>(fi->GetWidth(dib)), static_cast<LONG>(fi->GetHeight(dib))};
+// The image's size when the platform makes a bitmap of its first row, 0 x 0 when it does not;
+// the image is unloaded.
+SIZE OneRowSize(const FreeImageApi& fi, FIBITMAP* dib) {
+    const Detour owned{fi, dib};
+    BITMAPINFOHEADER* header = fi.GetInfoHeader(dib);
+    const SIZE size{static_cast<LONG>(fi.GetWidth(dib)), static_cast<LONG>(fi.GetHeight(dib))};
     if (!header) return {};
     header->biHeight = header->biHeight < 0 ? -1 : 1;  // the first row the bits hold, alone
     HDC screen = GetDC(nullptr);
-    HBITMAP row = screen ? CreateDIBitmap(screen, header, CBM_INIT, fi->GetBits(dib), fi->GetInfo(dib), DIB_RGB_COLORS)
+    HBITMAP row = screen ? CreateDIBitmap(screen, header, CBM_INIT, fi.GetBits(dib), fi.GetInfo(dib), DIB_RGB_COLORS)
                          : nullptr;
     if (screen) ReleaseDC(nullptr, screen);
     if (!row) return {};
     DeleteObject(row);
     return size;
+}
+
+}  // namespace
+
+SIZE LibraryBytesSize(base::ByteView bytes, const std::string& name) {
+    const FreeImageApi* fi = LoadFreeImage();
+    if (!fi) return {};
+    try {
+        return OneRowSize(*fi, DecodeBytes(*fi, bytes, name));
+    } catch (const base::RuntimeError&) {
+        return {};
+    }
+}
+
+SIZE LibraryFileSize(const std::string& path) {
+    const FreeImageApi* fi = LoadFreeImage();
+    if (!fi) return {};
+    const int fif = fi->GetFIFFromFilename(path.c_str());
+    try {
+        return OneRowSize(*fi, LoadWithinBudget(*fi, fif, [&](int flags) { return fi->LoadImage(fif, path.c_str(), flags); }));
+    } catch (const base::RuntimeError&) {
+        return {};
+    }
 }
 
 forms::Picture LoadPictureFIBytes(base::ByteView bytes, const std::string& name) {

@@ -36,6 +36,8 @@ forms::Picture LoadPictureFIBytes(base::ByteView bytes, const std::string& name)
 // as there, but the platform makes a bitmap of one of its rows, not of all of them: whether it
 // takes the image depends on its header and row format, not on its height.
 SIZE LibraryBytesSize(base::ByteView bytes, const std::string& name);
+// The same for a file, read as LoadPictureFI reads it.
+SIZE LibraryFileSize(const std::string& path);
 
 // A device-dependent bitmap in the screen's format (or `dc`'s) made from a library image; empty
 // when `dib` is null or a step fails. With `unloadSource` the image is unloaded either way.

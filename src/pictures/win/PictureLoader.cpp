@@ -214,6 +214,17 @@ bool BytesLoadWithASize(base::ByteView bytes, const std::string& name) {
     }
 }
 
+bool LibraryFileLoadsWithASize(const std::string& path) {
+    try {
+        const PictureLoaderKind kind = PictureLoaderFor(path);
+        if (kind != PictureLoaderKind::Library || !WithinBudget(kind, path)) return false;
+        const SIZE size = LibraryFileSize(path);
+        return size.cx >= 1 && size.cy >= 1;
+    } catch (const std::exception&) {
+        return false;  // as LoadPictureFile's error 99
+    }
+}
+
 bool DrawAniFirstFrame(const std::string& path, forms::PictureBox& box) {
     box.SetPicture(forms::Picture());
     box.Surface().Cls();

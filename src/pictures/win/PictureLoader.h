@@ -33,6 +33,11 @@ void LoadPictureBytes(base::ByteView bytes, const std::string& name, forms::Pict
 // loaders and budget checks, without a box and without copying a loader's picture to measure it.
 bool BytesLoadWithASize(base::ByteView bytes, const std::string& name);
 
+// For a file of the image library's formats: whether LoadPictureFile would give a box a picture
+// of at least a pixel each way, found by the same budget checks and decoder without a box, the
+// platform making a bitmap of the picture's first row only. False for every other name.
+bool LibraryFileLoadsWithASize(const std::string& path);
+
 // The first frame of an animated cursor as a 32 x 32 icon drawn on the box's background; the
 // box is left empty when the file gives no icon (false).
 bool DrawAniFirstFrame(const std::string& path, forms::PictureBox& box);

@@ -39,7 +39,9 @@ bool LoadsWithASize(const std::string& path) {
 bool IsPictureFile(const std::string& path) {
     try {
         KeepLoadersReady();
-        if (!LoadsWithASize(path)) return false;
+        // The image library's formats without a box, and without a bitmap of the whole picture.
+        const bool library = pictures::PictureLoaderFor(path) == pictures::PictureLoaderKind::Library;
+        if (!(library ? pictures::LibraryFileLoadsWithASize(path) : LoadsWithASize(path))) return false;
         if (PathTail(path) != "gif") return true;
         pictures::cGIF gif;
         return gif.LoadFromFile(path) && gif.FramesCount() != 0;

@@ -1,5 +1,5 @@
-// The scan's check measures bitmaps and the image library's pictures on a bitmap of one row;
-// it answers as the full load does.
+// The scan's check measures bitmaps and the image library's pictures (in memory, and the
+// library's from files too) on a bitmap of one row; it answers as the full load does.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "LoaderHost.h"
+#include "TempDir.h"
 #include "base/RuntimeError.h"
 #include "pictures/win/PictureLoader.h"
 
@@ -81,6 +82,7 @@ TEST(CheckSize, AnswersAsTheFullLoadOfBitmapsAndLibraryPictures) {
         {"short.ppm", Text("P6\n6 4\n255\n", 20)},
     };
     testing::LoaderHost host("CheckSizeHost");
+    testing_support::TempDir dir;
     int kept = 0;
     for (const Case& c : cases) {
         bool full = true;
@@ -93,6 +95,18 @@ TEST(CheckSize, AnswersAsTheFullLoadOfBitmapsAndLibraryPictures) {
                                                            host.Box().Picture().HeightPixels() >= 1)
             << c.name;
         kept += full;
+        if (PictureLoaderFor(c.name) != PictureLoaderKind::Library) continue;
+        // A find past the size checked in memory is checked as its stored file.
+        const std::string path = dir.File(std::string("f") + std::to_string(kept) + "-" + c.name);
+        testing_support::WriteFile(path, std::string(c.file.begin(), c.file.end()));
+        bool fromFile = true;
+        try {
+            LoadPictureFile(path, host.Box());
+        } catch (const base::RuntimeError&) {
+            fromFile = false;
+        }
+        EXPECT_EQ(LibraryFileLoadsWithASize(path), fromFile) << c.name << " as a file";
+        EXPECT_EQ(fromFile, full) << c.name;
     }
     EXPECT_GE(kept, 12) << "most cases are pictures";
 }
