@@ -50,6 +50,27 @@ forms::Picture QuickPng(const std::string& path, std::vector<std::uint8_t>& buff
     return PlainPngOnWhite(bytes, path);
 }
 
+// An icon file of one image as the platform's picture loader makes it (the image at its
+// directory entry's size, one icon, not a copy of the loader's), after the checks made before
+// that loader; the empty picture for any other file, and where that icon cannot be made.
+forms::Picture QuickIcon(base::ByteView bytes) {
+    constexpr DWORD kIconVersion = 0x00030000;
+    base::ByteReader r(bytes);
+    const std::uint32_t head = r.U32Le();  // reserved 0, type 1: an icon, not a cursor
+    const std::uint16_t count = r.U16Le();
+    const std::uint8_t width = r.U8();
+    const std::uint8_t height = r.U8();
+    const std::uint32_t size = r.At(14).U32Le();
+    const std::uint32_t at = r.U32Le();
+    if (!r.Ok() || head != 0x00010000 || count != 1 || bytes.size() > budget::kMaxFileBytes ||
+        !PlatformBytesSafe(bytes) || CheckPictureBudget(bytes, SniffPictureFormat(bytes)) != BudgetRefusal::None) {
+        return {};
+    }
+    HICON icon = CreateIconFromResourceEx(const_cast<BYTE*>(bytes.data()) + at, size, TRUE, kIconVersion, width,
+                                          height, 0);
+    return icon ? forms::Picture::FromIcon(icon) : forms::Picture();
+}
+
 // The pixels' offset of an uncompressed 24-bit bitmap file with the common header whose
 // recorded length is its own and whose rows all lie inside it; 0 for any other file.
 std::size_t PlainBitmapBits(base::ByteView file) {
@@ -123,7 +144,13 @@ ThumbnailPicture ThumbnailLoader::Load(const std::string& path, forms::PictureBo
         box.SetPicture(first);
     } else if (kind == PictureLoaderKind::IconByCount && ReadWhole(path, file_)) {
         // One read of the file serves the budget check, the image count and the decoder.
-        LoadPictureBytes(base::ByteView(file_), path, box);
+        const forms::Picture icon = QuickIcon(base::ByteView(file_));
+        if (!icon.IsEmpty()) {
+            box.Surface().Cls();
+            box.SetPicture(icon);
+        } else {
+            LoadPictureBytes(base::ByteView(file_), path, box);
+        }
     } else {
         LoadPictureFile(path, box);  // every other file, and every GIF or PNG off the plain path
     }
