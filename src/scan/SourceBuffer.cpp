@@ -97,6 +97,13 @@ base::ByteView SourceBuffer::View(std::uint64_t position, std::size_t count) {
     return base::ByteView(scratch_.data.get(), got);
 }
 
+std::span<std::uint8_t> SourceBuffer::BufferedBytes(std::uint64_t position, std::size_t count) {
+    if (position == 0 || position < bufferStart_ || position > length_ || count > length_ - position + 1) return {};
+    const std::uint64_t end = position + count;
+    if (end > bufferStart_ + kCapacity || !Fill(end)) return {};
+    return std::span<std::uint8_t>(buffer_.data.get() + (position - bufferStart_), count);
+}
+
 std::size_t SourceBuffer::Read(std::int64_t position, std::span<std::uint8_t> out) {
     // Only the bytes that do not come from the file are cleared: those before its first byte
     // and those past what could be read.

@@ -40,6 +40,11 @@ public:
     // file. Valid until the next call that reads. `count` is capped at kMaxView.
     base::ByteView View(std::uint64_t position, std::size_t count);
 
+    // The file's bytes from `position` (at least 1) on, `count` of them, writable in the buffer,
+    // when all of them lie in the file and fit in the buffer (more of the file is read if need
+    // be); empty otherwise. Valid as a view is.
+    std::span<std::uint8_t> BufferedBytes(std::uint64_t position, std::size_t count);
+
     // Fills `out` from `position`; bytes before the first or past the last byte of the file are
     // zero. Returns how many bytes came from the file.
     std::size_t Read(std::int64_t position, std::span<std::uint8_t> out);

@@ -183,6 +183,51 @@ base::ByteView FindBytes(ScanState& s, const Layout& layout, std::int64_t from, 
     return bytes;
 }
 
+// The whole find as it is written, in place in the scanned file's buffer: its head and tail are
+// put around its bytes there while the object lives, and the bytes they cover are put back when
+// it ends. Nothing is copied; empty when the find does not lie whole in the buffer.
+class FindInPlace {
+public:
+    FindInPlace(SourceBuffer& source, const Layout& layout, std::int64_t from, std::int64_t length) {
+        const std::size_t head = layout.head.size();
+        const std::size_t tail = layout.tail.size();
+        if (from < 1 || length < 0 || static_cast<std::uint64_t>(from) <= head || head > kMostAround ||
+            tail > kMostAround) {
+            return;
+        }
+        const std::span<std::uint8_t> bytes = source.BufferedBytes(
+            static_cast<std::uint64_t>(from) - head, head + static_cast<std::size_t>(length) + tail);
+        if (bytes.empty()) return;
+        bytes_ = bytes;
+        head_ = head;
+        tail_ = tail;
+        std::copy_n(bytes.begin(), head, before_.begin());
+        std::copy_n(bytes.end() - static_cast<std::ptrdiff_t>(tail), tail, after_.begin());
+        std::copy(layout.head.begin(), layout.head.end(), bytes.begin());
+        std::copy(layout.tail.begin(), layout.tail.end(), bytes.end() - static_cast<std::ptrdiff_t>(tail));
+    }
+    ~FindInPlace() {
+        if (bytes_.empty()) return;
+        std::copy_n(before_.begin(), head_, bytes_.begin());
+        std::copy_n(after_.begin(), tail_, bytes_.end() - static_cast<std::ptrdiff_t>(tail_));
+    }
+    FindInPlace(const FindInPlace&) = delete;
+    FindInPlace& operator=(const FindInPlace&) = delete;
+
+    std::optional<base::ByteView> Bytes() const {
+        if (bytes_.empty()) return std::nullopt;
+        return base::ByteView(bytes_.data(), bytes_.size());
+    }
+
+private:
+    static constexpr std::size_t kMostAround = 32;  // the longest head or tail (a cursor's is 23)
+    std::span<std::uint8_t> bytes_;
+    std::size_t head_ = 0;
+    std::size_t tail_ = 0;
+    std::array<std::uint8_t, kMostAround> before_{};
+    std::array<std::uint8_t, kMostAround> after_{};
+};
+
 // A find too large to check in memory whose first bytes and size already refuse it: it is never
 // written only to be deleted.
 bool RefusedByHead(ScanState& s, const Layout& layout, Format f, std::int64_t from, std::int64_t length) {
@@ -260,6 +305,7 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
     std::optional<Store::NextFind> next;
     std::optional<Layout> layout;
     std::optional<base::ByteView> checked;  // the whole find, when it was checked in memory
+    std::optional<FindInPlace> inPlace;      // holds it, when it lies in the scanned file's buffer
     std::int32_t after = 0;
     for (int clash = 0;; ++clash) {
         bool noNumberLeft = false;
@@ -277,10 +323,16 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
             }
             // A picture that does not load is refused before it takes a file or a number.
             if (NeedsPictureCheck(*format) && !PassesByName(*format) && length <= kMemoryCheckMost) {
-                const base::ByteView bytes = FindBytes(s, *layout, from, length);
+                inPlace.emplace(s.source, *layout, from, length);
+                const std::optional<base::ByteView> held = inPlace->Bytes();
+                const base::ByteView bytes = held ? *held : FindBytes(s, *layout, from, length);
                 const std::optional<bool> loads = s.host.IsPictureBytes(bytes, *format);
                 if (loads && !*loads) return false;
-                if (loads) checked = bytes;
+                if (loads) {
+                    checked = bytes;
+                } else {
+                    inPlace.reset();
+                }
             } else if (NeedsPictureCheck(*format) && !PassesByName(*format) &&
                        RefusedByHead(s, *layout, *format, from, length)) {
                 return false;
@@ -296,6 +348,7 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
         NoteUnwritten(s, written == Written::NameTaken ? Reason(next->path, EEXIST) : reason);
         return false;
     }
+    inPlace.reset();  // the scanned file's bytes as they were, before anything else runs
     if (!checked && NeedsPictureCheck(*format) && !IsPicture(s, next->path)) {
         fs::DeleteFile(next->path);
         return false;

@@ -207,6 +207,33 @@ TEST_F(WriterTest, PicturesAreCheckedInMemoryBeforeTheyTakeAFileOrANumber) {
     EXPECT_EQ(checked[2], std::make_pair(OnlyFind(Format::BMP), Format::BMP));
 }
 
+// A find checked where it lies in the scanned file's buffer, its records put in front and its
+// line end after: the check and the store see it whole, and the file's bytes around it read as
+// before for the matches that follow, whether the find is kept or refused.
+TEST_F(WriterTest, AFindCheckedInPlaceLeavesTheScannedBytesAsTheyWere) {
+    Bytes file;
+    for (int i = 0; i < 200; ++i) file += static_cast<char>('A' + i % 26);
+    OpenAsScanned("p.bin", file);
+    std::vector<Bytes> checked;
+    bool loads = false;
+    host.isPictureBytes = [&](base::ByteView find, Format) {
+        checked.emplace_back(find.begin(), find.end());
+        return loads;
+    };
+    state.RawDibMode = kRawDibModeOn;
+    state.BitmapFileHeader = {.type = 19778, .size = 0x0A0B0C0D, .reserved1 = 0, .reserved2 = 0, .offBits = 54};
+    const Bytes record("BM\x0D\x0C\x0B\x0A\0\0\0\0\x36\0\0\0", 14);
+    for (const bool kept : {false, true}) {
+        loads = kept;
+        EXPECT_EQ(ExtractMultimediaFile_NOW(state, 101, "BMP", 50), kept);
+        ASSERT_FALSE(checked.empty());
+        EXPECT_EQ(checked.back(), record + file.substr(100, 50) + kCrLf);
+        const base::ByteView now = state.source.View(1, file.size());
+        EXPECT_EQ(Bytes(now.begin(), now.end()), file);
+    }
+    EXPECT_EQ(OnlyFind(Format::BMP), checked.back());
+}
+
 // Past 15 MiB a find is written first and checked as a stored file, which is deleted when it
 // does not load.
 TEST_F(WriterTest, LargePicturesAreCheckedAsStoredFiles) {
