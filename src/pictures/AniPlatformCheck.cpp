@@ -12,6 +12,7 @@ constexpr std::uint64_t kFormStart = 12;      // "RIFF", size, "ACON"
 constexpr std::uint64_t kAnihBytes = 36;      // the header as the loader copies it
 constexpr std::uint64_t kIconDirBytes = 6;
 constexpr std::uint64_t kIconEntryBytes = 16;
+constexpr std::uint64_t kBitmapHeaderBytes = 40;  // the loader reads it wherever the file goes on
 constexpr std::uint32_t kFlagIcon = 1;
 constexpr std::uint32_t kFlagSequence = 2;
 constexpr std::uint32_t kMaxFrames = 32767;
@@ -71,7 +72,9 @@ bool FindInForm(const Bytes& b, std::uint64_t formEnd, const char* id, bool list
     return true;
 }
 
-// An icon file of `size` bytes at `at`: its directory and every image it lists lie inside it.
+// An icon file of `size` bytes at `at`: its directory and every image it lists lie inside it,
+// and a whole bitmap header lies in the file from each image's start. The loader measures a
+// frame's images against the file's end, and finding none it reads through a null pointer.
 bool IconInside(const Bytes& b, std::uint64_t at, std::uint64_t size) {
     if (size < kIconDirBytes + kIconEntryBytes) return false;
     const std::uint32_t head = b.U32(at);  // reserved 0 and type 1 or 2
@@ -85,6 +88,7 @@ bool IconInside(const Bytes& b, std::uint64_t at, std::uint64_t size) {
         const std::uint64_t imageSize = b.U32(entry + 8);
         const std::uint64_t imageAt = b.U32(entry + 12);
         if (imageSize < 4 || imageAt > size || imageSize > size - imageAt) return false;
+        if (!b.Holds(at + imageAt, kBitmapHeaderBytes)) return false;
     }
     return true;
 }

@@ -14,7 +14,8 @@
 namespace pictures {
 
 // True when every byte that loader reads lies in `file` and each frame it takes is an "icon"
-// chunk holding an icon directory whose images lie inside the chunk.
+// chunk holding an icon directory whose images lie inside the chunk, each image followed by at
+// least a bitmap header's bytes of the file.
 bool AniReadableByPlatform(base::ByteView file);
 
 // The image the platform's cursor loader shows first, for a file AniReadableByPlatform takes:

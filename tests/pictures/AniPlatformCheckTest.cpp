@@ -18,6 +18,15 @@ TEST(AniPlatformCheck, TakesTheFirstFrameListAmongTheFormsOwnChunks) {
     ASSERT_EQ(Icons().size(), 3u);
     Bytes badImage = Icons()[0];
     badImage[8 + 18] = 0xF0;  // the first image's offset, far past its chunk
+    const auto last = [](const Bytes& icon) {
+        return Acon({Anih(3, 3), List("fram", {Icons()[0], Icons()[1], icon})});
+    };
+    const Bytes four = ShortIcon(4), thirtyEight = ShortIcon(38);
+    Bytes pngTail(four.begin() + 8, four.end() - 4);
+    Append(pngTail, Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'});
+    pngTail[6 + 8] = 8;
+    Bytes longImage(thirtyEight.begin() + 8, thirtyEight.end());
+    longImage[6 + 8] = 40;
     for (const Crafted& c : FrameListPlacements()) {
         EXPECT_EQ(AniReadableByPlatform(c.file), c.platformReads) << c.what;
         EXPECT_EQ(ParseAni(c.file).result, kAniReadOk) << c.what << ": our reader takes them all";
@@ -36,6 +45,12 @@ TEST(AniPlatformCheck, TakesTheFirstFrameListAmongTheFormsOwnChunks) {
         {"rates for fewer steps", Acon({Anih(3, 3), Chunk("rate", U32s({5, 5})), Frames()}),
          false},
         {"more steps than frames without a sequence", Acon({Anih(3, 5), Frames()}), false},
+        {"last image 4 bytes at the file's end", last(four), false},
+        {"last image 38 bytes at the file's end", last(thirtyEight), false},
+        {"last image a PNG signature at the file's end", last(Chunk("icon", pngTail)), false},
+        {"last image stated larger than the bytes left", last(Chunk("icon", longImage)), false},
+        {"a 4-byte last image with 40 bytes of the file after it",
+         Acon({Anih(3, 3), List("fram", {Icons()[0], Icons()[1], four}), Info(), Info()}), true},
     };
     for (const Crafted& c : cases) {
         EXPECT_EQ(AniReadableByPlatform(c.file), c.platformReads) << c.what;

@@ -74,6 +74,26 @@ inline const std::vector<Bytes>& Icons() {
     return icons;
 }
 inline Bytes Frames() { return List("fram", {Icons()[0], Icons()[1], Icons()[2]}); }
+// An "icon" chunk: the first frame's directory, `filler` zero bytes, then the first `imageBytes`
+// of the first frame's image, its one entry pointing at them with that size.
+inline Bytes ShortIcon(std::size_t imageBytes, std::size_t filler = 0) {
+    const Bytes& first = Icons()[0];
+    Bytes file(first.begin() + 8, first.begin() + 8 + 22);
+    const std::uint32_t at = static_cast<std::uint32_t>(22 + filler);
+    for (int i = 0; i < 4; ++i) {
+        file[6 + 8 + i] = static_cast<std::uint8_t>(imageBytes >> (8 * i));
+        file[6 + 12 + i] = static_cast<std::uint8_t>(at >> (8 * i));
+    }
+    file.resize(file.size() + filler, 0);
+    const auto image = first.begin() + 8 + 22;
+    file.insert(file.end(), image, image + static_cast<std::ptrdiff_t>(imageBytes));
+    return Chunk("icon", file);
+}
+// A sequence from the second frame (the loader reads the whole file), the last frame `last`.
+inline Bytes FromTheSecondFrame(const Bytes& last) {
+    return Acon({Anih(3, 3, 3), Chunk("seq ", U32s({1, 2, 0})),
+                 List("fram", {Icons()[0], Icons()[1], last})});
+}
 inline Bytes Info() { return List("INFO", {Chunk("INAM", Bytes{'S', 'p', 'i', 'n', 0})}); }
 
 struct Crafted {
@@ -82,7 +102,9 @@ struct Crafted {
     bool platformReads;  // the platform's loader reads it without leaving its bytes
 };
 
-// Where the frame list stands: the variants that our own reader takes for the same cursor.
+// Where the frame list stands, and a last frame whose image lies in the file's last bytes (less
+// than a bitmap header: the loader finds no image in that frame and reads through a null
+// pointer): the variants that our own reader takes for the same cursor.
 inline std::vector<Crafted> FrameListPlacements() {
     return {
         {"whole", Acon({Info(), Anih(3, 3), Frames()}), true},
@@ -94,6 +116,10 @@ inline std::vector<Crafted> FrameListPlacements() {
         {"empty list nested in INFO before the frames",
          Acon({List("INFO", {List("fram", {})}), Anih(3, 3), Frames()}), true},
         {"empty list after the frames", Acon({Anih(3, 3), Frames(), List("fram", {})}), true},
+        {"last image a bitmap header cut short at the file's end",
+         FromTheSecondFrame(ShortIcon(38)), false},
+        {"last image 4 bytes at the file's end after filler", FromTheSecondFrame(ShortIcon(4, 36)),
+         false},
     };
 }
 
