@@ -4,6 +4,11 @@
 // panel, drawn in the same step as "<n> files found." in the status bar and "&OK" on the Stop
 // button, which are the windows read here). Prints those times from the process's start and its
 // peak memory, then closes the program. Windows builds only.
+//
+// Reading costs the program little: a status-bar panel is read through a buffer allocated in it
+// once (under Wine each allocation in another process interrupts that process), and once the
+// scan runs only the Stop button's caption is watched, which the window system answers without
+// the program; the status bar is read again when the caption turns to "&OK".
 
 #include <windows.h>
 
@@ -12,6 +17,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,20 +44,35 @@ BOOL CALLBACK FindStatusBar(HWND hwnd, LPARAM lp) {
     return s->status == nullptr;
 }
 
-// The text of panel `index` (0-based) of another process's status bar, through a buffer in it.
-std::string PanelText(HANDLE process, HWND status, int index) {
-    constexpr SIZE_T kSize = 512;
-    void* remote = VirtualAllocEx(process, nullptr, kSize, MEM_COMMIT, PAGE_READWRITE);
-    if (!remote) return {};
-    std::vector<char> text(kSize + 1, '\0');
-    DWORD_PTR ignored = 0;
-    if (SendMessageTimeoutA(status, SB_GETTEXTA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(remote),
-                            SMTO_ABORTIFHUNG, 2000, &ignored)) {
-        ReadProcessMemory(process, remote, text.data(), kSize, nullptr);
+// Panel `index` (0-based) of another process's status bar, read through a buffer in it.
+class PanelReader {
+public:
+    PanelReader(HANDLE process, HWND status) : process_(process), status_(status) {
+        remote_ = VirtualAllocEx(process, nullptr, kSize, MEM_COMMIT, PAGE_READWRITE);
     }
-    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-    return text.data();
-}
+    ~PanelReader() {
+        if (remote_) VirtualFreeEx(process_, remote_, 0, MEM_RELEASE);
+    }
+    PanelReader(const PanelReader&) = delete;
+    PanelReader& operator=(const PanelReader&) = delete;
+
+    std::string Text(int index) const {
+        if (!remote_) return {};
+        std::vector<char> text(kSize + 1, '\0');
+        DWORD_PTR ignored = 0;
+        if (SendMessageTimeoutA(status_, SB_GETTEXTA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(remote_),
+                                SMTO_ABORTIFHUNG, 2000, &ignored)) {
+            ReadProcessMemory(process_, remote_, text.data(), kSize, nullptr);
+        }
+        return text.data();
+    }
+
+private:
+    static constexpr SIZE_T kSize = 512;
+    HANDLE process_;
+    HWND status_;
+    void* remote_ = nullptr;
+};
 
 BOOL CALLBACK FindOkButton(HWND hwnd, LPARAM lp) {
     char text[16] = {};
@@ -84,23 +105,32 @@ int main(int argc, char** argv) {
     const auto launched = Clock::now();
     const auto deadline = Clock::now() + std::chrono::minutes(30);
     Search search{info.dwProcessId, nullptr};
+    std::unique_ptr<PanelReader> panel;
     std::string text;
     Clock::time_point shown{}, started{};
     bool scanning = false, finished = false;
     while (Clock::now() < deadline && WaitForSingleObject(info.hProcess, 5) == WAIT_TIMEOUT) {
         if (!search.status) {
             EnumWindows(&FindStatusBar, reinterpret_cast<LPARAM>(&search));
-            if (search.status) shown = Clock::now();
+            if (!search.status) continue;
+            shown = Clock::now();
+            panel = std::make_unique<PanelReader>(info.hProcess, search.status);
         }
-        if (!search.status) continue;
-        text = PanelText(info.hProcess, search.status, 1);
-        if (!scanning && text == "Searching...") {
-            scanning = true;
-            started = Clock::now();
+        if (!scanning) {
+            text = panel->Text(1);
+            if (text == "Searching...") {
+                scanning = true;
+                started = Clock::now();
+            }
+            continue;
         }
-        if (scanning && EndsWith(text, " files found.")) {
-            EnumChildWindows(GetParent(search.status), &FindOkButton, reinterpret_cast<LPARAM>(&finished));
-            if (finished) break;
+        bool ok = false;
+        EnumChildWindows(GetParent(search.status), &FindOkButton, reinterpret_cast<LPARAM>(&ok));
+        if (!ok) continue;
+        text = panel->Text(1);
+        if (EndsWith(text, " files found.")) {
+            finished = true;
+            break;
         }
     }
     const auto ended = Clock::now();
@@ -116,6 +146,7 @@ int main(int argc, char** argv) {
     std::printf("searching %.3f\n", scanning ? since(launched, started) : 0.0);
     std::printf("finished  %.3f\n", finished ? since(launched, ended) : 0.0);
     std::printf("peak MiB  %.1f\n", static_cast<double>(memory.PeakWorkingSetSize) / 1048576.0);
+    panel.reset();
     TerminateProcess(info.hProcess, 0);
     CloseHandle(info.hThread);
     CloseHandle(info.hProcess);
