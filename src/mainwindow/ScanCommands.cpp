@@ -73,9 +73,18 @@ public:
         labelsPending_ = true;
         DrawIfDue();
     }
-    void SetProgressMax(scan::ProgressBar bar, std::int32_t max) override { Bar(bar).SetMax(max); }
+    void SetProgressMax(scan::ProgressBar bar, std::int32_t max) override {
+        auto& control = Bar(bar);
+        if (control.Max() != max) barStale_[static_cast<std::size_t>(bar)] = true;
+        control.SetMax(max);
+    }
     void SetProgressValue(scan::ProgressBar bar, std::int32_t value) override {
-        Bar(bar).SetValue(value);
+        // The file bar is set to 100 at least twice for every small file: drawing the same
+        // value again costs a paint and an invalidation each time.
+        auto& control = Bar(bar);
+        bool& stale = barStale_[static_cast<std::size_t>(bar)];
+        if (stale || control.Value() != value) control.SetValue(value);
+        stale = false;
         DrawIfDue();
     }
     void AddResultRow(const scan::ResultRow& row) override {
@@ -181,6 +190,7 @@ private:
     std::array<std::optional<std::string>, kPanelLabels> pendingLabels_;
     bool labelsPending_ = false;
     DWORD labelsDrawn_ = 0;
+    std::array<bool, 2> barStale_{};  // the bar's maximum changed since it was drawn
     bool rowsPaused_ = false;
     bool barPending_ = false;
     int lastRow_ = 0;
