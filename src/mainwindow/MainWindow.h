@@ -163,6 +163,7 @@ private:
     void BuildWindow();
     void ReadExclusions();
     void SelectStartFolder();
+    void ShowFirstFolderNode();
     void Sleep(int milliseconds);
     // CommandLine (MainWindowCommandLine.cpp).
     void HandleCommandLine();

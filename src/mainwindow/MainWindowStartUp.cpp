@@ -107,8 +107,12 @@ bool MainWindow::StartUp() {
     StartupIncomplete = false;
     Step([&] { BuildWindow(); });     // 18
     Step([&] { ReadExclusions(); });  // 19
-    Step([&] { Get<controls::ZelkViewFolder>("FolderTreeview1").FolderNodes().NodeAt(1)->EnsureVisible(); });  // 20
-    HandleCommandLine();               // 21
+    Step([&] { ShowFirstFolderNode(); });  // 20
+    HandleCommandLine();                   // 21
+    // The window shows in step 21 and yields from there on: a close then ends the start-up.
+    if (!Loaded()) {
+        return true;
+    }
     Step([&] { SelectStartFolder(); });  // 22
     Step([&] {                           // 23
         auto& timer = Get<forms::Timer>("Timer1");
@@ -266,9 +270,15 @@ void MainWindow::ReadExclusions() {
 }
 
 void MainWindow::SelectStartFolder() {
-    auto& tree = Get<controls::ZelkViewFolder>("FolderTreeview1");
-    tree.SetPath(startFolder_);
-    Step([&] { tree.FolderNodes().NodeAt(1)->EnsureVisible(); });
+    Get<controls::ZelkViewFolder>("FolderTreeview1").SetPath(startFolder_);
+    Step([&] { ShowFirstFolderNode(); });
+}
+
+void MainWindow::ShowFirstFolderNode() {
+    // A tree whose window is gone has no nodes.
+    if (forms::TreeNode* first = Get<controls::ZelkViewFolder>("FolderTreeview1").FolderNodes().NodeAt(1)) {
+        first->EnsureVisible();
+    }
 }
 
 }  // namespace mainwindow
