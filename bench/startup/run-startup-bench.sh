@@ -44,7 +44,8 @@ PY
 
 wineserver -p </dev/null >/dev/null 2>&1
 wine cmd /c exit </dev/null >/dev/null 2>&1
-time_of() { wine "$build/bench/startup_bench.exe" "C:\\kg startup bench\\$1" 5 </dev/null 2>/dev/null | tr -d '\r'; }
+# Only the median's line: a crash report of the program would land in the same output.
+time_of() { wine "$build/bench/startup_bench.exe" "C:\\kg startup bench\\$1" 5 </dev/null 2>/dev/null | tr -d '\r' | grep -E '^[0-9.]+$' | tail -1; }
 wine reg delete 'HKCU\Software\Zelk' /f </dev/null >/dev/null 2>&1 || true
 time_of empty >/dev/null  # warm-up: Wine's first start of a program is slower
 empty=$(time_of empty)
