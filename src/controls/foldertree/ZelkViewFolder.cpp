@@ -66,7 +66,7 @@ void ZelkViewFolder::Initialize() {
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
     ApplyBorder();
     WireTreeEvents();
-    // The nodes are built once the properties are known, by the first SetPath.
+    RefreshTree();
 }
 
 void ZelkViewFolder::WireTreeEvents() {
@@ -115,12 +115,10 @@ void ZelkViewFolder::ReadProperties(const forms::PropertyBag& bag) {
     oleDragMode_ = 0;
     oleDropMode_ = 0;
     tree_.SetStyleBits(TVS_SINGLEEXPAND, bag.ReadBool("SingleSel", false));
-    // Set before the nodes are built: each setter would build the whole tree again.
-    hideControlPanel_ = bag.ReadBool("HideControlPanel", false);
-    hideFavorites_ = bag.ReadBool("HideFavorites", false);
-    hideMyDocuments_ = bag.ReadBool("HideMyDocuments", false);
-    hideNetwork_ = bag.ReadBool("HideNetwork", false);
-    tree_.Clear();
+    SetHideControlPanel(bag.ReadBool("HideControlPanel", false));
+    SetHideFavorites(bag.ReadBool("HideFavorites", false));
+    SetHideMyDocuments(bag.ReadBool("HideMyDocuments", false));
+    SetHideNetwork(bag.ReadBool("HideNetwork", false));
     SetPath(bag.ReadString("Path", CurrentDirectory()));
     SetStyle(bag.ReadLong("Style", style_));
     SetLineStyle(bag.ReadLong("LineStyle", lineStyle_));
