@@ -8,6 +8,22 @@
 
 namespace testing_support {
 
+// A screen-compatible bitmap of w x h in one colour; the caller owns it.
+inline HBITMAP SolidBitmap(int w, int h, COLORREF colour) {
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    ReleaseDC(nullptr, screen);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    HBRUSH brush = CreateSolidBrush(colour);
+    const RECT all{0, 0, w, h};
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return bitmap;
+}
+
 class DibSurface {
 public:
     DibSurface(int width, int height, COLORREF clear = RGB(1, 2, 3))

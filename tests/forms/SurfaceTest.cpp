@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DibSurface.h"
 #include "forms/DoEvents.h"
 #include "forms/Form.h"
 #include "forms/PictureBox.h"
@@ -171,18 +172,7 @@ TEST_F(SurfaceTest, AutoSizeBoxTakesThePicturesSize) {
 
 // A bitmap of one colour.
 forms::Picture Filled(int w, int h, COLORREF color) {
-    HDC screen = GetDC(nullptr);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-    ReleaseDC(nullptr, screen);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    HBRUSH brush = CreateSolidBrush(color);
-    const RECT all{0, 0, w, h};
-    FillRect(dc, &all, brush);
-    DeleteObject(brush);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    return forms::Picture::FromBitmap(bitmap);
+    return forms::Picture::FromBitmap(testing_support::SolidBitmap(w, h, color));
 }
 
 TEST_F(SurfaceTest, AutoSizeBoxHoldsTheWholePictureAfterASmallerOne) {

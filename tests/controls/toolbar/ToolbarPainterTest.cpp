@@ -18,18 +18,7 @@ constexpr COLORREF kBack = RGB(1, 2, 3);
 constexpr COLORREF kIconColour = RGB(0, 160, 0);
 
 forms::Picture SolidBitmap(int w, int h, COLORREF c) {
-    HDC screen = GetDC(nullptr);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-    ReleaseDC(nullptr, screen);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    const RECT r{0, 0, w, h};
-    HBRUSH brush = CreateSolidBrush(c);
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    return forms::Picture::FromBitmap(bitmap);
+    return forms::Picture::FromBitmap(testing_support::SolidBitmap(w, h, c));
 }
 
 // One button at (10, 10) of 32 x 32 on a 60 x 60 surface, with an empty caption.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "DibSurface.h"
 #include "LoaderHost.h"
 #include "TempDir.h"
 #include "forms/Color.h"
@@ -36,17 +37,11 @@ std::vector<COLORREF> Pixels(HBITMAP bitmap) {
 std::vector<COLORREF> DrawnByPlatform(const std::string& path, COLORREF back) {
     HICON icon = static_cast<HICON>(LoadImageA(nullptr, path.c_str(), IMAGE_ICON, kSide, kSide, LR_LOADFROMFILE));
     if (!icon) return {};
-    HDC screen = GetDC(nullptr);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, kSide, kSide);
-    ReleaseDC(nullptr, screen);
+    HBITMAP bitmap = testing_support::SolidBitmap(kSide, kSide, back);
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, bitmap);
-    HBRUSH brush = CreateSolidBrush(back);
-    const RECT all{0, 0, kSide, kSide};
-    FillRect(dc, &all, brush);
     DrawIcon(dc, 0, 0, icon);
     SelectObject(dc, old);
-    DeleteObject(brush);
     DeleteDC(dc);
     DestroyIcon(icon);
     std::vector<COLORREF> out = Pixels(bitmap);
