@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BitmapFile.h"
+#include "DibSurface.h"
 
 namespace testing_support {
 
@@ -32,13 +33,7 @@ inline std::vector<COLORREF> BitmapPixels(HBITMAP bitmap, int& w, int& h) {
     if (!bitmap || !GetObjectA(bitmap, sizeof info, &info)) return {};
     w = info.bmWidth;
     h = info.bmHeight;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO bi = TopDown32(w, h);
     std::vector<DWORD> bits(static_cast<std::size_t>(w) * h);
     HDC screen = GetDC(nullptr);
     const int rows = GetDIBits(screen, bitmap, 0, h, bits.data(), &bi, DIB_RGB_COLORS);

@@ -8,6 +8,18 @@
 
 namespace testing_support {
 
+// The description of a w x h bitmap of 32-bit pixels, rows top down.
+inline BITMAPINFO TopDown32(int w, int h) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
 // A screen-compatible bitmap of w x h in one colour; the caller owns it.
 inline HBITMAP SolidBitmap(int w, int h, COLORREF colour) {
     HDC screen = GetDC(nullptr);
@@ -28,13 +40,7 @@ class DibSurface {
 public:
     DibSurface(int width, int height, COLORREF clear = RGB(1, 2, 3))
         : width_(width), height_(height) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
+        const BITMAPINFO info = TopDown32(width, height);
         dc_ = CreateCompatibleDC(nullptr);
         bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
         previous_ = SelectObject(dc_, bitmap_);
