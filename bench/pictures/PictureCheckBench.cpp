@@ -83,11 +83,12 @@ int CheckFinds(const std::filesystem::path& store) {
     }
     std::map<std::string, std::pair<int, double>> byFormat;
     double total = 0;
+    scan::CheckedFinds checked;  // answers kept from find to find, as the scan keeps them
     for (const auto& [path, format] : finds) {
         const std::string bytes = ReadAll(path);
         const auto t0 = std::chrono::steady_clock::now();
         const bool kept = scan::win::IsPictureInMemory(
-            base::ByteView(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), format);
+            base::ByteView(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), format, checked);
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         auto& slot = byFormat[std::string(scan::Info(format).code)];
         ++slot.first;

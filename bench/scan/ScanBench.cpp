@@ -109,13 +109,14 @@ int main(int argc, char** argv) {
     BenchHost host;
     CheckTimes checks;
 #ifdef _WIN32
+    scan::CheckedFinds checked;  // as the program's host keeps its answers
     if (!acceptAll) {
         host.isPicture = [&](const std::string& path) {
             const auto f = scan::FormatFromCode(path.substr(path.rfind('.') + 1));  // finds end in the code
             return checks.Time(f.value_or(scan::Format::BMP), [&] { return scan::win::IsPictureFile(path); });
         };
         host.isPictureBytes = [&](base::ByteView find, scan::Format f) {
-            return checks.Time(f, [&] { return scan::win::IsPictureInMemory(find, f); });
+            return checks.Time(f, [&] { return scan::win::IsPictureInMemory(find, f, checked); });
         };
         host.refusedByHead = [](base::ByteView head, std::uint64_t size, scan::Format f) {
             return scan::win::IsRefusedByHead(head, size, f);

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <exception>
+#include <optional>
 
 #include "forms/PictureBox.h"
 #include "pictures/Gif.h"
@@ -50,7 +51,10 @@ bool IsPictureFile(const std::string& path) {
     }
 }
 
-bool IsPictureInMemory(base::ByteView find, Format format) {
+namespace {
+
+// The loaders' answer for the find; nothing when the check itself failed, which is not kept.
+std::optional<bool> LoadersAnswer(base::ByteView find, Format format) {
     try {
         KeepLoadersReady();
         const std::string name = "find." + std::string(Info(format).code);  // the loader goes by it
@@ -66,8 +70,19 @@ bool IsPictureInMemory(base::ByteView find, Format format) {
         return !find.empty() && find.size() <= pictures::kGifMaxFileBytes && gif.LoadFromStream(find) &&
                gif.FramesCount() != 0;
     } catch (...) {
-        return false;
+        return std::nullopt;
     }
+}
+
+}  // namespace
+
+bool IsPictureInMemory(base::ByteView find, Format format) { return LoadersAnswer(find, format).value_or(false); }
+
+bool IsPictureInMemory(base::ByteView find, Format format, CheckedFinds& checked) {
+    if (const std::optional<bool> known = checked.Answer(find, format)) return *known;
+    const std::optional<bool> answer = LoadersAnswer(find, format);
+    if (answer) checked.Keep(find, format, *answer);
+    return answer.value_or(false);
 }
 
 bool IsRefusedByHead(base::ByteView head, std::uint64_t size, Format format) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/ByteReader.h"
+#include "scan/CheckedFinds.h"
 #include "scan/Formats.h"
 
 namespace scan::win {
@@ -15,6 +16,9 @@ namespace scan::win {
 bool IsPictureFile(const std::string& path);
 // `find` is the whole file as it would be stored; `format` chooses the loader as its extension.
 bool IsPictureInMemory(base::ByteView find, Format format);
+// The same answer, kept in `checked`: a find whose bytes and format were checked before gets the
+// answer from there, without a second load.
+bool IsPictureInMemory(base::ByteView find, Format format, CheckedFinds& checked);
 // True when a find of `size` bytes that starts with `head` is sure to fail IsPictureFile, from
 // those alone: every loader refuses a file past the budget's size unread, and the image library
 // reads a find named .TGA as a TGA, whose header alone can break the budget.

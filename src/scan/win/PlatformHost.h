@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "scan/CheckedFinds.h"
 #include "scan/Host.h"
 
 namespace scan::win {
@@ -28,6 +29,7 @@ public:
 
 private:
     std::string programFolder_;
+    CheckedFinds checkedFinds_;  // the picture check's answers, by the finds' bytes
 };
 
 // Free bytes available on the volume that holds `folder` (drive letter or network share);

@@ -144,6 +144,55 @@ TEST(PictureCheck, FromMemoryAgreesWithTheStoredFile) {
     EXPECT_GE(refusedByHead, 1);  // the plain GIFs whole, as stored and with bytes after them
 }
 
+// With its answers kept, the check gives a find asked again the loader's answer, never the
+// answer of a find that differs from it by a byte, a cut, bytes after it or its format.
+TEST(PictureCheck, KeptAnswersAreTheLoadersAnswers) {
+    using testing_support::ReadFile;
+    const std::string icon = ReadFile(Fixture("icon-8bit.ico"));
+    const std::string bitmap = ReadFile(Fixture("bitmap-8bit.bmp"));
+    const std::string png = ReadFile(std::string(KG_FIXTURE_DIR) + "/loader/interlaced.png");
+    const std::string deep = ReadFile(std::string(KG_FIXTURE_DIR) + "/loader/deep.png");
+    const std::string jpg = ReadFile(std::string(KG_FIXTURE_DIR) + "/loader/redblue.jpg");
+    auto with = [](std::string bytes, std::size_t at, char value) {
+        bytes.at(at) = value;
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        Format format;
+        std::string bytes;
+        bool loads;
+    } cases[] = {
+        {"icon", Format::ICO, icon, true},
+        {"icon as a JPEG", Format::JPG, icon, false},
+        {"icon as a bitmap (the platform's loader goes by the bytes)", Format::BMP, icon, true},
+        {"icon cut in its directory", Format::ICO, icon.substr(0, 30), false},
+        {"icon of no images", Format::ICO, with(icon, 4, 0), false},
+        {"icon with its line end", Format::ICO, icon + "\r\n", true},
+        {"bitmap", Format::BMP, bitmap, true},
+        {"bitmap without its mark", Format::BMP, with(bitmap, 1, 'N'), false},
+        {"bitmap cut in its header", Format::BMP, bitmap.substr(0, 20), false},
+        {"bitmap as an icon", Format::ICO, bitmap, false},
+        {"PNG", Format::PNG, png, true},
+        {"PNG without its signature", Format::PNG, with(png, 1, 'Q'), false},
+        {"PNG as a TIFF", Format::TIF, png, false},
+        {"PNG of 16-bit channels", Format::PNG, deep, true},
+        {"PNG of 16-bit channels cut in its data", Format::PNG, deep.substr(0, deep.size() / 2), false},
+        {"JPEG", Format::JPG, jpg, true},
+        {"JPEG without its start", Format::JPG, with(jpg, 1, 0), false},
+    };
+    auto view = [](const std::string& bytes) {
+        return base::ByteView(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    };
+    CheckedFinds checked;
+    for (int pass = 0; pass < 2; ++pass) {  // the second pass asks every find again
+        for (const auto& c : cases) {
+            EXPECT_EQ(IsPictureInMemory(view(c.bytes), c.format), c.loads) << c.what;
+            EXPECT_EQ(IsPictureInMemory(view(c.bytes), c.format, checked), c.loads) << c.what << ", pass " << pass;
+        }
+    }
+}
+
 TEST(PlatformHost, FreeSpaceOfAFolderAndNothingForAPathThatIsNone) {
     testing_support::TempDir dir;
     EXPECT_TRUE(FreeBytesOfFolder(dir.Path().string() + "\\").has_value());
