@@ -42,18 +42,26 @@ private:
     int rowCount_ = 0;
 };
 
-// Time spent in the picture check, by format.
+// Time spent in the picture check, by format. The process's first check, counted in its
+// format, is also shown alone: it starts COM, which under Wine opens the process's first window
+// and may wait for Wine's desktop process (0.1 to 2.5 s on a busy machine).
 struct CheckTimes {
     std::array<double, scan::kFormatCount> seconds{};
     std::array<int, scan::kFormatCount> count{};
+    double first = -1;
+    scan::Format firstFormat = scan::Format::BMP;
 
     template <class Check>
     bool Time(scan::Format f, Check check) {
         const auto start = std::chrono::steady_clock::now();
         const bool loads = check();
-        seconds[static_cast<std::size_t>(f)] +=
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds[static_cast<std::size_t>(f)] += s;
         ++count[static_cast<std::size_t>(f)];
+        if (first < 0) {
+            first = s;
+            firstFormat = f;
+        }
         return loads;
     }
     void Print() const {
@@ -61,6 +69,10 @@ struct CheckTimes {
             const auto k = static_cast<std::size_t>(info.format);
             if (count[k] == 0) continue;
             std::printf("check     %-3s %6d pictures %8.3f s\n", std::string(info.code).c_str(), count[k], seconds[k]);
+        }
+        if (first >= 0) {
+            std::printf("check     first %-3s %.3f s (it starts COM)\n",
+                        std::string(scan::Info(firstFormat).code).c_str(), first);
         }
     }
 };
