@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""Writes pictures at the edge of the picture budget (src/pictures/PictureBudget.h), each alone in
+a file, for the scan's picture check to keep or refuse: the largest its decoders take, and finds
+over the 15 MiB checked in memory, which are checked as stored files.
+Usage: make-budget-edge.py <folder>"""
+import os
+import random
+import struct
+import sys
+import zlib
+
+W, H = 4096, 3072  # the pixel budget: 12 Mi pixels
+
+
+def noise(n, seed):
+    return random.Random(seed).randbytes(n)
+
+
+def tga32():
+    header = struct.pack('<BBBHHBHHHHBB', 0, 0, 2, 0, 0, 0, 0, 0, W, H, 32, 8)
+    return header + noise(W * H * 4, 1)
+
+
+def ppm8():
+    return b'P6\n%d %d\n255\n' % (W, H) + noise(W * H * 3, 2)
+
+
+def tiff(width, height, bits, rows_per_strip, seed):
+    """Uncompressed RGB with its directory first; a file that starts with a TIFF is one find
+    whole. The directory ends 01 00 00 00 00 00 00 00, the end the scan looks for."""
+    samples, directory, entries = 3, 1024, 10
+    bits_at = directory + 2 + entries * 12 + 4
+    strips = (height + rows_per_strip - 1) // rows_per_strip
+    offsets_at = bits_at + 8
+    counts_at = offsets_at + 4 * strips
+    data_at = (counts_at + 4 * strips + 4095) // 4096 * 4096
+    strip_bytes = width * rows_per_strip * samples * bits // 8
+    total = width * height * samples * bits // 8
+    offsets = [data_at + i * strip_bytes for i in range(strips)]
+    counts = [min(strip_bytes, total - i * strip_bytes) for i in range(strips)]
+    fields = [(256, 4, 1, struct.pack('<I', width)), (257, 4, 1, struct.pack('<I', height)),
+              (258, 3, samples, struct.pack('<I', bits_at)), (259, 3, 1, struct.pack('<HH', 1, 0)),
+              (262, 3, 1, struct.pack('<HH', 2, 0)),
+              (273, 4, strips, struct.pack('<I', offsets_at if strips > 1 else offsets[0])),
+              (277, 3, 1, struct.pack('<HH', samples, 0)), (278, 4, 1, struct.pack('<I', rows_per_strip)),
+              (279, 4, strips, struct.pack('<I', counts_at if strips > 1 else counts[0])),
+              (284, 3, 1, struct.pack('<HH', 1, 0))]
+    head = b'II*\0' + struct.pack('<I', directory)
+    head += bytes(directory - len(head)) + struct.pack('<H', entries)
+    head += b''.join(struct.pack('<HHI', *f[:3]) + f[3] for f in fields)
+    head += bytes(4) + struct.pack('<4H', bits, bits, bits, 0)
+    head += struct.pack('<%dI' % strips, *offsets) + struct.pack('<%dI' % strips, *counts)
+    return head + bytes(data_at - len(head)) + noise(total, seed)
+
+
+def png16(height):
+    """16-bit RGBA of zeros: a small file whose decoded image is 8 bytes a pixel."""
+    def chunk(kind, data):
+        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+    z = zlib.compressobj(9)
+    row = bytes(1 + W * 8)
+    idat = b''.join(z.compress(row) for _ in range(height)) + z.flush()
+    header = struct.pack('>IIBBBBB', W, height, 16, 6, 0, 0, 0)
+    return b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + chunk(b'IDAT', idat) + chunk(b'IEND', b'')
+
+
+def main():
+    folder = sys.argv[1]
+    os.makedirs(folder, exist_ok=True)
+    small = tiff(64, 64, 8, 16, 3)
+    inputs = {
+        'tga-32bit-48mb': tga32,
+        'ppm-36mb': ppm8,
+        'tif-8bit-36mb': lambda: tiff(W, H, 8, 16, 4),
+        'tif-16bit-72mb': lambda: tiff(W, H, 16, 16, 5),
+        'tif-16bit-one-strip-72mb': lambda: tiff(W, H, 16, H, 6),
+        'tif-small-in-78mb': lambda: small + noise(78 * 1048576 - len(small), 7),
+        # the decoder budget (88 MiB) at 8 bytes a pixel: 4096 x 2816
+        'png-16bit-rgba-88mb-decoded': lambda: png16(2816),
+    }
+    for name, make in inputs.items():
+        with open(os.path.join(folder, name + '.bin'), 'wb') as f:
+            f.write(make())
+
+
+if __name__ == '__main__':
+    main()
