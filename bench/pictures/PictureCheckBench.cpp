@@ -83,15 +83,18 @@ int CheckFinds(const std::filesystem::path& store, bool asFiles) {
     std::map<std::string, bool> warm;
     for (const auto& [path, format] : finds) {
         if (warm.emplace(std::string(scan::Info(format).code), true).second) {
-            asFiles ? scan::win::IsPictureFile(path.string()) : CheckInMemory(ReadAll(path), format);
+            asFiles ? scan::win::IsPictureFile(path.string())
+                    : CheckInMemory(ReadAll(path), format);
         }
     }
     std::map<std::string, std::pair<int, double>> byFormat;
     double total = 0;
     for (const auto& [path, format] : finds) {
-        const std::string bytes = asFiles ? std::string() : ReadAll(path);  // read before the clock starts
+        const std::string bytes =
+            asFiles ? std::string() : ReadAll(path);  // read before the clock starts
         const auto t0 = std::chrono::steady_clock::now();
-        const bool kept = asFiles ? scan::win::IsPictureFile(path.string()) : CheckInMemory(bytes, format);
+        const bool kept =
+            asFiles ? scan::win::IsPictureFile(path.string()) : CheckInMemory(bytes, format);
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         auto& slot = byFormat[std::string(scan::Info(format).code)];
         ++slot.first;
@@ -114,7 +117,8 @@ int main(int argc, char** argv) {
         return CheckFinds(argv[2], std::string(argv[1]) == "--files");
     }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: picture_check_bench <work-folder> | --finds|--files <store-folder>\n");
+        std::fprintf(stderr,
+                     "usage: picture_check_bench <work-folder> | --finds|--files <store-folder>\n");
         return 2;
     }
     namespace hostile = testing_support::hostile;

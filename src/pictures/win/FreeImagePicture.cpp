@@ -90,7 +90,9 @@ bool PlatformTakesOneRow(const FreeImageApi& fi, FIBITMAP* dib, const BYTE* bits
     const LONG height = header->biHeight;
     header->biHeight = height < 0 ? -1 : 1;  // the first row the bits hold, alone
     HDC screen = GetDC(nullptr);
-    HBITMAP row = screen ? CreateDIBitmap(screen, header, CBM_INIT, bits, fi.GetInfo(dib), DIB_RGB_COLORS) : nullptr;
+    HBITMAP row =
+        screen ? CreateDIBitmap(screen, header, CBM_INIT, bits, fi.GetInfo(dib), DIB_RGB_COLORS)
+               : nullptr;
     if (screen) ReleaseDC(nullptr, screen);
     header->biHeight = height;
     if (!row) return false;
@@ -119,7 +121,8 @@ FIBITMAP* LoadWithinBudget(const FreeImageApi& fi, int fif, Load load, bool oneR
     const bool headerOnly = !fi.FIFSupportsNoPixels || fi.FIFSupportsNoPixels(fif);
     if (FIBITMAP* head = headerOnly ? load(kFifLoadNoPixels) : nullptr) {
         const unsigned long long pixels = 1ull * fi.GetWidth(head) * fi.GetHeight(head);
-        const bool refused = pixels > kLibraryMaxPixels || (oneRow && !PlatformTakesHeader(fi, head));
+        const bool refused =
+            pixels > kLibraryMaxPixels || (oneRow && !PlatformTakesHeader(fi, head));
         fi.UnloadImage(head);
         if (refused) RaiseInvalidPicture();
     }
@@ -268,18 +271,23 @@ forms::Picture LoadPictureFI(const std::optional<std::string>& fileName,
 namespace {
 
 // The image of the bytes of a file named `name`, as LoadPictureFIBytes decodes it.
-FIBITMAP* DecodeBytes(const FreeImageApi& fi, base::ByteView bytes, const std::string& name, bool oneRow = false) {
+FIBITMAP* DecodeBytes(const FreeImageApi& fi, base::ByteView bytes, const std::string& name,
+                      bool oneRow = false) {
     if (bytes.empty() || bytes.size() > budget::kMaxFileBytes) RaiseInvalidPicture();
     const int fif = fi.GetFIFFromFilename(name.c_str());
     // Each pass reads from the start, as each pass over a file opens it anew. The library only
     // reads from a memory stream opened on our bytes.
-    return LoadWithinBudget(fi, fif, [&](int flags) -> FIBITMAP* {
-        FIMEMORY* memory = fi.OpenMemory(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
-        if (!memory) return nullptr;
-        FIBITMAP* image = fi.LoadFromMemory(fif, memory, flags);
-        fi.CloseMemory(memory);
-        return image;
-    }, oneRow);
+    return LoadWithinBudget(
+        fi, fif,
+        [&](int flags) -> FIBITMAP* {
+            FIMEMORY* memory =
+                fi.OpenMemory(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
+            if (!memory) return nullptr;
+            FIBITMAP* image = fi.LoadFromMemory(fif, memory, flags);
+            fi.CloseMemory(memory);
+            return image;
+        },
+        oneRow);
 }
 
 // The image's size when the platform makes a bitmap of its first row, 0 x 0 when it does not;
@@ -307,8 +315,10 @@ SIZE LibraryFileSize(const std::string& path) {
     if (!fi) return {};
     const int fif = fi->GetFIFFromFilename(path.c_str());
     try {
-        return OneRowSize(*fi, LoadWithinBudget(
-                                   *fi, fif, [&](int flags) { return fi->LoadImage(fif, path.c_str(), flags); }, true));
+        return OneRowSize(
+            *fi, LoadWithinBudget(
+                     *fi, fif, [&](int flags) { return fi->LoadImage(fif, path.c_str(), flags); },
+                     true));
     } catch (const base::RuntimeError&) {
         return {};
     }

@@ -112,7 +112,7 @@ bool BytesWithinBudget(PictureLoaderKind kind, const std::string& name, base::By
 // of a copy of the whole file. While mapped the file is open to readers only: nobody can
 // shorten it under the view. Empty when the file cannot be opened so or mapped.
 class MappedFile {
-public:
+   public:
     explicit MappedFile(const std::string& path) {
         file_ = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -123,7 +123,10 @@ public:
         }
         mapping_ = CreateFileMappingA(file_, nullptr, PAGE_READONLY, 0, 0, nullptr);
         const void* view = mapping_ ? MapViewOfFile(mapping_, FILE_MAP_READ, 0, 0, 0) : nullptr;
-        if (view) bytes_ = base::ByteView(static_cast<const std::uint8_t*>(view), static_cast<std::size_t>(size.QuadPart));
+        if (view) {
+            bytes_ = base::ByteView(static_cast<const std::uint8_t*>(view),
+                                    static_cast<std::size_t>(size.QuadPart));
+        }
     }
     ~MappedFile() {
         if (!bytes_.empty()) UnmapViewOfFile(bytes_.data());
@@ -135,7 +138,7 @@ public:
 
     base::ByteView Bytes() const { return bytes_; }
 
-private:
+   private:
     HANDLE file_ = INVALID_HANDLE_VALUE;
     HANDLE mapping_ = nullptr;
     base::ByteView bytes_;

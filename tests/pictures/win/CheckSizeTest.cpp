@@ -66,14 +66,16 @@ Bytes Tiff(std::uint32_t width, std::uint32_t height, int samples, int bits, int
     Put(b, directory, 4);
     for (std::uint32_t i = 0; i < dataBytes; ++i) b.push_back(static_cast<std::uint8_t>(i * 11));
     Put(b, static_cast<std::uint32_t>(entries), 2);
-    const auto entry = [&b](std::uint32_t tag, std::uint32_t type, std::uint32_t count, std::uint32_t value) {
+    const auto entry = [&b](std::uint32_t tag, std::uint32_t type, std::uint32_t count,
+                            std::uint32_t value) {
         Put(b, tag, 2), Put(b, type, 2), Put(b, count, 4), Put(b, value, 4);
     };
     entry(256, 4, 1, width), entry(257, 4, 1, height);
-    entry(258, 3, static_cast<std::uint32_t>(samples), samples <= 2 ? static_cast<std::uint32_t>(bits) : bitsAt);
+    entry(258, 3, static_cast<std::uint32_t>(samples),
+          samples <= 2 ? static_cast<std::uint32_t>(bits) : bitsAt);
     entry(259, 3, 1, 1), entry(262, 3, 1, samples >= 3 ? 2 : 1), entry(273, 4, 1, 8);
-    entry(277, 3, 1, static_cast<std::uint32_t>(samples)), entry(278, 4, 1, height), entry(279, 4, 1, dataBytes);
-    entry(284, 3, 1, 1);
+    entry(277, 3, 1, static_cast<std::uint32_t>(samples)), entry(278, 4, 1, height);
+    entry(279, 4, 1, dataBytes), entry(284, 3, 1, 1);
     if (samples == 4) entry(338, 3, 1, 2);
     if (sampleFormat != 1) entry(339, 3, 1, static_cast<std::uint32_t>(sampleFormat));
     Put(b, 0, 4);
@@ -153,7 +155,8 @@ TEST(CheckSize, AFileOpenForWritingElsewhereAnswersTheSame) {
     testing_support::TempDir dir;
     Bytes tooLarge = Tiff(6, 4, 3, 8);
     const std::size_t directory = 8 + 6 * 4 * 3;
-    for (const std::size_t at : {directory + 2 + 8, directory + 2 + 12 + 8}) {  // width and height: 5000
+    // Its width and height made 5000.
+    for (const std::size_t at : {directory + 2 + 8, directory + 2 + 12 + 8}) {
         tooLarge[at] = 0x88, tooLarge[at + 1] = 0x13;
     }
     const struct {
@@ -165,8 +168,8 @@ TEST(CheckSize, AFileOpenForWritingElsewhereAnswersTheSame) {
         const std::string path = dir.File(c.name);
         testing_support::WriteFile(path, std::string(c.file.begin(), c.file.end()));
         EXPECT_EQ(LibraryFileLoadsWithASize(path), c.kept) << c.name;
-        HANDLE writer = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE writer = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(writer, INVALID_HANDLE_VALUE) << c.name;
         EXPECT_EQ(LibraryFileLoadsWithASize(path), c.kept) << c.name << " while held";
         CloseHandle(writer);
