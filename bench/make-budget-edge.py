@@ -64,6 +64,25 @@ def png16(height):
     return b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + chunk(b'IDAT', idat) + chunk(b'IEND', b'')
 
 
+def wmf(comment_bytes):
+    """A placeable metafile drawn at 4096 x 3072 (at 96 dpi) whose comments fill `comment_bytes`:
+    at 14 MiB, near the largest find checked in memory."""
+    placeable = struct.pack('<IHhhhhHI', 0x9AC6CDD7, 0, 0, 0, W, H, 96, 0)
+    checksum = 0
+    for i in range(0, len(placeable), 2):
+        checksum ^= struct.unpack('<H', placeable[i:i + 2])[0]
+    placeable += struct.pack('<H', checksum)
+    records = [struct.pack('<IHhh', 5, 0x020B, 0, 0), struct.pack('<IHhh', 5, 0x020C, H, W)]
+    piece = 60000
+    for _ in range(max(1, comment_bytes // piece)):
+        records.append(struct.pack('<IHHH', (10 + piece) // 2, 0x0626, 15, piece) + bytes(piece))
+    records.append(struct.pack('<IH', 3, 0))
+    body = b''.join(records)
+    header = struct.pack('<HHHIHIH', 1, 9, 0x300, (18 + len(body)) // 2, 0,
+                         max(len(r) for r in records) // 2, 0)
+    return b'\1' * 100 + placeable + header + body + b'\1' * 100
+
+
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
@@ -77,6 +96,8 @@ def main():
         'tif-small-in-78mb': lambda: small + noise(78 * 1048576 - len(small), 7),
         # the decoder budget (88 MiB) at 8 bytes a pixel: 4096 x 2816
         'png-16bit-rgba-88mb-decoded': lambda: png16(2816),
+        'wmf-4096x3072': lambda: wmf(0),
+        'wmf-4096x3072-14mb': lambda: wmf(14 * 1048576),
     }
     for name, make in inputs.items():
         with open(os.path.join(folder, name + '.bin'), 'wb') as f:
