@@ -83,6 +83,47 @@ def wmf(comment_bytes):
     return b'\1' * 100 + placeable + header + body + b'\1' * 100
 
 
+def lzw_of_zeros(count):
+    """GIF's LZW codes (8-bit pixels) for `count` pixels of colour 0: each code after a clear
+    stands for a run one longer than the one before."""
+    clear, end = 256, 257
+    codes, size, next_code, run, left = [(clear, 9)], 9, 258, 1, count
+    while left > 0:
+        take = min(run, left)
+        codes.append((0 if take == 1 else end + take - 1, size))
+        left -= take
+        if next_code < 4096:
+            next_code += 1
+            if next_code == 1 << size and size < 12:
+                size += 1
+        else:
+            codes.append((clear, size))
+            size, next_code, run = 9, 258, 0
+        run += 1
+    codes.append((end, size))
+    out, bits, held = bytearray(), 0, 0
+    for code, width in codes:
+        bits |= code << held
+        held += width
+        while held >= 8:
+            out.append(bits & 255)
+            bits >>= 8
+            held -= 8
+    return bytes(out + (bytes([bits]) if held else b''))
+
+
+def gif(frames):
+    """An animation of `frames` blank frames of 4096 x 3072 (the animation budget is 64 Mi
+    pixels, which the check's reader holds at a byte a pixel and a mask)."""
+    out = b'GIF89a' + struct.pack('<HHBBB', W, H, 0xF7, 0, 0) + bytes(256 * 3)
+    out += b'\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00'
+    data = lzw_of_zeros(W * H)
+    blocks = b''.join(bytes([len(data[i:i + 255])]) + data[i:i + 255] for i in range(0, len(data), 255))
+    frame = b'\x21\xF9\x04\x00\x0A\x00\x00\x00\x2C' + struct.pack('<HHHHB', 0, 0, W, H, 0)
+    frame += b'\x08' + blocks + b'\x00'
+    return b'\1' * 64 + out + frame * frames + b'\x3B' + b'\1' * 64
+
+
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
@@ -96,6 +137,7 @@ def main():
         'tif-small-in-78mb': lambda: small + noise(78 * 1048576 - len(small), 7),
         # the decoder budget (88 MiB) at 8 bytes a pixel: 4096 x 2816
         'png-16bit-rgba-88mb-decoded': lambda: png16(2816),
+        'gif-5-frames-60mp': lambda: gif(5),
         'wmf-4096x3072': lambda: wmf(0),
         'wmf-4096x3072-14mb': lambda: wmf(14 * 1048576),
     }
