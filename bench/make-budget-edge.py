@@ -128,6 +128,10 @@ def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
     small = tiff(64, 64, 8, 16, 3)
+    fixture = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'fixtures',
+                           'detectors', 'picture.jpg')
+    with open(fixture, 'rb') as f:
+        jpeg = f.read()
     inputs = {
         'tga-32bit-48mb': tga32,
         'ppm-36mb': ppm8,
@@ -135,6 +139,7 @@ def main():
         'tif-16bit-72mb': lambda: tiff(W, H, 16, 16, 5),
         'tif-16bit-one-strip-72mb': lambda: tiff(W, H, 16, H, 6),
         'tif-small-in-78mb': lambda: small + noise(78 * 1048576 - len(small), 7),
+        'jpg-small-in-78mb': lambda: jpeg + noise(78 * 1048576 - len(jpeg), 9),
         # the decoder budget (88 MiB) at 8 bytes a pixel: 4096 x 2816
         'png-16bit-rgba-88mb-decoded': lambda: png16(2816),
         'gif-5-frames-60mp': lambda: gif(5),
