@@ -2,12 +2,16 @@
 # Scans inputs made to be costly (bench/make-corpus.py --pathological) one by one with the native
 # engine and prints for each its speed, finds and the bytes it wrote to the store; inputs below
 # 20 MB/s are marked. With --reference <scan_bench> each input is also scanned by that build
-# (an older engine, say) and the two stores are compared byte for byte.
-# Usage: bench/run-pathological.sh [--reference <scan_bench>] [corpus-folder]
+# (an older engine, say) and the two stores are compared byte for byte. With --win64 (--win32)
+# it then scans pictures at the edge of the picture budget (bench/make-budget-edge.py) one by one
+# with that Windows build and its real picture check under Wine, and prints each one's peak memory.
+# Usage: bench/run-pathological.sh [--reference <scan_bench>] [--win64|--win32] [corpus-folder]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 reference=""
+wintree=""
 if [ "${1:-}" = --reference ]; then reference=$2; shift 2; fi
+case "${1:-}" in --win32|--win64) wintree=${1#--}; shift ;; esac
 corpus=${1:-/tmp/kg-corpus}
 work=$(mktemp -d /tmp/kg-pathological.XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -35,4 +39,27 @@ for input in "$corpus"/pathological/*.bin; do
     printf '%-24s %10s %8s %8s %14s %s\n' "$name" "$speed" "$(echo "$out" | awk '/^seconds/ {print $2}')" \
         "$(echo "$out" | awk '/^finds/ {print $2}')" "$(find "$work/store" -type f -printf '%s\n' | awk '{s += $1} END {print s + 0}')" "$note"
     rm -rf "$work/store"
+done
+
+[ -n "$wintree" ] || exit 0
+echo "== Pictures at the edge of the budget, Windows build ($wintree) under Wine (real picture check)"
+. "$root/scripts/common.sh"
+wbuild=${KG_BENCH_BUILD:-$root/build/bench-$wintree}
+dll=$("$root/scripts/build-freeimage.sh" "$wintree" 2>/dev/null | tail -1 || true)
+[ -f "$wbuild/CMakeCache.txt" ] || cmake -S "$root" -B "$wbuild" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw${wintree#win}.cmake" -DKG_FREEIMAGE_DLL="$dll" >/dev/null
+cmake --build "$wbuild" -j "${KG_JOBS:-$(nproc)}" --target scan_bench program_folder | grep -E "error|FAILED" || true
+"$root/scripts/wine-prefix.sh" "$wbuild/wineprefix" null "$wintree"
+export WINEPREFIX="$wbuild/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+loader=$(kg_wine_loader "$wintree")
+trap 'rm -rf "$work"; wineserver -k >/dev/null 2>&1 || true' EXIT
+"$loader" cmd /c exit </dev/null >/dev/null 2>&1  # the prefix's start-up
+python3 "$root/bench/make-budget-edge.py" "$work/edge"
+printf '%-30s %10s %6s %10s %8s\n' input bytes finds "peak MiB" seconds
+for input in "$work"/edge/*.bin; do
+    out=$("$loader" "$wbuild/bin/scan_bench.exe" "Z:$input" "Z:$work/wstore" </dev/null | tr -d '\r')
+    printf '%-30s %10s %6s %10s %8s\n' "$(basename "$input" .bin)" "$(stat -c %s "$input")" \
+        "$(echo "$out" | awk '/^finds/ {print $2}')" "$(echo "$out" | awk '/^peak/ {print $2}')" \
+        "$(echo "$out" | awk '/^seconds/ {print $2}')"
+    rm -rf "$work/wstore"
 done

@@ -3,10 +3,11 @@
 // a find of its size, and prints the most memory the process held above its level before each
 // check (sampled every millisecond).
 // Usage: picture_check_bench <work-folder>
-//        picture_check_bench --finds <store-folder>
+//        picture_check_bench --finds|--files <store-folder>
 // The second form checks every picture file of a store (a scan's accept-all store holds every
-// candidate) in memory, as the scan does, and prints each file's answer, then the time by
-// format: two builds' answers can be compared line by line.
+// candidate) in memory, as the scan does (--files: as a stored file, as the scan checks a find
+// over 15 MiB), and prints each file's answer, then the time by format: two builds' answers
+// can be compared line by line.
 
 #include <windows.h>
 // after windows.h, which it needs
@@ -62,8 +63,14 @@ std::string ReadAll(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Every file of the store's picture folders, in name order, checked as the scan checks a find.
-int CheckFinds(const std::filesystem::path& store) {
+bool CheckInMemory(const std::string& bytes, scan::Format format) {
+    return scan::win::IsPictureInMemory(
+        base::ByteView(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), format);
+}
+
+// Every file of the store's picture folders, in name order, checked as the scan checks a find
+// (in memory, or as its stored file).
+int CheckFinds(const std::filesystem::path& store, bool asFiles) {
     namespace fs = std::filesystem;
     std::vector<std::pair<fs::path, scan::Format>> finds;
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(store)) {
@@ -76,19 +83,22 @@ int CheckFinds(const std::filesystem::path& store) {
     std::map<std::string, bool> warm;
     for (const auto& [path, format] : finds) {
         if (warm.emplace(std::string(scan::Info(format).code), true).second) {
-            const std::string bytes = ReadAll(path);
-            scan::win::IsPictureInMemory(
-                base::ByteView(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), format);
+            asFiles ? scan::win::IsPictureFile(path.string())
+                    : CheckInMemory(ReadAll(path), format);
         }
     }
     std::map<std::string, std::pair<int, double>> byFormat;
     double total = 0;
     scan::CheckedFinds checked;  // answers kept from find to find, as the scan keeps them
     for (const auto& [path, format] : finds) {
-        const std::string bytes = ReadAll(path);
+        const std::string bytes =
+            asFiles ? std::string() : ReadAll(path);  // read before the clock starts
         const auto t0 = std::chrono::steady_clock::now();
-        const bool kept = scan::win::IsPictureInMemory(
-            base::ByteView(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), format, checked);
+        const bool kept = asFiles ? scan::win::IsPictureFile(path.string())
+                                  : scan::win::IsPictureInMemory(
+                                        base::ByteView(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                                       bytes.size()),
+                                        format, checked);
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         auto& slot = byFormat[std::string(scan::Info(format).code)];
         ++slot.first;
@@ -107,9 +117,12 @@ int CheckFinds(const std::filesystem::path& store) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--finds") return CheckFinds(argv[2]);
+    if (argc == 3 && (std::string(argv[1]) == "--finds" || std::string(argv[1]) == "--files")) {
+        return CheckFinds(argv[2], std::string(argv[1]) == "--files");
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: picture_check_bench <work-folder> | --finds <store-folder>\n");
+        std::fprintf(stderr,
+                     "usage: picture_check_bench <work-folder> | --finds|--files <store-folder>\n");
         return 2;
     }
     namespace hostile = testing_support::hostile;

@@ -6,9 +6,9 @@
 
 namespace pictures::budget {
 
-// Files are read whole for the check, and only then handed to a decoder: the largest
-// uncompressed picture within the budget below (72 MiB at 16 bits a sample) fits with its
-// headers, colour table and metadata.
+// Files are checked whole (a file on disk through a read-only mapping), and only then handed to
+// a decoder: the largest uncompressed picture within the budget below (72 MiB at 16 bits a
+// sample) fits with its headers, colour table and metadata.
 constexpr std::uint64_t kMaxFileBytes = 80ull * 1024 * 1024;
 
 // Pixels of one picture, and of each of its frames, pages or icon images (4096 x 3072, a

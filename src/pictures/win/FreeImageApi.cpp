@@ -51,6 +51,7 @@ bool BindAll(HMODULE m, FreeImageApi& a) {
     ok &= Bind(m, "FreeImage_CloseMemory", a.CloseMemory);
     ok &= Bind(m, "FreeImage_LoadFromMemory", a.LoadFromMemory);
     Bind(m, "FreeImage_FIFSupportsNoPixels", a.FIFSupportsNoPixels);
+    Bind(m, "FreeImage_GetImageType", a.GetImageType);
     return ok;
 }
 

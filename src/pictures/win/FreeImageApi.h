@@ -17,6 +17,7 @@ constexpr int kFifUnknown = -1;
 constexpr int kFifLoadNoPixels = 0x8000;
 // FREE_IMAGE_COLOR_TYPE "palette".
 constexpr int kFicPalette = 3;
+constexpr int kFitBitmap = 1;  // the image type of pictures of 1 to 32 bits a pixel
 
 struct FreeImageApi {
     using Fif = int(__stdcall*)(const char*);
@@ -67,6 +68,7 @@ struct FreeImageApi {
     LoadMemory LoadFromMemory = nullptr;
     // Optional: null when the library does not export it.
     SupportsReading FIFSupportsNoPixels = nullptr;
+    ColorType GetImageType = nullptr;
 };
 
 // Loads FreeImage.dll from the program folder (once; later calls reuse it). Null when the

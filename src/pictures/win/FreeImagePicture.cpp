@@ -1,6 +1,8 @@
 #include "pictures/win/FreeImagePicture.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 #include "base/Rounding.h"
 #include "base/RuntimeError.h"
@@ -81,18 +83,48 @@ FIBITMAP* ToDepth(const FreeImageApi& fi, FIBITMAP* dib, unsigned depth,
     return fi.GetBPP(dib) == depth ? nullptr : convert(dib);
 }
 
+// Whether the platform makes a bitmap of the first row of `bits` laid out as `dib`'s header says.
+bool PlatformTakesOneRow(const FreeImageApi& fi, FIBITMAP* dib, const BYTE* bits) {
+    BITMAPINFOHEADER* header = fi.GetInfoHeader(dib);
+    if (!header) return false;
+    const LONG height = header->biHeight;
+    header->biHeight = height < 0 ? -1 : 1;  // the first row the bits hold, alone
+    HDC screen = GetDC(nullptr);
+    HBITMAP row =
+        screen ? CreateDIBitmap(screen, header, CBM_INIT, bits, fi.GetInfo(dib), DIB_RGB_COLORS)
+               : nullptr;
+    if (screen) ReleaseDC(nullptr, screen);
+    header->biHeight = height;
+    if (!row) return false;
+    DeleteObject(row);
+    return true;
+}
+
+// False when the header of an image without pixels is of a type of 48 bits a pixel or more (16
+// bits a sample, floating point) that the platform makes no bitmap of: its image, of the same
+// type and header, would be decoded only to be refused. A zero row stands in for its pixels.
+bool PlatformTakesHeader(const FreeImageApi& fi, FIBITMAP* head) {
+    if (!fi.GetImageType || fi.GetImageType(head) == kFitBitmap) return true;
+    const std::size_t pitch = (std::size_t{fi.GetWidth(head)} * fi.GetBPP(head) + 31) / 32 * 4;
+    const std::vector<BYTE> zeroRow(std::max<std::size_t>(pitch, 4));
+    return PlatformTakesOneRow(fi, head, zeroRow.data());
+}
+
 // The image of format `fif` that `load(flags)` reads, within the pixel budget; raises 481 when
 // the library cannot read the format or gives no image. The header alone is read first, so that
 // no size a file claims is decoded unchecked. A reader that cannot stop at the header would
-// decode everything there, and again in the full pass.
+// decode everything there, and again in the full pass. With `oneRow` (an image wanted only for
+// the platform's bitmap of its first row) a header the platform refuses is not decoded either.
 template <class Load>
-FIBITMAP* LoadWithinBudget(const FreeImageApi& fi, int fif, Load load) {
+FIBITMAP* LoadWithinBudget(const FreeImageApi& fi, int fif, Load load, bool oneRow = false) {
     if (fif == kFifUnknown || !fi.FIFSupportsReading(fif)) RaiseInvalidPicture();
     const bool headerOnly = !fi.FIFSupportsNoPixels || fi.FIFSupportsNoPixels(fif);
     if (FIBITMAP* head = headerOnly ? load(kFifLoadNoPixels) : nullptr) {
         const unsigned long long pixels = 1ull * fi.GetWidth(head) * fi.GetHeight(head);
+        const bool refused =
+            pixels > kLibraryMaxPixels || (oneRow && !PlatformTakesHeader(fi, head));
         fi.UnloadImage(head);
-        if (pixels > kLibraryMaxPixels) RaiseInvalidPicture();
+        if (refused) RaiseInvalidPicture();
     }
     FIBITMAP* dib = load(0);
     if (!dib) RaiseInvalidPicture();
@@ -239,35 +271,31 @@ forms::Picture LoadPictureFI(const std::optional<std::string>& fileName,
 namespace {
 
 // The image of the bytes of a file named `name`, as LoadPictureFIBytes decodes it.
-FIBITMAP* DecodeBytes(const FreeImageApi& fi, base::ByteView bytes, const std::string& name) {
+FIBITMAP* DecodeBytes(const FreeImageApi& fi, base::ByteView bytes, const std::string& name,
+                      bool oneRow = false) {
     if (bytes.empty() || bytes.size() > budget::kMaxFileBytes) RaiseInvalidPicture();
     const int fif = fi.GetFIFFromFilename(name.c_str());
     // Each pass reads from the start, as each pass over a file opens it anew. The library only
     // reads from a memory stream opened on our bytes.
-    return LoadWithinBudget(fi, fif, [&](int flags) -> FIBITMAP* {
-        FIMEMORY* memory = fi.OpenMemory(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
-        if (!memory) return nullptr;
-        FIBITMAP* image = fi.LoadFromMemory(fif, memory, flags);
-        fi.CloseMemory(memory);
-        return image;
-    });
+    return LoadWithinBudget(
+        fi, fif,
+        [&](int flags) -> FIBITMAP* {
+            FIMEMORY* memory =
+                fi.OpenMemory(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
+            if (!memory) return nullptr;
+            FIBITMAP* image = fi.LoadFromMemory(fif, memory, flags);
+            fi.CloseMemory(memory);
+            return image;
+        },
+        oneRow);
 }
 
 // The image's size when the platform makes a bitmap of its first row, 0 x 0 when it does not;
 // the image is unloaded.
 SIZE OneRowSize(const FreeImageApi& fi, FIBITMAP* dib) {
     const Detour owned{fi, dib};
-    BITMAPINFOHEADER* header = fi.GetInfoHeader(dib);
     const SIZE size{static_cast<LONG>(fi.GetWidth(dib)), static_cast<LONG>(fi.GetHeight(dib))};
-    if (!header) return {};
-    header->biHeight = header->biHeight < 0 ? -1 : 1;  // the first row the bits hold, alone
-    HDC screen = GetDC(nullptr);
-    HBITMAP row = screen ? CreateDIBitmap(screen, header, CBM_INIT, fi.GetBits(dib), fi.GetInfo(dib), DIB_RGB_COLORS)
-                         : nullptr;
-    if (screen) ReleaseDC(nullptr, screen);
-    if (!row) return {};
-    DeleteObject(row);
-    return size;
+    return PlatformTakesOneRow(fi, dib, fi.GetBits(dib)) ? size : SIZE{};
 }
 
 }  // namespace
@@ -276,7 +304,7 @@ SIZE LibraryBytesSize(base::ByteView bytes, const std::string& name) {
     const FreeImageApi* fi = LoadFreeImage();
     if (!fi) return {};
     try {
-        return OneRowSize(*fi, DecodeBytes(*fi, bytes, name));
+        return OneRowSize(*fi, DecodeBytes(*fi, bytes, name, true));
     } catch (const base::RuntimeError&) {
         return {};
     }
@@ -287,7 +315,10 @@ SIZE LibraryFileSize(const std::string& path) {
     if (!fi) return {};
     const int fif = fi->GetFIFFromFilename(path.c_str());
     try {
-        return OneRowSize(*fi, LoadWithinBudget(*fi, fif, [&](int flags) { return fi->LoadImage(fif, path.c_str(), flags); }));
+        return OneRowSize(
+            *fi, LoadWithinBudget(
+                     *fi, fif, [&](int flags) { return fi->LoadImage(fif, path.c_str(), flags); },
+                     true));
     } catch (const base::RuntimeError&) {
         return {};
     }

@@ -1,5 +1,7 @@
 #include "pictures/win/PictureLoader.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <cctype>
 #include <exception>
@@ -106,7 +108,47 @@ bool BytesWithinBudget(PictureLoaderKind kind, const std::string& name, base::By
     return CheckPictureBudget(bytes, DecodedFormat(kind, name, bytes)) == BudgetRefusal::None;
 }
 
+// A file's bytes mapped read-only, so that a check brings in only the pages it reads instead
+// of a copy of the whole file. While mapped the file is open to readers only: nobody can
+// shorten it under the view. Empty when the file cannot be opened so or mapped.
+class MappedFile {
+   public:
+    explicit MappedFile(const std::string& path) {
+        file_ = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+        LARGE_INTEGER size{};
+        if (file_ == INVALID_HANDLE_VALUE || !GetFileSizeEx(file_, &size) || size.QuadPart <= 0 ||
+            static_cast<std::uint64_t>(size.QuadPart) > budget::kMaxFileBytes) {
+            return;
+        }
+        mapping_ = CreateFileMappingA(file_, nullptr, PAGE_READONLY, 0, 0, nullptr);
+        const void* view = mapping_ ? MapViewOfFile(mapping_, FILE_MAP_READ, 0, 0, 0) : nullptr;
+        if (view) {
+            bytes_ = base::ByteView(static_cast<const std::uint8_t*>(view),
+                                    static_cast<std::size_t>(size.QuadPart));
+        }
+    }
+    ~MappedFile() {
+        if (!bytes_.empty()) UnmapViewOfFile(bytes_.data());
+        if (mapping_) CloseHandle(mapping_);
+        if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    base::ByteView Bytes() const { return bytes_; }
+
+   private:
+    HANDLE file_ = INVALID_HANDLE_VALUE;
+    HANDLE mapping_ = nullptr;
+    base::ByteView bytes_;
+};
+
 bool WithinBudget(PictureLoaderKind kind, const std::string& path) {
+    {
+        const MappedFile mapped(path);
+        if (!mapped.Bytes().empty()) return BytesWithinBudget(kind, path, mapped.Bytes());
+    }
     base::BinaryFile file;
     if (!file.Open(path, base::BinaryFile::Mode::Read)) return true;  // the loader reports it
     if (file.Length() > budget::kMaxFileBytes) return false;

@@ -144,18 +144,20 @@ int HiMetricToPixels(OLE_XSIZE_HIMETRIC hm, int dpi) {
     return static_cast<int>(std::lround(hm * dpi / kHiMetricPerInch));
 }
 
-// A metafile (or anything else that only draws) rendered onto white at its own size.
-forms::Picture RenderToBitmap(IPicture* picture) {
+// A metafile (or anything else that only draws) rendered onto white at its own size (w x h);
+// with `firstRowOnly` onto a bitmap of the first row alone, which is all the drawing keeps.
+forms::GdiObject<HBITMAP> Rendered(IPicture* picture, bool firstRowOnly, int& w, int& h) {
     OLE_XSIZE_HIMETRIC hmW = 0;
     OLE_YSIZE_HIMETRIC hmH = 0;
     picture->get_Width(&hmW);
     picture->get_Height(&hmH);
     HDC screen = GetDC(nullptr);
-    const int w = HiMetricToPixels(hmW, GetDeviceCaps(screen, LOGPIXELSX));
-    const int h = HiMetricToPixels(hmH, GetDeviceCaps(screen, LOGPIXELSY));
+    w = HiMetricToPixels(hmW, GetDeviceCaps(screen, LOGPIXELSX));
+    h = HiMetricToPixels(hmH, GetDeviceCaps(screen, LOGPIXELSY));
     forms::GdiObject<HBITMAP> bitmap;
-    if (w > 0 && h > 0 && 1ull * w * h <= kPlatformMaxPixels)
-        bitmap.Reset(CreateCompatibleBitmap(screen, w, h));
+    if (w > 0 && h > 0 && 1ull * w * h <= kPlatformMaxPixels) {
+        bitmap.Reset(CreateCompatibleBitmap(screen, w, firstRowOnly ? 1 : h));
+    }
     ReleaseDC(nullptr, screen);
     forms::MemoryDc dc(CreateCompatibleDC(nullptr));
     if (!bitmap || !dc.get()) return {};
@@ -165,7 +167,21 @@ forms::Picture RenderToBitmap(IPicture* picture) {
         FillRect(dc.get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         if (FAILED(picture->Render(dc.get(), 0, 0, w, h, 0, hmH, hmW, -hmH, nullptr))) return {};
     }
-    return forms::Picture::FromBitmap(bitmap.Release());
+    return bitmap;
+}
+
+forms::Picture RenderToBitmap(IPicture* picture) {
+    int w = 0, h = 0;
+    forms::GdiObject<HBITMAP> bitmap = Rendered(picture, false, w, h);
+    return bitmap ? forms::Picture::FromBitmap(bitmap.Release()) : forms::Picture();
+}
+
+// The size of RenderToBitmap's picture, drawn onto a bitmap of its first row: whether the
+// records play does not depend on how much of the drawing a bitmap keeps, and the bitmap of
+// the whole picture costs up to 48 MiB.
+SIZE RenderedSize(IPicture* picture) {
+    int w = 0, h = 0;
+    return Rendered(picture, true, w, h) ? SIZE{w, h} : SIZE{};
 }
 
 // Reads the loader's picture from `stream` (`size` bytes) and gives `take` its type, its handle
@@ -276,9 +292,7 @@ SIZE SizeOfStream(IStream* stream, LONG size, std::optional<SIZE> iconSize = std
         }
         if (type == PICTYPE_ICON && raw && iconSize) return *iconSize;
         if (type == PICTYPE_ICON) return raw ? forms::IconPixelSize(static_cast<HICON>(raw)) : SIZE{};
-        if (!Drawable(type)) return SIZE{};
-        const forms::Picture drawn = RenderToBitmap(picture);
-        return SIZE{drawn.WidthPixels(), drawn.HeightPixels()};
+        return Drawable(type) ? RenderedSize(picture) : SIZE{};
     });
 }
 

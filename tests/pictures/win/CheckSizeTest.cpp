@@ -55,6 +55,34 @@ Bytes Text(const std::string& head, std::size_t payload) {
     return b;
 }
 
+// An uncompressed little-endian TIFF of one strip: `samples` of `bits` each a pixel, in the
+// sample format given (1 whole numbers, 3 floating point); a fourth sample is alpha.
+Bytes Tiff(std::uint32_t width, std::uint32_t height, int samples, int bits, int sampleFormat = 1) {
+    const std::uint32_t dataBytes = width * height * static_cast<std::uint32_t>(samples * bits / 8);
+    const int entries = 10 + (samples == 4) + (sampleFormat != 1);
+    const std::uint32_t directory = 8 + dataBytes;
+    const std::uint32_t bitsAt = directory + 2 + static_cast<std::uint32_t>(entries) * 12 + 4;
+    Bytes b{'I', 'I', 42, 0};
+    Put(b, directory, 4);
+    for (std::uint32_t i = 0; i < dataBytes; ++i) b.push_back(static_cast<std::uint8_t>(i * 11));
+    Put(b, static_cast<std::uint32_t>(entries), 2);
+    const auto entry = [&b](std::uint32_t tag, std::uint32_t type, std::uint32_t count,
+                            std::uint32_t value) {
+        Put(b, tag, 2), Put(b, type, 2), Put(b, count, 4), Put(b, value, 4);
+    };
+    entry(256, 4, 1, width), entry(257, 4, 1, height);
+    entry(258, 3, static_cast<std::uint32_t>(samples),
+          samples <= 2 ? static_cast<std::uint32_t>(bits) : bitsAt);
+    entry(259, 3, 1, 1), entry(262, 3, 1, samples >= 3 ? 2 : 1), entry(273, 4, 1, 8);
+    entry(277, 3, 1, static_cast<std::uint32_t>(samples)), entry(278, 4, 1, height);
+    entry(279, 4, 1, dataBytes), entry(284, 3, 1, 1);
+    if (samples == 4) entry(338, 3, 1, 2);
+    if (sampleFormat != 1) entry(339, 3, 1, static_cast<std::uint32_t>(sampleFormat));
+    Put(b, 0, 4);
+    for (int i = 0; i < samples; ++i) Put(b, static_cast<std::uint32_t>(bits), 2);
+    return b;
+}
+
 TEST(CheckSize, AnswersAsTheFullLoadOfBitmapsAndLibraryPictures) {
     struct Case {
         const char* name;
@@ -80,6 +108,15 @@ TEST(CheckSize, AnswersAsTheFullLoadOfBitmapsAndLibraryPictures) {
         {"deep colour.ppm", Text("P6\n6 4\n65535\n", 144)},
         {"deep grey.ppm", Text("P5\n6 4\n65535\n", 48)},
         {"short.ppm", Text("P6\n6 4\n255\n", 20)},
+        // Pictures of 16 bits a sample or floating point: some the platform makes no bitmap of,
+        // which are refused from their header alone.
+        {"rgb8.tif", Tiff(6, 4, 3, 8)},
+        {"rgb16.tif", Tiff(6, 4, 3, 16)},
+        {"rgba16.tif", Tiff(6, 4, 4, 16)},
+        {"grey16.tif", Tiff(6, 4, 1, 16)},
+        {"float.tif", Tiff(6, 4, 1, 32, 3)},
+        {"float rgb.tif", Tiff(6, 4, 3, 32, 3)},
+        {"empty.tga", Bytes()},
     };
     testing::LoaderHost host("CheckSizeHost");
     testing_support::TempDir dir;
@@ -109,6 +146,34 @@ TEST(CheckSize, AnswersAsTheFullLoadOfBitmapsAndLibraryPictures) {
         EXPECT_EQ(fromFile, full) << c.name;
     }
     EXPECT_GE(kept, 12) << "most cases are pictures";
+}
+
+// The budget check maps a file only when nobody else may write it: a file another program holds
+// open for writing is read as before, with the same answers.
+TEST(CheckSize, AFileOpenForWritingElsewhereAnswersTheSame) {
+    testing::LoaderHost host("CheckSizeHost");
+    testing_support::TempDir dir;
+    Bytes tooLarge = Tiff(6, 4, 3, 8);
+    const std::size_t directory = 8 + 6 * 4 * 3;
+    // Its width and height made 5000.
+    for (const std::size_t at : {directory + 2 + 8, directory + 2 + 12 + 8}) {
+        tooLarge[at] = 0x88, tooLarge[at + 1] = 0x13;
+    }
+    const struct {
+        const char* name;
+        Bytes file;
+        bool kept;
+    } cases[] = {{"held.tif", Tiff(6, 4, 3, 8), true}, {"held too large.tif", tooLarge, false}};
+    for (const auto& c : cases) {
+        const std::string path = dir.File(c.name);
+        testing_support::WriteFile(path, std::string(c.file.begin(), c.file.end()));
+        EXPECT_EQ(LibraryFileLoadsWithASize(path), c.kept) << c.name;
+        HANDLE writer = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(writer, INVALID_HANDLE_VALUE) << c.name;
+        EXPECT_EQ(LibraryFileLoadsWithASize(path), c.kept) << c.name << " while held";
+        CloseHandle(writer);
+    }
 }
 
 }  // namespace
