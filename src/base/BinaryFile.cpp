@@ -48,16 +48,14 @@ std::optional<std::uint64_t> SizeOf(void* handle) {
     return static_cast<std::uint64_t>(size.QuadPart);
 }
 
-// Reads at a 0-based offset without moving a file pointer; the count of bytes read.
-std::size_t ReadAt(void* handle, std::uint64_t offset, std::span<std::uint8_t> out) {
+// Reads from the file pointer on; the count of bytes read. (A read at an offset of its own
+// would cost Wine a call to its server for the completion of every read.)
+std::size_t ReadOn(void* handle, std::span<std::uint8_t> out) {
     std::size_t got = 0;
     while (got < out.size()) {
         const DWORD want = static_cast<DWORD>(std::min<std::size_t>(out.size() - got, std::numeric_limits<DWORD>::max()));
-        OVERLAPPED at{};
-        at.Offset = static_cast<DWORD>(offset + got);
-        at.OffsetHigh = static_cast<DWORD>((offset + got) >> 32);
         DWORD n = 0;
-        if (!ReadFile(static_cast<HANDLE>(handle), out.data() + got, want, &n, &at) || n == 0) break;
+        if (!ReadFile(static_cast<HANDLE>(handle), out.data() + got, want, &n, nullptr) || n == 0) break;
         got += n;
     }
     return got;
@@ -102,6 +100,8 @@ bool BinaryFile::Open(const std::string& path, Mode mode) {
         handle_ = h;
         writable_ = false;
         openedLength_ = SizeOf(handle_);
+        positionKnown_ = true;  // a new handle reads from the start
+        position_ = 0;
         return true;
     }
 #endif
@@ -156,9 +156,19 @@ void BinaryFile::Close() {
 }
 
 bool BinaryFile::Seek(std::uint64_t offset) {
-    if (!file_) return false;
     if (positionKnown_ && offset == position_) return true;  // reads that follow on need no call
     positionKnown_ = false;
+#ifdef _WIN32
+    if (handle_) {
+        LARGE_INTEGER to{};
+        to.QuadPart = static_cast<LONGLONG>(offset);
+        if (!SetFilePointerEx(static_cast<HANDLE>(handle_), to, nullptr, FILE_BEGIN)) return false;
+        position_ = offset;
+        positionKnown_ = true;
+        return true;
+    }
+#endif
+    if (!file_) return false;
     if (Seek64(file_, offset) != 0) return false;
     position_ = offset;
     positionKnown_ = large_;
@@ -180,7 +190,11 @@ std::uint64_t BinaryFile::Length() const {
 std::size_t BinaryFile::Read(std::uint64_t position, std::span<std::uint8_t> out) {
     std::size_t got = 0;
 #ifdef _WIN32
-    if (handle_ && position != 0) got = ReadAt(handle_, position - 1, out);
+    if (handle_ && position != 0 && !out.empty() && Seek(position - 1)) {
+        got = ReadOn(handle_, out);
+        position_ += got;
+        if (got < out.size()) positionKnown_ = false;
+    }
 #endif
     if (file_ && position != 0 && !out.empty() && Seek(position - 1)) {
         got = std::fread(out.data(), 1, out.size(), file_);
