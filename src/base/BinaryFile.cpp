@@ -4,7 +4,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <utility>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace base {
 namespace {
@@ -13,6 +18,48 @@ namespace {
 int Seek64(std::FILE* f, std::uint64_t offset) { return _fseeki64(f, static_cast<__int64>(offset), SEEK_SET); }
 using FileStat = struct _stati64;
 int StatOf(std::FILE* f, FileStat* st) { return _fstati64(_fileno(f), st); }
+
+// The C runtime's errno for a failed open, as its own open sets it.
+int ErrnoOf(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND: case ERROR_PATH_NOT_FOUND: case ERROR_INVALID_DRIVE:
+        case ERROR_NO_MORE_FILES: case ERROR_BAD_PATHNAME: case ERROR_BAD_NETPATH:
+        case ERROR_BAD_NET_NAME: case ERROR_INVALID_NAME: case ERROR_FILENAME_EXCED_RANGE:
+            return ENOENT;
+        case ERROR_TOO_MANY_OPEN_FILES:
+            return EMFILE;
+        case ERROR_ACCESS_DENIED: case ERROR_CURRENT_DIRECTORY: case ERROR_NETWORK_ACCESS_DENIED:
+        case ERROR_CANNOT_MAKE: case ERROR_FAIL_I24: case ERROR_DRIVE_LOCKED: case ERROR_SEEK_ON_DEVICE:
+        case ERROR_NOT_LOCKED: case ERROR_LOCK_FAILED: case ERROR_INVALID_ACCESS:
+        case ERROR_SHARING_VIOLATION: case ERROR_LOCK_VIOLATION:
+            return EACCES;
+        case ERROR_FILE_EXISTS: case ERROR_ALREADY_EXISTS:
+            return EEXIST;
+        case ERROR_NOT_ENOUGH_MEMORY: case ERROR_OUTOFMEMORY: case ERROR_NOT_ENOUGH_QUOTA:
+            return ENOMEM;
+        default:
+            return EINVAL;
+    }
+}
+
+std::optional<std::uint64_t> SizeOf(void* handle) {
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(static_cast<HANDLE>(handle), &size) || size.QuadPart < 0) return std::nullopt;
+    return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+// Reads from the file pointer on; the count of bytes read. (A read at an offset of its own
+// would cost Wine a call to its server for the completion of every read.)
+std::size_t ReadOn(void* handle, std::span<std::uint8_t> out) {
+    std::size_t got = 0;
+    while (got < out.size()) {
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(out.size() - got, std::numeric_limits<DWORD>::max()));
+        DWORD n = 0;
+        if (!ReadFile(static_cast<HANDLE>(handle), out.data() + got, want, &n, nullptr) || n == 0) break;
+        got += n;
+    }
+    return got;
+}
 #else
 int Seek64(std::FILE* f, std::uint64_t offset) { return fseeko(f, static_cast<off_t>(offset), SEEK_SET); }
 using FileStat = struct stat;
@@ -34,12 +81,30 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
         positionKnown_ = std::exchange(other.positionKnown_, false);
         position_ = other.position_;
         openedLength_ = std::exchange(other.openedLength_, std::nullopt);
+        handle_ = std::exchange(other.handle_, nullptr);
     }
     return *this;
 }
 
 bool BinaryFile::Open(const std::string& path, Mode mode) {
     Close();
+#ifdef _WIN32
+    if (mode == Mode::ReadLarge) {
+        // Opened as the runtime opens a file for reading; a folder does not open this way.
+        const HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+            errno = ErrnoOf(GetLastError());
+            return false;
+        }
+        handle_ = h;
+        writable_ = false;
+        openedLength_ = SizeOf(handle_);
+        positionKnown_ = true;  // a new handle reads from the start
+        position_ = 0;
+        return true;
+    }
+#endif
     switch (mode) {
         case Mode::Read:
         case Mode::ReadLarge:
@@ -79,6 +144,10 @@ bool BinaryFile::Open(const std::string& path, Mode mode) {
 }
 
 void BinaryFile::Close() {
+#ifdef _WIN32
+    if (handle_) CloseHandle(static_cast<HANDLE>(handle_));
+#endif
+    handle_ = nullptr;
     if (file_) std::fclose(file_);
     file_ = nullptr;
     large_ = false;
@@ -87,9 +156,19 @@ void BinaryFile::Close() {
 }
 
 bool BinaryFile::Seek(std::uint64_t offset) {
-    if (!file_) return false;
     if (positionKnown_ && offset == position_) return true;  // reads that follow on need no call
     positionKnown_ = false;
+#ifdef _WIN32
+    if (handle_) {
+        LARGE_INTEGER to{};
+        to.QuadPart = static_cast<LONGLONG>(offset);
+        if (!SetFilePointerEx(static_cast<HANDLE>(handle_), to, nullptr, FILE_BEGIN)) return false;
+        position_ = offset;
+        positionKnown_ = true;
+        return true;
+    }
+#endif
+    if (!file_) return false;
     if (Seek64(file_, offset) != 0) return false;
     position_ = offset;
     positionKnown_ = large_;
@@ -97,8 +176,11 @@ bool BinaryFile::Seek(std::uint64_t offset) {
 }
 
 std::uint64_t BinaryFile::Length() const {
-    if (!file_) return 0;
     if (openedLength_) return *openedLength_;
+#ifdef _WIN32
+    if (handle_) return SizeOf(handle_).value_or(0);
+#endif
+    if (!file_) return 0;
     if (writable_) std::fflush(file_);
     FileStat st{};
     if (StatOf(file_, &st) != 0 || st.st_size < 0) return 0;
@@ -107,6 +189,13 @@ std::uint64_t BinaryFile::Length() const {
 
 std::size_t BinaryFile::Read(std::uint64_t position, std::span<std::uint8_t> out) {
     std::size_t got = 0;
+#ifdef _WIN32
+    if (handle_ && position != 0 && !out.empty() && Seek(position - 1)) {
+        got = ReadOn(handle_, out);
+        position_ += got;
+        if (got < out.size()) positionKnown_ = false;
+    }
+#endif
     if (file_ && position != 0 && !out.empty() && Seek(position - 1)) {
         got = std::fread(out.data(), 1, out.size(), file_);
         position_ += got;

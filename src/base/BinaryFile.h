@@ -30,7 +30,7 @@ public:
     // A folder does not open, on any platform.
     bool Open(const std::string& path, Mode mode);
     void Close();
-    bool IsOpen() const { return file_ != nullptr; }
+    bool IsOpen() const { return file_ != nullptr || handle_ != nullptr; }
     std::uint64_t Length() const;
 
     // Fills `out` from 1-based `position`; bytes past the end are zero. Returns the count of
@@ -53,6 +53,10 @@ private:
     bool positionKnown_ = false;  // then where the next read starts is position_ (0-based)
     std::uint64_t position_ = 0;
     std::optional<std::uint64_t> openedLength_;  // measured when a read-only file was opened
+    // ReadLarge on Windows: the platform's own handle, read at positions. The runtime's file
+    // asks the platform about the file at every open and length, each a call into Wine's
+    // server or file system there.
+    void* handle_ = nullptr;
 };
 
 // Length of a file in bytes, without a limit on the path's length; nullopt when it can't be read.

@@ -71,15 +71,40 @@ struct WalkContext {
     int startDepth = 1;
 };
 
+// The subfolders of a listed folder as full paths.
+std::vector<std::string> SubfolderPaths(const std::string& folder, const walk::FolderListing& listing) {
+    std::vector<std::string> out;
+    out.reserve(listing.subfolders.size());
+    for (const std::string& name : listing.subfolders) out.push_back(fs::Join(folder, name));
+    return out;
+}
+
+void ScanListedFiles(ScanState& s, const std::string& folder, const walk::FolderListing& listing) {
+    for (std::size_t k = 0; k < listing.unreachable; ++k) NoteUnopenedFile(s, folder + ": " + s.texts.nameOutsideCodePage);
+    s.host.DoEvents();
+    s.host.SetLabel(PanelLabel::Status, folder);
+    s.host.DoEvents();
+    const std::vector<std::string>& files = listing.files;
+    const std::string total = std::to_string(files.size());
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        s.host.SetLabel(PanelLabel::FileCounter, s.texts.file + ": " + std::to_string(k + 1) + " / " + total);
+        s.host.DoEvents();
+        ScanFile(s, fs::Join(folder, files[k]));
+        CheckStopButton(s);
+        if (s.ScanIdle) return;
+    }
+}
+
 // Depth first with an explicit stack, so a deep tree cannot exhaust the call stack. A folder
-// below a store folder is never entered: everything there is the store's.
-void ScanSubfolders(ScanState& s, WalkContext& walk, const std::string& root) {
+// below a store folder is never entered: everything there is the store's. Each folder is listed
+// once, before its files are scanned, for its files and its subfolders alike.
+void ScanSubfolders(ScanState& s, WalkContext& walk, std::vector<std::string> rootSubfolders) {
     struct Level {
         std::vector<std::string> folders;
         std::size_t next = 0;
     };
     std::vector<Level> stack;
-    stack.push_back({Subfolders(root), 0});
+    stack.push_back({std::move(rootSubfolders), 0});
     while (!stack.empty()) {
         Level& level = stack.back();
         if (level.next >= level.folders.size()) {
@@ -95,8 +120,9 @@ void ScanSubfolders(ScanState& s, WalkContext& walk, const std::string& root) {
         }
         const auto id = walk::IdentifyFolder(folder);
         if (!id || !walk.visited.Add(*id) || IsOneOf(*id, walk.store)) continue;
-        ScanFilesInFolder(s, folder, walk.patterns);
-        stack.push_back({Subfolders(folder), 0});
+        const walk::FolderListing listing = walk::ListFolder(folder, walk.patterns);
+        ScanListedFiles(s, folder, listing);
+        stack.push_back({SubfolderPaths(folder, listing), 0});
     }
 }
 
@@ -121,20 +147,9 @@ bool IsStoreFolder(const ScanState& s, const std::string& folder, bool orBelow) 
 }
 
 void ScanFilesInFolder(ScanState& s, const std::string& folder, std::string_view patterns) {
-    std::size_t unreachable = 0;
-    const std::vector<std::string> files = walk::ListMatchingFiles(folder, patterns, &unreachable);
-    for (std::size_t k = 0; k < unreachable; ++k) NoteUnopenedFile(s, folder + ": " + s.texts.nameOutsideCodePage);
-    s.host.DoEvents();
-    s.host.SetLabel(PanelLabel::Status, folder);
-    s.host.DoEvents();
-    const std::string total = std::to_string(files.size());
-    for (std::size_t k = 0; k < files.size(); ++k) {
-        s.host.SetLabel(PanelLabel::FileCounter, s.texts.file + ": " + std::to_string(k + 1) + " / " + total);
-        s.host.DoEvents();
-        ScanFile(s, fs::Join(folder, files[k]));
-        CheckStopButton(s);
-        if (s.ScanIdle) return;
-    }
+    walk::FolderListing listing;
+    listing.files = walk::ListMatchingFiles(folder, patterns, &listing.unreachable);
+    ScanListedFiles(s, folder, listing);
 }
 
 void ScanFolder(ScanState& s, std::string folder, std::string_view patterns) {
@@ -144,7 +159,9 @@ void ScanFolder(ScanState& s, std::string folder, std::string_view patterns) {
     s.host.SetProgressValue(ProgressBar::Overall, 0);
     s.host.SetProgressValue(ProgressBar::File, 0);
     s.OverallProgress = 0;
-    const std::size_t subfolderCount = s.options.ScanSubFolders ? Subfolders(folder).size() : 0;
+    // One listing serves the count of subfolders, the folder's files and the walk below it.
+    const walk::FolderListing listing = walk::ListFolder(folder, patterns);
+    const std::size_t subfolderCount = s.options.ScanSubFolders ? listing.subfolders.size() : 0;
     if (subfolderCount > 0) {
         s.host.SetProgressMax(ProgressBar::Overall, static_cast<std::int32_t>(subfolderCount));
     } else {
@@ -157,12 +174,12 @@ void ScanFolder(ScanState& s, std::string folder, std::string_view patterns) {
     const auto id = walk::IdentifyFolder(folder);
     const bool inStore = id && IsOneOf(*id, walk.store);
     if (id) walk.visited.Add(*id);
-    if (!inStore) ScanFilesInFolder(s, folder, patterns);
+    if (!inStore) ScanListedFiles(s, folder, listing);
     if (s.options.ScanSubFolders && !s.ScanIdle) {
         s.host.DoEvents();
         // Below a store folder everything is the store's: its files are scanned only when the
         // scan starts there, as chosen.
-        if (!inStore && !(id && IsBelowOneOf(*id, walk.store))) ScanSubfolders(s, walk, folder);
+        if (!inStore && !(id && IsBelowOneOf(*id, walk.store))) ScanSubfolders(s, walk, SubfolderPaths(folder, listing));
     }
     CheckStopButton(s);
 }

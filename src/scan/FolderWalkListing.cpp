@@ -1,6 +1,7 @@
 #include "scan/FolderWalkListing.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/Text.h"
 
@@ -53,7 +54,41 @@ void ForEachPattern(std::string_view patterns, F each) {
     }
 }
 
+std::vector<std::string> SubfolderNames(const std::vector<Entry>& entries) {
+    std::vector<std::string> out;
+    for (const Entry& e : entries) {
+        if (e.isFolder && !e.isLink) out.push_back(e.name);
+    }
+    return out;
+}
+
 #ifdef _WIN32
+
+bool MatchesEveryName(std::string_view patterns) {
+    bool every = true;
+    bool any = false;
+    ForEachPattern(patterns, [&](std::string_view pattern) {
+        any = true;
+        every = every && (pattern == "*" || pattern == "*.*");
+    });
+    return any && every;
+}
+
+std::size_t PatternCount(std::string_view patterns) {
+    std::size_t n = 0;
+    ForEachPattern(patterns, [&](std::string_view) { ++n; });
+    return n;
+}
+
+// Sorted by name, one of each name without regard to case.
+std::vector<std::string> SortedFileNames(std::vector<Entry> files) {
+    SortByName(files);
+    std::vector<std::string> out;
+    for (const Entry& e : files) {
+        if (out.empty() || base::LowerCase(out.back()) != base::LowerCase(e.name)) out.push_back(e.name);
+    }
+    return out;
+}
 
 bool IsLink(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
 
@@ -189,12 +224,28 @@ std::vector<std::string> ListMatchingFiles(const std::string& folder, std::strin
         });
     });
     if (unreachable) *unreachable = lost;
-    SortByName(files);
-    std::vector<std::string> out;
-    for (const Entry& e : files) {
-        if (out.empty() || base::LowerCase(out.back()) != base::LowerCase(e.name)) out.push_back(e.name);
+    return SortedFileNames(std::move(files));
+}
+
+FolderListing ListFolder(const std::string& folder, std::string_view patterns) {
+    FolderListing listing;
+    if (!MatchesEveryName(patterns)) {
+        listing.files = ListMatchingFiles(folder, patterns, &listing.unreachable);
+        listing.subfolders = SubfolderNames(ListEntries(folder));
+        return listing;
     }
-    return out;
+    // The same entries and files as the two listings give, in the order each gives them.
+    std::vector<Entry> entries;
+    std::vector<Entry> files;
+    const std::size_t lost = ForEachFound(WithSeparator(folder) + "*", [&](const std::string& name, DWORD attributes) {
+        entries.push_back({name, (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0, IsLink(attributes)});
+        if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back({name, false, IsLink(attributes)});
+    });
+    listing.unreachable = lost * PatternCount(patterns);  // once per pattern, as each pattern's listing counts
+    listing.files = SortedFileNames(std::move(files));
+    SortByName(entries);
+    listing.subfolders = SubfolderNames(entries);
+    return listing;
 }
 
 std::optional<FolderId> IdentifyFolder(const std::string& path) {
@@ -257,6 +308,16 @@ std::vector<std::string> ListMatchingFiles(const std::string& folder, std::strin
         if (!e.isFolder && MatchesAnyPattern(e.name, patterns)) out.push_back(e.name);
     }
     return out;
+}
+
+FolderListing ListFolder(const std::string& folder, std::string_view patterns) {
+    FolderListing listing;
+    const std::vector<Entry> entries = ListEntries(folder);
+    for (const Entry& e : entries) {
+        if (!e.isFolder && MatchesAnyPattern(e.name, patterns)) listing.files.push_back(e.name);
+    }
+    listing.subfolders = SubfolderNames(entries);
+    return listing;
 }
 
 std::optional<FolderId> IdentifyFolder(const std::string& path) {

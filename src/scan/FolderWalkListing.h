@@ -29,6 +29,18 @@ std::vector<Entry> ListEntries(const std::string& folder);
 std::vector<std::string> ListMatchingFiles(const std::string& folder, std::string_view patterns,
                                            std::size_t* unreachable = nullptr);
 
+// A folder's files that match the filter (as ListMatchingFiles gives them, with its count of
+// unreachable matches) and its subfolders that are no links (names, in the order of ListEntries).
+struct FolderListing {
+    std::vector<std::string> files;
+    std::size_t unreachable = 0;
+    std::vector<std::string> subfolders;
+};
+
+// Both lists of a folder, from one listing of it when every pattern matches every name ("*",
+// "*.*"): the platform asks the file system about each entry at every listing.
+FolderListing ListFolder(const std::string& folder, std::string_view patterns);
+
 // Wildcard match as the platform's file listing does it: no regard to case, '*' any run, '?'
 // one character or none at the end of the name or before a point.
 bool MatchesPattern(std::string_view name, std::string_view pattern);

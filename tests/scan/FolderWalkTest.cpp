@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "EngineFixture.h"
@@ -143,6 +144,31 @@ TEST(FolderWalkPatterns, MatchLikeThePlatformListing) {
     for (const Case& c : cases) EXPECT_EQ(walk::MatchesPattern(c.name, c.pattern), c.matches) << c.name << " " << c.pattern;
     EXPECT_TRUE(walk::MatchesAnyPattern("x.ocx", "*.exe;*.dll;*.ocx"));
     EXPECT_FALSE(walk::MatchesAnyPattern("x.ocx", "*.exe;;*.dll"));
+}
+
+// The one listing that serves the walk gives what the listing of files and the listing of
+// entries give, whatever the filter.
+TEST_F(FolderWalkTest, OneListingGivesTheFilesAndSubfoldersOfTheTwo) {
+    const std::string app = store.AppFolder();
+    for (const char* name : {"README", "Zeta.BIN", "alpha.bin", "mid.exe", "x.y.z"}) testing_support::WriteFile(app + name, "x");
+    std::filesystem::create_directories(app + "folder.with.point");
+    const bool linked = MakeFolderLink(app + "sub", app + "linked");
+    for (const std::string_view patterns : {"*.*", "*", "*.*;*", "*.exe;*.dll", "*.bin", "", "nothing"}) {
+        const walk::FolderListing listing = walk::ListFolder(app, patterns);
+        std::size_t unreachable = 99;
+        EXPECT_EQ(listing.files, walk::ListMatchingFiles(app, patterns, &unreachable)) << patterns;
+        EXPECT_EQ(listing.unreachable, unreachable) << patterns;
+        std::vector<std::string> subfolders;
+        for (const walk::Entry& e : walk::ListEntries(app)) {
+            if (e.isFolder && !e.isLink) subfolders.push_back(e.name);
+        }
+        EXPECT_EQ(listing.subfolders, subfolders) << patterns;
+        EXPECT_NE(std::find(subfolders.begin(), subfolders.end(), "folder.with.point"), subfolders.end());
+        if (linked) EXPECT_EQ(std::find(subfolders.begin(), subfolders.end(), "linked"), subfolders.end());
+    }
+    const walk::FolderListing all = walk::ListFolder(app, kAllFiles);
+    EXPECT_NE(std::find(all.files.begin(), all.files.end(), "README"), all.files.end());  // no point, still a match
+    EXPECT_TRUE(walk::ListFolder(app + "missing", kAllFiles).files.empty());
 }
 
 TEST(FolderWalkRules, StartDepthAndTheTrailingSeparator) {

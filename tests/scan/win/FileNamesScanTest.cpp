@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <set>
 
 #include "../EngineFixture.h"
@@ -93,13 +96,18 @@ TEST_F(FileNamesScan, FilesThatCannotBeOpenedAreToldAtTheEnd) {
     const std::string locked = Input("locked.bin", OneBitmap());
     const HANDLE h = CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    // The reason reads as the C runtime's own open of the file tells it.
+    errno = 0;
+    std::FILE* again = std::fopen(locked.c_str(), "rb");
+    ASSERT_EQ(again, nullptr);
+    const std::string reason = std::strerror(errno);
     ASSERT_TRUE(RunFolderScan(state, folder));
     CloseHandle(h);
     EXPECT_EQ(host.rows.size(), 1u);
     ASSERT_EQ(host.messages.size(), 1u);
     const std::string& text = host.messages[0];
     EXPECT_EQ(text.substr(0, text.find('\r')), "Files that could not be opened: 1");
-    EXPECT_NE(text.find("locked.bin: "), std::string::npos) << text;
+    EXPECT_NE(text.find("locked.bin: " + reason), std::string::npos) << text;
 }
 
 }  // namespace
