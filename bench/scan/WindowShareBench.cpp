@@ -121,6 +121,9 @@ int main(int argc, char** argv) {
             if (text == "Searching...") {
                 scanning = true;
                 started = Clock::now();
+            } else if (EndsWith(text, " files found.")) {
+                finished = true;  // a short scan ended between two looks: its start was not seen
+                break;
             }
             continue;
         }
@@ -141,7 +144,7 @@ int main(int argc, char** argv) {
     memory.cb = sizeof memory;
     GetProcessMemoryInfo(info.hProcess, &memory, sizeof memory);
     std::printf("program   %s\n", text.c_str());
-    std::printf("seconds   %.3f\n", finished ? since(started, ended) : 0.0);
+    std::printf("seconds   %.3f\n", finished && scanning ? since(started, ended) : 0.0);
     std::printf("window    %.3f\n", search.status ? since(launched, shown) : 0.0);
     std::printf("searching %.3f\n", scanning ? since(launched, started) : 0.0);
     std::printf("finished  %.3f\n", finished ? since(launched, ended) : 0.0);
