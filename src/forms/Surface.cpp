@@ -214,8 +214,19 @@ HDC Surface::TargetDc() {
 HDC Surface::hDC() { return TargetDc(); }
 
 void Surface::Drew() {
+    if (batch_ > 0) {
+        drewInBatch_ = true;
+        return;
+    }
     if (autoRedraw_ && hwnd_) {
         InvalidateRect(hwnd_, nullptr, FALSE);
+    }
+}
+
+void Surface::EndDrawing() {
+    if (batch_ > 0 && --batch_ == 0 && drewInBatch_) {
+        drewInBatch_ = false;
+        Drew();
     }
 }
 

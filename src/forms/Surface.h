@@ -98,6 +98,10 @@ public:
     void PaintPicture(const forms::Picture& picture, const PaintPictureArgs& args);
     // Shows the persistent layer again (drops drawing made with AutoRedraw off).
     void Refresh();
+    // Drawing between these marks the window for repainting once, at the end, not after each
+    // call: each mark is a round trip to the window system. They nest.
+    void BeginDrawing() { ++batch_; }
+    void EndDrawing();
 
     int ToPixelsX(double v) const;
     int ToPixelsY(double v) const;
@@ -132,6 +136,8 @@ private:
     forms::Picture picture_;
     double currentX_ = 0;
     double currentY_ = 0;
+    int batch_ = 0;
+    bool drewInBatch_ = false;
 };
 
 }  // namespace forms

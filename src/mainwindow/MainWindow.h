@@ -188,6 +188,8 @@ private:
     std::unique_ptr<SplashFrm> splash_;
     std::string startFolder_;
     bool laying_ = false;
+    // The button row's size when its gradient was last painted.
+    SIZE buttonRowPainted_{};
     // The results list's top as designed: the layout lifts it in a low window.
     mutable int listView2Top_ = -1;
 

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string_view>
+#include <utility>
 
 #include <commctrl.h>
 
@@ -39,6 +42,33 @@ int OneRowHigh(HWND list) {
         if (GetWindowRect(bar, &r) && r.bottom > r.top) header = r.bottom - r.top;
     }
     return header + row + 2 * GetSystemMetrics(SM_CYEDGE);
+}
+
+// A control's place in twips.
+struct LayoutPlace {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+// A step that places its control (one with no room leaves it where it is).
+bool Moves(const Placement& p) {
+    const bool noRoom = (p.width && *p.width < 0) || (p.height && *p.height < 0);
+    return !noRoom && (p.left || p.top || p.width || p.height);
+}
+
+// Moves the item unless it already has that place: each move of a window costs a round of
+// window messages, and the layout runs several times as the window starts.
+void MoveIfChanged(forms::Item& item, const LayoutPlace& to) {
+    const RECT now = item.PixelBounds();
+    const int x = forms::TwipsToPixelsX(to.left);
+    const int y = forms::TwipsToPixelsY(to.top);
+    const int w = forms::TwipsToPixelsX(std::max(to.width, 0));
+    const int h = forms::TwipsToPixelsY(std::max(to.height, 0));
+    if (now.left != x || now.top != y || now.right - now.left != w || now.bottom - now.top != h) {
+        item.Move(to.left, to.top, to.width, to.height);
+    }
 }
 
 }  // namespace
@@ -123,6 +153,22 @@ void MainWindow::Form_Resize() {
 }
 
 void MainWindow::ApplyLayout(const LayoutResult& r) {
+    // A control placed by several steps goes straight to its last place: nothing is drawn or
+    // read in between.
+    std::map<std::pair<std::string_view, int>, LayoutPlace> places;
+    for (const Placement& p : r.steps) {
+        forms::Item* item = Find(p.name, p.index);
+        if (!item || !Moves(p)) {
+            continue;
+        }
+        auto [at, fresh] = places.try_emplace(
+            {p.name, p.index}, LayoutPlace{item->Left(), item->Top(), item->Width(), item->Height()});
+        LayoutPlace& place = at->second;
+        place.left = p.left ? Twips(*p.left) : place.left;
+        place.top = p.top ? Twips(*p.top) : place.top;
+        place.width = p.width ? Twips(*p.width) : place.width;
+        place.height = p.height ? Twips(*p.height) : place.height;
+    }
     for (const Placement& p : r.steps) {
         forms::Item* item = Find(p.name, p.index);
         if (!item) {
@@ -131,10 +177,8 @@ void MainWindow::ApplyLayout(const LayoutResult& r) {
         if ((p.width && *p.width < 0) || (p.height && *p.height < 0)) {
             continue;  // no room: the control stays as it was
         }
-        if (p.left || p.top || p.width || p.height) {
-            item->Move(p.left ? Twips(*p.left) : item->Left(), p.top ? Twips(*p.top) : item->Top(),
-                       p.width ? Twips(*p.width) : item->Width(),
-                       p.height ? Twips(*p.height) : item->Height());
+        if (Moves(p)) {
+            MoveIfChanged(*item, places.at({p.name, p.index}));
         }
         if (p.visible) {
             item->SetVisible(*p.visible);
@@ -153,8 +197,15 @@ void MainWindow::ApplyLayout(const LayoutResult& r) {
         }
     }
     if (auto* row = dynamic_cast<forms::PictureBox*>(Find("Picture7"))) {
-        services::PaintGradient(row->Surface(), kButtonRowFrom, kButtonRowTo, 1);
-        row->Refresh();
+        // The row keeps its drawing: it is painted again only at a new size.
+        RECT client{};
+        GetClientRect(row->Hwnd(), &client);
+        const SIZE size{client.right, client.bottom};
+        if (size.cx != buttonRowPainted_.cx || size.cy != buttonRowPainted_.cy) {
+            services::PaintGradient(row->Surface(), kButtonRowFrom, kButtonRowTo, 1);
+            row->Refresh();
+            buttonRowPainted_ = size;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // splitter behind the SettingsHost of the settings table, and its texts behind the translation.
 
 #include <cmath>
+#include <string>
 
 #include "forms/Application.h"
 #include "forms/DoEvents.h"
@@ -67,7 +68,13 @@ class MainWindowSettings : public SettingsHost {
     int ThumbWidth() const override { return form1_.ThumbWidth; }
     void AssociateInWindows() override { mainwindow::AssociateInWindows(); }
     void Set_New_Language(const std::string& file) override {
+        // The settings apply English and then the chosen file. When that is English again, the
+        // second pass would only set each text to what it already is.
+        if (file == appliedLanguage_) {
+            return;
+        }
         mainwindow::Set_New_Language(form1_, file);
+        appliedLanguage_ = file;
     }
 
     int WindowState() const override { return static_cast<int>(form1_.WindowState()); }
@@ -113,6 +120,8 @@ class MainWindowSettings : public SettingsHost {
     }
 
     MainWindow& form1_;
+    // The language file this host applied last.
+    std::string appliedLanguage_;
 };
 
 }  // namespace

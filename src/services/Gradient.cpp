@@ -35,7 +35,10 @@ int Channel(double value) { return static_cast<int>(base::RoundToInt64(value)) &
 // A form's or picture box's surface, in its own scale and with its own pen width and mode.
 class SurfaceTarget : public GradientTarget {
 public:
-    explicit SurfaceTarget(forms::Surface& surface) : surface_(surface) {}
+    explicit SurfaceTarget(forms::Surface& surface) : surface_(surface) { surface_.BeginDrawing(); }
+    ~SurfaceTarget() override { surface_.EndDrawing(); }
+    SurfaceTarget(const SurfaceTarget&) = delete;
+    SurfaceTarget& operator=(const SurfaceTarget&) = delete;
     double ScaleWidth() const override { return surface_.ScaleWidth(); }
     double ScaleHeight() const override { return surface_.ScaleHeight(); }
     void Line(double x1, double y1, double x2, double y2, COLORREF color) override {

@@ -35,7 +35,12 @@ bool IsModemConnection() {
     return (ConnectedFlags(connected) & kModemBit) != 0;
 }
 
-bool IsOnline() { return IsInternetConnected() || IsLanConnection() || IsModemConnection(); }
+bool IsOnline() {
+    // One question to the platform answers all three: each asks it again.
+    bool connected = false;
+    const DWORD flags = ConnectedFlags(connected);
+    return connected || (flags & (kLanBit | kModemBit)) != 0;
+}
 
 LONG DownloadUrlToFile(const std::string& url, const std::string& localFile) {
     if (!IsWebAddress(url) || localFile.empty()) return E_INVALIDARG;

@@ -95,6 +95,29 @@ TEST_F(SurfaceTest, DrawingSurvivesHideZeroHeightAndRepaint) {
     EXPECT_EQ(s().Image().HeightPixels(), box->ClientRect().bottom);
 }
 
+// Drawing between BeginDrawing and EndDrawing asks for the window's repaint once the outermost
+// EndDrawing comes, not before.
+TEST_F(SurfaceTest, DrawingInABatchAsksForTheRepaintAtItsEnd) {
+    form.Show();
+    forms::PumpPendingMessages();
+    const auto waiting = [this] { return GetUpdateRect(box->Hwnd(), nullptr, FALSE) != FALSE; };
+    ASSERT_FALSE(waiting());
+    s().BeginDrawing();
+    s().BeginDrawing();
+    s().Line(5, 5, 9, 9, kRed, LineKind::FilledBox);
+    EXPECT_FALSE(waiting());
+    s().EndDrawing();
+    EXPECT_FALSE(waiting()) << "an inner end";
+    s().EndDrawing();
+    EXPECT_TRUE(waiting());
+    forms::PumpPendingMessages();
+    EXPECT_EQ(s().Point(7, 7), long(kRed));
+    // Outside a batch each drawing asks for it at once.
+    ASSERT_FALSE(waiting());
+    s().Line(1, 1, 3, 3, kBlue, LineKind::FilledBox);
+    EXPECT_TRUE(waiting());
+}
+
 TEST_F(SurfaceTest, PointOutsideIsMinusOne) {
     EXPECT_EQ(s().Point(-1, 0), -1);
     EXPECT_EQ(s().Point(1000, 0), -1);

@@ -87,6 +87,28 @@ TEST_F(MainWindowSizeTest, TheScanPanelKeepsARowTheTotalsAndTheButtonsAtEverySiz
     }
 }
 
+// The button row's gradient covers the row at each size the window takes, the same size again
+// included: light grey along its top edge and near white along its bottom, end to end.
+TEST_F(MainWindowSizeTest, TheButtonRowsGradientCoversTheRowAtEachSize) {
+    auto& row = form.Get<forms::PictureBox>("Picture7");
+    const struct {
+        int width, height;  // pixels
+    } sizes[] = {{800, 600}, {1000, 700}, {1000, 700}, {760, 520}, {1010, 560}};
+    for (const auto& size : sizes) {
+        form.SetWindowState(forms::WindowState::Normal);
+        form.Move(form.Left(), form.Top(), forms::PixelsToTwipsX(size.width), forms::PixelsToTwipsY(size.height));
+        const int right = row.ClientRect().right - 1;
+        const int bottom = row.ClientRect().bottom - 1;
+        ASSERT_GT(right, 0);
+        forms::Surface& layer = row.Surface();
+        for (const int x : {0, right / 2, right}) {
+            EXPECT_EQ(layer.Point(layer.FromPixelsX(x), 0), 0xE8E8E8) << size.width << " at " << x;
+            EXPECT_GT(layer.Point(layer.FromPixelsX(x), layer.FromPixelsY(bottom)) & 0xFF, 0xF8)
+                << size.width << " at " << x;  // near white at the bottom
+        }
+    }
+}
+
 // Narrow or wide, the store's total stays in the status bar, and a resize repaints the bar
 // whole (the size grip moves).
 TEST_F(MainWindowSizeTest, TheStatusBarKeepsTheTotalInSightAndRepaintsOnResize) {

@@ -18,7 +18,9 @@
 #include "forms/ListView.h"
 #include "forms/MsgBox.h"
 #include "forms/PictureBox.h"
+#include "forms/Settings.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/Settings.h"
 #include "mainwindow/SplashFrm.h"
 
 namespace mainwindow {
@@ -43,12 +45,16 @@ struct Pause {
 
 // A program folder with a blank in its name, a recorded message box and the window.
 struct Started {
-    explicit Started(std::string commandLine, bool admin = true) {
+    // `partial`: the text of a second language file, Partial.ini, when not empty.
+    explicit Started(std::string commandLine, bool admin = true, const std::string& partial = {}) {
         folder = (dir.Path() / "Kelvora Gleaner").string();
         // The program folder as the build makes it, with the English language file.
         std::filesystem::create_directories(dir.Path() / "Kelvora Gleaner" / "Language");
         std::filesystem::copy_file(KG_FIXTURE_DIR "/../../data/Language/English.ini",
                                    dir.Path() / "Kelvora Gleaner" / "Language" / "English.ini");
+        if (!partial.empty()) {
+            testing_support::WriteFile(folder + "\\Language\\Partial.ini", partial);
+        }
         StartUpSeams seams;
         seams.isUserAdmin = [admin] { return admin; };
         seams.sleep = [this](int ms) {
@@ -201,6 +207,27 @@ TEST(StartUp, AFileInADriveRootStartsOnTheRoot) {
         EXPECT_EQ(s.File1Path(), "C:\\");
     }
     DeleteFileA(file.c_str());
+}
+
+// The stored language is applied over English: a text it leaves out stays English.
+TEST(StartUp, TheStoredLanguageIsAppliedOverEnglish) {
+    struct Case {
+        const char* setting;
+        const char* folderButton;  // ZelButton3, which the partial file translates
+    };
+    const Case cases[] = {{"English.ini", "&Search Folder"}, {"Partial.ini", "&Ordner suchen"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey);
+        forms::SaveSetting(kSettingsApp, kSettingsSection, "Language", c.setting);
+        {
+            Started s("", true, "[Language]\r\nForm1.ZelButton3=&Ordner suchen\r\n");
+            EXPECT_TRUE(s.messages.Calls().empty());
+            EXPECT_EQ(s.form->Get<controls::ZelButton>("ZelButton3").Caption(), c.folderButton);
+            EXPECT_EQ(s.form->Get<controls::ZelButton>("ZelButton2").Caption(), "&Search File(s)");
+        }
+        RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey);
+    }
 }
 
 TEST(Closing, IsRefusedWhileAScanRunsOrStops) {

@@ -115,13 +115,35 @@ void ZelkViewFolder::ReadProperties(const forms::PropertyBag& bag) {
     oleDragMode_ = 0;
     oleDropMode_ = 0;
     tree_.SetStyleBits(TVS_SINGLEEXPAND, bag.ReadBool("SingleSel", false));
-    SetHideControlPanel(bag.ReadBool("HideControlPanel", false));
-    SetHideFavorites(bag.ReadBool("HideFavorites", false));
-    SetHideMyDocuments(bag.ReadBool("HideMyDocuments", false));
-    SetHideNetwork(bag.ReadBool("HideNetwork", false));
+    ReadHideFlags(bag);
     SetPath(bag.ReadString("Path", CurrentDirectory()));
     SetStyle(bag.ReadLong("Style", style_));
     SetLineStyle(bag.ReadLong("LineStyle", lineStyle_));
+}
+
+void ZelkViewFolder::ReadHideFlags(const forms::PropertyBag& bag) {
+    // Each Hide setter empties the tree and builds it again. The four are read first and the
+    // nodes built at most once: again only when the nodes built so far would differ, that is
+    // when a switch changed or new nodes take the check boxes' state.
+    struct Flag {
+        bool& value;
+        const char* key;
+    };
+    const Flag flags[] = {{hideControlPanel_, "HideControlPanel"},
+                          {hideFavorites_, "HideFavorites"},
+                          {hideMyDocuments_, "HideMyDocuments"},
+                          {hideNetwork_, "HideNetwork"}};
+    bool changed = tree_.Count() == 0 || CheckBoxes();
+    for (const Flag& f : flags) {
+        const bool value = bag.ReadBool(f.key, false);
+        changed = changed || value != f.value;
+        f.value = value;
+        PropertyChanged(f.key);
+    }
+    if (changed) {
+        tree_.Clear();
+        RefreshTree();
+    }
 }
 
 void ZelkViewFolder::WriteProperties(forms::PropertyBag& bag) const {

@@ -130,6 +130,7 @@ class ZelkViewFolder : public forms::UserControl {
     void ApplyStyle();
     void AttachIcons();
     void SetHideFlag(bool& flag, bool newValue, std::string_view key);
+    void ReadHideFlags(const forms::PropertyBag& bag);
 
     // Nodes (ZelkViewFolderNodes.cpp).
     void RefreshTree();

@@ -157,6 +157,33 @@ TEST(FolderTreeProperties, HideSwitchRebuildsWithoutSelection) {
     EXPECT_EQ(host.Nodes().NodeAt(4)->Key(), "C:\\_empty_child");
 }
 
+// Each stored Hide switch leaves out its node, and only that one.
+TEST(FolderTreeProperties, StoredHideSwitchesLeaveOutTheirNodes) {
+    struct Case {
+        const char* stored;
+        const char* hidden;  // the folder under the test's folder, or "" for the control panel
+    };
+    const Case cases[] = {{"hidefavorites = True", "Favs"},
+                          {"hidemydocuments = True", "Docs"},
+                          {"hidenetwork = True", "Net"},
+                          {"hidecontrolpanel = True", ""},
+                          {"checkboxes = True", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        FolderTreeHost host(std::string("        ") + c.stored + "\n        path = \"C:\\\"\n");
+        host.Load();
+        for (const char* folder : {"Favs", "Docs", "Net", ""}) {
+            std::string key = *folder ? host.Folder(folder) : std::string(kControlPanelKey);
+            if (*folder) {
+                key.resize(kSpecialFolderTextLength, '\0');
+            }
+            const bool hidden = c.hidden && std::string(c.hidden) == folder;
+            EXPECT_EQ(host.Nodes().Node(key) == nullptr, hidden) << folder;
+        }
+        EXPECT_EQ(host.Tree().Path(), "C:\\");
+    }
+}
+
 TEST(FolderTreeProperties, CountsFollowSelectionAndCheckBoxes) {
     FolderTreeHost host;
     ZelkViewFolder& tree = host.Load();
