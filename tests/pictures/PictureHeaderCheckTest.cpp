@@ -199,10 +199,13 @@ TEST(PictureHeaderCheck, MetafileObjectIndexesStayInTheTable) {
          R::ObjectNotInTable},
         {"wmf select palette is not indexed", wmf(WmfRecord(0x0234, L16(0xFFFF))),
          PictureFormat::Wmf, R::None},
-        {"emf inside a wmf", hostile::Wmf(WmfRecord(0x0626, hostile::WmfcEscape(hostile::EmfFarBrush()))),
+        {"emf inside a wmf",
+         hostile::Wmf(WmfRecord(0x0626, hostile::WmfcEscape(hostile::EmfFarBrush()))),
          PictureFormat::Wmf, R::ObjectNotInTable},
     };
-    for (const Case& c : cases) EXPECT_EQ(CheckPictureBudget(View(c.bytes), c.format), c.refusal) << c.what;
+    for (const Case& c : cases) {
+        EXPECT_EQ(CheckPictureBudget(View(c.bytes), c.format), c.refusal) << c.what;
+    }
 }
 
 // What the head and size alone refuse, the whole file's check refuses too: on every crafted, edge

@@ -73,9 +73,10 @@ TEST_F(PictureLoaderBudget, MetafileObjectPastItsTableIsRefusedBeforePlaying) {
     const std::pair<const char*, hostile::Bytes> refused[] = {
         {"brush.emf", hostile::EmfFarBrush()}, {"select.wmf", hostile::WmfFarSelect()}};
     for (const auto& [name, bytes] : refused) {
-        const base::ByteView view(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
         try {
-            LoadPictureBytes(view, name, Box());
+            LoadPictureBytes(
+                base::ByteView(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                name, Box());
             ADD_FAILURE() << name << " loaded";
         } catch (const base::RuntimeError& e) {
             EXPECT_EQ(e.Number(), kErrPictureLoad) << name;
