@@ -42,6 +42,34 @@ constexpr FixedRecord kWmfFixed[] = {
     {0x0429, 4}, {0x0548, 5}, {0x061C, 6}, {0x061D, 6}, {0x0817, 8}, {0x081A, 8}, {0x0830, 8},
 };
 
+// WMF records that name objects, with the parameter words holding an index into the header's
+// object table; the platform's player reads its table at any index it is given.
+struct WmfObjectRecord {
+    std::uint16_t function;
+    std::uint8_t words[2];  // 0xFF: no second index
+};
+constexpr WmfObjectRecord kWmfObjectRecords[] = {
+    {0x012D, {0, 0xFF}},  // select object
+    {0x01F0, {0, 0xFF}},  // delete object
+    {0x012A, {0, 0xFF}},  // invert region
+    {0x012B, {0, 0xFF}},  // paint region
+    {0x012C, {0, 0xFF}},  // select clip region
+    {0x0228, {0, 1}},     // fill region: brush, region
+    {0x0429, {2, 3}},     // frame region: brush, region
+};
+
+bool WmfObjectsInTable(std::uint16_t function, base::ByteView params, std::uint16_t objects) {
+    base::ByteReader r(params);
+    for (const WmfObjectRecord& o : kWmfObjectRecords) {
+        if (o.function != function) continue;
+        for (std::uint8_t word : o.words) {
+            if (word != 0xFF && r.At(word * 2u).U16Le() >= objects) return false;
+        }
+        return r.Ok();
+    }
+    return true;
+}
+
 // Counted 16-bit words read from a record's parameters.
 struct Words {
     base::ByteReader r;
@@ -207,6 +235,45 @@ constexpr EmfBitmapRecord kEmfBitmapRecords[] = {
     {93, 32, {16, 0}},    {94, 32, {16, 0}},
 };
 
+// EMF records that name an object by its index into the header's handle table. Only selecting
+// an object or a palette takes a stock object (the high bit set); the platform's player indexes
+// its table with any other value as given.
+struct EmfObjectRecord {
+    std::uint32_t type;
+    std::uint8_t indexAt;
+    bool stock;
+};
+constexpr EmfObjectRecord kEmfObjectRecords[] = {
+    {37, 8, true},    // select object
+    {48, 8, true},    // select palette
+    {38, 8, false},   // create pen
+    {39, 8, false},   // create brush
+    {40, 8, false},   // delete object
+    {49, 8, false},   // create palette
+    {50, 8, false},   // set palette entries
+    {51, 8, false},   // resize palette
+    {82, 8, false},   // create font
+    {93, 8, false},   // mono brush
+    {94, 8, false},   // DIB pattern brush
+    {95, 8, false},   // extended pen
+    {100, 8, false},  // set colour space
+    {101, 8, false},  // delete colour space
+    {71, 28, false},  // fill region: its brush
+    {72, 28, false},  // frame region: its brush
+};
+constexpr std::uint32_t kStockObject = 0x80000000;
+
+bool EmfObjectInTable(std::uint32_t type, base::ByteView rec, std::uint32_t handles) {
+    for (const EmfObjectRecord& o : kEmfObjectRecords) {
+        if (o.type != type) continue;
+        base::ByteReader r(rec);
+        const std::uint32_t index = r.At(o.indexAt).U32Le();
+        if (!r.Ok()) return false;
+        return index < handles || (o.stock && (index & kStockObject) != 0);
+    }
+    return true;
+}
+
 BudgetRefusal Fits(base::ByteReader& r, std::uint64_t need, std::uint64_t size) {
     return r.Ok() && need <= size ? BudgetRefusal::None : BudgetRefusal::RecordCountsDoNotFit;
 }
@@ -327,6 +394,7 @@ BudgetRefusal CheckWmf(base::ByteView file, int depth) {
     }
     const std::uint16_t headerWords = r.At(start + 2).U16Le();
     const std::uint64_t sizeWords = r.At(start + 6).U32Le();
+    const std::uint16_t objects = r.U16Le();
     if (!r.Ok()) return BudgetRefusal::Truncated;
     if (headerWords != kWmfHeaderSize / 2) return BudgetRefusal::BadHeader;
     // The platform plays as far as the header's size says.
@@ -347,6 +415,7 @@ BudgetRefusal CheckWmf(base::ByteView file, int depth) {
         const base::ByteView params = file.subspan(at + 6, static_cast<std::size_t>(words * 2 - 6));
         if (const BudgetRefusal rec = CheckWmfRecord(function, params); rec != BudgetRefusal::None)
             return rec;
+        if (!WmfObjectsInTable(function, params, objects)) return BudgetRefusal::ObjectNotInTable;
         if (function == 0x0626) CollectEmbeddedEmf(params, embedded);
         at += static_cast<std::size_t>(words * 2);
     }
@@ -360,6 +429,7 @@ BudgetRefusal CheckEmf(base::ByteView file) {
     const std::int32_t left = r.At(24).I32Le(), top = r.I32Le(), right = r.I32Le(),
                        bottom = r.I32Le();
     const std::uint64_t bytes = r.At(48).U32Le();
+    const std::uint16_t handles = r.At(56).U16Le();
     if (!r.Ok()) return BudgetRefusal::Truncated;
     if (headerSize < 88) return BudgetRefusal::BadHeader;
     if (const BudgetRefusal f = FramePixels(std::int64_t{right} - left, std::int64_t{bottom} - top,
@@ -384,6 +454,7 @@ BudgetRefusal CheckEmf(base::ByteView file) {
         if (type != 1) {
             if (const BudgetRefusal c = CheckEmfRecord(type, rec); c != BudgetRefusal::None)
                 return c;
+            if (!EmfObjectInTable(type, rec, handles)) return BudgetRefusal::ObjectNotInTable;
         }
         at += static_cast<std::size_t>(size);
     }

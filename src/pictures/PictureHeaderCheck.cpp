@@ -61,6 +61,8 @@ std::string_view Describe(BudgetRefusal refusal) {
             return "record counts do not fit its size";
         case BudgetRefusal::TooManyRecords:
             return "too many records";
+        case BudgetRefusal::ObjectNotInTable:
+            return "record names an object outside the table";
         case BudgetRefusal::TooDeep:
             return "nested too deep";
         case BudgetRefusal::TooManyDirectories:

@@ -48,6 +48,7 @@ enum class BudgetRefusal : std::uint8_t {
     TooDeep,
     TooManyDirectories,
     TooManyStrips,
+    ObjectNotInTable,
 };
 
 std::string_view Describe(BudgetRefusal refusal);

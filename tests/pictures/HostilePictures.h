@@ -136,12 +136,13 @@ inline Bytes Iff(std::uint16_t w, std::uint16_t h, int planes, int compression,
 inline Bytes WmfRecord(std::uint16_t function, const Bytes& params) {
     return L32(3 + params.size() / 2) + L16(function) + params;
 }
-// A placeable WMF, 20 x 10 pixels unless told otherwise, holding `records` and an end.
+// A placeable WMF, 20 x 10 pixels unless told otherwise, holding `records` and an end, with
+// room for `objects` objects.
 inline Bytes Wmf(const Bytes& records, std::uint16_t right = 300, std::uint16_t bottom = 150,
-                 std::uint16_t unitsPerInch = 1440) {
+                 std::uint16_t unitsPerInch = 1440, std::uint16_t objects = 0) {
     const Bytes body = records + WmfRecord(0, "");
-    const Bytes header =
-        L16(1) + L16(9) + L16(0x300) + L32((18 + body.size()) / 2) + L16(0) + L32(3) + L16(0);
+    const Bytes header = L16(1) + L16(9) + L16(0x300) + L32((18 + body.size()) / 2) +
+                         L16(objects) + L32(3) + L16(0);
     return "\xD7\xCD\xC6\x9A" + L16(0) + L16(0) + L16(0) + L16(right) + L16(bottom) +
            L16(unitsPerInch) + L32(0) + L16(0) + header + body;
 }
@@ -152,12 +153,13 @@ inline Bytes WmfRecordRaw(std::uint32_t words, std::uint16_t function) {
 inline Bytes EmfRecord(std::uint32_t type, const Bytes& params) {
     return L32(type) + L32(8 + params.size()) + params;
 }
-// An EMF whose frame is `frame` hundredths of a millimetre square, holding `records` and an end.
-inline Bytes Emf(const Bytes& records, std::int32_t frame = 529) {
+// An EMF whose frame is `frame` hundredths of a millimetre square, holding `records` and an end,
+// with a handle table of `handles` (slot 0 is the metafile's own).
+inline Bytes Emf(const Bytes& records, std::int32_t frame = 529, std::uint16_t handles = 1) {
     const Bytes eof = EmfRecord(14, L32(0) + L32(16) + L32(20));
     const std::size_t total = 88 + records.size() + eof.size();
     Bytes h = L32(1) + L32(88) + L32(0) + L32(0) + L32(19) + L32(19) + L32(0) + L32(0) +
-              L32(frame) + L32(frame) + " EMF" + L32(0x10000) + L32(total) + L32(3) + L16(1) +
+              L32(frame) + L32(frame) + " EMF" + L32(0x10000) + L32(total) + L32(3) + L16(handles) +
               L16(0) + L32(0) + L32(0) + L32(0) + L32(1024) + L32(768) + L32(320) + L32(240);
     return h + records + eof;
 }
@@ -173,6 +175,22 @@ inline Bytes Ani(const Bytes& frameIcon) {
     return "RIFF" + L32(body.size()) + body;
 }
 
+// The escape that carries an EMF inside a WMF, all of it in one record.
+inline Bytes WmfcEscape(const Bytes& emf) {
+    return L16(0x000F) + L16(34 + emf.size()) + "WMFC" + L32(1) + L32(0x10000) + L16(0) + L32(0) +
+           L32(1) + L32(emf.size()) + L32(0) + L32(emf.size()) + emf;
+}
+
+// Metafiles whose records name an object far past the header's table, which the platform's
+// player indexes without a bound (under Wine it faults and waits for a debugger).
+inline Bytes EmfFarBrush() {
+    return Emf(EmfRecord(39, L32(0x10000000) + L32(0) + L32(0xFF) + L32(0)), 529, 2);
+}
+inline Bytes WmfFarSelect() {
+    const Bytes brush = WmfRecord(0x02FC, L16(0) + L32(0xFF) + L16(0));
+    return Wmf(brush + WmfRecord(0x012D, L16(0xFFFF)), 300, 150, 1440, 2);
+}
+
 struct Crafted {
     const char* name;  // its extension picks the loader
     Bytes bytes;
@@ -185,10 +203,7 @@ inline std::vector<Crafted> HostileTable() {
     const Bytes small16 = DibHeader(16, 32, 32) + Bytes(16 * 16 * 4 + 64, '\0');
     Bytes polyPolygon = L16(1000);
     for (int i = 0; i < 4; ++i) polyPolygon += L16(30000);
-    const Bytes emfInWmf = Emf(EmfRecord(27, L32(0) + L32(0)) + L32(27) + L32(0));
-    const Bytes wmfc = L16(0x000F) + L16(34 + emfInWmf.size()) + "WMFC" + L32(1) + L32(0x10000) +
-                       L16(0) + L32(0) + L32(1) + L32(emfInWmf.size()) + L32(0) +
-                       L32(emfInWmf.size()) + emfInWmf;
+    const Bytes wmfc = WmfcEscape(Emf(EmfRecord(27, L32(0) + L32(0)) + L32(27) + L32(0)));
     Bytes rle8 = Bytes("\0\x01", 2);  // end of bitmap at once
     Bytes tgaRuns;
     for (int i = 0; i < 10; ++i) tgaRuns += "\xFF" + Bytes("\x10\x20\x30", 3);
@@ -222,6 +237,8 @@ inline std::vector<Crafted> HostileTable() {
          R::RecordCountsDoNotFit},
         {"dib.wmf", Wmf(WmfRecord(0x0F43, Bytes(22, '\0') + DibHeader(1024, 1024, 32))),
          R::RecordCountsDoNotFit},
+        {"brush-handle.emf", EmfFarBrush(), R::ObjectNotInTable},
+        {"select-object.wmf", WmfFarSelect(), R::ObjectNotInTable},
         {"scans.jpg", Jpeg(64, 64, true, 1000), R::TooManyScans},
         {"huge-progressive.jpg", Jpeg(8192, 8192, true, 10), R::TooManyPixels},
         {"coefficients.jpg", Jpeg(3500, 3500, true, 10), R::TooManyDecoderBytes},

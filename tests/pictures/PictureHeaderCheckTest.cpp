@@ -122,6 +122,92 @@ TEST(PictureHeaderCheck, RecordCountAndFileSizeLimits) {
     EXPECT_EQ(CheckPictureBudget(big, PictureFormat::Bmp), BudgetRefusal::FileTooLarge);
 }
 
+// Records that name an object: an index past the header's table is refused (the platform's
+// player reads or writes its table there); the last slot, a stock object where the player takes
+// one, and records the player does not index by are played.
+TEST(PictureHeaderCheck, MetafileObjectIndexesStayInTheTable) {
+    using hostile::EmfRecord;
+    using hostile::L16;
+    using hostile::L32;
+    using hostile::WmfRecord;
+    using R = BudgetRefusal;
+    const Bytes logBrush = L32(0) + L32(0xFF) + L32(0);
+    const Bytes region = L32(32) + L32(1) + L32(1) + L32(16) + Bytes(8, '\0') + L32(5) + L32(5) +
+                         Bytes(8, '\0') + L32(5) + L32(5);
+    const auto emf = [](const Bytes& record) { return hostile::Emf(record, 529, 3); };
+    const auto fillRegion = [&](std::uint32_t brush) {
+        return EmfRecord(71, Bytes(16, '\0') + L32(region.size()) + L32(brush) + region);
+    };
+    const Bytes wmfBrush = WmfRecord(0x02FC, L16(0) + L32(0xFF) + L16(0));
+    const auto wmf = [&](const Bytes& record) {
+        return hostile::Wmf(wmfBrush + record, 300, 150, 1440, 3);
+    };
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        PictureFormat format;
+        R refusal;
+    };
+    const Case cases[] = {
+        {"brush far past", emf(EmfRecord(39, L32(0x10000000) + logBrush)), PictureFormat::Emf,
+         R::ObjectNotInTable},
+        {"brush just past", emf(EmfRecord(39, L32(3) + logBrush)), PictureFormat::Emf,
+         R::ObjectNotInTable},
+        {"brush at the last slot", emf(EmfRecord(39, L32(2) + logBrush)), PictureFormat::Emf,
+         R::None},
+        {"brush with the stock bit", emf(EmfRecord(39, L32(0x80000001) + logBrush)),
+         PictureFormat::Emf, R::ObjectNotInTable},
+        {"select far past", emf(EmfRecord(37, L32(0x7FFFFFFF))), PictureFormat::Emf,
+         R::ObjectNotInTable},
+        {"select a stock object", emf(EmfRecord(37, L32(0x80000000))), PictureFormat::Emf, R::None},
+        {"select a stock palette", emf(EmfRecord(48, L32(0x8000000F))), PictureFormat::Emf,
+         R::None},
+        {"select palette past", emf(EmfRecord(48, L32(0x10000000))), PictureFormat::Emf,
+         R::ObjectNotInTable},
+        {"delete a stock object", emf(EmfRecord(40, L32(0x80000000))), PictureFormat::Emf,
+         R::ObjectNotInTable},
+        {"delete the last slot", emf(EmfRecord(40, L32(2))), PictureFormat::Emf, R::None},
+        {"palette entries past", emf(EmfRecord(50, L32(9) + L32(0) + L32(1) + L32(0))),
+         PictureFormat::Emf, R::ObjectNotInTable},
+        {"resize palette past", emf(EmfRecord(51, L32(0x1000) + L32(4))), PictureFormat::Emf,
+         R::ObjectNotInTable},
+        {"extended pen past", emf(EmfRecord(95, L32(0x1000) + Bytes(44, '\0'))), PictureFormat::Emf,
+         R::ObjectNotInTable},
+        {"colour space past", emf(EmfRecord(100, L32(0x10000000))), PictureFormat::Emf,
+         R::ObjectNotInTable},
+        {"fill region brush past", emf(fillRegion(0x1000)), PictureFormat::Emf,
+         R::ObjectNotInTable},
+        {"fill region brush in the table", emf(fillRegion(1)), PictureFormat::Emf, R::None},
+        {"no handle table", hostile::Emf(EmfRecord(39, L32(1) + logBrush), 529, 0),
+         PictureFormat::Emf, R::ObjectNotInTable},
+        {"colour correction is not indexed", emf(EmfRecord(111, L32(0x10000000) + Bytes(8, '\0'))),
+         PictureFormat::Emf, R::None},
+        {"wmf select far past", wmf(WmfRecord(0x012D, L16(0xFFFF))), PictureFormat::Wmf,
+         R::ObjectNotInTable},
+        {"wmf select just past", wmf(WmfRecord(0x012D, L16(3))), PictureFormat::Wmf,
+         R::ObjectNotInTable},
+        {"wmf select the last slot", wmf(WmfRecord(0x012D, L16(2))), PictureFormat::Wmf, R::None},
+        {"wmf delete past", wmf(WmfRecord(0x01F0, L16(0x7FFF))), PictureFormat::Wmf,
+         R::ObjectNotInTable},
+        {"wmf fill region brush past", wmf(WmfRecord(0x0228, L16(0xFFFF) + L16(0))),
+         PictureFormat::Wmf, R::ObjectNotInTable},
+        {"wmf frame region past", wmf(WmfRecord(0x0429, L16(1) + L16(1) + L16(0) + L16(0x7FFF))),
+         PictureFormat::Wmf, R::ObjectNotInTable},
+        {"wmf frame region sizes are not indexes",
+         wmf(WmfRecord(0x0429, L16(9) + L16(9) + L16(0) + L16(1))), PictureFormat::Wmf, R::None},
+        {"wmf clip region past", wmf(WmfRecord(0x012C, L16(0xFFFF))), PictureFormat::Wmf,
+         R::ObjectNotInTable},
+        {"wmf select palette is not indexed", wmf(WmfRecord(0x0234, L16(0xFFFF))),
+         PictureFormat::Wmf, R::None},
+        {"emf inside a wmf",
+         hostile::Wmf(WmfRecord(0x0626, hostile::WmfcEscape(hostile::EmfFarBrush()))),
+         PictureFormat::Wmf, R::ObjectNotInTable},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CheckPictureBudget(View(c.bytes), c.format), c.refusal) << c.what;
+    }
+}
+
 // What the head and size alone refuse, the whole file's check refuses too: on every crafted, edge
 // and real picture checked as every format; the size past the budget and a TGA header are told.
 TEST(PictureHeaderCheck, TheHeadRefusesOnlyWhatTheWholeFileCheckRefuses) {

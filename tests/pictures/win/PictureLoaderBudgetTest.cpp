@@ -65,6 +65,33 @@ TEST_F(PictureLoaderBudget, EnhancedMetafileIsDrawnAtItsFrameSize) {
     EXPECT_EQ(Box().Surface().Point(10, 5), 0x0000FF);
 }
 
+// The platform's metafile player indexes its object table with any index a record gives (under
+// Wine it faults and waits for a debugger, so a regression hangs here until the test's timeout);
+// the same records inside the table play.
+TEST_F(PictureLoaderBudget, MetafileObjectPastItsTableIsRefusedBeforePlaying) {
+    using hostile::L32;
+    const std::pair<const char*, hostile::Bytes> refused[] = {
+        {"brush.emf", hostile::EmfFarBrush()}, {"select.wmf", hostile::WmfFarSelect()}};
+    for (const auto& [name, bytes] : refused) {
+        try {
+            LoadPictureBytes(
+                base::ByteView(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                name, Box());
+            ADD_FAILURE() << name << " loaded";
+        } catch (const base::RuntimeError& e) {
+            EXPECT_EQ(e.Number(), kErrPictureLoad) << name;
+        }
+    }
+    const hostile::Bytes played = hostile::Emf(
+        hostile::EmfRecord(39, L32(1) + L32(0) + L32(0xFF) + L32(0)) +
+            hostile::EmfRecord(37, L32(1)) + hostile::EmfRecord(37, L32(0x80000005)) +
+            hostile::EmfRecord(40, L32(1)),
+        529, 2);
+    const hostile::Crafted c{"in-table.emf", played, BudgetRefusal::None};
+    ASSERT_NO_THROW(LoadPictureFile(Write(c), Box()));
+    EXPECT_EQ(Box().Picture().WidthPixels(), 20);
+}
+
 // Measuring the bytes answers as loading them into a box does, for every loader: each test
 // file under its own name (whole and cut short) and every crafted and large picture.
 TEST_F(PictureLoaderBudget, MeasuringBytesAgreesWithLoadingThemIntoABox) {
