@@ -61,13 +61,8 @@ truncate -s 3G "$work/sparse.bin"
 if [ -n "$wintree" ]; then
     echo "== Windows build ($wintree) under Wine (real picture check)"
     . "$root/scripts/common.sh"
-    wbuild=${KG_BENCH_BUILD:-$root/build/bench-$wintree}
-    dll=$("$root/scripts/build-freeimage.sh" "$wintree" 2>/dev/null | tail -1 || true)
-    [ -f "$wbuild/CMakeCache.txt" ] || cmake -S "$root" -B "$wbuild" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw${wintree#win}.cmake" -DKG_FREEIMAGE_DLL="$dll" >/dev/null
-    cmake --build "$wbuild" -j "${KG_JOBS:-$(nproc)}" --target scan_bench program_folder | grep -E "error|FAILED" || true
-    "$root/scripts/wine-prefix.sh" "$wbuild/wineprefix" null "$wintree"
-    export WINEPREFIX="$wbuild/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    kg_bench_tree "$root" "$wintree" scan_bench
+    wbuild=$KG_BENCH_DIR
     loader=$(kg_wine_loader "$wintree")
     wine() { command "$loader" "$@"; }  # the loader may be called wine itself
     wine cmd /c exit </dev/null >/dev/null 2>&1  # the prefix's start-up is not timed

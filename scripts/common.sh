@@ -46,3 +46,21 @@ kg_probe_32bit() {
     fi
     export KG_RUNS_32BIT KG_PROBE_WHY
 }
+
+# For the benchmarks: builds the given targets in the Release tree of a Windows build (KG_BENCH_BUILD
+# or build/bench-<tree>), makes its Wine prefix and exports what Wine needs; sets KG_BENCH_DIR.
+# Usage: kg_bench_tree <root> win32|win64 <target>...
+kg_bench_tree() {
+    local root=$1 tree=$2 dll
+    shift 2
+    KG_BENCH_DIR=${KG_BENCH_BUILD:-$root/build/bench-$tree}
+    dll=$("$root/scripts/build-freeimage.sh" "$tree" 2>/dev/null | tail -1 || true)
+    [ -f "$KG_BENCH_DIR/CMakeCache.txt" ] || cmake -S "$root" -B "$KG_BENCH_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw${tree#win}.cmake" -DKG_FREEIMAGE_DLL="$dll" >/dev/null
+    local targets=()
+    local t
+    for t in "$@" program_folder; do targets+=(--target "$t"); done
+    cmake --build "$KG_BENCH_DIR" -j "${KG_JOBS:-$(nproc)}" "${targets[@]}" | grep -E "error|FAILED" || true
+    "$root/scripts/wine-prefix.sh" "$KG_BENCH_DIR/wineprefix" null "$tree"
+    export WINEPREFIX="$KG_BENCH_DIR/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+}
