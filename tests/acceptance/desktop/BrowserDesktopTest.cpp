@@ -135,12 +135,11 @@ public:
         const POINT p = PictureOf(i);
         ClickAt(p.x, p.y);
         ClickAt(p.x, p.y, 3);
-        WaitFor([] { return FindWindowA("#32768", nullptr) != nullptr; });
+        WaitFor(MenuShown);
         for (int k = 0; k < downs; ++k) Key("Down");
         for (int k = 0; k < ups; ++k) Key("Up");
         Key("Return");
-        WaitFor([] { return FindWindowA("#32768", nullptr) == nullptr ||
-                            !IsWindowVisible(FindWindowA("#32768", nullptr)); });
+        WaitFor([] { return !MenuShown(); });
     }
 
 private:

@@ -113,6 +113,11 @@ HWND FocusedWindow(HWND anyWindowOfTheProgram) {
 
 HWND ForegroundWindow() { return GetForegroundWindow(); }
 
+bool MenuShown() {
+    const HWND menu = FindWindowA("#32768", nullptr);
+    return menu && IsWindowVisible(menu);
+}
+
 std::vector<HWND> VisibleTooltips() {
     std::vector<HWND> found;
     EnumWindows(CollectTooltips, reinterpret_cast<LPARAM>(&found));

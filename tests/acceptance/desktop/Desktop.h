@@ -34,6 +34,8 @@ HWND FocusedWindow(HWND anyWindowOfTheProgram);
 HWND ForegroundWindow();
 // Visible windows of class tooltips_class32, of every process of the desktop.
 std::vector<HWND> VisibleTooltips();
+// True while a menu (of the bar or a popup) is open on the screen.
+bool MenuShown();
 
 // The whole screen as <name>.png in the screenshot folder; its Linux path, empty on failure.
 std::string Screenshot(const std::string& name);

@@ -94,11 +94,16 @@ TEST_F(KeysDesktop, TabGoesRoundTheBrowsePaneAndItsButtonsAndBackRoundTheSavedFi
     }
 }
 
-// Opens a menu of the bar by a click on its title (`x` pixels from the window's left edge) and
-// one of its entries with the keys `moves` and Return.
+// Opens a menu of the bar by a click on its title (`x` pixels from the window's left edge) and,
+// once it shows, one of its entries with the keys `moves` and Return. Under Wine the first click
+// on the bar just after a dialog closed on a key is at times lost, and a person clicks again.
 void OpenFromMenu(HWND main, int x, const std::string& moves) {
     const RECT r = ScreenRect(main);
-    ClickAt(r.left + x, r.top + 31);  // the menu bar under the 22-pixel title bar
+    for (int click = 0; click < 2 && !MenuShown(); ++click) {
+        ClickAt(r.left + x, r.top + 31);  // the menu bar under the 22-pixel title bar
+        WaitFor(MenuShown, 3s);
+    }
+    ASSERT_TRUE(MenuShown()) << "the menu opens";
     Key(moves + " Return");
 }
 
@@ -153,16 +158,9 @@ TEST_F(KeysDesktop, F10AndAltOpenTheMenuBarFromTheFolderTree) {
     ASSERT_EQ(ClassName(FocusedWindow(main)), "SysTreeView32");
     for (const char* key : {"F10", "alt"}) {
         Key(std::string(key) + " Down");
-        const bool open = WaitFor([] {
-            const HWND menu = FindWindowA("#32768", nullptr);
-            return menu && IsWindowVisible(menu);
-        }, 5s);
-        EXPECT_TRUE(open) << key;
+        EXPECT_TRUE(WaitFor(MenuShown, 5s)) << key;
         Key("Escape Escape");
-        WaitFor([] {
-            const HWND menu = FindWindowA("#32768", nullptr);
-            return !menu || !IsWindowVisible(menu);
-        });
+        WaitFor([] { return !MenuShown(); });
     }
 }
 
