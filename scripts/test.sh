@@ -25,9 +25,10 @@ fi
 kg_say "tree native"
 "$root/scripts/build.sh" native
 if [ "$KG_RUNS_32BIT" = no ]; then
-    # The delivered 32-bit program still compiles in every run.
-    kg_say "tree win32 (compiled only: the libraries and programs)"
-    "$root/scripts/build.sh" win32 programs
+    # The delivered 32-bit tree still compiles in every run: the programs, their tests and the
+    # benchmarks, though none of them can run here.
+    kg_say "tree win32 (compiled only: programs, tests and benchmarks)"
+    "$root/scripts/build.sh" win32
 fi
 for tree in "${wintrees[@]}"; do
     kg_say "tree $tree"
