@@ -103,6 +103,7 @@ TEST(AniThumbnail, DrawsWhatThePlatformsCursorLoaderDrawsFirst) {
     }
 }
 
+// Through the picture loader, as the browser's thumbnails and the viewer load them.
 TEST(AniThumbnail, OddCursorsThePlatformReadsAreDrawnAsItDrawsThem) {
     testing::LoaderHost host("AniHost");
     testing_support::TempDir dir;
@@ -112,9 +113,11 @@ TEST(AniThumbnail, OddCursorsThePlatformReadsAreDrawnAsItDrawsThem) {
         if (!c.taken || CheckPictureBudget(c.file, PictureFormat::Ani) != BudgetRefusal::None) continue;
         const std::string path = dir.File("c" + std::to_string(++n) + ".ani");
         testing_support::WriteFile(path, std::string(c.file.begin(), c.file.end()));
-        ASSERT_TRUE(DrawAniFirstFrame(path, host.Box())) << c.what;
+        ASSERT_NO_THROW(LoadPictureFile(path, host.Box())) << c.what;
         const COLORREF back = forms::TranslateColor(host.Box().Surface().BackColor());
-        EXPECT_EQ(Pixels(host.Box().Picture().Bitmap()), DrawnByPlatform(path, back)) << c.what;
+        const std::vector<COLORREF> drawn = Pixels(host.Box().Picture().Bitmap());
+        EXPECT_EQ(drawn, DrawnByPlatform(path, back)) << c.what;
+        EXPECT_EQ(drawn.front(), RGB(255, 0, 0)) << c.what << ": the first frame, red";
     }
 }
 
