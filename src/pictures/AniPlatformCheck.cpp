@@ -122,7 +122,8 @@ bool TableInFile(const Bytes& b, const Found& table, std::uint32_t steps) {
 }
 
 // The step tables: "seq " (when the header says so; without one the loader takes a step per
-// frame) and "rate" (when present). The loader shows the last frame for a step past the frames.
+// frame) and "rate" (when present). Steps past the frames, and sequence values past them, send
+// the loader nowhere outside the file.
 bool StepsInside(const Bytes& b, std::uint64_t formEnd, std::uint32_t frames, std::uint32_t steps,
                  bool sequence) {
     if (steps > kMaxSteps) return false;  // more fail, and the loader's own count wraps round
