@@ -127,7 +127,9 @@ TEST(AniPlatformLoader, TheCheckTakesWhatTheLoaderReadsAndRefusesWhatItReadsPast
         const cur::Probed& c = cases[i];
         EXPECT_EQ(Name(loaded[i]), std::string(Name(c.platform))) << c.what;
         EXPECT_EQ(AniReadableByPlatform(c.file), c.taken) << c.what;
-        if (loaded[i] == Platform::Faults) EXPECT_FALSE(AniReadableByPlatform(c.file)) << c.what;
+        if (loaded[i] == Platform::Faults) {
+            EXPECT_FALSE(AniReadableByPlatform(c.file)) << c.what;
+        }
     }
     for (std::size_t i = 0; i < placements.size(); ++i) {
         const cur::Crafted& c = placements[i];
