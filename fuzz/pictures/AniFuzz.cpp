@@ -7,7 +7,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const base::ByteView file(data, size);
-    (void)pictures::AniReadableByPlatform(file);
+    if (const auto frames = pictures::AniFramesReadByPlatform(file)) {
+        for (const pictures::AniPlatformFrame& f : *frames) {
+            if (f.at > size || f.size > size - f.at) __builtin_trap();
+        }
+        if (const auto shown = pictures::AniFirstShownImage(file); shown && shown->at >= size) {
+            __builtin_trap();
+        }
+    }
     const pictures::AniParsed parsed = pictures::ParseAni(file);
     if (parsed.result != pictures::kAniReadOk && !parsed.frames.empty()) __builtin_trap();
     for (const pictures::AniFrame& f : parsed.frames) {

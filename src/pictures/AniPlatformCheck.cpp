@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace pictures {
 namespace {
@@ -16,6 +17,7 @@ constexpr std::uint64_t kBitmapHeaderBytes = 40;  // the loader reads it whereve
 constexpr std::uint32_t kFlagIcon = 1;
 constexpr std::uint32_t kFlagSequence = 2;
 constexpr std::uint32_t kMaxFrames = 32767;
+constexpr std::uint32_t kMaxSteps = 32767;
 
 // A size rounded up to even as the loader does it, in 32 bits: 0xFFFFFFFF becomes 0.
 std::uint64_t Even(std::uint32_t n) { return static_cast<std::uint32_t>(n + 1) & ~1u; }
@@ -93,55 +95,90 @@ bool IconInside(const Bytes& b, std::uint64_t at, std::uint64_t size) {
     return true;
 }
 
-// The frames as the loader reads them from the list's start: `frames` chunks one after another
-// (no padding between them), each an "icon" chunk of even size holding a whole icon file.
-bool FramesInside(const Bytes& b, const Found& fram, std::uint32_t frames) {
+// The frames as the loader reads them from the list's start: `count` chunks one after another,
+// whatever their ids, each stepped over by its stated size with no padding, each holding a
+// whole icon file.
+bool FramesInside(const Bytes& b, const Found& fram, std::uint32_t count,
+                  std::vector<AniPlatformFrame>& frames) {
     // The list's own end, as its size field states it, and never past the file.
     const std::uint64_t listEnd = fram.data - 4 + fram.size;
     if (fram.size < 4 || !b.Holds(fram.data - 4, fram.size)) return false;
     std::uint64_t at = fram.data;
-    for (std::uint32_t i = 0; i < frames; ++i) {
-        if (at + kChunkHeader > listEnd || !b.Tag(at, "icon")) return false;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (at + kChunkHeader > listEnd) return false;
         const std::uint64_t size = b.U32(at + 4);
-        if (size % 2 != 0 || size > listEnd - at - kChunkHeader) return false;
+        if (size > listEnd - at - kChunkHeader) return false;
         if (!IconInside(b, at + kChunkHeader, size)) return false;
+        frames.push_back(AniPlatformFrame{at + kChunkHeader, size});
         at += kChunkHeader + size;
     }
     return true;
 }
 
-// The step tables: "rate" (when present) and "seq " (when the header says so) hold a value per
-// step, and every step shows a frame there is.
+// A table of a value per step, as the loader reads it: from the chunk's data on, as far as the
+// steps go, whatever the chunk's own size.
+bool TableInFile(const Bytes& b, const Found& table, std::uint32_t steps) {
+    return b.Holds(table.data, std::uint64_t{steps} * 4);
+}
+
+// The step tables: "seq " (when the header says so; without one the loader takes a step per
+// frame) and "rate" (when present). Steps past the frames, and sequence values past them, send
+// the loader nowhere outside the file.
 bool StepsInside(const Bytes& b, std::uint64_t formEnd, std::uint32_t frames, std::uint32_t steps,
                  bool sequence) {
+    if (steps > kMaxSteps) return false;  // more fail, and the loader's own count wraps round
     std::optional<Found> rate, seq;
-    if (!FindInForm(b, formEnd, "rate", false, rate)) return false;
-    const std::uint64_t table = std::uint64_t{steps} * 4;
-    if (rate && (rate->size < table || !b.Holds(rate->data, table))) return false;
-    if (!sequence) return steps <= frames;
-    if (!FindInForm(b, formEnd, "seq ", false, seq) || !seq) return false;
-    if (seq->size < table || !b.Holds(seq->data, table)) return false;
-    for (std::uint32_t i = 0; i < steps; ++i) {
-        if (b.U32(seq->data + 4ull * i) >= frames) return false;
+    if (sequence) {
+        if (!FindInForm(b, formEnd, "seq ", false, seq)) return false;
+        if (!seq) steps = frames;
+        if (seq && !TableInFile(b, *seq, steps)) return false;
     }
-    return true;
+    if (!FindInForm(b, formEnd, "rate", false, rate)) return false;
+    return !rate || TableInFile(b, *rate, steps);
 }
 
 }  // namespace
 
+std::optional<std::vector<AniPlatformFrame>> AniFramesReadByPlatform(base::ByteView file) {
+    const Bytes b(file);
+    if (!b.Tag(0, "RIFF") || !b.Tag(8, "ACON")) return std::nullopt;
+    // The loader takes the form's data from after its type, with the stated size rounded up.
+    const std::uint64_t formEnd = kFormStart + Even(b.U32(4));
+    if (formEnd < kFormStart + kListHeader) return std::nullopt;  // the loader's end would wrap
+    std::optional<Found> anih, fram;
+    if (!FindInForm(b, formEnd, "anih", false, anih) || !anih) return std::nullopt;
+    // The loader copies a whole header from the chunk's start, whatever the chunk's size.
+    if (!b.Holds(anih->data, kAnihBytes)) return std::nullopt;
+    const std::uint32_t count = b.U32(anih->data + 4);
+    const std::uint32_t steps = b.U32(anih->data + 8);
+    const std::uint32_t flags = b.U32(anih->data + 32);
+    if (!(flags & kFlagIcon) || count == 0 || count > kMaxFrames) return std::nullopt;
+    if (!StepsInside(b, formEnd, count, steps, (flags & kFlagSequence) != 0)) return std::nullopt;
+    if (!FindInForm(b, formEnd, "fram", true, fram) || !fram) return std::nullopt;
+    std::vector<AniPlatformFrame> frames;
+    if (!FramesInside(b, *fram, count, frames)) return std::nullopt;
+    return frames;
+}
+
+bool AniReadableByPlatform(base::ByteView file) {
+    return AniFramesReadByPlatform(file).has_value();
+}
+
 std::optional<AniShownImage> AniFirstShownImage(base::ByteView file) {
-    if (!AniReadableByPlatform(file)) return std::nullopt;
+    const auto frames = AniFramesReadByPlatform(file);
+    if (!frames) return std::nullopt;
     const Bytes b(file);
     const std::uint64_t formEnd = kFormStart + Even(b.U32(4));
-    std::optional<Found> anih, fram, seq;
+    std::optional<Found> anih, seq;
     FindInForm(b, formEnd, "anih", false, anih);
-    FindInForm(b, formEnd, "fram", true, fram);
     const std::uint32_t flags = b.U32(anih->data + 32);
+    const std::uint32_t steps = b.U32(anih->data + 8);
     if (flags & kFlagSequence) {
         FindInForm(b, formEnd, "seq ", false, seq);
-        if (b.U32(seq->data) != 0) return std::nullopt;  // the first step shows a later frame
+        // The first step may show a later frame.
+        if (seq && (steps == 0 || b.U32(seq->data) != 0)) return std::nullopt;
     }
-    const std::uint64_t icon = fram->data + kChunkHeader;  // the first frame's icon file
+    const std::uint64_t icon = frames->front().at;  // the first frame's icon file
     if ((b.U32(icon + 2) >> 16) != 1) return std::nullopt;  // the loader picks among images
     const std::uint64_t entry = icon + kIconDirBytes;
     AniShownImage shown;
@@ -153,24 +190,6 @@ std::optional<AniShownImage> AniFirstShownImage(base::ByteView file) {
         shown.height = file[static_cast<std::size_t>(entry) + 1];
     }
     return shown;
-}
-
-bool AniReadableByPlatform(base::ByteView file) {
-    const Bytes b(file);
-    if (!b.Tag(0, "RIFF") || !b.Tag(8, "ACON")) return false;
-    // The loader takes the form's data from after its type, with the stated size rounded up.
-    const std::uint64_t formEnd = kFormStart + Even(b.U32(4));
-    if (formEnd < kFormStart + kListHeader) return false;  // the loader's end would wrap round
-    std::optional<Found> anih, fram;
-    if (!FindInForm(b, formEnd, "anih", false, anih) || !anih) return false;
-    if (anih->size < kAnihBytes || !b.Holds(anih->data, kAnihBytes)) return false;
-    const std::uint32_t frames = b.U32(anih->data + 4);
-    const std::uint32_t steps = b.U32(anih->data + 8);
-    const std::uint32_t flags = b.U32(anih->data + 32);
-    if (!(flags & kFlagIcon) || frames == 0 || frames > kMaxFrames || steps == 0) return false;
-    if (!StepsInside(b, formEnd, frames, steps, (flags & kFlagSequence) != 0)) return false;
-    if (!FindInForm(b, formEnd, "fram", true, fram) || !fram) return false;
-    return FramesInside(b, *fram, frames);
 }
 
 }  // namespace pictures

@@ -3,19 +3,29 @@
 // bytes. That loader walks the chunks of the "ACON" form one level deep (a list's insides are
 // skipped), takes the first "anih" chunk and the first "LIST" of type "fram", and reads the
 // header's number of frames one after another from the start of that list, each as an icon file
-// of its chunk's size, whatever the list holds. Its own checks measure against the sizes that
-// the file states, so a list without the frames it promises sends it outside the file.
+// of its chunk's size, whatever the list holds and whatever the chunks' ids. Its own checks
+// measure against the sizes that the file states, so a list without the frames it promises
+// sends it outside the file. It reads a "seq " and a "rate" table for every step of the header,
+// however short their chunks are.
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "base/ByteReader.h"
 
 namespace pictures {
 
-// True when every byte that loader reads lies in `file` and each frame it takes is an "icon"
-// chunk holding an icon directory whose images lie inside the chunk, each image followed by at
-// least a bitmap header's bytes of the file.
+// A frame as that loader takes it: the icon file at `at`, of its chunk's size.
+struct AniPlatformFrame {
+    std::uint64_t at = 0;
+    std::uint64_t size = 0;
+};
+
+// The frames that loader reads, when every byte it reads lies in `file` and each frame it takes
+// is a chunk holding an icon directory whose images lie inside the chunk, each image followed by
+// at least a bitmap header's bytes of the file; nothing otherwise.
+std::optional<std::vector<AniPlatformFrame>> AniFramesReadByPlatform(base::ByteView file);
 bool AniReadableByPlatform(base::ByteView file);
 
 // The image the platform's cursor loader shows first, for a file AniReadableByPlatform takes:

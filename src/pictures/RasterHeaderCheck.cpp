@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "pictures/AniPlatformCheck.h"
 #include "pictures/AniReader.h"
 #include "pictures/PictureHeaderCheckParts.h"
 
@@ -130,7 +131,29 @@ BudgetRefusal CheckIco(base::ByteView file, int depth) {
     return BudgetRefusal::None;
 }
 
+namespace {
+
+BudgetRefusal CheckAniFrame(base::ByteView frame, int depth) {
+    // Frames are icon files, or bare DIBs when the header says so.
+    const bool icon = StartsWith(frame, std::string_view("\0\0\1\0", 4)) ||
+                      StartsWith(frame, std::string_view("\0\0\2\0", 4));
+    return icon ? CheckNested(frame, PictureFormat::Ico, depth + 1) : DibHeaderPixels(frame, true);
+}
+
+}  // namespace
+
+// The frames the platform's cursor loader reads, when it reads the file; otherwise those our
+// own reader finds.
 BudgetRefusal CheckAni(base::ByteView file, int depth) {
+    if (const auto frames = AniFramesReadByPlatform(file)) {
+        for (const AniPlatformFrame& frame : *frames) {
+            const auto bytes = file.subspan(static_cast<std::size_t>(frame.at),
+                                            static_cast<std::size_t>(frame.size));
+            const BudgetRefusal r = CheckAniFrame(bytes, depth);
+            if (r != BudgetRefusal::None) return r;
+        }
+        return BudgetRefusal::None;
+    }
     const AniParsed parsed = ParseAni(file);
     if (parsed.result != kAniReadOk) return BudgetRefusal::BadHeader;
     for (const AniFrame& frame : parsed.frames) {
@@ -138,12 +161,8 @@ BudgetRefusal CheckAni(base::ByteView file, int depth) {
             return BudgetRefusal::RecordPastEnd;
         }
         const auto bytes = file.subspan(static_cast<std::size_t>(frame.position), frame.length);
-        // Frames are icon files, or bare DIBs when the header says so.
-        const bool icon = StartsWith(bytes, std::string_view("\0\0\1\0", 4)) ||
-                          StartsWith(bytes, std::string_view("\0\0\2\0", 4));
-        const BudgetRefusal frameCheck =
-            icon ? CheckNested(bytes, PictureFormat::Ico, depth + 1) : DibHeaderPixels(bytes, true);
-        if (frameCheck != BudgetRefusal::None) return frameCheck;
+        const BudgetRefusal r = CheckAniFrame(bytes, depth);
+        if (r != BudgetRefusal::None) return r;
     }
     return BudgetRefusal::None;
 }

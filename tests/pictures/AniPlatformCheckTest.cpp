@@ -1,13 +1,16 @@
 // Animated cursors checked as the platform's cursor loader reads them: the first "fram" list
-// among the form's own chunks, the header's number of frames read one after another from it.
+// among the form's own chunks, the header's number of frames read one after another from it,
+// and a value of each step table for every step.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "pictures/AniPlatformCheck.h"
 #include "pictures/AniReader.h"
 #include "pictures/CraftedCursors.h"
+#include "TempDir.h"
 
 namespace pictures {
 namespace {
@@ -16,45 +19,46 @@ using namespace testing_support::cursors;
 
 TEST(AniPlatformCheck, TakesTheFirstFrameListAmongTheFormsOwnChunks) {
     ASSERT_EQ(Icons().size(), 3u);
-    Bytes badImage = Icons()[0];
-    badImage[8 + 18] = 0xF0;  // the first image's offset, far past its chunk
-    const auto last = [](const Bytes& icon) {
-        return Acon({Anih(3, 3), List("fram", {Icons()[0], Icons()[1], icon})});
-    };
-    const Bytes four = ShortIcon(4), thirtyEight = ShortIcon(38);
-    Bytes pngTail(four.begin() + 8, four.end() - 4);
-    Append(pngTail, Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'});
-    pngTail[6 + 8] = 8;
-    Bytes longImage(thirtyEight.begin() + 8, thirtyEight.end());
-    longImage[6 + 8] = 40;
     for (const Crafted& c : FrameListPlacements()) {
         EXPECT_EQ(AniReadableByPlatform(c.file), c.platformReads) << c.what;
         EXPECT_EQ(ParseAni(c.file).result, kAniReadOk) << c.what << ": our reader takes them all";
     }
-    const Crafted cases[] = {
-        {"fewer frames than the header says", Acon({Anih(4, 4), Frames()}), false},
-        {"no header", Acon({Info(), Frames()}), false},
-        {"frames not stored as icons", Acon({Anih(3, 3, 0), Frames()}), false},
-        {"an image outside its frame",
-         Acon({Anih(3, 3), List("fram", {badImage, Icons()[1], Icons()[2]})}), false},
-        {"sequence within the frames",
-         Acon({Anih(3, 4, 3), Chunk("seq ", U32s({0, 1, 2, 1})), Frames()}), true},
-        {"sequence past the frames",
-         Acon({Anih(3, 3, 3), Chunk("seq ", U32s({0, 1, 3})), Frames()}), false},
-        {"sequence flagged but missing", Acon({Anih(3, 3, 3), Frames()}), false},
-        {"rates for fewer steps", Acon({Anih(3, 3), Chunk("rate", U32s({5, 5})), Frames()}),
-         false},
-        {"more steps than frames without a sequence", Acon({Anih(3, 5), Frames()}), false},
-        {"last image 4 bytes at the file's end", last(four), false},
-        {"last image 38 bytes at the file's end", last(thirtyEight), false},
-        {"last image a PNG signature at the file's end", last(Chunk("icon", pngTail)), false},
-        {"last image stated larger than the bytes left", last(Chunk("icon", longImage)), false},
-        {"a 4-byte last image with 40 bytes of the file after it",
-         Acon({Anih(3, 3), List("fram", {Icons()[0], Icons()[1], four}), Info(), Info()}), true},
-    };
-    for (const Crafted& c : cases) {
-        EXPECT_EQ(AniReadableByPlatform(c.file), c.platformReads) << c.what;
+}
+
+// As the platform's loader answers for each (the Windows tests load them through it).
+TEST(AniPlatformCheck, TakesWhatThePlatformReadsInsideTheFile) {
+    for (const Probed& c : ProbedCursors()) {
+        const auto frames = AniFramesReadByPlatform(c.file);
+        EXPECT_EQ(frames.has_value(), c.taken) << c.what;
+        EXPECT_EQ(AniReadableByPlatform(c.file), c.taken) << c.what;
+        if (frames) {
+            for (const AniPlatformFrame& f : *frames) {
+                EXPECT_LE(f.at + f.size, c.file.size()) << c.what;
+            }
+        }
     }
+}
+
+// Our own reader (the viewer's animation) on the same files: every frame it lists comes out
+// as an icon file or not at all, never read past the file.
+TEST(AniPlatformCheck, OurReaderTakesFramesOnlyFromInsideTheFile) {
+    testing_support::TempDir dir;
+    const std::string out = dir.File("frame.ico");
+    int n = 0;
+    for (const Probed& c : ProbedCursors()) {
+        const std::string path = dir.File("c" + std::to_string(++n) + ".ani");
+        testing_support::WriteFile(path, std::string(c.file.begin(), c.file.end()));
+        if (ReadAniFile(path) != kAniReadOk) continue;
+        for (int i = 0; i < AniFrameCount; ++i) {
+            const AniFrame f = AniFramesView()[static_cast<std::size_t>(i)];
+            std::filesystem::remove(out);
+            if (!ExtractAniFrame(path, i, out, 1)) continue;
+            EXPECT_LE(f.position + f.length, c.file.size()) << c.what << ", frame " << i;
+            EXPECT_EQ(testing_support::ReadFile(out).size(), f.length) << c.what << ", frame " << i;
+        }
+        EXPECT_EQ(ExtractAniFrame(path, AniFrameCount, out, 1), 0) << c.what;
+    }
+    ResetAniInfo();
 }
 
 TEST(AniPlatformCheck, RefusesAFormWhoseStatedSizeLeavesTheFile) {

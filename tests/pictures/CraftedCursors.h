@@ -123,4 +123,98 @@ inline std::vector<Crafted> FrameListPlacements() {
     };
 }
 
+inline Bytes Retag(Bytes chunk, const std::string& id) {
+    std::copy(id.begin(), id.end(), chunk.begin());
+    return chunk;
+}
+// The frame as an "icon" chunk of odd size (one byte after its icon file), with the pad byte a
+// RIFF writer puts after it or without.
+inline Bytes OddIcon(std::size_t frame, bool padded) {
+    const Bytes& icon = Icons()[frame];
+    Bytes data(icon.begin() + 8, icon.end());
+    data.push_back(0x55);
+    Bytes chunk = Chunk("icon", data);
+    if (!padded) chunk.pop_back();
+    return chunk;
+}
+// The first frame's icon chunk with its image's offset `imageAt`.
+inline Bytes ImageAt(std::size_t frame, std::uint8_t imageAt) {
+    Bytes icon = Icons()[frame];
+    icon[8 + 18] = imageAt;
+    return icon;
+}
+
+// What the platform's cursor loader does with a file: makes the cursor, fails without reading
+// outside the file, or reads outside it (or faults, or never ends).
+enum class Platform { Reads, FailsCleanly, Faults };
+
+struct Probed {
+    const char* what;
+    Bytes file;
+    Platform platform;
+    bool taken;  // the check's answer
+};
+
+// Odd cursors, the step tables, the header and frames the platform's loader reads past.
+inline std::vector<Probed> ProbedCursors() {
+    using P = Platform;
+    const Bytes& a = Icons()[0];
+    const Bytes& b = Icons()[1];
+    const Bytes& c = Icons()[2];
+    const auto last = [&](const Bytes& icon) { return Acon({Anih(3, 3), List("fram", {a, b, icon})}); };
+    const Bytes four = ShortIcon(4), thirtyEight = ShortIcon(38);
+    Bytes pngTail(four.begin() + 8, four.end() - 4);
+    Append(pngTail, Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'});
+    pngTail[6 + 8] = 8;
+    Bytes longImage(thirtyEight.begin() + 8, thirtyEight.end());
+    longImage[6 + 8] = 40;
+    const Bytes rate2 = Chunk("rate", U32s({5, 5})), seq2 = Chunk("seq ", U32s({0, 1}));
+    return {
+        {"frames tagged ICON", Acon({Anih(3, 3), List("fram", {Retag(a, "ICON"), Retag(b, "ICON"), Retag(c, "ICON")})}),
+         P::Reads, true},
+        {"a frame tagged abcd", Acon({Anih(3, 3), List("fram", {a, Retag(b, "abcd"), c})}), P::Reads, true},
+        {"an odd-sized last frame, padded", last(OddIcon(2, true)), P::Reads, true},
+        {"an odd-sized first frame, unpadded", Acon({Anih(3, 3), List("fram", {OddIcon(0, false), b, c})}),
+         P::Reads, true},
+        {"an odd-sized frame padded before the next", Acon({Anih(3, 3), List("fram", {a, OddIcon(1, true), c})}),
+         P::Faults, false},
+        {"more steps than frames, no sequence", Acon({Anih(3, 5), Frames()}), P::Reads, true},
+        {"no step", Acon({Anih(3, 0), Frames()}), P::Reads, true},
+        {"steps whose count wraps the loader's", Acon({Anih(3, 0x20000001), Frames()}), P::Faults, false},
+        {"a rate table shorter than the steps", Acon({Anih(3, 3), rate2, Frames()}), P::Reads, true},
+        {"a rate table shorter than the steps at the file's end", Acon({Anih(3, 3), Frames(), rate2}), P::Faults,
+         false},
+        {"a sequence table shorter than the steps", Acon({Anih(3, 3, 3), seq2, Frames()}), P::Reads, true},
+        {"a sequence table shorter than the steps at the file's end", Acon({Anih(3, 3, 3), Frames(), seq2}),
+         P::Faults, false},
+        {"a sequence within the frames", Acon({Anih(3, 4, 3), Chunk("seq ", U32s({0, 1, 2, 1})), Frames()}),
+         P::Reads, true},
+        {"a sequence past the frames", Acon({Anih(3, 3, 3), Chunk("seq ", U32s({0, 1, 3})), Frames()}), P::Reads,
+         true},
+        {"a sequence flagged but missing, more steps than frames",
+         Acon({Anih(3, 5, 3), Frames(), Chunk("rate", U32s({5, 6, 7}))}), P::Reads, true},
+        {"a header chunk shorter than a header", Acon({Chunk("anih", U32s({36, 3, 3, 0, 0})), Frames()}), P::Reads,
+         true},
+        {"a short header chunk at the file's end", Acon({Frames(), Chunk("anih", U32s({36, 3, 3, 0, 0}))}),
+         P::Faults, false},
+        {"no header", Acon({Info(), Frames()}), P::FailsCleanly, false},
+        {"frames not stored as icons", Acon({Anih(3, 3, 0), Frames()}), P::FailsCleanly, false},
+        // The loader makes a cursor of no frame at all: nothing of the file to show.
+        {"no frame", Acon({Anih(0, 3), Frames()}), P::Reads, false},
+        {"fewer frames than the header says", Acon({Anih(4, 4), Frames()}), P::Faults, false},
+        {"fewer frames than the header says, more chunks after them",
+         Acon({Anih(4, 4), Frames(), Info(), Info(), Info(), Info()}), P::Faults, false},
+        {"fewer frames in the header than in the list", Acon({Anih(2, 2), Frames()}), P::Reads, true},
+        {"an image in the next frame", Acon({Anih(3, 3), List("fram", {ImageAt(0, 0xF0), b, c})}),
+         P::FailsCleanly, false},
+        {"the last image past the file", last(ImageAt(2, 0xF0)), P::Faults, false},
+        {"the last image 4 bytes at the file's end", last(four), P::Faults, false},
+        {"the last image 38 bytes at the file's end", last(thirtyEight), P::Faults, false},
+        {"the last image a PNG signature at the file's end", last(Chunk("icon", pngTail)), P::Faults, false},
+        {"the last image stated larger than the bytes left", last(Chunk("icon", longImage)), P::Faults, false},
+        {"a 4-byte last image with 40 bytes of the file after it",
+         Acon({Anih(3, 3), List("fram", {a, b, four}), Info(), Info()}), P::Reads, true},
+    };
+}
+
 }  // namespace testing_support::cursors

@@ -56,8 +56,9 @@ forms::Picture LoadByKind(PictureLoaderKind kind, const std::string& path) {
     }
 }
 
-// Only a cursor whose frames we can find, within the budget, and that the platform's cursor
-// loader reads without leaving its bytes, goes to that loader: its bytes, or nothing.
+// Only a cursor that the platform's cursor loader reads without leaving its bytes, and whose
+// frames as that loader reads them are within the budget, goes to that loader: its bytes, or
+// nothing.
 std::optional<std::vector<std::uint8_t>> AniLooksWhole(const std::string& path) {
     base::BinaryFile file;
     if (!file.Open(path, base::BinaryFile::Mode::Read) || file.Length() > kAniMaxFileBytes) {
@@ -65,7 +66,6 @@ std::optional<std::vector<std::uint8_t>> AniLooksWhole(const std::string& path) 
     }
     auto bytes = file.ReadBytes(1, static_cast<std::size_t>(file.Length()));
     if (bytes.size() != file.Length() || !AniReadableByPlatform(bytes)) return std::nullopt;
-    if (ParseAni(bytes).result != kAniReadOk) return std::nullopt;
     if (CheckPictureBudget(bytes, PictureFormat::Ani) != BudgetRefusal::None) return std::nullopt;
     return bytes;
 }

@@ -11,6 +11,7 @@
 #include "TempDir.h"
 #include "forms/Color.h"
 #include "pictures/AniPlatformCheck.h"
+#include "pictures/PictureHeaderCheck.h"
 #include "pictures/CraftedCursors.h"
 #include "pictures/win/PictureLoader.h"
 
@@ -99,6 +100,24 @@ TEST(AniThumbnail, DrawsWhatThePlatformsCursorLoaderDrawsFirst) {
         ASSERT_EQ(drawn.size(), std::size_t{kSide * kSide});
         EXPECT_EQ(drawn, DrawnByPlatform(path, back)) << c.what;
         EXPECT_NE(drawn.front(), back) << c.what << ": a frame is drawn";
+    }
+}
+
+// Through the picture loader, as the browser's thumbnails and the viewer load them.
+TEST(AniThumbnail, OddCursorsThePlatformReadsAreDrawnAsItDrawsThem) {
+    testing::LoaderHost host("AniHost");
+    testing_support::TempDir dir;
+    int n = 0;
+    for (const cur::Probed& c : cur::ProbedCursors()) {
+        // Not drawn: refused by the check, or a frame cut short, which the budget refuses.
+        if (!c.taken || CheckPictureBudget(c.file, PictureFormat::Ani) != BudgetRefusal::None) continue;
+        const std::string path = dir.File("c" + std::to_string(++n) + ".ani");
+        testing_support::WriteFile(path, std::string(c.file.begin(), c.file.end()));
+        ASSERT_NO_THROW(LoadPictureFile(path, host.Box())) << c.what;
+        const COLORREF back = forms::TranslateColor(host.Box().Surface().BackColor());
+        const std::vector<COLORREF> drawn = Pixels(host.Box().Picture().Bitmap());
+        EXPECT_EQ(drawn, DrawnByPlatform(path, back)) << c.what;
+        EXPECT_EQ(drawn.front(), RGB(255, 0, 0)) << c.what << ": the first frame, red";
     }
 }
 
