@@ -232,11 +232,15 @@ std::string ZelkViewFolder::Path() const {
 }
 
 void ZelkViewFolder::SetPath(std::string_view newValue) {
+    ShowPath(newValue);
+    PropertyChanged("Path");
+    RaiseEvent(onChange);
+}
+
+void ZelkViewFolder::ShowPath(std::string_view newValue) {
     currentPath_ = TrimAtNull(newValue);
     RefreshTree();
     SelectPath(currentPath_);
-    PropertyChanged("Path");
-    RaiseEvent(onChange);
 }
 
 void ZelkViewFolder::AboutBox() {
