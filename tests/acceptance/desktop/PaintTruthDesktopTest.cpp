@@ -132,6 +132,8 @@ TEST(PaintTruthDesktop, ARightClickOnTheFileListGivesItTheFocus) {
     const RECT list = ScreenRect(s.files);
     ClickAt(list.left + 60, list.bottom - 30, 3);
     ASSERT_TRUE(WaitFor(MenuShown, 5s));
+    // The list has the focus while its menu shows, and keeps it once the menu is gone.
+    EXPECT_EQ(FocusedWindow(s.main), s.files) << ClassName(FocusedWindow(s.main));
     std::printf("screenshot: %s\n", Screenshot("truth-file-list-popup").c_str());
     Key("Escape");
     ASSERT_TRUE(WaitFor([] { return !MenuShown(); }, 5s));
