@@ -94,8 +94,11 @@ void BrowsePane::WireHandlers() {
     }
     if (auto* list = dynamic_cast<forms::ListView*>(form_.Find("lvDir"))) {
         list->onColumnClick = [this](int column) { lvDir_ColumnClick(column); };
-        list->onMouseDown = [this](const forms::MouseEvent& e) {
+        list->onMouseDown = [this, list](const forms::MouseEvent& e) {
             if (e.button & 2) {
+                // The list under the pointer takes the focus before its menu opens, as a left
+                // click gives it.
+                list->SetFocus();
                 if (auto* menu = form_.Menus().Find("hide_menu2")) form_.PopupMenu(*menu);
             }
         };

@@ -169,7 +169,7 @@ private:
     void HandleCommandLine();
     void TakeCommandLine();
     void StartWithoutScan(const std::string& folder);
-    void ShowWindowAndCloseSplash();
+    void ShowWindowAndCloseSplash(bool scanFollows = false);
     bool PointListsAt(const std::string& folder);
     void CheckFileInList(const std::string& path);
     // MainWindowControls.cpp: columns, panels, image lists and handlers of this window.

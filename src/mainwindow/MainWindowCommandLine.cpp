@@ -3,6 +3,7 @@
 #include <string>
 
 #include "controls/button/ZelButton.h"
+#include "controls/foldertree/ZelkViewFolder.h"
 #include "forms/Application.h"
 #include "forms/DoEvents.h"
 #include "forms/FileLists.h"
@@ -96,7 +97,7 @@ void MainWindow::TakeCommandLine() {
         case ArgumentKind::Folder:
             PointListsAt(path);
             startFolder_ = path;
-            ShowWindowAndCloseSplash();
+            ShowWindowAndCloseSplash(true);
             ClickButton(*this, "ZelButton3");
             return;
         case ArgumentKind::File:
@@ -112,7 +113,7 @@ void MainWindow::TakeCommandLine() {
     }
     startFolder_ = folder;
     CheckFileInList(path);
-    ShowWindowAndCloseSplash();
+    ShowWindowAndCloseSplash(true);
     ClickButton(*this, "ZelButton2");
 }
 
@@ -143,7 +144,22 @@ void MainWindow::CheckFileInList(const std::string& path) {
     }
 }
 
-void MainWindow::ShowWindowAndCloseSplash() {
+void MainWindow::ShowWindowAndCloseSplash(bool scanFollows) {
+    // The window shows as it stays: the tree already on the start folder. With nothing to scan
+    // the tree's Change fills the file list too; before a scan the list keeps the ticked file,
+    // and the start-up selects the folder again with its Change once the scan has ended.
+    if (!startFolder_.empty()) {
+        try {
+            auto& tree = Get<controls::ZelkViewFolder>("FolderTreeview1");
+            if (scanFollows) {
+                tree.ShowPath(startFolder_);
+            } else {
+                tree.SetPath(startFolder_);
+            }
+            ShowFirstFolderNode();
+        } catch (const std::exception&) {
+        }
+    }
     forms::DoEvents();
     Form_Resize();
     forms::DoEvents();
@@ -152,6 +168,9 @@ void MainWindow::ShowWindowAndCloseSplash() {
         splash_->Unload();
         splash_.reset();
     }
+    // Wine puts a painted window on the screen only when its thread is idle: without this turn
+    // the window would show black parts until the next yield.
+    forms::PumpPendingMessages();
 }
 
 }  // namespace mainwindow

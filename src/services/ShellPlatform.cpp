@@ -19,6 +19,14 @@ ShellPlatform*& Installed() {
     return installed;
 }
 
+BOOL CALLBACK RedrawShownWindow(HWND window, LPARAM) {
+    if (IsWindowVisible(window)) {
+        RedrawWindow(window, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    }
+    return TRUE;
+}
+
 class InternetHandle {
 public:
     explicit InternetHandle(HINTERNET h) : h_(h) {}
@@ -108,8 +116,13 @@ BOOL SystemShellPlatform::SaveFileDialog(OPENFILENAMEA& dialog) {
 }
 
 BOOL SystemShellPlatform::SetWallpaper(const char* bitmapPath) {
-    return SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, const_cast<char*>(bitmapPath),
-                                 SPIF_UPDATEINIFILE | SPIF_SENDCHANGE);
+    const BOOL ok = SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, const_cast<char*>(bitmapPath),
+                                          SPIF_UPDATEINIFILE | SPIF_SENDCHANGE);
+    // Wine's desktop paints the new wallpaper over the windows above it: it paints now, and
+    // this thread's windows are painted again after it.
+    UpdateWindow(GetDesktopWindow());
+    EnumThreadWindows(GetCurrentThreadId(), RedrawShownWindow, 0);
+    return ok;
 }
 
 BOOL SystemShellPlatform::ConnectedState(DWORD& flags) {

@@ -11,6 +11,7 @@
 
 #include "TempDir.h"
 #include "controls/button/ZelButton.h"
+#include "controls/foldertree/ZelkViewFolder.h"
 #include "controls/progressbar/ZelkBar.h"
 #include "forms/FileLists.h"
 #include "forms/Graphics.h"
@@ -177,6 +178,60 @@ TEST(StartUp, TheCommandLinePicksTheStartFolder) {
             ASSERT_EQ(s.messages.Calls().size(), 1u) << r.commandLine;
             EXPECT_EQ(s.messages.Calls()[0].prompt, r.message);
             EXPECT_EQ(s.messages.Calls()[0].title, "Kelvora Gleaner v6.3");
+        }
+    }
+}
+
+// What the main window holds at the moment it first shows, recorded by a hook on its showing.
+struct FirstShown {
+    bool seen = false;
+    std::string treePath, filesFolder, listedFolder;
+
+    static FirstShown*& Current() {
+        static FirstShown* current = nullptr;
+        return current;
+    }
+    static LRESULT CALLBACK Hook(int code, WPARAM wp, LPARAM lp) {
+        const auto* call = reinterpret_cast<const CWPSTRUCT*>(lp);
+        FirstShown* r = Current();
+        if (code == HC_ACTION && r && !r->seen && call->message == WM_SHOWWINDOW && call->wParam) {
+            if (auto* form = dynamic_cast<MainWindow*>(forms::Window::FromHandle(call->hwnd))) {
+                r->seen = true;
+                r->treePath = form->Get<controls::ZelkViewFolder>("FolderTreeview1").Path();
+                r->filesFolder = form->Get<forms::FileListBox>("File1").Path();
+                r->listedFolder = form->Get<forms::DirListBox>("Dir3").Path();
+            }
+        }
+        return CallNextHookEx(nullptr, code, wp, lp);
+    }
+};
+
+TEST(StartUp, TheWindowFirstShowsWithTheTreeOnTheStartFolder) {
+    testing_support::TempDir place;
+    const std::string folder = (place.Path() / "start here").string();
+    std::filesystem::create_directories(folder);
+    const std::string file = folder + "\\named.txt";
+    testing_support::WriteFile(file, "bytes");
+    // Without a scan the file list shows the folder too; before a scan it keeps the ticked file
+    // (its lists name the folder by its short form).
+    const struct {
+        std::string commandLine, startFolder;
+        bool listShowsIt;
+    } rows[] = {{"", "c:\\", true}, {"\"" + file + "\"", folder, false}};
+    for (const auto& r : rows) {
+        FirstShown shown;
+        FirstShown::Current() = &shown;
+        HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, FirstShown::Hook, nullptr, GetCurrentThreadId());
+        {
+            Started s(r.commandLine);
+            UnhookWindowsHookEx(hook);
+            FirstShown::Current() = nullptr;
+            ASSERT_TRUE(shown.seen) << r.commandLine;
+            EXPECT_EQ(_stricmp(shown.treePath.c_str(), r.startFolder.c_str()), 0) << r.commandLine << ": " << shown.treePath;
+            if (r.listShowsIt) {
+                EXPECT_EQ(_stricmp(shown.filesFolder.c_str(), r.startFolder.c_str()), 0) << shown.filesFolder;
+                EXPECT_EQ(_stricmp(shown.listedFolder.c_str(), r.startFolder.c_str()), 0) << shown.listedFolder;
+            }
         }
     }
 }

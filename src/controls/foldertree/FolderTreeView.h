@@ -2,6 +2,10 @@
 // The folder tree's inner tree view: the forms tree view plus what the folder tree relays or
 // sets beyond it (label edits, key-up, clicks, selection by the user only, window styles).
 
+#include <windows.h>
+
+#include <commctrl.h>
+
 #include <functional>
 #include <string>
 
@@ -28,6 +32,7 @@ class FolderTreeView : public forms::TreeView {
 
    private:
     bool LabelEdit(UINT code, LPARAM lp, LRESULT& result);
+    LRESULT CustomDraw(NMTVCUSTOMDRAW& draw) const;
 };
 
 }  // namespace controls::foldertree

@@ -7,6 +7,7 @@
 #include <shellapi.h>
 
 #include <memory>
+#include <utility>
 
 #include "forms/ControlTypes.h"
 
@@ -237,6 +238,18 @@ void ZelkViewFolder::SetPath(std::string_view newValue) {
     SelectPath(currentPath_);
     PropertyChanged("Path");
     RaiseEvent(onChange);
+}
+
+void ZelkViewFolder::ShowPath(std::string_view newValue) {
+    // The folders opened on the way raise no Change either: the host's handler is set aside.
+    struct Aside {
+        std::function<void()>& slot;
+        std::function<void()> kept;
+        ~Aside() { slot = std::move(kept); }
+    } aside{onChange, std::exchange(onChange, nullptr)};
+    currentPath_ = TrimAtNull(newValue);
+    RefreshTree();
+    SelectPath(currentPath_);
 }
 
 void ZelkViewFolder::AboutBox() {

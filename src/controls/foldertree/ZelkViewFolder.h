@@ -57,6 +57,8 @@ class ZelkViewFolder : public forms::UserControl {
     // folder's node and raises Change.
     std::string Path() const;
     void SetPath(std::string_view newValue);
+    // Opens and selects the folder's node as SetPath does, without raising Change.
+    void ShowPath(std::string_view newValue);
 
     void AboutBox();
     // Removes every node; nothing is built again until a Hide switch or the path is set.
