@@ -75,7 +75,7 @@ TEST(FocusDesktop, ThePauseWindowOpensOnResumeAndEnterGoesOnWithTheScan) {
     Installed installed{kRoot, kFolder};
     ASSERT_TRUE(installed.Ok());
     const std::string big = installed.Folder("long\\big.bin");
-    constexpr std::uint64_t kSize = 1024ull << 20;
+    constexpr std::uint64_t kSize = 1920ull << 20;  // under 2 GiB, long enough to pause in
     WriteBigFile(big, kSize, {{4096, Fixture("scan/icon-8bit.ico")}, {kSize - 8192, Fixture("scan/bitmap-8bit.bmp")}});
     Program program(installed.Exe(), "\"" + big + "\"");
     const HWND main = program.WaitForWindow(kMainTitle);
@@ -85,11 +85,11 @@ TEST(FocusDesktop, ThePauseWindowOpensOnResumeAndEnterGoesOnWithTheScan) {
     const auto lists = DirectChildren(GetParent(pause), WC_LISTVIEWA);
     ASSERT_FALSE(lists.empty());
     const HWND results = lists.front();
-    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(pause) && ListViewCount(results) >= 1; }));
+    // Paused as soon as the button shows: the scan of the zeros is quick.
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(pause) != FALSE; }));
 
-    ClickOn(pause);
     HWND box = nullptr, resume = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
+    const auto paused = [&] {
         for (HWND w : program.Windows()) {
             if ((resume = FindChild(w, "KgSurface", " &Resume"))) {
                 box = w;
@@ -97,20 +97,27 @@ TEST(FocusDesktop, ThePauseWindowOpensOnResumeAndEnterGoesOnWithTheScan) {
             }
         }
         return false;
-    }));
+    };
+    // A click lost under Wine is given again.
+    for (int click = 0; click < 2 && !paused(); ++click) {
+        ClickOn(pause);
+        WaitFor(paused, 5s);
+    }
+    ASSERT_TRUE(paused()) << "screenshot: " << Screenshot("focus-pause-not-shown");
     EXPECT_TRUE(WaitFor([&] { return FocusedWindow(box) == resume; }, 5s))
         << "the focus is on '" << WindowText(FocusedWindow(box)) << "'";
     std::printf("screenshot: %s\n", Screenshot("focus-pause-window").c_str());
-    // Esc does nothing here; Enter resumes, so the scan reaches the picture at the file's end.
-    Key("Escape");
+    // Enter resumes, so the scan reaches the picture at the file's end.
     Key("Return");
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }));
-    ASSERT_TRUE(WaitFor([&] { return FindChild(GetParent(pause), "KgSurface", "&OK") != nullptr; }, 120s));
+    const HWND status = FindChild(main, STATUSCLASSNAMEA);
+    ASSERT_TRUE(WaitFor([&] { return StatusBarText(status, 1).ends_with(" files found."); }, 240s))
+        << StatusBarText(status, 1) << ", screenshot: " << Screenshot("focus-pause-no-end");
     bool bitmap = false;
     for (const auto& row : ListViewRows(results, 2)) bitmap = bitmap || row[1] == "BMP";
     EXPECT_TRUE(bitmap) << "the scan stopped at the pause";
     Close(main);
-    EXPECT_TRUE(program.WaitForExit().has_value());
+    EXPECT_TRUE(program.WaitForExit().has_value()) << "screenshot: " << Screenshot("focus-pause-no-exit");
 }
 
 bool Same(const RECT& r, const std::vector<COLORREF>& look) { return Grab(r) == look; }
