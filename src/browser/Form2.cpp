@@ -106,12 +106,29 @@ void Form2::WireEvents() {
         box.onGotFocus = [&box] { box.SetSel(0, static_cast<int>(box.Text().size())); };
     }
     for (int index : kSizeOptions) {
-        Get<forms::OptionButton>("Option1", index).onClick = [this, index] {
-            Box("Picture1").SetEnabled(index == kCustomSizeOption);
+        auto& option = Get<forms::OptionButton>("Option1", index);
+        option.onClick = [this, index, &option] {
+            const bool custom = index == kCustomSizeOption;
+            EnableCustomSize(custom);
+            // A choice of the user's (the option holds the focus) goes on in the width box.
+            if (custom && option.HoldsFocus()) {
+                Get<forms::TextBox>("Text2").SetFocus();
+            }
         };
     }
     Get<controls::ZelButton>("Command1").onClick = [this] { OkClick(); };
     Get<controls::ZelButton>("Command2").onClick = [this] { CancelClick(); };
+}
+
+void Form2::EnableCustomSize(bool on) {
+    // The boxes and their labels too: inside a disabled container they would still look usable.
+    Box("Picture1").SetEnabled(on);
+    for (const char* name : {"Text2", "Text3"}) {
+        Get<forms::TextBox>(name).SetEnabled(on);
+    }
+    for (const char* name : {"Label4", "Label5"}) {
+        Get<forms::Label>(name).SetEnabled(on);
+    }
 }
 
 void Form2::OnActivate() {
@@ -132,7 +149,7 @@ void Form2::CreateThumbs(const std::string& sFileName) {
     const int option = PreselectedSizeOption(w, h);
     Get<forms::OptionButton>("Option1", option).SetValue(true);
     // An option already chosen raises no Click, so the custom box follows the choice here.
-    Box("Picture1").SetEnabled(option == kCustomSizeOption);
+    EnableCustomSize(option == kCustomSizeOption);
     if (option == kCustomSizeOption) {
         Get<forms::TextBox>("Text2").SetText(std::to_string(w));
         Get<forms::TextBox>("Text3").SetText(std::to_string(h));

@@ -42,6 +42,8 @@ class Form2 : public forms::Form {
     void TranslateForm2(const std::string& file);
     void ApplyMainLook();
     void WireEvents();
+    // The custom width and height with their labels and box, enabled or disabled together.
+    void EnableCustomSize(bool on);
     SaveAsType SelectedType() const;
     // The option of a group that is set; -1 for none.
     int SelectedOption(std::initializer_list<int> group) const;

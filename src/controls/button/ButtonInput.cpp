@@ -29,6 +29,17 @@ void ButtonInput::MouseUp(int button) {
             if (s_.isMouseOver && !host_.RaiseClick()) {
                 return;
             }
+            if (s_.isMouseOver && !host_.PointerOver()) {
+                // The handler held a modal window or a whole scan, and the pointer left unheard.
+                if (PointerLeft()) {
+                    s_.lastMouseButton = button;
+                }
+                return;
+            }
+            if (s_.isMouseOver) {
+                // A modal loop in the handler may have ended the tracking.
+                host_.TrackMouseLeave();
+            }
         }
         host_.Repaint();
     }
@@ -44,9 +55,15 @@ void ButtonInput::FlipAndHot() {
 }
 
 void ButtonInput::FrameworkClick() {
-    if (s_.lastMouseButton == kLeftButton) {
-        FlipAndHot();
+    if (s_.lastMouseButton != kLeftButton) {
+        return;
     }
+    if (s_.isToggle) {
+        s_.value = !s_.value;
+    }
+    // Hot only while the pointer is still here: the Click before it may have run a modal window.
+    s_.state = s_.isMouseOver ? kHot : kNormal;
+    host_.Repaint();
 }
 
 void ButtonInput::DoubleClick() {
@@ -82,22 +99,35 @@ void ButtonInput::KeyUp(int key) {
         return;
     }
     FlipAndHot();
-    if (!host_.RaiseClick()) {
-        return;
+    if (host_.RaiseClick()) {
+        Settle();
     }
-    s_.state = kNormal;
-    host_.Repaint();
 }
 
 void ButtonInput::AccessKey() {
     s_.lastMouseButton = kLeftButton;
     FlipAndHot();
     s_.state = kNormal;
-    host_.RaiseClick();
+    if (host_.RaiseClick()) {
+        Settle();
+    }
+}
+
+void ButtonInput::Settle() {
+    if (s_.isMouseOver && !host_.PointerOver()) {
+        PointerLeft();
+        return;
+    }
+    s_.state = s_.isMouseOver ? kHot : kNormal;
+    host_.Repaint();
 }
 
 void ButtonInput::Focus(bool gained) {
     s_.hasFocus = gained;
+    if (s_.isMouseOver && !host_.PointerOver()) {
+        PointerLeft();
+        return;
+    }
     host_.Repaint();
 }
 
@@ -114,12 +144,12 @@ void ButtonInput::PointerMoved() {
     }
 }
 
-void ButtonInput::PointerLeft() {
+bool ButtonInput::PointerLeft() {
     s_.isMouseOver = false;
     s_.state = kNormal;
     host_.RemoveTip();
     host_.Repaint();
-    host_.RaiseMouseLeave();
+    return host_.RaiseMouseLeave();
 }
 
 int CorrectedState(int state, bool userMode, int style, bool isToggle, bool value, bool enabled) {

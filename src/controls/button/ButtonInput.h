@@ -41,6 +41,8 @@ class ButtonInputHost {
     virtual void BuildTip() = 0;
     virtual void RemoveTip() = 0;
     virtual void MoveFocus(bool backward) = 0;
+    // Whether the pointer is over the control now, as the window system sees it.
+    virtual bool PointerOver() = 0;
 };
 
 class ButtonInput {
@@ -58,10 +60,14 @@ class ButtonInput {
     void Focus(bool gained);
     // From the window-message hook: the pointer moved over the control, or left it.
     void PointerMoved();
-    void PointerLeft();
+    // False when a MouseLeave handler destroyed the control.
+    bool PointerLeft();
 
    private:
     void FlipAndHot();
+    // The look after a key or the access key released the button: hot under the pointer, else
+    // normal; a pointer that left unheard while the Click ran is a leave now.
+    void Settle();
 
     ButtonStatus& s_;
     ButtonInputHost& host_;

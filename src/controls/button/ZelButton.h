@@ -170,6 +170,7 @@ class ZelButton : public forms::UserControl,
     void BuildTip() override;
     void RemoveTip() override;
     void MoveFocus(bool backward) override;
+    bool PointerOver() override;
 
     // Layout and painting.
     void LayOut();

@@ -161,6 +161,15 @@ void ZelButton::TrackMouseLeave() {
     }
 }
 
+bool ZelButton::PointerOver() {
+    POINT p{};
+    if (!Hwnd() || !GetCursorPos(&p)) {
+        return false;
+    }
+    const HWND under = WindowFromPoint(p);
+    return under == Hwnd() || (under && IsChild(Hwnd(), under));
+}
+
 void ZelButton::MoveFocus(bool backward) {
     // The next or previous tab stop of the window, as Tab or Shift+Tab would reach it.
     const HWND root = GetAncestor(Hwnd(), GA_ROOT);

@@ -200,6 +200,8 @@ class VoToolBar : public forms::UserControl, private services::SubclassOwner {
                                  LONG_PTR& lUserParam) override;
     void HookedMouseMove(HWND hwnd, LPARAM lParam);
     void HookedMouseLeave();
+    // After a Click or DblClick handler: ends the hot look when the pointer has gone meanwhile.
+    void LeaveIfPointerGone();
     void TipTimerTick();
     void ShowButtonToolTip();
     // Raises an event; false when its handler destroyed the control.

@@ -166,8 +166,8 @@ void VoToolBar::SurfaceMouseUp(forms::PictureBox& source, forms::MouseEvent e) {
 }
 
 void VoToolBar::SurfaceClick(forms::PictureBox& source) {
-    if (&source == picDraw_ && buttonIndex_ >= 1) {
-        Fire(onClick, buttonIndex_);
+    if (&source == picDraw_ && buttonIndex_ >= 1 && Fire(onClick, buttonIndex_)) {
+        LeaveIfPointerGone();
     }
 }
 
@@ -177,8 +177,8 @@ void VoToolBar::SurfaceDblClick(forms::PictureBox& source) {
     }
     mouseIsDown_ = true;
     Redraw();
-    if (buttonIndex_ >= 1) {
-        Fire(onDblClick, buttonIndex_);
+    if (buttonIndex_ >= 1 && Fire(onDblClick, buttonIndex_)) {
+        LeaveIfPointerGone();
     }
 }
 
@@ -236,6 +236,24 @@ void VoToolBar::HookedMouseLeave() {
     tip_.Destroy();
     Redraw();
     Fire(onMouseLeave);
+}
+
+void VoToolBar::LeaveIfPointerGone() {
+    if ((!mouseInside_ && buttonIndex_ == -1) || !picDraw_ || !picDraw_->Hwnd()) {
+        return;
+    }
+    POINT p{};
+    if (!GetCursorPos(&p)) {
+        return;
+    }
+    const HWND surface = picDraw_->Hwnd();
+    if (WindowFromPoint(p) != surface) {
+        HookedMouseLeave();
+        return;
+    }
+    // A modal loop in the handler may have ended the tracking: ask again while the pointer is here.
+    TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, surface, 0};
+    trackInUser32_ ? TrackMouseEvent(&track) : _TrackMouseEvent(&track);
 }
 
 void VoToolBar::TipTimerTick() {

@@ -18,6 +18,9 @@ class RecordingHost : public ButtonInputHost {
     std::string log;
     std::function<void()> onPump;
     bool clickDestroys = false;
+    bool pointerOver = true;
+    // The pointer leaves while the Click handler runs (a modal window, say), unheard.
+    bool pointerGoesDuringClick = false;
 
     void Repaint() override { Add("paint" + std::to_string(s_.state)); }
     bool PumpPendingMessages() override {
@@ -30,6 +33,7 @@ class RecordingHost : public ButtonInputHost {
     void TrackMouseLeave() override { Add("track"); }
     bool RaiseClick() override {
         Add(s_.value ? "click(on)" : "click");
+        pointerOver = pointerOver && !pointerGoesDuringClick;
         return !clickDestroys;
     }
     bool RaiseMouseEnter() override {
@@ -43,6 +47,7 @@ class RecordingHost : public ButtonInputHost {
     void BuildTip() override { Add("tip+"); }
     void RemoveTip() override { Add("tip-"); }
     void MoveFocus(bool backward) override { Add(backward ? "focus<" : "focus>"); }
+    bool PointerOver() override { return pointerOver; }
 
    private:
     void Add(const std::string& s) { log += (log.empty() ? "" : " ") + s; }
@@ -73,10 +78,10 @@ TEST(ButtonInputMachine, MouseClicksOfPushAndToggleButtons) {
         std::string log;
         bool valueAfter;
     } cases[] = {
-        {"push", false, false, "paint3 pump track click paint2 paint2", false},
+        {"push", false, false, "paint3 pump track click track paint2 paint2", false},
         {"toggle switched on: no Click", true, false, "paint3 paint3 paint2", true},
         {"toggle switched off: Click while still on", true, true,
-         "paint3 pump track click(on) paint2 paint2", false},
+         "paint3 pump track click(on) track paint2 paint2", false},
     };
     for (const Case& c : cases) {
         Fixture f(c.toggle, c.value, true);
@@ -104,6 +109,30 @@ TEST(ButtonInputMachine, NothingMoreAfterAClickHandlerClosedTheWindow) {
     EXPECT_EQ(f.host.log, "paint3 pump track click paint3 paint2 click");
 }
 
+// The pointer leaves while a Click handler holds a modal window, and no leave message comes:
+// the hot look ends when the handler returns, or at the next focus change.
+TEST(ButtonInputMachine, APointerThatLeftUnheardEndsTheHotLook) {
+    struct Case {
+        const char* name;
+        std::function<void(Fixture&)> act;
+        std::string log;
+    } cases[] = {
+        {"release", [](Fixture& f) { f.LeftClick(); },
+         "paint3 pump track click tip- paint1 leave paint1"},
+        {"access key", [](Fixture& f) { f.input.AccessKey(); }, "paint2 click tip- paint1 leave"},
+        {"focus", [](Fixture& f) { f.input.Focus(true); }, "tip- paint1 leave"},
+    };
+    for (const Case& c : cases) {
+        Fixture f(false, false, true);
+        f.host.pointerGoesDuringClick = true;
+        f.host.pointerOver = c.name != std::string("focus");
+        c.act(f);
+        EXPECT_EQ(f.host.log, c.log) << c.name;
+        EXPECT_FALSE(f.status.isMouseOver) << c.name;
+        EXPECT_EQ(f.status.state, kNormal) << c.name;
+    }
+}
+
 TEST(ButtonInputMachine, OtherButtonsChangeNothing) {
     for (const int button : {kRightButton, kMiddleButton}) {
         Fixture f(true, false, true);
@@ -121,7 +150,8 @@ TEST(ButtonInputMachine, DoubleClickOnPushButtonClicksTwice) {
     f.LeftClick();
     f.input.DoubleClick();
     f.input.MouseUp(kLeftButton);
-    EXPECT_EQ(f.host.log, "paint3 pump track click paint2 paint2 paint3 pump track click paint2");
+    EXPECT_EQ(f.host.log,
+              "paint3 pump track click track paint2 paint2 paint3 pump track click track paint2");
 }
 
 TEST(ButtonInputMachine, KeysAndAccessKey) {
@@ -144,8 +174,8 @@ TEST(ButtonInputMachine, KeysAndAccessKey) {
              in.KeyUp(kKeySpace);
          },
          "paint3 paint2 click(on) paint1", true},
-        {"access key flips then clicks, last state unpainted", true, true,
-         [](ButtonInput& in) { in.AccessKey(); }, "paint2 click", false},
+        {"access key flips, clicks, then ends the hot look", true, true,
+         [](ButtonInput& in) { in.AccessKey(); }, "paint2 click paint1", false},
         {"tab raises MouseLeave only", false, false, [](ButtonInput& in) { in.KeyDown(kKeyTab); },
          "leave", false},
         {"arrows move the focus", false, false,

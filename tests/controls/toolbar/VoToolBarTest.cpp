@@ -80,7 +80,15 @@ class ToolbarWindow {
         SendMessageA(to, msg, wp, MAKELPARAM(x, y));
     }
     void Move(int x, int y) { Send(Main(), WM_MOUSEMOVE, x, y); }
+    // The screen's pointer at that point, as the bar looks after a click handler; the move the
+    // platform queues for it is left unhandled.
+    void PointAt(HWND to, int x, int y) {
+        POINT at{x, y};
+        ClientToScreen(to, &at);
+        SetCursorPos(at.x, at.y);
+    }
     void Click(HWND to, int x, int y) {
+        PointAt(to, x, y);
         Send(to, WM_LBUTTONDOWN, x, y, MK_LBUTTON);
         Send(to, WM_LBUTTONUP, x, y);
     }
@@ -224,6 +232,7 @@ TEST(VoToolBarWindow, PressesAndClicksOnAButton) {
     VoToolBar& t = w.Bar();
     w.Move(40, 10);
     w.Log();
+    w.PointAt(w.Main(), 40, 10);
     w.Send(w.Main(), WM_LBUTTONDOWN, 40, 10, MK_LBUTTON);
     EXPECT_TRUE(t.MouseIsDown());
     w.Send(w.Main(), WM_LBUTTONUP, 40, 10);

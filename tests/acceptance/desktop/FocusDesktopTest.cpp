@@ -1,0 +1,358 @@
+// Where the keyboard focus goes and what the buttons show, with the real pointer and keys: the
+// pause window's first focus, a toolbar button after a modal window, the focus marks of the
+// browse pane's buttons, and the custom size boxes of the save-as window.
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "BitmapPixels.h"
+#include "Desktop.h"
+#include "Driver.h"
+
+namespace acceptance {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kRoot[] = "C:\\Focus Tests";
+constexpr char kFolder[] = "C:\\Focus Tests\\Kelvora Gleaner";
+
+std::string Fixture(const std::string& relative) {
+    std::ifstream in(std::string(KG_FIXTURE_DIR) + "/" + relative, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The screen's pixels of a rectangle, row by row.
+std::vector<COLORREF> Grab(const RECT& r) {
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    std::vector<COLORREF> out;
+    if (w <= 0 || h <= 0) return out;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    SelectObject(memory, old);
+    int bw = 0, bh = 0;
+    out = testing_support::BitmapPixels(bitmap, bw, bh);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return out;
+}
+
+// A big file of zeros (sparse where the file system allows it) with samples at the given offsets.
+void WriteBigFile(const std::string& path, std::uint64_t size,
+                  const std::vector<std::pair<std::uint64_t, std::string>>& samples) {
+    fs::create_directories(fs::path(path).parent_path());
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    for (const auto& [at, bytes] : samples) {
+        LARGE_INTEGER position{};
+        position.QuadPart = static_cast<LONGLONG>(at);
+        SetFilePointerEx(file, position, nullptr, FILE_BEGIN);
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    }
+    LARGE_INTEGER end{};
+    end.QuadPart = static_cast<LONGLONG>(size);
+    SetFilePointerEx(file, end, nullptr, FILE_BEGIN);
+    SetEndOfFile(file);
+    CloseHandle(file);
+}
+
+TEST(FocusDesktop, ThePauseWindowOpensOnResumeAndEnterGoesOnWithTheScan) {
+    Installed installed{kRoot, kFolder};
+    ASSERT_TRUE(installed.Ok());
+    const std::string big = installed.Folder("long\\big.bin");
+    constexpr std::uint64_t kSize = 1920ull << 20;  // under 2 GiB, long enough to pause in
+    WriteBigFile(big, kSize, {{4096, Fixture("scan/icon-8bit.ico")}, {kSize - 8192, Fixture("scan/bitmap-8bit.bmp")}});
+    Program program(installed.Exe(), "\"" + big + "\"");
+    const HWND main = program.WaitForWindow(kMainTitle);
+    ASSERT_NE(main, nullptr);
+    const HWND pause = FindChild(main, "KgSurface", "&Pause");
+    ASSERT_NE(pause, nullptr);
+    const auto lists = DirectChildren(GetParent(pause), WC_LISTVIEWA);
+    ASSERT_FALSE(lists.empty());
+    const HWND results = lists.front();
+    // Paused as soon as the button shows: the scan of the zeros is quick.
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(pause) != FALSE; }));
+
+    HWND box = nullptr, resume = nullptr;
+    const auto paused = [&] {
+        for (HWND w : program.Windows()) {
+            if ((resume = FindChild(w, "KgSurface", " &Resume"))) {
+                box = w;
+                return true;
+            }
+        }
+        return false;
+    };
+    // A click lost under Wine is given again.
+    for (int click = 0; click < 2 && !paused(); ++click) {
+        ClickOn(pause);
+        WaitFor(paused, 5s);
+    }
+    ASSERT_TRUE(paused()) << "screenshot: " << Screenshot("focus-pause-not-shown");
+    EXPECT_TRUE(WaitFor([&] { return FocusedWindow(box) == resume; }, 5s))
+        << "the focus is on '" << WindowText(FocusedWindow(box)) << "'";
+    std::printf("screenshot: %s\n", Screenshot("focus-pause-window").c_str());
+    // Enter resumes, so the scan reaches the picture at the file's end.
+    Key("Return");
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }));
+    const HWND status = FindChild(main, STATUSCLASSNAMEA);
+    ASSERT_TRUE(WaitFor([&] { return StatusBarText(status, 1).ends_with(" files found."); }, 240s))
+        << StatusBarText(status, 1) << ", screenshot: " << Screenshot("focus-pause-no-end");
+    bool bitmap = false;
+    for (const auto& row : ListViewRows(results, 2)) bitmap = bitmap || row[1] == "BMP";
+    EXPECT_TRUE(bitmap) << "the scan stopped at the pause";
+    Close(main);
+    EXPECT_TRUE(program.WaitForExit().has_value()) << "screenshot: " << Screenshot("focus-pause-no-exit");
+}
+
+bool Same(const RECT& r, const std::vector<COLORREF>& look) { return Grab(r) == look; }
+
+// The main window of a program started from a fresh folder, with the focus in the folder tree.
+class MainWindowDesktop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(installed.Ok());
+        main = program.WaitForWindow(kMainTitle);
+        ASSERT_NE(main, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return ClassName(FocusedWindow(main)) == "SysTreeView32"; }));
+    }
+    void TearDown() override {
+        if (program.Running()) {
+            Close(main);
+            program.WaitForExit();
+        }
+    }
+    // Somewhere over the folder tree, away from every button.
+    void PointerAway() {
+        const RECT tree = ScreenRect(FindChild(main, WC_TREEVIEWA));
+        MoveTo((tree.left + tree.right) / 2, tree.bottom - 20);
+    }
+    // Tab pressed once; the focus after it.
+    HWND Tab() {
+        const HWND before = FocusedWindow(main);
+        Key("Tab");
+        WaitFor([&] { return FocusedWindow(main) != before; }, 5s);
+        return FocusedWindow(main);
+    }
+
+    Installed installed{kRoot, kFolder};
+    Program program{installed.Exe()};
+    HWND main = nullptr;
+};
+
+TEST_F(MainWindowDesktop, AToolbarButtonEndsItsHoverLookOnceThePointerLeftItDuringTheSettingsWindow) {
+    POINT corner{0, 0};
+    ClientToScreen(main, &corner);
+    // Settings, the 19th button: 12 buttons of 28 pixels and 6 separators of 18 before it, on the
+    // row under a 3-pixel strip. Its face without the outer pixels.
+    const RECT face{corner.x + 446, corner.y + 6, corner.x + 470, corner.y + 30};
+    PointerAway();
+    ASSERT_TRUE(WaitFor([&] { return !Grab(face).empty(); }));
+    const std::vector<COLORREF> normal = Grab(face);
+    MoveTo(corner.x + 458, corner.y + 18);
+    ASSERT_TRUE(WaitFor([&] { return !Same(face, normal); }, 5s)) << "no hover look";
+    ClickAt(corner.x + 458, corner.y + 18);
+    const HWND settings = program.WaitForWindow("Settings");
+    ASSERT_NE(settings, nullptr);
+    const HWND cancel = FindChild(settings, "KgSurface", "&Cancel");
+    ASSERT_NE(cancel, nullptr);
+    ClickOn(cancel);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(settings) || !IsWindowVisible(settings); }));
+    const RECT list = ScreenRect(FindFileList(main));
+    MoveTo((list.left + list.right) / 2, (list.top + list.bottom) / 2);
+    MoveTo((list.left + list.right) / 2 + 10, (list.top + list.bottom) / 2 + 10);
+    EXPECT_TRUE(WaitFor([&] { return Same(face, normal); }, 5s)) << "the hover look stays";
+    std::printf("screenshot: %s\n", Screenshot("focus-toolbar-after-settings").c_str());
+}
+
+TEST_F(MainWindowDesktop, OnlyTheFocusedButtonShowsAMarkAndAClickedOneEndsItsLookWithThePointer) {
+    const HWND buttons[] = {FindChild(main, "KgSurface", "&Saved Files"),
+                            FindChild(main, "KgSurface", "&Search Folder"),
+                            FindChild(main, "KgSurface", "&Search File(s)")};
+    for (HWND b : buttons) ASSERT_NE(b, nullptr);
+    PointerAway();
+    std::vector<std::vector<COLORREF>> normal;
+    for (HWND b : buttons) normal.push_back(Grab(ScreenRect(b)));
+    const auto unmarked = [&](int except) {
+        for (int i = 0; i < 3; ++i) {
+            if (i != except && !Same(ScreenRect(buttons[i]), normal[static_cast<std::size_t>(i)])) return false;
+        }
+        return true;
+    };
+    // The tree, the list and the filter, then the three buttons one by one.
+    for (int i = 0; i < 2; ++i) Tab();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(Tab(), buttons[i]);
+        EXPECT_TRUE(WaitFor([&] { return !Same(ScreenRect(buttons[i]), normal[static_cast<std::size_t>(i)]); }, 5s))
+            << "no mark on the focused button " << i;
+        EXPECT_TRUE(WaitFor([&] { return unmarked(i); }, 5s)) << "a mark besides button " << i;
+    }
+    ASSERT_EQ(ClassName(Tab()), "SysTreeView32");
+    EXPECT_TRUE(WaitFor([&] { return unmarked(-1); }, 5s)) << "a mark with the focus in the tree";
+    std::printf("screenshot: %s\n", Screenshot("focus-browse-pane-after-tab").c_str());
+
+    // Search File(s) clicked with nothing ticked does nothing but take the focus; with the
+    // pointer gone and the focus back in the tree it looks as before.
+    ClickOn(buttons[2]);
+    ASSERT_TRUE(WaitFor([&] { return FocusedWindow(main) == buttons[2]; }, 5s));
+    PointerAway();
+    ASSERT_EQ(ClassName(Tab()), "SysTreeView32");
+    EXPECT_TRUE(WaitFor([&] { return unmarked(-1); }, 5s)) << "a mark after the click";
+}
+
+// Sends a list-view message whose argument is a structure of `T`, through memory in the list's
+// process; the structure as the list left it.
+template <class T>
+bool SendRemote(HWND list, UINT msg, WPARAM wp, T& value) {
+    DWORD id = 0;
+    GetWindowThreadProcessId(list, &id);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, id);
+    if (!process) return false;
+    void* at = VirtualAllocEx(process, nullptr, sizeof(T), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    bool ok = at && WriteProcessMemory(process, at, &value, sizeof(T), nullptr);
+    ok = ok && SendMessageA(list, msg, wp, reinterpret_cast<LPARAM>(at)) != 0;
+    ok = ok && ReadProcessMemory(process, at, &value, sizeof(T), nullptr);
+    if (at) VirtualFreeEx(process, at, 0, MEM_RELEASE);
+    CloseHandle(process);
+    return ok;
+}
+
+// The visible list of saved finds: the icon-view list of the main window.
+HWND Finds(HWND main) {
+    for (HWND w : Children(main)) {
+        if (ClassName(w) == "SysListView32" && (GetWindowLongPtrA(w, GWL_STYLE) & LVS_TYPEMASK) == LVS_ICON) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+// The side bar: the tallest visible custom control at the main window's left edge, narrower than
+// the pane that holds it.
+HWND SideBar(HWND main) {
+    HWND best = nullptr;
+    int tallest = 0;
+    const RECT window = ScreenRect(main);
+    for (HWND w : Children(main)) {
+        const RECT r = ScreenRect(w);
+        if (!IsWindowVisible(w) || ClassName(w).rfind("Kg", 0) != 0 || r.left - window.left > 20 ||
+            r.right - r.left < 150 || r.right - r.left > 400 || r.bottom - r.top <= tallest) {
+            continue;
+        }
+        tallest = r.bottom - r.top;
+        best = w;
+    }
+    return best;
+}
+
+// The save-as window of the one saved bitmap: File > Saved Files, BMP on the side bar, and
+// Save As from the popup menu of its picture.
+HWND OpenSaveAs(const Program& program, HWND main) {
+    const auto failed = [](const char* step) {
+        std::printf("save-as: %s failed, screenshot: %s\n", step, Screenshot("focus-save-as-not-open").c_str());
+        return nullptr;
+    };
+    POINT client{0, 0};
+    ClientToScreen(main, &client);
+    ClickAt(client.x + 14, client.y - GetSystemMetrics(SM_CYMENU) / 2);
+    if (!WaitFor(MenuShown, 5s)) return failed("the File menu");
+    Key("Down Return");
+    if (!WaitFor([&] { return Finds(main) && IsWindowVisible(Finds(main)); })) return failed("File > Saved Files");
+    const HWND bar = SideBar(main);
+    if (!bar) return failed("the side bar");
+    const RECT r = ScreenRect(bar);
+    const HWND list = Finds(main);
+    const auto shown = [&] { return ListViewCount(list) == 1 && IsWindowEnabled(list); };
+    // BMP, the fourth item of the first group; a click lost under Wine is given again.
+    for (int click = 0; click < 2 && !shown(); ++click) {
+        ClickAt(r.left + 60, r.top + 61 + 24 * 3);
+        WaitFor(shown, 5s);
+    }
+    if (!shown()) return failed("BMP");
+    RECT icon{LVIR_ICON, 0, 0, 0};
+    if (!SendRemote(list, LVM_GETITEMRECT, 0, icon)) return failed("the picture's place");
+    POINT p{(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2};
+    ClientToScreen(list, &p);
+    ClickAt(p.x, p.y);
+    ClickAt(p.x, p.y, 3);
+    if (!WaitFor(MenuShown, 5s)) return failed("the popup menu");
+    Key("Down Down Down Down Return");  // View, Open, Explore Folder, Save As
+    const HWND box = program.WaitForWindow("Save As ...");
+    return box ? box : failed("Save As");
+}
+
+TEST(FocusDesktop, TheCustomSizeBoxesOfSaveAsAreDisabledUntilCustomIsChosenWhichFocusesTheWidth) {
+    Installed installed{kRoot, kFolder};
+    ASSERT_TRUE(installed.Ok());
+    const fs::path store = fs::path(installed.ProgramFolder()) / "BMP" / "1_200";
+    fs::create_directories(store);
+    std::ofstream(store / "1_src.BMP", std::ios::binary)
+        << testing_support::CornerPictureFile(32, 32, RGB(20, 120, 200), RGB(250, 10, 10), 3);
+    Program program(installed.Exe());
+    const HWND main = program.WaitForWindow(kMainTitle);
+    ASSERT_NE(main, nullptr);
+    const HWND box = OpenSaveAs(program, main);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return ForegroundWindow() == box; }));
+    // Filename is the wide box; width and height the two narrow ones, in that order down.
+    std::vector<HWND> edits;
+    for (HWND w : Children(box)) {
+        if (ClassName(w) == "Edit" && IsWindowVisible(w)) edits.push_back(w);
+    }
+    ASSERT_EQ(edits.size(), 3u);
+    const auto width = [](HWND w) { return ScreenRect(w).right - ScreenRect(w).left; };
+    std::sort(edits.begin(), edits.end(), [&](HWND a, HWND b) {
+        return width(a) != width(b) ? width(a) > width(b) : ScreenRect(a).top < ScreenRect(b).top;
+    });
+    const HWND name = edits[0], customWidth = edits[1], customHeight = edits[2];
+    ASSERT_TRUE(WaitFor([&] { return FocusedWindow(box) == name; }));
+
+    // 32x32 is chosen for a 32 x 32 picture: both boxes are disabled and look it.
+    EXPECT_FALSE(IsWindowEnabled(customWidth));
+    EXPECT_FALSE(IsWindowEnabled(customHeight));
+    for (HWND w : {customWidth, customHeight}) {
+        const POINT c = Centre(w);
+        EXPECT_NE(ScreenPixel(c.x, c.y), RGB(255, 255, 255)) << "a disabled box shows white";
+    }
+    ClickOn(customWidth);
+    Type("77");
+    ASSERT_TRUE(WaitFor([&] { return WindowText(name).find("77") != std::string::npos; }, 5s))
+        << "the keys went nowhere";
+    EXPECT_EQ(WindowText(customWidth), "");
+    EXPECT_EQ(FocusedWindow(box), name) << "a click on a disabled box moved the focus";
+    Key("ctrl+a BackSpace");
+    std::printf("screenshot: %s\n", Screenshot("focus-save-as-fixed-size").c_str());
+
+    // Custom, chosen with the pointer: the boxes are enabled and typing goes into the width.
+    const HWND custom = FindChild(box, "Button", "Custom");
+    ASSERT_NE(custom, nullptr);
+    ClickOn(custom);
+    ASSERT_TRUE(WaitFor([&] { return FocusedWindow(box) == customWidth; }, 5s));
+    EXPECT_TRUE(IsWindowEnabled(customWidth) && IsWindowEnabled(customHeight));
+    Type("77");
+    EXPECT_TRUE(WaitFor([&] { return WindowText(customWidth) == "77"; }, 5s));
+    EXPECT_EQ(WindowText(name), "");
+    std::printf("screenshot: %s\n", Screenshot("focus-save-as-custom").c_str());
+    Close(box);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }));
+    Close(main);
+    EXPECT_TRUE(program.WaitForExit().has_value());
+}
+
+}  // namespace
+}  // namespace acceptance
