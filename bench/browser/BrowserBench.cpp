@@ -1,10 +1,17 @@
 // Times the saved-finds browser under Wine: a page of 200 picture thumbnails of each picture
 // format (finds of mixed sizes), and a page change in a store of 20,000 finds of one format.
 // Usage: browser_bench <BrowserHost.form> <fixtures-folder> <work-folder>
+//        browser_bench <BrowserHost.form> <fixtures-folder> <store-folder> --store [dump-file]
+// The second form times the first page and a page change of every format in a store made by
+// bench/make-thumb-store.py, prints the peak memory and writes each thumbnail's caption and a
+// hash of its pixels to the dump file.
 
 #include <windows.h>
+#include <commctrl.h>
+#include <psapi.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -106,15 +113,108 @@ void Seed(const scan::Store& store, const std::string& code, const std::vector<s
     }
 }
 
+double PeakMemoryMiB() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return static_cast<double>(counters.PeakWorkingSetSize) / 1048576.0;
+}
+
+// Each thumbnail of the page shown: its entry's caption and an FNV-1a hash of its pixels as
+// the image list draws them.
+void DumpPage(forms::Form& form, const std::string& label, std::FILE* out) {
+    if (!out) return;
+    auto& list = form.Get<forms::ListView>("ListView1");
+    auto& thumbs = form.Get<forms::ImageList>("ImageList1");
+    const int w = thumbs.ImageWidth(), h = thumbs.ImageHeight();
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, dib);
+    for (int i = 0; i < ImageList_GetImageCount(thumbs.Handle()); ++i) {
+        std::memset(bits, 0, static_cast<std::size_t>(w) * h * 4);
+        ImageList_Draw(thumbs.Handle(), i, dc, 0, 0, ILD_NORMAL);
+        GdiFlush();
+        std::uint64_t hash = 14695981039346656037ull;
+        const auto* p = static_cast<const std::uint8_t*>(bits);
+        for (std::size_t n = 0; n < static_cast<std::size_t>(w) * h * 4; ++n) {
+            hash = (hash ^ p[n]) * 1099511628211ull;
+        }
+        const std::string text = i < list.Count() ? list.Text(i + 1) : std::string("-");
+        std::fprintf(out, "%s %d %s %016llx\n", label.c_str(), i + 1, text.c_str(),
+                     static_cast<unsigned long long>(hash));
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(dib);
+}
+
+// The first page and a page change of every format in a made store.
+int RealStore(forms::Form& form, browser::Browser& browser, scan::Store& store, const char* dumpPath) {
+    std::FILE* dump = dumpPath ? std::fopen(dumpPath, "w") : nullptr;
+    double worstPage = 0, worstChange = 0;
+    for (const char* code : {"PNG", "BMP", "JPG", "GIF", "ICO", "ANI", "CUR", "TGA"}) {
+        store.LoadCacheFiles(code);
+        const std::int32_t finds = store.FindCounterFromExtension(code);
+        if (finds <= 0) continue;
+        LARGE_INTEGER start = Now();
+        browser.ShowFormatGroup(code);
+        const double page = Seconds(start);
+        forms::PumpPendingMessages();
+        const double painted = Seconds(start);
+        // The thumbnail loader on its own on the first page's files, after the page.
+        start = Now();
+        {
+            auto& load = form.Get<forms::PictureBox>("picLoad");
+            pictures::ThumbnailLoader thumbnails;
+            for (int n = 1; n <= std::min(finds, kPage); ++n) {
+                try {
+                    thumbnails.Load(store.AppFolder() + code + "\\1_200\\" + std::to_string(n) +
+                                        "_thumb." + code,
+                                    load);
+                } catch (...) {
+                }
+            }
+        }
+        const double loader = Seconds(start);
+        auto& list = form.Get<forms::ListView>("ListView1");
+        std::printf("%s, %d finds: first page %.3f s (%.3f s painted, thumbnail loader alone %.3f s), "
+                    "%d shown", code, finds, page, painted, loader, list.Count());
+        DumpPage(form, std::string(code) + "/1", dump);
+        worstPage = std::max(worstPage, page);
+        if (finds > kPage) {
+            start = Now();
+            browser.Label7_Click(1);
+            const double change = Seconds(start);
+            forms::PumpPendingMessages();
+            std::printf("; page change to %s %.3f s (%.3f s painted), %d shown",
+                        form.Get<forms::Label>("Label70").Caption().c_str(), change, Seconds(start),
+                        list.Count());
+            DumpPage(form, std::string(code) + "/2", dump);
+            worstChange = std::max(worstChange, change);
+        }
+        std::printf("\n");
+    }
+    if (dump) std::fclose(dump);
+    std::printf("slowest first page %.3f s (target: 1 s), slowest page change %.3f s (target: 0.5 s), "
+                "peak memory %.1f MiB (target: under 100 MiB)\n",
+                worstPage, worstChange, PeakMemoryMiB());
+    form.Unload();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: browser_bench <BrowserHost.form> <fixtures> <work>\n");
+        std::fprintf(stderr, "usage: browser_bench <BrowserHost.form> <fixtures> <work> [--store [dump]]\n");
         return 2;
     }
     const std::string fixtures = std::string(argv[2]) + "\\";
     const std::string work = std::string(argv[3]) + "\\";
+    const bool madeStore = argc >= 5 && std::string(argv[4]) == "--store";
     scan::fs::CreateFolders(work);
     pictures::LoadFreeImage();
     controls::KelvoraBar::Register();
@@ -137,6 +237,7 @@ int main(int argc, char** argv) {
     browser.BuildSideBarGroups();
     form.Show();
     forms::PumpPendingMessages();
+    if (madeStore) return RealStore(form, browser, store, argc >= 6 ? argv[5] : nullptr);
 
     // Mixed sizes: samples of each format, and bitmaps from 16 x 16 to 1024 x 768.
     const std::string big = work + "big.bmp", mid = work + "mid.bmp", small = work + "small.bmp";

@@ -21,6 +21,7 @@ namespace {
 
 constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::uint32_t kInfoHeaderSize = 40;
+constexpr std::uint32_t kMaxColours = 256;
 
 // Reads a whole file of at most the budget's length into `out`; false otherwise.
 bool ReadWhole(const std::string& path, std::vector<std::uint8_t>& out) {
@@ -50,19 +51,19 @@ forms::Picture QuickPng(const std::string& path, std::vector<std::uint8_t>& buff
     return PlainPngOnWhite(bytes, path);
 }
 
-// An icon file of one image as the platform's picture loader makes it (the image at its
-// directory entry's size, one icon, not a copy of the loader's), after the checks made before
-// that loader; the empty picture for any other file, and where that icon cannot be made.
+// An icon or cursor file of one image as the platform's picture loader makes it (the image at
+// its directory entry's size, one icon, not a copy of the loader's), after the checks made
+// before that loader; the empty picture for any other file, and where that icon cannot be made.
 forms::Picture QuickIcon(base::ByteView bytes) {
     constexpr DWORD kIconVersion = 0x00030000;
     base::ByteReader r(bytes);
-    const std::uint32_t head = r.U32Le();  // reserved 0, type 1: an icon, not a cursor
+    const std::uint32_t head = r.U32Le();  // reserved 0, type 1 (an icon) or 2 (a cursor)
     const std::uint16_t count = r.U16Le();
     const std::uint8_t width = r.U8();
     const std::uint8_t height = r.U8();
     const std::uint32_t size = r.At(14).U32Le();
     const std::uint32_t at = r.U32Le();
-    if (!r.Ok() || head != 0x00010000 || count != 1 || bytes.size() > budget::kMaxFileBytes ||
+    if (!r.Ok() || (head != 0x00010000 && head != 0x00020000) || count != 1 || bytes.size() > budget::kMaxFileBytes ||
         !PlatformBytesSafe(bytes) || CheckPictureBudget(bytes, SniffPictureFormat(bytes)) != BudgetRefusal::None) {
         return {};
     }
@@ -71,9 +72,11 @@ forms::Picture QuickIcon(base::ByteView bytes) {
     return icon ? forms::Picture::FromIcon(icon) : forms::Picture();
 }
 
-// The pixels' offset of an uncompressed 24-bit bitmap file with the common header whose
-// recorded length is its own and whose rows all lie inside it; 0 for any other file.
-std::size_t PlainBitmapBits(base::ByteView file) {
+// The pixels' offset of an uncompressed bitmap file of 4, 8, 24 or 32 bits a pixel with the
+// common header, whose recorded length is its own and whose colour table and rows all lie
+// inside it; 0 for any other file. `colours` gets the colour table's entries. A 1-bit bitmap
+// is left out: the loader makes a two-colour bitmap of it, drawn in the target's colours.
+std::size_t PlainBitmapBits(base::ByteView file, std::uint32_t& colours) {
     base::ByteReader r(file);
     const bool magic = file.size() >= 2 && file[0] == 'B' && file[1] == 'M';
     const std::uint32_t fileSize = r.At(2).U32Le();
@@ -84,14 +87,23 @@ std::size_t PlainBitmapBits(base::ByteView file) {
     const std::uint16_t planes = r.U16Le();
     const std::uint16_t bits = r.U16Le();
     const std::uint32_t compression = r.U32Le();
+    r.Skip(12);
+    const std::uint32_t used = r.U32Le();
+    const bool depth = bits == 4 || bits == 8 || bits == 24 || bits == 32;
     if (!r.Ok() || !magic || fileSize != file.size() || infoSize != kInfoHeaderSize ||
-        planes != 1 || bits != 24 || compression != BI_RGB || width <= 0 || height == 0 ||
+        planes != 1 || !depth || compression != BI_RGB || width <= 0 || height == 0 ||
         height == INT32_MIN || offBits < kFileHeaderSize + kInfoHeaderSize ||
         offBits > file.size()) {
         return 0;
     }
-    const std::uint64_t stride = (static_cast<std::uint64_t>(width) * 24 + 31) / 32 * 4;
+    const std::uint32_t table = bits <= 8 ? (used ? used : 1u << bits) : 0;
+    if (table > kMaxColours ||
+        kFileHeaderSize + kInfoHeaderSize + std::uint64_t{table} * sizeof(RGBQUAD) > offBits) {
+        return 0;
+    }
+    const std::uint64_t stride = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
     const std::uint64_t rows = static_cast<std::uint64_t>(height < 0 ? -static_cast<std::int64_t>(height) : height);
+    colours = table;
     return stride * rows <= file.size() - offBits ? offBits : 0;
 }
 
@@ -113,15 +125,20 @@ ThumbnailLoader::~ThumbnailLoader() {
 // A bitmap file the platform's loader would take, held when it is a plain one: the same checks
 // on its bytes as before that loader, then the rows stay where they were read.
 bool ThumbnailLoader::HoldBitmap(const std::string& path) {
-    if (!ReadWhole(path, file_)) return false;
+    if (!ReadWhole(path, file_)) {
+        file_.clear();
+        return false;
+    }
     const base::ByteView view(file_);
     if (!PlatformBytesSafe(view) ||
         CheckPictureBudget(view, SniffPictureFormat(view)) != BudgetRefusal::None) {
         return false;
     }
-    heldBits_ = PlainBitmapBits(view);
+    std::uint32_t colours = 0;
+    heldBits_ = PlainBitmapBits(view, colours);
     if (heldBits_ == 0) return false;
-    std::memcpy(&held_, file_.data() + kFileHeaderSize, sizeof(held_));
+    std::memcpy(&held_.header, file_.data() + kFileHeaderSize, sizeof(held_.header));
+    std::memcpy(held_.colours, file_.data() + kFileHeaderSize + kInfoHeaderSize, colours * sizeof(RGBQUAD));
     return true;
 }
 
@@ -131,10 +148,14 @@ ThumbnailPicture ThumbnailLoader::Load(const std::string& path, forms::PictureBo
     if (kind == PictureLoaderKind::Platform && HoldBitmap(path)) {
         box.Surface().Cls();
         box.SetPicture(forms::Picture());
-        return {true, held_.biWidth, held_.biHeight < 0 ? -held_.biHeight : held_.biHeight};
+        const BITMAPINFOHEADER& h = held_.header;
+        return {true, h.biWidth, h.biHeight < 0 ? -h.biHeight : h.biHeight};
     }
     forms::Picture first;
-    if (kind == PictureLoaderKind::Library && LibraryFormatForName(path) == PictureFormat::Gif) {
+    if (kind == PictureLoaderKind::Platform && !file_.empty() &&
+        SniffPictureFormat(base::ByteView(file_)) == PictureFormat::Ico) {
+        first = QuickIcon(base::ByteView(file_));  // the bytes HoldBitmap read
+    } else if (kind == PictureLoaderKind::Library && LibraryFormatForName(path) == PictureFormat::Gif) {
         first = QuickGif(path, file_);
     } else if (kind == PictureLoaderKind::Png) {
         first = QuickPng(path, file_);
@@ -159,13 +180,12 @@ ThumbnailPicture ThumbnailLoader::Load(const std::string& path, forms::PictureBo
 
 void ThumbnailLoader::DrawHeld(HDC dc, const RECT& to) const {
     if (heldBits_ == 0) return;
-    BITMAPINFO info{};
-    info.bmiHeader = held_;
-    const int height = held_.biHeight < 0 ? -held_.biHeight : held_.biHeight;
+    const BITMAPINFOHEADER& h = held_.header;
+    const int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
     const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
-    StretchDIBits(dc, to.left, to.top, to.right - to.left, to.bottom - to.top, 0, 0,
-                  held_.biWidth, height, file_.data() + heldBits_, &info, DIB_RGB_COLORS,
-                  SRCCOPY);
+    StretchDIBits(dc, to.left, to.top, to.right - to.left, to.bottom - to.top, 0, 0, h.biWidth,
+                  height, file_.data() + heldBits_, reinterpret_cast<const BITMAPINFO*>(&held_),
+                  DIB_RGB_COLORS, SRCCOPY);
     SetStretchBltMode(dc, oldMode);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Loading the pictures of a page of thumbnails: each picture comes in as LoadPictureFile brings
 // it, through quicker paths where there are some, with COM and the PNG codec kept loaded from
-// the first picture of the page to the last. A plain 24-bit bitmap file is held in the loader's
+// the first picture of the page to the last. A plain uncompressed bitmap file is held in the loader's
 // own memory and drawn from there, never copied into a bitmap of its full size.
 
 #include <windows.h>
@@ -43,7 +43,10 @@ private:
     HMODULE pngModules_[2] = {};
     std::vector<std::uint8_t> file_;  // reused from one load to the next
     std::size_t heldBits_ = 0;        // offset of the held bitmap's pixels, 0 for none
-    BITMAPINFOHEADER held_{};
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[256];
+    } held_{};  // the held bitmap's header and colour table
 };
 
 }  // namespace pictures

@@ -56,6 +56,43 @@ std::string Bmp(int w, int h, bool topDown = false) {
         topDown);
 }
 
+// An uncompressed bitmap file of `bits` a pixel (1, 4, 8 with a colour table of `colours`
+// entries, all the depth allows for 0, or 32), w x h, with a pattern in every pixel.
+std::string DepthBmp(int w, int h, int bits, std::uint32_t colours = 0, bool topDown = false) {
+    const int stride = (w * bits + 31) / 32 * 4;
+    const std::uint32_t table = bits <= 8 ? (colours ? colours : 1u << bits) : 0;
+    const std::uint32_t offBits = 14 + 40 + table * 4;
+    std::string out(offBits + static_cast<std::size_t>(stride) * h, '\0');
+    auto put = [&](std::size_t at, std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) out[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    out[0] = 'B';
+    out[1] = 'M';
+    put(2, static_cast<std::uint32_t>(out.size()), 4);
+    put(10, offBits, 4);
+    put(14, 40, 4);
+    put(18, static_cast<std::uint32_t>(w), 4);
+    put(22, static_cast<std::uint32_t>(topDown ? -h : h), 4);
+    put(26, 1, 2);
+    put(28, static_cast<std::uint32_t>(bits), 2);
+    put(46, colours, 4);
+    for (std::uint32_t i = 0; i < table; ++i) put(54 + i * 4, (i * 37) << 16 | (i * 11 & 255) << 8 | (255 - i), 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t v = static_cast<std::uint32_t>(x * 3 + y * 5);
+            const std::size_t row = offBits + static_cast<std::size_t>(y) * stride;
+            if (bits == 32) {
+                put(row + x * 4, v * 2654435761u, 4);
+            } else {
+                const std::uint32_t index = v % (table ? table : 1);
+                const int bit = x * bits;
+                out[row + bit / 8] = static_cast<char>(out[row + bit / 8] | index << (8 - bits - bit % 8));
+            }
+        }
+    }
+    return out;
+}
+
 std::vector<std::uint32_t> SurfacePixels(const testing_support::DibSurface& dib) {
     std::vector<std::uint32_t> out;
     for (int y = 0; y < dib.Height(); ++y) {
@@ -229,7 +266,8 @@ TEST_F(ThumbnailLoaderTest, SamePicturesAndSameFailuresAsTheGeneralLoader) {
 TEST_F(ThumbnailLoaderTest, IconsMatchTheGeneralLoader) {
     ThumbnailLoader loader;
     for (const char* file : {"ico/im-one-16x16.ico", "ico/im-two-32-16.ico", "loader/one.ico",
-                             "scan/icon-8bit.ico", "scan/icon-32bit.ico", "scan/icon-two.ico"}) {
+                             "scan/icon-8bit.ico", "scan/icon-32bit.ico", "scan/icon-two.ico",
+                             "scan/cursor.cur"}) {
         const auto drawn = [&] {
             testing_support::DibSurface dib(80, 60, RGB(255, 255, 255));
             Box().Picture().Render(dib.Dc(), {2, 2, 78, 58}, {}, SRCCOPY);
@@ -263,20 +301,31 @@ TEST_F(ThumbnailLoaderTest, HeldBitmapsDrawLikeTheirLoadedPictures) {
         {23, 7, false, {0, 0, 80, 60}},  // rows padded, stretched up
     };
     ThumbnailLoader loader;
+    // Depths with a colour table (full, or fewer entries than the depth allows) and 32 bits.
+    const struct {
+        int bits;
+        std::uint32_t colours;
+    } depths[] = {{24, 0}, {8, 0}, {8, 20}, {4, 0}, {4, 5}, {32, 0}};
+    for (const auto& d : depths)
     for (const Case& c : cases) {
-        const std::string path = Write("held.bmp", Bmp(c.w, c.h, c.topDown));
+        const std::string path =
+            Write("held.bmp", d.bits == 24 ? Bmp(c.w, c.h, c.topDown)
+                                           : DepthBmp(c.w, c.h, d.bits, d.colours, c.topDown));
         LoadPictureFile(path, Box());
         testing_support::DibSurface expected(80, 60, RGB(255, 255, 255));
         Box().Picture().Render(expected.Dc(), c.to, {}, SRCCOPY);
         const ThumbnailPicture got = loader.Load(path, Box());
-        EXPECT_TRUE(got.held) << c.w;
+        EXPECT_TRUE(got.held) << c.w << " at " << d.bits;
         EXPECT_EQ(got.width, c.w);
         EXPECT_EQ(got.height, c.h);
         EXPECT_TRUE(Box().Picture().IsEmpty());
         testing_support::DibSurface drawn(80, 60, RGB(255, 255, 255));
         loader.DrawHeld(drawn.Dc(), c.to);
-        EXPECT_EQ(SurfacePixels(drawn), SurfacePixels(expected)) << c.w << " x " << c.h;
+        EXPECT_EQ(SurfacePixels(drawn), SurfacePixels(expected)) << c.w << " x " << c.h << " at " << d.bits;
     }
+    // A two-colour bitmap is drawn in the target's colours by the loader's picture: not held.
+    EXPECT_FALSE(loader.Load(Write("mono.bmp", DepthBmp(40, 30, 1)), Box()).held);
+    EXPECT_FALSE(Box().Picture().IsEmpty());
     // Other bitmaps come in as pictures; a held one is gone at the next load.
     const ThumbnailPicture rle = loader.Load(Fixture("loader/rle8.bmp"), Box());
     EXPECT_FALSE(rle.held);
