@@ -273,7 +273,8 @@ namespace {
 // One pass of the library's reader over the bytes. Each pass reads from the start, as each pass
 // over a file opens it anew. The library only reads from a memory stream opened on our bytes.
 FIBITMAP* LoadFromBytes(const FreeImageApi& fi, int fif, base::ByteView bytes, int flags) {
-    FIMEMORY* memory = fi.OpenMemory(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
+    FIMEMORY* memory =
+        fi.OpenMemory(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
     if (!memory) return nullptr;
     FIBITMAP* image = fi.LoadFromMemory(fif, memory, flags);
     fi.CloseMemory(memory);
@@ -285,7 +286,8 @@ FIBITMAP* DecodeBytes(const FreeImageApi& fi, base::ByteView bytes, const std::s
                       bool oneRow = false) {
     if (bytes.empty() || bytes.size() > budget::kMaxFileBytes) RaiseInvalidPicture();
     const int fif = fi.GetFIFFromFilename(name.c_str());
-    return LoadWithinBudget(fi, fif, [&](int flags) { return LoadFromBytes(fi, fif, bytes, flags); }, oneRow);
+    return LoadWithinBudget(
+        fi, fif, [&](int flags) { return LoadFromBytes(fi, fif, bytes, flags); }, oneRow);
 }
 
 // The image's size when the platform makes a bitmap of its first row, 0 x 0 when it does not;
@@ -340,7 +342,8 @@ SIZE LibraryBytesSize(base::ByteView bytes, const std::string& name) {
     try {
         if (bytes.empty() || bytes.size() > budget::kMaxFileBytes) RaiseInvalidPicture();
         const int fif = fi->GetFIFFromFilename(name.c_str());
-        return LibraryOneRowSize(*fi, fif, [&](int flags) { return LoadFromBytes(*fi, fif, bytes, flags); });
+        return LibraryOneRowSize(*fi, fif,
+                                 [&](int flags) { return LoadFromBytes(*fi, fif, bytes, flags); });
     } catch (const base::RuntimeError&) {
         return {};
     }
@@ -351,7 +354,8 @@ SIZE LibraryFileSize(const std::string& path) {
     if (!fi) return {};
     const int fif = fi->GetFIFFromFilename(path.c_str());
     try {
-        return LibraryOneRowSize(*fi, fif, [&](int flags) { return fi->LoadImage(fif, path.c_str(), flags); });
+        return LibraryOneRowSize(
+            *fi, fif, [&](int flags) { return fi->LoadImage(fif, path.c_str(), flags); });
     } catch (const base::RuntimeError&) {
         return {};
     }
