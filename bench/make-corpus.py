@@ -12,7 +12,11 @@
   small/         20,000 small files of 1 to 50 KB, random bytes or program bytes, every tenth
                  holding a test fixture that fits
 
-With --pathological it builds instead, in pathological/, inputs that make a careless scanner slow:
+  heavy/         picture-heavy: motion-JPEG videos of real 320 x 240 JPEG frames (a pan over a
+                 fractal landscape with a sprite crossing it) and real pictures of several formats
+                 and sizes among program bytes: about 65 MB and thousands of finds (ImageMagick)
+
+With --heavy it builds heavy/ alone. With --pathological it builds instead, in pathological/, inputs that make a careless scanner slow:
 every signature of the scan's table repeated (flood-*), PCX headers of large pictures without
 their data (pcx-*), headers that declare lengths of gigabytes (huge-lengths.bin), back-to-back
 MP3 frames and JPEG JFIF headers without an end (mp3-frames.bin, jpg-jfif.bin).
@@ -23,6 +27,8 @@ import random
 import re
 import shutil
 import struct
+import subprocess
+import tempfile
 
 WINE_DLLS = "/usr/lib/i386-linux-gnu/wine/i386-windows"
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -57,6 +63,15 @@ def copy_dlls(out, limit_mb):
                 joined.write(f.read())
             total += size
     return total
+
+
+def program_bytes(out, limit_mb):
+    """The concatenated DLLs, made when the corpus has none yet."""
+    path = os.path.join(out, "dlls.bin")
+    if not os.path.exists(path):
+        copy_dlls(out, limit_mb)
+    with open(path, "rb") as f:
+        return f.read()
 
 
 def embed(out, count, size, rng, manifest, tag):
@@ -110,6 +125,117 @@ def small(out, program, count, rng):
                 data[at:at + len(blob)] = blob
         with open(os.path.join(folder, f"small-{i:05d}.bin"), "wb") as f:
             f.write(data)
+
+
+def imagemagick():
+    """ImageMagick's convert: the real one, not a stand-in of the same name earlier on the path."""
+    for name in ("convert-im6.q16", "convert-im7.q16", "/usr/bin/convert"):
+        found = shutil.which(name)
+        if found:
+            return found
+    raise SystemExit("ImageMagick is missing: apt-get install imagemagick")
+
+
+def avi(frames, width, height, fps=25):
+    """A motion-JPEG AVI (RIFF 'AVI ', one video stream, an index) of the JPEG frames."""
+    def chunk(fourcc, data):
+        return fourcc + struct.pack("<I", len(data)) + data + (b"\0" if len(data) % 2 else b"")
+
+    def listed(kind, data):
+        return chunk(b"LIST", kind + data)
+
+    biggest = max(len(f) for f in frames)
+    avih = struct.pack("<14I", 1000000 // fps, biggest * fps, 0, 0x10, len(frames), 0, 1, biggest,
+                       width, height, 0, 0, 0, 0)
+    strh = b"vidsMJPG" + struct.pack("<IHHIIIIIIIIhhhh", 0, 0, 0, 0, 1, fps, 0, len(frames), biggest,
+                                     0xFFFFFFFF, 0, 0, 0, width, height)
+    strf = struct.pack("<IiiHH4sIiiII", 40, width, height, 1, 24, b"MJPG", width * height * 3, 0, 0, 0, 0)
+    header = listed(b"hdrl", chunk(b"avih", avih) + listed(b"strl", chunk(b"strh", strh) + chunk(b"strf", strf)))
+    movi, index, at = [], [], 4
+    for f in frames:
+        c = chunk(b"00dc", f)
+        movi.append(c)
+        index.append(b"00dc" + struct.pack("<III", 0x10, at, len(f)))
+        at += len(c)
+    body = header + listed(b"movi", b"".join(movi)) + chunk(b"idx1", b"".join(index))
+    return b"RIFF" + struct.pack("<I", 4 + len(body)) + b"AVI " + body
+
+
+def video_frames(convert, work, seed, count, batch=300):
+    """`count` 320 x 240 JPEG frames: a pan across a fractal landscape, a sprite crossing it."""
+    land = os.path.join(work, f"land-{seed}.png")
+    subprocess.run([convert, "-seed", str(seed), "-size", "1600x1200", "plasma:fractal", land], check=True)
+    frames = []
+    for first in range(0, count, batch):
+        args = [convert, land, "-write", "mpr:land", "+delete", "rose:", "-resize", "200%", "-write",
+                "mpr:sprite", "+delete"]
+        for k in range(first, min(count, first + batch)):
+            x, y = (k * 3) % 1280, (k * 2) % 960
+            sx, sy = (k * 5) % 400 - 140, 60 + (k * 7) % 120
+            args += ["(", "mpr:land", "-crop", f"320x240+{x}+{y}", "+repage", "mpr:sprite", "-geometry",
+                     f"{sx:+d}{sy:+d}", "-composite", ")"]
+        pattern = os.path.join(work, f"frame-{seed}-{first:05d}-%04d.jpg")
+        subprocess.run(args + ["-quality", "80", pattern], check=True)
+        for k in range(min(count, first + batch) - first):
+            path = pattern.replace("%04d", f"{k:04d}")
+            with open(path, "rb") as f:
+                frames.append(f.read())
+            os.remove(path)
+    return frames
+
+
+def still_pictures(convert, work):
+    """Real pictures of several formats and sizes: crops of a fractal landscape and the
+    ImageMagick built-in pictures."""
+    land = os.path.join(work, "stills.png")
+    subprocess.run([convert, "-seed", "99", "-size", "1400x1000", "plasma:fractal", land], check=True)
+    made = []
+    kinds = [("jpg", "1024x768", ["-quality", "85"]), ("jpg", "640x480", ["-quality", "90"]),
+             ("jpg", "800x600", ["-quality", "75"]), ("jpg", "160x120", []), ("png", "320x240", []),
+             ("png", "64x64", []), ("png", "480x360", ["-colors", "64"]), ("gif", "320x240", []),
+             ("gif", "100x100", []), ("bmp", "320x240", ["-type", "TrueColor"]),
+             ("bmp", "128x128", ["-type", "Palette", "BMP3:"]), ("tif", "320x240", []),
+             ("pcx", "320x240", []), ("ppm", "160x120", []), ("tga", "128x128", []),
+             ("ico", "32x32", []), ("ico", "48x48", [])]
+    for i in range(10):
+        for kind, size, extra in kinds:
+            w, h = (int(v) for v in size.split("x"))
+            x, y = (i * 97) % (1400 - w), (i * 61) % (1000 - h)
+            source = [land, "-crop", f"{w}x{h}+{x}+{y}", "+repage"] if i % 3 else \
+                ["logo:" if w > 200 else "rose:", "-resize", f"{w}x{h}!"]
+            options = [e for e in extra if not e.endswith(":")]
+            prefix = "".join(e for e in extra if e.endswith(":"))
+            path = os.path.join(work, f"still-{i}-{kind}-{size}.{kind}")
+            subprocess.run([convert, *source, *options, prefix + path], check=True)
+            with open(path, "rb") as f:
+                made.append(f.read())
+    return made
+
+
+def heavy(out, program, rng):
+    """Picture-heavy input: two motion-JPEG clips of 2,400 frames and two files of program bytes
+    with the still pictures between them."""
+    folder = os.path.join(out, "heavy")
+    os.makedirs(folder, exist_ok=True)
+    convert = imagemagick()
+    with tempfile.TemporaryDirectory() as work:
+        for clip in range(2):
+            frames = video_frames(convert, work, 21 + clip, 2400)
+            with open(os.path.join(folder, f"clip-{clip}.avi"), "wb") as f:
+                f.write(avi(frames, 320, 240))
+        stills = still_pictures(convert, work)
+    for i in range(2):
+        data = bytearray()
+        for k, picture in enumerate(stills):
+            if k % 2 != i:
+                continue
+            at = rng.randrange(0, len(program) - 65536)
+            data += program[at:at + rng.randrange(8192, 49152)]
+            data += picture
+        with open(os.path.join(folder, f"pictures-{i}.bin"), "wb") as f:
+            f.write(data)
+    total = sum(os.path.getsize(os.path.join(folder, n)) for n in os.listdir(folder))
+    print(f"picture-heavy input in {folder}: {total / 1e6:.0f} MB")
 
 
 def signatures():
@@ -201,12 +327,16 @@ def main():
     parser.add_argument("--dll-mb", type=int, default=200)
     parser.add_argument("--small-files", type=int, default=20000)
     parser.add_argument("--pathological", action="store_true")
+    parser.add_argument("--heavy", action="store_true")
     parser.add_argument("--flood-mb", type=int, default=20)
     args = parser.parse_args()
     rng = random.Random(7)
     os.makedirs(args.out, exist_ok=True)
     if args.pathological:
         pathological(args.out, args.flood_mb, rng)
+        return
+    if args.heavy:
+        heavy(args.out, program_bytes(args.out, args.dll_mb), random.Random(17))
         return
     dll_bytes = copy_dlls(args.out, args.dll_mb)
     with open(os.path.join(args.out, "manifest.txt"), "w") as manifest:
@@ -217,6 +347,7 @@ def main():
         program = f.read()
     mixed(args.out, program, 10, 16 * 1048576, random.Random(11))
     small(args.out, program, args.small_files, random.Random(13))
+    heavy(args.out, program, random.Random(17))
     print(f"corpus in {args.out}: {dll_bytes / 1e6:.0f} MB of DLLs twice, plus embedded samples, "
           f"media mixed with programs and {args.small_files} small files")
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the scan benchmark side by side with foremost on the same corpus, then the memory check
+# Runs the scan benchmark side by side with foremost on the same corpus (five kinds of input,
+# the picture-heavy one included), then the memory check
 # on a 3 GiB sparse file. With --win32 (--win64) also runs the 32-bit (64-bit) Windows build under
 # Wine (real picture check).
 # Usage: bench/run-bench.sh [--win32|--win64] [corpus-folder]
@@ -12,6 +13,7 @@ work=$(mktemp -d /tmp/kg-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
 [ -d "$corpus/small" ] && [ -d "$corpus/mixed" ] || python3 "$root/bench/make-corpus.py" "$corpus"
+[ -d "$corpus/heavy" ] || python3 "$root/bench/make-corpus.py" --heavy "$corpus"
 command -v foremost >/dev/null || { echo "foremost is missing: apt-get install foremost" >&2; exit 1; }
 
 # An optimised native build without sanitizers, straight from the sources.
@@ -21,9 +23,10 @@ srcs=("$root"/src/base/*.cpp "$root"/src/scan/*.cpp "$root"/src/scan/detectors/*
       "$root"/src/pictures/Pcx*.cpp "$root/bench/scan/ScanBench.cpp")
 g++ -std=c++20 -O2 -DNDEBUG -I"$root/src" -o "$bin/scan_bench" "${srcs[@]}"
 
-# The four kinds of input: programs as a folder and in one file, media mixed with programs,
-# 20,000 small files; each scanned by the engine and by foremost in turn.
-inputs=("$corpus/dlls" "$corpus/dlls.bin" "$corpus/mixed" "$corpus/small")
+# The five kinds of input: programs as a folder and in one file, media mixed with programs,
+# 20,000 small files, motion-JPEG video and pictures among programs; each scanned by the engine
+# and by foremost in turn.
+inputs=("$corpus/dlls" "$corpus/dlls.bin" "$corpus/mixed" "$corpus/small" "$corpus/heavy")
 for input in "${inputs[@]}"; do cat "$input" "$input"/* >/dev/null 2>&1 || true; done  # warm the cache
 
 # foremost's time on the same bytes as one scan of `input`, in seconds.
@@ -37,7 +40,9 @@ foremost_seconds() {
 }
 
 ours=0 theirs=0
-declare -A foremost_of
+declare -A foremost_of write_ms_of
+# The milliseconds a written find took (its number and its file) in scan_bench's output.
+write_ms() { echo "$1" | tr -d '\r' | awk '/^writes/ {print $5}'; }
 echo "== native engine (headless host, accept-all picture check) and foremost (default configuration)"
 for input in "${inputs[@]}"; do
     rm -rf "$work/store"
@@ -48,6 +53,7 @@ for input in "${inputs[@]}"; do
     printf 'foremost  %.3f s, peak %.1f MiB: the engine is %.2fx as fast\n' "$fm" \
         "$(echo "$(tail -1 "$work/foremost-peak") / 1024" | bc -l)" "$(echo "$fm / $mine" | bc -l)"
     foremost_of[$input]=$fm
+    write_ms_of[$input]=$(write_ms "$out")
     ours=$(echo "$ours + $mine" | bc -l)
     theirs=$(echo "$theirs + $fm" | bc -l)
 done
@@ -75,7 +81,9 @@ if [ -n "$wintree" ]; then
         printf 'foremost  %.3f s: %.2fx as fast\n' "${foremost_of[$input]}" "$(echo "${foremost_of[$input]} / $mine" | bc -l)"
         windows=$(echo "$windows + $mine" | bc -l)
         echo "-- $(basename "$input"), accept-all picture check"
-        wine "$wbuild/bin/scan_bench.exe" "Z:$input" "Z:$work/wstore2-$(basename "$input")" --accept-all </dev/null
+        out=$(wine "$wbuild/bin/scan_bench.exe" "Z:$input" "Z:$work/wstore2-$(basename "$input")" --accept-all </dev/null)
+        echo "$out"
+        printf 'a written find %.3f ms under Wine, %.3f ms natively\n' "$(write_ms "$out")" "${write_ms_of[$input]}"
     done
     printf 'Windows engine with the real picture check %.2f s, foremost %.2f s: %.2fx as fast\n' \
         "$windows" "$theirs" "$(echo "$theirs / $windows" | bc -l)"

@@ -158,6 +158,11 @@ int main(int argc, char** argv) {
     std::printf("finds     %d\n", host.ResultRowCount());
     std::printf("peak      %.1f MiB\n", PeakMemoryMiB());
     std::printf("seconds   %.3f\n", seconds);
+    std::printf("writes    %lld files %.3f s %.3f ms a file\n",
+                static_cast<long long>(state.FindsWritten), state.FindWriteSeconds,
+                state.FindsWritten
+                    ? 1000 * state.FindWriteSeconds / static_cast<double>(state.FindsWritten)
+                    : 0.0);
     checks.Print();
     for (const std::string& m : host.messages) std::printf("message   %s\n", m.c_str());
     return 0;

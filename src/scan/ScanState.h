@@ -158,6 +158,8 @@ public:
     std::int64_t UnopenedFiles = 0;
     std::string UnopenedReason;
     std::uint64_t MatchCount = 0;       // signature matches handed to detectors (for the benchmark)
+    std::int64_t FindsWritten = 0;      // files written for finds, and the seconds their numbers
+    double FindWriteSeconds = 0;        // and writes took (for the benchmark)
     std::int32_t OverallProgress = 0;  // first-level subfolders walked in a folder scan
 
     // The scanned file; the scanner opens and closes it.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -239,6 +240,10 @@ bool RefusedByHead(ScanState& s, const Layout& layout, Format f, std::int64_t fr
     return s.host.RefusedByHead(head, size, f);
 }
 
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
 enum class Written { Ok, Failed, NameTaken };
 
 // Why writing `path` failed, for the message at the end of the scan.
@@ -309,7 +314,9 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
     std::int32_t after = 0;
     for (int clash = 0;; ++clash) {
         bool noNumberLeft = false;
+        const auto numberStart = std::chrono::steady_clock::now();
         next = s.store.MakeNextSavedFilePath(*format, s.SourceFileName, s.host, s.texts, after, &noNumberLeft);
+        s.FindWriteSeconds += Seconds(numberStart);
         if (!next && noNumberLeft) return NoNumberLeft(s, *format, from, length);
         if (!next) {
             s.ScanIdle = true;
@@ -339,7 +346,10 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
             }
         }
         std::string reason;
+        const auto writeStart = std::chrono::steady_clock::now();
         const Written written = WriteFind(s, next->path, *layout, checked, from, length, reason);
+        s.FindWriteSeconds += Seconds(writeStart);
+        ++s.FindsWritten;
         if (written == Written::Ok) break;
         if (written == Written::NameTaken && clash < kMaxNameClashes) {
             after = next->number;  // something else took the name meanwhile: the next number

@@ -270,24 +270,24 @@ forms::Picture LoadPictureFI(const std::optional<std::string>& fileName,
 
 namespace {
 
+// One pass of the library's reader over the bytes. Each pass reads from the start, as each pass
+// over a file opens it anew. The library only reads from a memory stream opened on our bytes.
+FIBITMAP* LoadFromBytes(const FreeImageApi& fi, int fif, base::ByteView bytes, int flags) {
+    FIMEMORY* memory =
+        fi.OpenMemory(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
+    if (!memory) return nullptr;
+    FIBITMAP* image = fi.LoadFromMemory(fif, memory, flags);
+    fi.CloseMemory(memory);
+    return image;
+}
+
 // The image of the bytes of a file named `name`, as LoadPictureFIBytes decodes it.
 FIBITMAP* DecodeBytes(const FreeImageApi& fi, base::ByteView bytes, const std::string& name,
                       bool oneRow = false) {
     if (bytes.empty() || bytes.size() > budget::kMaxFileBytes) RaiseInvalidPicture();
     const int fif = fi.GetFIFFromFilename(name.c_str());
-    // Each pass reads from the start, as each pass over a file opens it anew. The library only
-    // reads from a memory stream opened on our bytes.
     return LoadWithinBudget(
-        fi, fif,
-        [&](int flags) -> FIBITMAP* {
-            FIMEMORY* memory =
-                fi.OpenMemory(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
-            if (!memory) return nullptr;
-            FIBITMAP* image = fi.LoadFromMemory(fif, memory, flags);
-            fi.CloseMemory(memory);
-            return image;
-        },
-        oneRow);
+        fi, fif, [&](int flags) { return LoadFromBytes(fi, fif, bytes, flags); }, oneRow);
 }
 
 // The image's size when the platform makes a bitmap of its first row, 0 x 0 when it does not;
@@ -298,13 +298,52 @@ SIZE OneRowSize(const FreeImageApi& fi, FIBITMAP* dib) {
     return PlatformTakesOneRow(fi, dib, fi.GetBits(dib)) ? size : SIZE{};
 }
 
+constexpr int kFifJpeg = 2;
+// A requested size of one pixel: the JPEG reader decodes at its smallest scale, an eighth.
+constexpr int kJpegSmallestScale = 1 << 16;
+
+// OneRowSize of the full decode of a JPEG, without that decode. The reader's scaled decode
+// reads the same markers and the same coded data with the same checks, so it fails where the
+// full one fails: scaling changes only the inverse transform, the upsampling and the colour
+// conversion, none of which can fail. The platform's bitmap of the first row depends on the
+// header (size, depth, palette), which the header pass gives as the full decode does, and not
+// on the row's pixels. A JPEG whose header pass fails goes the full way, as before.
+template <class Load>
+SIZE JpegOneRowSize(const FreeImageApi& fi, Load load) {
+    if (!fi.FIFSupportsReading(kFifJpeg)) RaiseInvalidPicture();
+    FIBITMAP* head = load(kFifLoadNoPixels);
+    if (!head) return OneRowSize(fi, LoadWithinBudget(fi, kFifJpeg, load, true));
+    const Detour owned{fi, head};
+    const unsigned width = fi.GetWidth(head);
+    const unsigned height = fi.GetHeight(head);
+    const unsigned long long pixels = 1ull * width * height;
+    if (pixels == 0 || pixels > kLibraryMaxPixels || !PlatformTakesHeader(fi, head)) return {};
+    FIBITMAP* small = load(kJpegSmallestScale);
+    if (!small) return {};
+    fi.UnloadImage(small);
+    const std::size_t pitch = (std::size_t{width} * fi.GetBPP(head) + 31) / 32 * 4;
+    const std::vector<BYTE> zeroRow(std::max<std::size_t>(pitch, 4));
+    if (!PlatformTakesOneRow(fi, head, zeroRow.data())) return {};
+    return SIZE{static_cast<LONG>(width), static_cast<LONG>(height)};
+}
+
+// OneRowSize of the image `load(flags)` reads of format `fif`, within the budget.
+template <class Load>
+SIZE LibraryOneRowSize(const FreeImageApi& fi, int fif, Load load) {
+    if (fif == kFifJpeg) return JpegOneRowSize(fi, load);
+    return OneRowSize(fi, LoadWithinBudget(fi, fif, load, true));
+}
+
 }  // namespace
 
 SIZE LibraryBytesSize(base::ByteView bytes, const std::string& name) {
     const FreeImageApi* fi = LoadFreeImage();
     if (!fi) return {};
     try {
-        return OneRowSize(*fi, DecodeBytes(*fi, bytes, name, true));
+        if (bytes.empty() || bytes.size() > budget::kMaxFileBytes) RaiseInvalidPicture();
+        const int fif = fi->GetFIFFromFilename(name.c_str());
+        return LibraryOneRowSize(*fi, fif,
+                                 [&](int flags) { return LoadFromBytes(*fi, fif, bytes, flags); });
     } catch (const base::RuntimeError&) {
         return {};
     }
@@ -315,10 +354,8 @@ SIZE LibraryFileSize(const std::string& path) {
     if (!fi) return {};
     const int fif = fi->GetFIFFromFilename(path.c_str());
     try {
-        return OneRowSize(
-            *fi, LoadWithinBudget(
-                     *fi, fif, [&](int flags) { return fi->LoadImage(fif, path.c_str(), flags); },
-                     true));
+        return LibraryOneRowSize(
+            *fi, fif, [&](int flags) { return fi->LoadImage(fif, path.c_str(), flags); });
     } catch (const base::RuntimeError&) {
         return {};
     }
