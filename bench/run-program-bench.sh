@@ -71,11 +71,12 @@ program_run() {
     rm -rf "$work/program" && cp -r "$wbuild/bin" "$work/program"
     wine "$wbuild/bin/window_share_bench.exe" "Z:$work/program/Kelglean.exe" "$1" </dev/null 2>/dev/null | tr -d '\r'
 }
-# The headless engine on the same input (real picture check): its seconds.
+# The headless engine on the same input (real picture check): its seconds, less its first check,
+# which starts COM (the program has started it before "Searching...").
 engine_run() {
     rm -rf "$work/engine"
     wine "$wbuild/bin/scan_bench.exe" "C:\\corpus\\$(input_of "$1")" "Z:$work/engine" </dev/null 2>/dev/null |
-        tr -d '\r' | awk '/^seconds/ {print $2}'
+        tr -d '\r' | awk '/^seconds/ {s = $2} /^check +first/ {f = $(NF - 4)} END {print s - f}'
 }
 foremost_run() {
     rm -rf "$work/foremost"
