@@ -162,11 +162,13 @@ private:
         rowsDrawn_ = GetTickCount();
         if (rowsPaused_) {
             auto& list = form_.Get<forms::ListView>("ListView2");
+            // One paint: the list is invalidated before the scroll to the last row, which paints
+            // what is invalid at once; a list that does not scroll is painted at the next yield.
+            // (A paint of the whole list after the scroll painted every row twice or three times.)
             SendMessageA(list.Hwnd(), WM_SETREDRAW, TRUE, 0);
             rowsPaused_ = false;
-            if (lastRow_ > 0 && lastRow_ <= list.Count()) list.EnsureVisible(lastRow_);
             InvalidateRect(list.Hwnd(), nullptr, TRUE);
-            UpdateWindow(list.Hwnd());
+            if (lastRow_ > 0 && lastRow_ <= list.Count()) list.EnsureVisible(lastRow_);
         }
         lastRow_ = 0;
     }
