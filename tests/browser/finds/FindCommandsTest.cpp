@@ -178,50 +178,37 @@ TEST_F(FindCommandsTest, MoveToFolderRemovesOnlyTheFindsThatWereCopied) {
     EXPECT_EQ(Panel(1), "");
 }
 
-// Clicks `button` of the next question the shell asks (a dialog of this thread that offers the
-// button), from inside the question's own message loop.
+// Clicks `button` of every question the shell asks while it lives (a dialog of this thread
+// that offers the button): the click is posted as the dialog starts, and its own message loop
+// takes it.
 class ShellAnswer {
    public:
-    explicit ShellAnswer(int button) : button_(button) { Retry(); }
+    explicit ShellAnswer(int button) {
+        button_ = button;
+        answered_ = false;
+        hook_ = SetWindowsHookExA(WH_CALLWNDPROC, &Watch, nullptr, GetCurrentThreadId());
+    }
+    ~ShellAnswer() { UnhookWindowsHookEx(hook_); }
+    ShellAnswer(const ShellAnswer&) = delete;
+    ShellAnswer& operator=(const ShellAnswer&) = delete;
     bool Answered() const { return answered_; }
 
    private:
-    static constexpr int kMostTries = 500;
-    void Retry() {
-        loop_.Post([this] {
-            if (const HWND question = Question()) {
-                PostMessageA(question, WM_COMMAND, MAKEWPARAM(button_, BN_CLICKED),
-                             reinterpret_cast<LPARAM>(GetDlgItem(question, button_)));
+    static LRESULT CALLBACK Watch(int code, WPARAM wp, LPARAM lp) {
+        const auto* call = reinterpret_cast<const CWPSTRUCT*>(lp);
+        if (code == HC_ACTION && call->message == WM_INITDIALOG) {
+            if (const HWND offered = GetDlgItem(call->hwnd, button_)) {
+                PostMessageA(call->hwnd, WM_COMMAND, MAKEWPARAM(button_, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(offered));
                 answered_ = true;
-            } else if (++tries_ < kMostTries) {
-                Retry();
             }
-        });
-    }
-    struct Search {
-        int button;
-        HWND found;
-    };
-    static BOOL CALLBACK Offers(HWND w, LPARAM lp) {
-        auto* s = reinterpret_cast<Search*>(lp);
-        char name[16] = {};
-        GetClassNameA(w, name, sizeof name);
-        if (IsWindowVisible(w) && lstrcmpA(name, "#32770") == 0 && GetDlgItem(w, s->button)) {
-            s->found = w;
-            return FALSE;
         }
-        return TRUE;
-    }
-    HWND Question() const {
-        Search search{button_, nullptr};
-        EnumThreadWindows(GetCurrentThreadId(), &Offers, reinterpret_cast<LPARAM>(&search));
-        return search.found;
+        return CallNextHookEx(nullptr, code, wp, lp);
     }
 
-    int button_;
-    int tries_ = 0;
-    bool answered_ = false;
-    LoopAction loop_;
+    static inline int button_ = 0;
+    static inline bool answered_ = false;
+    HHOOK hook_ = nullptr;
 };
 
 // A file of the same bytes already stands in the target: whether the user declines the shell's
