@@ -90,6 +90,16 @@ ReachablePath Reach(const std::wstring& argument) {
     }
     shortForm.resize(got);
     reach.path = forms::LosslessAnsi(shortForm);
+    // A folder the code page holds keeps its own name; only the name it cannot hold is short.
+    const std::size_t slash = argument.find_last_of(L'\\');
+    if (slash == std::wstring::npos) {
+        return reach;
+    }
+    const auto folder = forms::LosslessAnsi(argument.substr(0, slash));
+    const auto name = forms::ListedName(forms::LosslessAnsi(shortForm).value_or(""));
+    if (folder && name && !folder->empty()) {
+        reach.path = *folder + "\\" + *name;
+    }
     return reach;
 }
 

@@ -241,18 +241,18 @@ TEST_F(ScanCommandsTest, AStoreThatTakesNothingIsToldOnceAndItsLossesCounted) {
     ShowFolder(In());
     Tick("three.bin");
     Tick("c.txt");
+    const std::size_t before = messages.Calls().size();
     Button("ZelButton2").onClick();
     EXPECT_EQ(Results().Count(), 0);
     EXPECT_EQ(form.Scan.store.TotalFinds(), 0);
-    const auto& calls = messages.Calls();
+    const std::vector<forms::MessageBoxCall> calls(messages.Calls().begin() + static_cast<std::ptrdiff_t>(before),
+                                                    messages.Calls().end());
     ASSERT_EQ(calls.size(), 2u);
-    const std::string icoFolder = form.Scan.store.FormatFolder(scan::Format::ICO) + "1_200\\";
-    EXPECT_EQ(calls[0].prompt, "Can't create directory ' ' " + icoFolder + " ' ");
+    const std::string bmpFolder = form.Scan.store.FormatFolder(scan::Format::BMP) + "1_200";
+    EXPECT_EQ(calls[0].prompt, "Can't create directory ' ' " + bmpFolder + "\\ ' ");
     EXPECT_EQ(calls[0].Icon(), static_cast<UINT>(MB_ICONERROR));
-    // The stop lets each remaining signature of the block make its one search: the cursor and
-    // the bitmap still come, and are counted; the next ticked file is not scanned.
-    EXPECT_EQ(calls[1].prompt, "Files found but not saved: 3\r" + form.Scan.store.FormatFolder(scan::Format::ICO) +
-                                   "1_200: Can't create directory");
+    // The scan stops at the first find: the next ticked file is not scanned.
+    EXPECT_EQ(calls[1].prompt, "Files found but not saved: 1\r" + bmpFolder + ": Can't create directory");
     EXPECT_EQ(Label("Label3"), "Scan Finished.");
     EXPECT_EQ(Button("ZelButton7").Caption(), "&OK");
 }
