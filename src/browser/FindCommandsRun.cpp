@@ -173,11 +173,13 @@ void FindCommands::MoveToFolder() {
         const std::string path = List().Key(i);
         code = FindFormatCode(path);
         const std::string target = folder + FindFileName(path);
-        services::CopyFileToFolder(form_.Hwnd(), path, target);
+        const bool copied = services::CopyFileToFolder(form_.Hwnd(), path, target);
         forms::DoEvents();
         number = FindNumber(path).value_or(0);
-        // Only a find whose copy landed leaves the store.
-        if (SameContentElsewhere(path, target)) {
+        // Only a find whose copy the shell reports done, and whose bytes stand in the target,
+        // leaves the store: a declined or cancelled copy keeps it, even when a file of the same
+        // bytes was in the target already.
+        if (copied && SameContentElsewhere(path, target)) {
             if (const auto error = DeleteFind(path)) {
                 forms::MsgBox(*error, MB_OK);
             }

@@ -28,24 +28,44 @@ std::string WithSeparator(std::string_view folder) {
     return f;
 }
 
-bool Listed(const WIN32_FIND_DATAA& d, const ListingOptions& o) {
-    if ((d.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) && !o.hidden) {
+bool Listed(DWORD attributes, const ListingOptions& o) {
+    if ((attributes & FILE_ATTRIBUTE_HIDDEN) && !o.hidden) {
         return false;
     }
-    return !(d.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) || o.system;
+    return !(attributes & FILE_ATTRIBUTE_SYSTEM) || o.system;
 }
 
-// Calls `take` for every entry matching `pattern` in `folder`.
+std::wstring Wide(std::string_view ansi) {
+    const int n =
+        MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(std::max(n, 0)), L'\0');
+    if (n > 0) {
+        MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data(), n);
+    }
+    return wide;
+}
+
+std::optional<std::string> OpenableName(const WIN32_FIND_DATAW& d) {
+    if (auto own = LosslessAnsi(d.cFileName)) {
+        return own;
+    }
+    return LosslessAnsi(d.cAlternateFileName);
+}
+
+// Calls `take(name, attributes)` for every entry matching `pattern` in `folder` that has a name
+// the ANSI calls can open.
 template <class F>
 void ForEachEntry(const std::string& folder, const std::string& pattern, F take) {
-    WIN32_FIND_DATAA d;
-    HANDLE h = FindFirstFileA((WithSeparator(folder) + pattern).c_str(), &d);
+    WIN32_FIND_DATAW d;
+    HANDLE h = FindFirstFileW(Wide(WithSeparator(folder) + pattern).c_str(), &d);
     if (h == INVALID_HANDLE_VALUE) {
         return;
     }
     do {
-        take(d);
-    } while (FindNextFileA(h, &d));
+        if (const auto name = OpenableName(d)) {
+            take(*name, d.dwFileAttributes);
+        }
+    } while (FindNextFileW(h, &d));
     FindClose(h);
 }
 
@@ -74,6 +94,33 @@ void Show(ListBox& box, const std::vector<std::string>& items) {
 
 }  // namespace
 
+std::optional<std::string> LosslessAnsi(std::wstring_view text) {
+    if (text.empty()) {
+        return std::string();
+    }
+    const int length = static_cast<int>(text.size());
+    const int n = WideCharToMultiByte(CP_ACP, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    if (n <= 0) {
+        return std::nullopt;
+    }
+    std::string ansi(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.data(), length, ansi.data(), n, nullptr, nullptr);
+    if (Wide(ansi) != text) {
+        return std::nullopt;
+    }
+    return ansi;
+}
+
+std::optional<std::string> ListedName(std::string_view path) {
+    WIN32_FIND_DATAW d;
+    HANDLE h = FindFirstFileW(Wide(path).c_str(), &d);
+    if (h == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    FindClose(h);
+    return OpenableName(d);
+}
+
 std::vector<std::string> ListFiles(std::string_view folder, std::string_view patterns,
                                    const ListingOptions& options) {
     std::vector<std::string> names;
@@ -82,11 +129,13 @@ std::vector<std::string> ListFiles(std::string_view folder, std::string_view pat
         const std::size_t end = std::min(patterns.find(';', start), patterns.size());
         const std::string pattern(patterns.substr(start, end - start));
         if (!pattern.empty()) {
-            ForEachEntry(std::string(folder), pattern, [&](const WIN32_FIND_DATAA& d) {
-                if (!(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && Listed(d, options)) {
-                    names.emplace_back(d.cFileName);
-                }
-            });
+            ForEachEntry(std::string(folder), pattern,
+                         [&](const std::string& name, DWORD attributes) {
+                             if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                                 Listed(attributes, options)) {
+                                 names.push_back(name);
+                             }
+                         });
         }
         start = end + 1;
     }
@@ -96,10 +145,9 @@ std::vector<std::string> ListFiles(std::string_view folder, std::string_view pat
 
 std::vector<std::string> ListFolders(std::string_view folder, const ListingOptions& options) {
     std::vector<std::string> names;
-    ForEachEntry(std::string(folder), "*", [&](const WIN32_FIND_DATAA& d) {
-        const std::string name = d.cFileName;
-        if ((d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != "." && name != ".." &&
-            Listed(d, options)) {
+    ForEachEntry(std::string(folder), "*", [&](const std::string& name, DWORD attributes) {
+        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && name != "." && name != ".." &&
+            Listed(attributes, options)) {
             names.push_back(name);
         }
     });

@@ -3,6 +3,7 @@
 // they share (names sorted without regard to case).
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,8 +17,17 @@ struct ListingOptions {
     bool system = false;  // list system entries too
 };
 
+// `text` in the ANSI code page when it comes back unchanged from there; nothing otherwise.
+std::optional<std::string> LosslessAnsi(std::wstring_view text);
+
+// The name of the file or folder at `path` as the lists give it: its own name, or its short
+// name when the code page cannot hold its own; nothing when it has neither or is not there.
+std::optional<std::string> ListedName(std::string_view path);
+
 // The names of the files in `folder` matching any of the ";"-separated wildcard patterns,
 // without duplicates, sorted by name without regard to case. Empty when the folder is missing.
+// A name is given as the ANSI calls can open it (as ListedName gives it); a file with no such
+// name is left out.
 std::vector<std::string> ListFiles(std::string_view folder, std::string_view patterns,
                                    const ListingOptions& options = {});
 // The names of the subfolders of `folder` ("." and ".." left out), sorted the same way.

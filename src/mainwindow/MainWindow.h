@@ -42,6 +42,7 @@ struct StartUpSeams {
     std::function<bool()> anotherInstanceRuns{};  // empty: the previous-instance test
     std::function<void(int)> sleep{};             // milliseconds; empty: Sleep
     std::function<std::string()> commandLine{};   // the whole command line; empty: the process's
+    std::function<std::wstring()> wideCommandLine{};  // the same in UTF-16, before commandLine
     std::string programFolder{};                  // where the store lives; empty: the program's
 };
 

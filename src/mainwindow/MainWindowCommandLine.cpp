@@ -1,5 +1,7 @@
 // The command line at start-up: the path it names is scanned once the window shows.
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "controls/button/ZelButton.h"
@@ -23,9 +25,14 @@ constexpr char kBadFileNameText[] = "Bad file name or number";
 
 PathProbe Probe(const std::string& path) {
     PathProbe probe;
+    if (IsDeviceName(path)) {
+        probe.isDevice = true;  // never opened: some devices wait or answer when they are
+        return probe;
+    }
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
+        probe.isDevice = GetFileType(file) != FILE_TYPE_DISK;
         CloseHandle(file);
         probe.opensAsFile = true;
         probe.exists = true;
@@ -39,15 +46,67 @@ PathProbe Probe(const std::string& path) {
     return probe;
 }
 
-// The file's name as the file system lists it.
-std::string ListedName(const std::string& path) {
-    WIN32_FIND_DATAA found{};
-    HANDLE search = FindFirstFileA(path.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) {
-        return services::GetFileNameFromPath(path, true);
+std::wstring FromCodePage(UINT codePage, const std::string& text) {
+    const int n = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()),
+                                      nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(std::max(n, 0)), L'\0');
+    if (n > 0) {
+        MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                            n);
     }
-    FindClose(search);
-    return found.cFileName;
+    return wide;
+}
+
+std::string ToCodePage(UINT codePage, const std::wstring& text) {
+    const int n = WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()),
+                                      nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(std::max(n, 0)), '\0');
+    if (n > 0) {
+        WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), out.data(),
+                            n, nullptr, nullptr);
+    }
+    return out;
+}
+
+// The argument as the ANSI calls can open it: as given when the code page holds it, else the
+// short form of an existing path. `shown` is how a message names it.
+struct ReachablePath {
+    std::optional<std::string> path;
+    std::string shown;
+};
+
+ReachablePath Reach(const std::wstring& argument) {
+    ReachablePath reach{forms::LosslessAnsi(argument), ToCodePage(CP_ACP, argument)};
+    if (reach.path || GetFileAttributesW(argument.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        return reach;
+    }
+    const DWORD n = GetShortPathNameW(argument.c_str(), nullptr, 0);
+    if (n == 0) {
+        return reach;
+    }
+    std::wstring shortForm(n, L'\0');
+    const DWORD got = GetShortPathNameW(argument.c_str(), shortForm.data(), n);
+    if (got == 0 || got >= n) {
+        return reach;
+    }
+    shortForm.resize(got);
+    reach.path = forms::LosslessAnsi(shortForm);
+    // A folder the code page holds keeps its own name; only the name it cannot hold is short.
+    const std::size_t slash = argument.find_last_of(L'\\');
+    if (slash == std::wstring::npos) {
+        return reach;
+    }
+    const auto folder = forms::LosslessAnsi(argument.substr(0, slash));
+    const auto name = forms::ListedName(forms::LosslessAnsi(shortForm).value_or(""));
+    if (folder && name && !folder->empty()) {
+        reach.path = *folder + "\\" + *name;
+    }
+    return reach;
+}
+
+// The file's name as the file list shows it.
+std::string ListedName(const std::string& path) {
+    return forms::ListedName(path).value_or(services::GetFileNameFromPath(path, true));
 }
 
 std::string Lower(std::string s) {
@@ -79,9 +138,19 @@ void MainWindow::HandleCommandLine() {
 }
 
 void MainWindow::TakeCommandLine() {
-    const std::string line = seams_.commandLine ? seams_.commandLine() : GetCommandLineA();
-    const std::string path = StripQuotes(ArgumentsAfterProgram(line));
-    switch (ClassifyArgument(path, Probe(path))) {
+    const std::wstring line = seams_.wideCommandLine ? seams_.wideCommandLine()
+                              : seams_.commandLine   ? FromCodePage(CP_ACP, seams_.commandLine())
+                                                     : std::wstring(GetCommandLineW());
+    // Split in UTF-8, whose quotes and blanks are those of the line.
+    const std::wstring argument =
+        FromCodePage(CP_UTF8, StripQuotes(ArgumentsAfterProgram(ToCodePage(CP_UTF8, line))));
+    const ReachablePath reach = Reach(argument);
+    const std::string path = reach.path.value_or(reach.shown);
+    PathProbe probe;
+    if (reach.path) {
+        probe = Probe(path);
+    }
+    switch (ClassifyArgument(path, probe)) {
         case ArgumentKind::None:
             StartWithoutScan(kDefaultFolder);
             return;
@@ -91,7 +160,7 @@ void MainWindow::TakeCommandLine() {
             return;
         case ArgumentKind::NotFound:
             // A missing path is not scanned: the lists would still show another folder.
-            forms::MsgBox("Can't find '" + path + "'.", MB_OK | MB_ICONEXCLAMATION);
+            forms::MsgBox("Can't find '" + reach.shown + "'.", MB_OK | MB_ICONEXCLAMATION);
             StartWithoutScan(kDefaultFolder);
             return;
         case ArgumentKind::Folder:

@@ -1,6 +1,7 @@
 #include "scan/FolderWalkListing.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "base/Text.h"
@@ -74,12 +75,6 @@ bool MatchesEveryName(std::string_view patterns) {
     return any && every;
 }
 
-std::size_t PatternCount(std::string_view patterns) {
-    std::size_t n = 0;
-    ForEachPattern(patterns, [&](std::string_view) { ++n; });
-    return n;
-}
-
 // Sorted by name, one of each name without regard to case.
 std::vector<std::string> SortedFileNames(std::vector<Entry> files) {
     SortByName(files);
@@ -111,26 +106,28 @@ std::optional<std::string> Ansi(const wchar_t* name) {
     return ansi;
 }
 
+// Entries that no ANSI call can open, by their own names: one entry matched by several
+// patterns is one entry lost.
+using LostNames = std::set<std::wstring>;
+
 // Calls `take(name, attributes)` for every entry that matches `mask`, by a name the ANSI calls
-// can open: its own, or its short name when the code page cannot hold its own. Returns the
-// number of entries that have neither.
+// can open: its own, or its short name when the code page cannot hold its own. The entries that
+// have neither go to `lost`.
 template <class F>
-std::size_t ForEachFound(const std::string& mask, F take) {
+void ForEachFound(const std::string& mask, F take, LostNames& lost) {
     WIN32_FIND_DATAW d;
     const HANDLE h = FindFirstFileW(Wide(mask).c_str(), &d);
-    if (h == INVALID_HANDLE_VALUE) return 0;
-    std::size_t unreachable = 0;
+    if (h == INVALID_HANDLE_VALUE) return;
     do {
         std::optional<std::string> name = Ansi(d.cFileName);
         if (!name) name = Ansi(d.cAlternateFileName);
         if (!name) {
-            ++unreachable;
+            lost.insert(d.cFileName);
             continue;
         }
         if (*name != "." && *name != "..") take(*name, d.dwFileAttributes);
     } while (FindNextFileW(h, &d));
     FindClose(h);
-    return unreachable;
 }
 
 // "\\?\C:\x" -> "C:\x", "\\?\UNC\server\share" -> "\\server\share".
@@ -206,9 +203,10 @@ bool IsAtOrBelow(const FolderId& inner, const FolderId& outer) {
 
 std::vector<Entry> ListEntries(const std::string& folder) {
     std::vector<Entry> out;
+    LostNames lost;
     ForEachFound(WithSeparator(folder) + "*", [&](const std::string& name, DWORD attributes) {
         out.push_back({name, (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0, IsLink(attributes)});
-    });
+    }, lost);
     SortByName(out);
     return out;
 }
@@ -217,13 +215,13 @@ std::vector<std::string> ListMatchingFiles(const std::string& folder, std::strin
                                            std::size_t* unreachable) {
     // The platform's own matching, as the browse pane's file list shows the same folder.
     std::vector<Entry> files;
-    std::size_t lost = 0;
+    LostNames lost;
     ForEachPattern(patterns, [&](std::string_view pattern) {
-        lost += ForEachFound(WithSeparator(folder) + std::string(pattern), [&](const std::string& name, DWORD attributes) {
+        ForEachFound(WithSeparator(folder) + std::string(pattern), [&](const std::string& name, DWORD attributes) {
             if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back({name, false, IsLink(attributes)});
-        });
+        }, lost);
     });
-    if (unreachable) *unreachable = lost;
+    if (unreachable) *unreachable = lost.size();
     return SortedFileNames(std::move(files));
 }
 
@@ -237,11 +235,12 @@ FolderListing ListFolder(const std::string& folder, std::string_view patterns) {
     // The same entries and files as the two listings give, in the order each gives them.
     std::vector<Entry> entries;
     std::vector<Entry> files;
-    const std::size_t lost = ForEachFound(WithSeparator(folder) + "*", [&](const std::string& name, DWORD attributes) {
+    LostNames lost;
+    ForEachFound(WithSeparator(folder) + "*", [&](const std::string& name, DWORD attributes) {
         entries.push_back({name, (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0, IsLink(attributes)});
         if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back({name, false, IsLink(attributes)});
-    });
-    listing.unreachable = lost * PatternCount(patterns);  // once per pattern, as each pattern's listing counts
+    }, lost);
+    listing.unreachable = lost.size();
     listing.files = SortedFileNames(std::move(files));
     SortByName(entries);
     listing.subfolders = SubfolderNames(entries);

@@ -24,8 +24,8 @@ std::vector<Entry> ListEntries(const std::string& folder);
 
 // The files of a folder that match any of the ";"-separated wildcard patterns ("*.exe;*.dll"),
 // without duplicates, in the order of ListEntries. Names go by what the ANSI calls can open: a
-// name the code page cannot hold is given as its short name; `unreachable` counts the matches
-// that have no such name either (the same file may count once per pattern it matches).
+// name the code page cannot hold is given as its short name; `unreachable` counts the files
+// that have no such name either, each once however many patterns it matches.
 std::vector<std::string> ListMatchingFiles(const std::string& folder, std::string_view patterns,
                                            std::size_t* unreachable = nullptr);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "scan/FileSystem.h"
 #include "scan/ScanState.h"
@@ -73,6 +74,7 @@ std::string Store::FormatFolder(Format f) const {
 
 bool Store::EnsureFormatFolders(ScanHost& host, const ScanTexts& texts) {
     seenSubfolders_.clear();
+    toldFolderNotMade_ = false;
     for (Format f : kFolderOrder) {
         if (!fs::CreateFolders(FormatFolder(f))) {
             host.ShowCriticalMessage(texts.cantCreateDirectory + " '" + appFolder_ + std::string(Info(f).code));
@@ -140,7 +142,8 @@ const Store::Subfolder* Store::SeenSubfolder(Format f, std::int64_t number, bool
 
 std::optional<Store::NextFind> Store::MakeNextSavedFilePath(Format f, const std::string& sourceName,
                                                             ScanHost& host, const ScanTexts& texts,
-                                                            std::int32_t after, bool* noNumberLeft) {
+                                                            std::int32_t after, bool* noNumberLeft,
+                                                            std::string* folderNotMade) {
     std::int64_t n = std::int64_t{std::max(Counter(f), after)} + 1;
     const Subfolder* subfolder = nullptr;
     for (;;) {
@@ -151,8 +154,12 @@ std::optional<Store::NextFind> Store::MakeNextSavedFilePath(Format f, const std:
         if (!subfolder || n == FirstOfSubfolder(n)) {
             subfolder = SeenSubfolder(f, n, after != 0);
             if (!subfolder) {
-                host.ShowCriticalMessage(texts.cantCreateDirectory + " '" + " ' " + FormatFolder(f) +
-                                         FindSubfolderFromCounter(n) + fs::kSeparator + " ' ");
+                const std::string folder = FormatFolder(f) + FindSubfolderFromCounter(n) + fs::kSeparator;
+                if (folderNotMade) *folderNotMade = folder;
+                // Once a scan: every later find would ask the same of a store that takes nothing.
+                if (!std::exchange(toldFolderNotMade_, true)) {
+                    host.ShowCriticalMessage(texts.cantCreateDirectory + " '" + " ' " + folder + " ' ");
+                }
                 return std::nullopt;
             }
         }

@@ -36,7 +36,8 @@ public:
     std::string FormatFolder(Format f) const;
 
     // Creates the 24 format folders; at the first failure shows message_1 and answers false.
-    // Called as a scan starts, it also forgets what the subfolders were seen to hold.
+    // Called as a scan starts, it also forgets what the subfolders were seen to hold, and that
+    // the scan was told of a subfolder that could not be made.
     bool EnsureFormatFolders(ScanHost& host, const ScanTexts& texts);
 
     // FormatCounters: the highest find number in use per format (0 = none).
@@ -58,14 +59,16 @@ public:
     // The path of the next find of a format: the lowest number above the counter (and above
     // `after`) that no file or folder of the format uses yet, in its subfolder (created when
     // missing); the source name is cut when the path would be too long. Nothing is deleted. On
-    // a subfolder that cannot be created: message_1 is shown and nothing is returned; nothing
-    // either when no number is left (`noNumberLeft` is then set).
+    // a subfolder that cannot be created nothing is returned, `folderNotMade` names it, and
+    // message_1 is shown the first time in a scan; nothing either when no number is left
+    // (`noNumberLeft` is then set).
     // A subfolder is made and listed when a scan first uses it, and the numbers kept since are
     // added to what it holds. `after` is given when the path last chosen turned out to be taken:
     // the subfolders are then made and listed again, for what changed in them meanwhile.
     std::optional<NextFind> MakeNextSavedFilePath(Format f, const std::string& sourceName,
                                                   ScanHost& host, const ScanTexts& texts,
-                                                  std::int32_t after = 0, bool* noNumberLeft = nullptr);
+                                                  std::int32_t after = 0, bool* noNumberLeft = nullptr,
+                                                  std::string* folderNotMade = nullptr);
     // Counts a kept find numbered `number`: the counter moves past it, and the number is in use.
     void KeepFind(Format f, std::int32_t number);
 
@@ -90,6 +93,7 @@ private:
     std::string appFolder_;
     std::array<std::int32_t, kFormatCount> counters_{};
     std::unordered_map<std::uint64_t, Subfolder> seenSubfolders_;  // by SubfolderKey
+    bool toldFolderNotMade_ = false;  // this scan has shown message_1 for a subfolder
 };
 
 // The leading whole number of a name "n_rest" ('_' at its second character or later), of any

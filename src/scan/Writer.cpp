@@ -282,18 +282,16 @@ void NoteUnwritten(ScanState& s, const std::string& reason) {
     if (s.UnwrittenFinds++ == 0) s.UnwrittenReason = reason;
 }
 
-// A find that no number is left for: told as not saved, unless it would not have been kept
-// anyway. False, as for any find that is not saved.
-bool NoNumberLeft(ScanState& s, Format f, std::int64_t from, std::int64_t length) {
+// A find the store has no place for: told as not saved with `reason`, unless it would not have
+// been kept anyway. False, as for any find that is not saved.
+bool NoPlaceInStore(ScanState& s, Format f, std::int64_t from, std::int64_t length, const std::string& reason) {
     const std::optional<Layout> layout = LayoutOf(s, f, from, length);
     if (!layout) return true;  // a synthesised icon that fails its test: nothing to save
     if (NeedsPictureCheck(f) && !PassesByName(f) && length <= kMemoryCheckMost) {
         const std::optional<bool> loads = s.host.IsPictureBytes(FindBytes(s, *layout, from, length), f);
         if (loads && !*loads) return false;
     }
-    std::string folder = s.store.FormatFolder(f);
-    folder.pop_back();
-    NoteUnwritten(s, folder + ": " + s.texts.noNumberLeft);
+    NoteUnwritten(s, reason);
     return false;
 }
 
@@ -314,13 +312,22 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
     std::int32_t after = 0;
     for (int clash = 0;; ++clash) {
         bool noNumberLeft = false;
+        std::string folderNotMade;
         const auto numberStart = std::chrono::steady_clock::now();
-        next = s.store.MakeNextSavedFilePath(*format, s.SourceFileName, s.host, s.texts, after, &noNumberLeft);
+        next = s.store.MakeNextSavedFilePath(*format, s.SourceFileName, s.host, s.texts, after, &noNumberLeft,
+                                             &folderNotMade);
         s.FindWriteSeconds += Seconds(numberStart);
-        if (!next && noNumberLeft) return NoNumberLeft(s, *format, from, length);
+        if (!next && noNumberLeft) {
+            std::string folder = s.store.FormatFolder(*format);
+            folder.pop_back();
+            return NoPlaceInStore(s, *format, from, length, folder + ": " + s.texts.noNumberLeft);
+        }
         if (!next) {
+            // The store's subfolder cannot be made: the scan stops, and the finds still handed
+            // here before it ends are told as not saved.
             s.ScanIdle = true;
-            return false;
+            if (!folderNotMade.empty()) folderNotMade.pop_back();  // the separator
+            return NoPlaceInStore(s, *format, from, length, folderNotMade + ": " + s.texts.cantCreateDirectory);
         }
         if (clash == 0) {
             layout = LayoutOf(s, *format, from, length);

@@ -41,10 +41,10 @@ void OpenWithShell(const std::string& path) {
                                      SW_SHOWNORMAL);
 }
 
-void CopyFileToFolder(HWND owner, const std::string& sourceFile,
+bool CopyFileToFolder(HWND owner, const std::string& sourceFile,
                       const std::string& targetFilePath) {
     // Wildcards would widen the copy to files nobody chose.
-    if (sourceFile.find_first_of("*?") != std::string::npos) return;
+    if (sourceFile.find_first_of("*?") != std::string::npos) return false;
     std::vector<char> from = DoubleNulList(sourceFile);
     std::vector<char> to = DoubleNulList(GetParentFolder(targetFilePath));
     SHFILEOPSTRUCTA op{};
@@ -57,6 +57,7 @@ void CopyFileToFolder(HWND owner, const std::string& sourceFile,
     if (result == 0 && op.fAnyOperationsAborted) {
         forms::MsgBox("Operation Failed", MB_OK);
     }
+    return result == 0 && !op.fAnyOperationsAborted;
 }
 
 std::string BrowseForFolder(HWND hwndOwner, const std::string& startFolder,

@@ -17,8 +17,9 @@ void OpenWithShell(const std::string& path);
 
 // Copies `sourceFile` through the shell into the folder part of `targetFilePath` (one trailing
 // "\" dropped, then up to and including the last "\"), under its own name. The shell asks its
-// own questions; a copy the user cancels shows "Operation Failed".
-void CopyFileToFolder(HWND owner, const std::string& sourceFile, const std::string& targetFilePath);
+// own questions; a copy the user cancels shows "Operation Failed". True when the shell reports
+// the copy done: false when it failed, or when the user declined or cancelled it.
+bool CopyFileToFolder(HWND owner, const std::string& sourceFile, const std::string& targetFilePath);
 
 // The shell's folder dialog on file-system folders, opening on `startFolder`; "" on cancel.
 std::string BrowseForFolder(HWND hwndOwner, const std::string& startFolder,

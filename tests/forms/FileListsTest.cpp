@@ -4,8 +4,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "TempDir.h"
 #include "base/RuntimeError.h"
@@ -48,6 +50,31 @@ TEST_F(FileListsTest, ListFilesMatchesEveryPatternOnceSortedWithoutCase) {
     }
     EXPECT_TRUE(forms::ListFiles(dir.File("missing"), "*.*").empty());
     EXPECT_EQ(forms::ListFolders(folder), (std::vector<std::string>{"alpha", "Zeta"}));
+}
+
+// A name the code page cannot hold is listed by the short name the file system gives it, the
+// name under which the ANSI calls open it.
+TEST_F(FileListsTest, ANameTheCodePageCannotHoldIsListedByItsShortName) {
+    const std::wstring name = L"\x65E5\x672C\x8A9E\x306E\x540D\x524D.gif";
+    if (forms::LosslessAnsi(name)) GTEST_SKIP() << "this code page holds the name";
+    const std::filesystem::path file = dir.Path() / name;
+    std::ofstream(file) << "x";
+    WIN32_FIND_DATAW found{};
+    const HANDLE h = FindFirstFileW(file.wstring().c_str(), &found);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    FindClose(h);
+    const std::optional<std::string> shortName = forms::LosslessAnsi(found.cAlternateFileName);
+    if (!shortName || shortName->empty()) GTEST_SKIP() << "no short names on this file system";
+    const std::vector<std::string> names = forms::ListFiles(dir.Path().string(), "*.gif");
+    EXPECT_EQ(names.size(), 3u);
+    EXPECT_NE(std::find(names.begin(), names.end(), *shortName), names.end());
+    EXPECT_EQ(forms::ListedName(dir.File(*shortName)), shortName);
+    EXPECT_EQ(forms::ListedName(dir.File("a.gif")), "a.gif");
+    EXPECT_FALSE(forms::ListedName(dir.File("missing.gif")));
+    const HANDLE opened = CreateFileA(dir.File(*shortName).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                      nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(opened, INVALID_HANDLE_VALUE);
+    CloseHandle(opened);
 }
 
 TEST_F(FileListsTest, FileListBoxFollowsPathAndPattern) {

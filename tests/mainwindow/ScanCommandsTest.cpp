@@ -230,6 +230,33 @@ TEST_F(ScanCommandsTest, TheFileCounterCountsTheTickedFiles) {
     EXPECT_EQ(Label("Label2"), "");
 }
 
+// A store that takes no new subfolder (a file holds each subfolder's name): the user is told
+// once, the scan stops, and the end of the scan counts the finds that were not saved.
+TEST_F(ScanCommandsTest, AStoreThatTakesNothingIsToldOnceAndItsLossesCounted) {
+    for (const scan::FormatInfo& info : scan::kFormats) {
+        testing_support::WriteFile(form.Scan.store.FormatFolder(info.format) + "1_200", "blocks the folder");
+    }
+    WriteInput("three.bin", Padded(Fixture("icon-8bit.ico") + std::string(300, '\x55') + Fixture("cursor.cur") +
+                                   std::string(300, '\x55') + Fixture("bitmap-8bit.bmp")));
+    ShowFolder(In());
+    Tick("three.bin");
+    Tick("c.txt");
+    const std::size_t before = messages.Calls().size();
+    Button("ZelButton2").onClick();
+    EXPECT_EQ(Results().Count(), 0);
+    EXPECT_EQ(form.Scan.store.TotalFinds(), 0);
+    const std::vector<forms::MessageBoxCall> calls(messages.Calls().begin() + static_cast<std::ptrdiff_t>(before),
+                                                    messages.Calls().end());
+    ASSERT_EQ(calls.size(), 2u);
+    const std::string bmpFolder = form.Scan.store.FormatFolder(scan::Format::BMP) + "1_200";
+    EXPECT_EQ(calls[0].prompt, "Can't create directory ' ' " + bmpFolder + "\\ ' ");
+    EXPECT_EQ(calls[0].Icon(), static_cast<UINT>(MB_ICONERROR));
+    // The scan stops at the first find: the next ticked file is not scanned.
+    EXPECT_EQ(calls[1].prompt, "Files found but not saved: 1\r" + bmpFolder + ": Can't create directory");
+    EXPECT_EQ(Label("Label3"), "Scan Finished.");
+    EXPECT_EQ(Button("ZelButton7").Caption(), "&OK");
+}
+
 TEST_F(ScanCommandsTest, AScanWithoutFindsOffersNoDetails) {
     WriteInput("plain.txt", std::string(4000, '\x55'));
     ShowFolder(In());

@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,7 +49,10 @@ struct Pause {
 // A program folder with a blank in its name, a recorded message box and the window.
 struct Started {
     // `partial`: the text of a second language file, Partial.ini, when not empty.
-    explicit Started(std::string commandLine, bool admin = true, const std::string& partial = {}) {
+    // `wideArguments`, when given, stand after the program's path instead of `commandLine`, as
+    // the process has them in UTF-16.
+    explicit Started(std::string commandLine, bool admin = true, const std::string& partial = {},
+                     std::wstring wideArguments = {}) {
         folder = (dir.Path() / "Kelvora Gleaner").string();
         // The program folder as the build makes it, with the English language file.
         std::filesystem::create_directories(dir.Path() / "Kelvora Gleaner" / "Language");
@@ -64,6 +69,9 @@ struct Started {
                               s ? s->Get<controls::ZelkBar>("ZelkBar1").Value() : -1});
         };
         seams.commandLine = [commandLine] { return "\"C:\\Kelglean.exe\" " + commandLine; };
+        if (!wideArguments.empty()) {
+            seams.wideCommandLine = [wideArguments] { return L"\"C:\\Kelglean.exe\" " + wideArguments; };
+        }
         seams.programFolder = folder;
         form = std::make_unique<MainWindow>(seams);
         form->Load();
@@ -251,6 +259,79 @@ TEST(StartUp, AFileOnTheCommandLineIsScannedAlone) {
     ASSERT_GT(results.Count(), 0);
     for (int i = 1; i <= results.Count(); ++i) EXPECT_EQ(results.Text(i), "named.dll");
     EXPECT_EQ(s.form->Get<forms::ListView>("lvDir").Count(), 3);
+}
+
+std::wstring Wide(const std::string& ansi) {
+    std::wstring out(ansi.size() + 1, L'\0');
+    const int n = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, out.data(), static_cast<int>(out.size()));
+    out.resize(n > 0 ? static_cast<std::size_t>(n - 1) : 0);
+    return out;
+}
+
+std::string Ansi(const std::wstring& wide) {
+    std::string out(wide.size() * 2 + 1, '\0');
+    const int n = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, out.data(), static_cast<int>(out.size()),
+                                      nullptr, nullptr);
+    out.resize(n > 0 ? static_cast<std::size_t>(n - 1) : 0);
+    return out;
+}
+
+// A name the code page cannot hold is scanned by its short name; a device, text that is no
+// path, or a path that is not there is not found, and nothing is scanned.
+TEST(StartUp, TheCommandLineScansWhatItCanReachAndFindsNothingElse) {
+    testing_support::TempDir place;
+    const std::string folder = (place.Path() / "in").string();
+    std::filesystem::create_directories(folder);
+    const std::wstring name = L"\x0444\x0430\x0439\x043B_\x65E5\x672C\x8A9E.bin";
+    const std::wstring file = Wide(folder) + L"\\" + name;
+    const std::string icon = testing_support::ReadFile(KG_FIXTURE_DIR "/scan/icon-8bit.ico");
+    {
+        std::ofstream out(std::filesystem::path(file), std::ios::binary);
+        out << std::string(700, '\x55') << icon << std::string(900, '\x55');
+    }
+    testing_support::WriteFile(folder + "\\other.bin", std::string(700, '\x55') + icon);
+    if (forms::LosslessAnsi(name)) GTEST_SKIP() << "this code page holds the name";
+    const std::optional<std::string> shortName = forms::ListedName(Ansi(file));
+    ASSERT_TRUE(shortName) << "no short name";
+    const std::wstring missing = Wide(folder) + L"\\\x65E5\x672C.bin";
+    struct Row {
+        std::wstring arguments;
+        std::string message;  // "" for none
+        std::string scanned;  // the one source the results name; "" for no scan
+    } rows[] = {
+        {L"\"" + file + L"\"", "", *shortName},
+        {file, "", *shortName},
+        {L"\"some words?\"", "Can't find 'some words?'.", ""},
+        {L"\"a<b>\"", "Can't find 'a<b>'.", ""},
+        {L"\"" + missing + L"\"", "Can't find '" + Ansi(missing) + "'.", ""},
+        {L"CON", "Can't find 'CON'.", ""},
+        {L"\"nul\"", "Can't find 'nul'.", ""},
+        {L"COM1", "Can't find 'COM1'.", ""},
+        {L"lpt9.txt", "Can't find 'lpt9.txt'.", ""},
+        {Wide(folder) + L"\\aux", "Can't find '" + folder + "\\aux'.", ""},
+        {L"\\\\.\\PhysicalDrive0", "Can't find '\\\\.\\PhysicalDrive0'.", ""},
+    };
+    for (const Row& r : rows) {
+        const std::string trace = Ansi(r.arguments);
+        Started s("", true, {}, r.arguments);
+        if (r.message.empty()) {
+            EXPECT_TRUE(s.messages.Calls().empty()) << trace;
+        } else {
+            ASSERT_EQ(s.messages.Calls().size(), 1u) << trace;
+            EXPECT_EQ(s.messages.Calls()[0].prompt, r.message);
+        }
+        auto& results = s.form->Get<forms::ListView>("ListView2");
+        if (r.scanned.empty()) {
+            EXPECT_EQ(results.Count(), 0) << trace;
+            EXPECT_EQ(s.form->StartFolder(), "c:\\") << trace;
+            continue;
+        }
+        EXPECT_EQ(s.form->StartFolder(), folder) << trace;
+        ASSERT_GT(results.Count(), 0) << trace;
+        for (int i = 1; i <= results.Count(); ++i) {
+            EXPECT_EQ(_stricmp(results.Text(i).c_str(), r.scanned.c_str()), 0) << trace << " " << results.Text(i);
+        }
+    }
 }
 
 TEST(StartUp, AFileInADriveRootStartsOnTheRoot) {

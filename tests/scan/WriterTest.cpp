@@ -334,6 +334,33 @@ TEST_F(WriterTest, UnwrittenFindsAreToldOnceWithTheirCountAndReason) {
     EXPECT_EQ(host.messages.size(), 1u);
 }
 
+// A store whose subfolders cannot be made: the first find says so and stops the scan; the finds
+// still handed over before it ends say nothing more, and all are counted as not saved.
+TEST_F(WriterTest, ASubfolderThatCannotBeMadeIsToldOnceAScanAndItsFindsCounted) {
+    OpenAsScanned("a.bin", Bytes(100, 'x'));
+    ASSERT_TRUE(store.EnsureFormatFolders(host, state.texts));
+    for (const Format f : {Format::ICO, Format::WAV}) {
+        testing_support::WriteFile(store.FormatFolder(f) + "1_200", "blocks the folder");
+    }
+    const std::string icoFolder = store.FormatFolder(Format::ICO) + "1_200";
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        host.messages.clear();
+        state.ScanIdle = false;
+        EXPECT_FALSE(ExtractMultimediaFile_NOW(state, 1, "ICO", 10));
+        EXPECT_TRUE(state.ScanIdle);
+        EXPECT_FALSE(ExtractMultimediaFile_NOW(state, 1, "ICO", 20));
+        EXPECT_FALSE(ExtractMultimediaFile_NOW(state, 1, "WAV", 10));
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0], "Can't create directory ' ' " + icoFolder + fs::kSeparator + " ' ");
+        ReportScanLosses(state);
+        ASSERT_EQ(host.messages.size(), 2u);
+        EXPECT_EQ(host.messages[1], "Files found but not saved: 3\r" + icoFolder + ": Can't create directory");
+        ASSERT_TRUE(store.EnsureFormatFolders(host, state.texts));  // the next scan is told again
+    }
+    EXPECT_TRUE(host.rows.empty());
+}
+
 // A store folder that takes no files: each bitmap is one find not saved, not one per reading
 // the detectors would try next (the bitmap file, then its header as a raw bitmap, twice).
 TEST_F(WriterTest, AReadOnlyStoreFolderCountsEachFindOnce) {

@@ -95,7 +95,7 @@ TEST(Shell, CopyFileToFolderCopiesUnderTheSourceName) {
     ScopedShellPlatform use(platform);
     forms::RecordingMessageSink messages;
 
-    CopyFileToFolder(nullptr, source, dir.File("Out\\name.gif"));
+    EXPECT_TRUE(CopyFileToFolder(nullptr, source, dir.File("Out\\name.gif")));
     EXPECT_EQ(testing_support::ReadFile(dir.File("Out\\12_picture.exe.GIF")), "GIF89a-bytes");
     EXPECT_EQ(GetFileAttributesA(dir.File("Out\\name.gif").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(platform.lastOperation.wFunc, static_cast<UINT>(FO_COPY));
@@ -105,7 +105,7 @@ TEST(Shell, CopyFileToFolderCopiesUnderTheSourceName) {
     EXPECT_TRUE(messages.Calls().empty());
 
     platform.abortCopy = true;
-    CopyFileToFolder(nullptr, source, dir.File("Out\\"));
+    EXPECT_FALSE(CopyFileToFolder(nullptr, source, dir.File("Out\\")));
     EXPECT_EQ(platform.to, dir.Path().string() + "\\" + std::string(2, '\0'));
     ASSERT_EQ(messages.Calls().size(), 1u);
     EXPECT_EQ(messages.Calls()[0].prompt, "Operation Failed");

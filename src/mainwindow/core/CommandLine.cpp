@@ -1,5 +1,7 @@
 #include "mainwindow/core/CommandLine.h"
 
+#include <algorithm>
+
 namespace mainwindow {
 
 std::string ArgumentsAfterProgram(std::string_view commandLine) {
@@ -40,12 +42,61 @@ std::string FolderOfPath(std::string_view path) {
     return folder;
 }
 
+namespace {
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool SameNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (Upper(a[i]) != Upper(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool IsDeviceName(std::string_view path) {
+    if (path.size() >= 4 && (path[0] == '\\' || path[0] == '/') && (path[1] == '\\' || path[1] == '/') &&
+        path[2] == '.' && (path[3] == '\\' || path[3] == '/')) {
+        return true;
+    }
+    // The last part, up to its first point or colon, without trailing blanks ("nul .txt").
+    const std::size_t slash = path.find_last_of("\\/");
+    std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (slash == std::string_view::npos && name.size() >= 2 && name[1] == ':') {
+        name.remove_prefix(2);  // "C:NUL"
+    }
+    name = name.substr(0, std::min(name.find('.'), name.find(':')));
+    while (!name.empty() && name.back() == ' ') {
+        name.remove_suffix(1);
+    }
+    for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
+        if (SameNoCase(name, device)) {
+            return true;
+        }
+    }
+    return name.size() == 4 && (SameNoCase(name.substr(0, 3), "COM") || SameNoCase(name.substr(0, 3), "LPT")) &&
+           name[3] >= '1' && name[3] <= '9';
+}
+
+bool HasPathForm(std::string_view text) {
+    return text.find_first_of("\\/") != std::string_view::npos || (text.size() >= 2 && text[1] == ':');
+}
+
 ArgumentKind ClassifyArgument(std::string_view argument, const PathProbe& probe) {
     if (argument.empty()) {
         return ArgumentKind::None;
     }
+    if (probe.isDevice || IsDeviceName(argument)) {
+        return ArgumentKind::NotFound;
+    }
     if (probe.invalidName) {
-        return ArgumentKind::InvalidName;
+        return HasPathForm(argument) ? ArgumentKind::InvalidName : ArgumentKind::NotFound;
     }
     if (probe.opensAsFile) {
         return ArgumentKind::File;

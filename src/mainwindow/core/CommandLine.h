@@ -16,12 +16,21 @@ std::string StripQuotes(std::string_view text);
 // root itself ("C:\"), since a bare "C:" names the drive's current folder.
 std::string FolderOfPath(std::string_view path);
 
+// True when the last part of the path names a device rather than a file: CON, PRN, AUX, NUL,
+// COM1 to COM9, LPT1 to LPT9, CONIN$, CONOUT$ (in any case, with any extension or trailing
+// blanks, as the platform reads them), or any path in the device namespace ("\\.\...").
+bool IsDeviceName(std::string_view path);
+
+// True when the text has the form of a path: a folder separator or a drive ("C:").
+bool HasPathForm(std::string_view text);
+
 // What the file system says of the argument's path.
 struct PathProbe {
     bool invalidName = false;  // not a valid file name (error 52)
     bool opensAsFile = false;  // opened for reading as a file
     bool isFolder = false;
     bool exists = false;       // a file or folder of that name is there, readable or not
+    bool isDevice = false;     // a device, not a file on a disk
 };
 
 enum class ArgumentKind {
@@ -31,6 +40,9 @@ enum class ArgumentKind {
     File,         // check the file in its folder and scan it
     NotFound,     // say that the path cannot be found, then start as without an argument
 };
+
+// A device, or text that is no path at all, is not found rather than a bad file name: only a
+// path whose name the platform refuses is error 52.
 
 ArgumentKind ClassifyArgument(std::string_view argument, const PathProbe& probe);
 

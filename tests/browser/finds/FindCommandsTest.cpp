@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "browser/finds/FindFixture.h"
 #include "forms/ListView.h"
@@ -175,6 +176,78 @@ TEST_F(FindCommandsTest, MoveToFolderRemovesOnlyTheFindsThatWereCopied) {
     EXPECT_EQ(list.Count(), 2);
     EXPECT_EQ(f.w.state.SelectedIndex, 0);
     EXPECT_EQ(Panel(1), "");
+}
+
+// Clicks `button` of every question the shell asks while it lives (a dialog of this thread
+// that offers the button): the click is posted as the dialog starts, and its own message loop
+// takes it.
+class ShellAnswer {
+   public:
+    explicit ShellAnswer(int button) {
+        button_ = button;
+        answered_ = false;
+        hook_ = SetWindowsHookExA(WH_CALLWNDPROC, &Watch, nullptr, GetCurrentThreadId());
+    }
+    ~ShellAnswer() { UnhookWindowsHookEx(hook_); }
+    ShellAnswer(const ShellAnswer&) = delete;
+    ShellAnswer& operator=(const ShellAnswer&) = delete;
+    bool Answered() const { return answered_; }
+
+   private:
+    static LRESULT CALLBACK Watch(int code, WPARAM wp, LPARAM lp) {
+        const auto* call = reinterpret_cast<const CWPSTRUCT*>(lp);
+        if (code == HC_ACTION && call->message == WM_INITDIALOG) {
+            if (const HWND offered = GetDlgItem(call->hwnd, button_)) {
+                PostMessageA(call->hwnd, WM_COMMAND, MAKEWPARAM(button_, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(offered));
+                answered_ = true;
+            }
+        }
+        return CallNextHookEx(nullptr, code, wp, lp);
+    }
+
+    static inline int button_ = 0;
+    static inline bool answered_ = false;
+    HHOOK hook_ = nullptr;
+};
+
+// A file of the same bytes already stands in the target: whether the user declines the shell's
+// question to replace it or cancels the copy, the find stays in the store as it was.
+TEST(FindCommandsMove, KeepsAFindWhoseCopyWasDeclinedOrCancelled) {
+    struct Case {
+        const char* how;
+        bool realShell;  // the platform's shell, answered "No"; else a copy cancelled
+    };
+    for (const Case& k : {Case{"No to the question", true}, Case{"cancelled", false}}) {
+        SCOPED_TRACE(k.how);
+        CommandsWindow w;
+        for (int n = 1; n <= 2; ++n) {
+            w.w.AddFind("GIF", n, Fixture("gif/anim3.gif"), "f" + std::to_string(n));
+        }
+        w.ShowFormat("GIF");
+        const fs::path find = w.w.Sub("GIF") / "2_f2.GIF";
+        const std::string bytes = testing_support::ReadFile(find.string());
+        testing_support::TempDir target;
+        const std::string twin = (target.Path() / "2_f2.GIF").string();
+        testing_support::WriteFile(twin, bytes);
+        w.shell.folder = target.Path().string();
+        w.shell.realCopy = k.realShell;
+        if (!k.realShell) w.shell.abort = {"2_f2.GIF"};
+        std::optional<ShellAnswer> no;
+        if (k.realShell) no.emplace(IDNO);
+        w.ClickCheckBox(2);
+        w.commands->MoveToFolder();
+        if (no) {
+            EXPECT_TRUE(no->Answered()) << "the shell asked nothing";
+        }
+        ASSERT_TRUE(fs::exists(find));
+        EXPECT_EQ(testing_support::ReadFile(find.string()), bytes);
+        EXPECT_EQ(testing_support::ReadFile(twin), bytes);
+        ASSERT_EQ(w.messages.Calls().size(), 1u);
+        EXPECT_EQ(w.messages.Calls()[0].prompt, "Operation Failed");
+        EXPECT_EQ(w.w.Store().FindCounterFromExtension("GIF"), 2);
+        EXPECT_EQ(w.w.List().Count(), 2);
+    }
 }
 
 TEST_F(FindCommandsTest, DeleteAsksEvenWithNothingCheckedAndStopsAtAFindHeldOpen) {

@@ -71,7 +71,8 @@ class TestViewerHost : public ViewerHost {
 };
 
 // The shell as the commands reach it: opens are recorded, the folder dialog answers `folder`
-// (cancelled when empty), copies are done by hand unless the file's name is in `abort`.
+// (cancelled when empty), copies are done by hand unless the file's name is in `abort`, or by
+// the platform's own shell with its questions when `realCopy` is set.
 class TestShell : public services::SystemShellPlatform {
    public:
     HINSTANCE ShellOpen(HWND, const char*, const char* file, const char*, const char*,
@@ -84,6 +85,7 @@ class TestShell : public services::SystemShellPlatform {
         return folder.empty() ? nullptr : ILCreateFromPathA(folder.c_str());
     }
     int FileOperation(SHFILEOPSTRUCTA& op) override {
+        if (realCopy) return SystemShellPlatform::FileOperation(op);
         const std::string from = op.pFrom, to = op.pTo;
         const std::string name = from.substr(from.rfind('\\') + 1);
         if (std::find(abort.begin(), abort.end(), name) != abort.end()) {
@@ -101,6 +103,7 @@ class TestShell : public services::SystemShellPlatform {
 
     std::vector<std::string> opened, dialogTitles, wallpapers, abort;
     std::string folder;
+    bool realCopy = false;
 };
 
 // Runs `action` once the next message loop (a modal window's) picks up a posted message.

@@ -62,9 +62,32 @@ TEST(CommandLine, ClassifiesTheArgumentByWhatTheFileSystemSays) {
         {"C:\\Tools", {.isFolder = true, .exists = true}, ArgumentKind::Folder},
         {"C:\\locked.txt", {.exists = true}, ArgumentKind::File},
         {"C:\\missing", {}, ArgumentKind::NotFound},
+        // Text that is no path is not found, whatever the platform thinks of it as a name.
+        {"some words?", {.invalidName = true}, ArgumentKind::NotFound},
+        {"a\"b", {.invalidName = true}, ArgumentKind::NotFound},
+        {"C:a?", {.invalidName = true}, ArgumentKind::InvalidName},
+        // Devices are never files to scan.
+        {"CON", {.opensAsFile = true, .exists = true}, ArgumentKind::NotFound},
+        {"C:\\pipe", {.opensAsFile = true, .exists = true, .isDevice = true}, ArgumentKind::NotFound},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(ClassifyArgument(r.argument, r.probe), r.kind) << r.argument;
+    }
+}
+
+TEST(CommandLine, DeviceNamesAreKnownAsThePlatformReadsThem) {
+    const std::pair<const char*, bool> rows[] = {
+        {"CON", true},         {"con", true},          {"NUL", true},
+        {"nul.txt", true},     {"Aux .bin", true},     {"PRN:", true},
+        {"C:\\x\\COM1", true},  {"lpt9", true},         {"C:NUL", true},
+        {"CONIN$", true},      {"conout$.log", true},  {"\\\\.\\C:", true},
+        {"//./PhysicalDrive0", true},
+        {"COM0", false},       {"COM10", false},       {"console", false},
+        {"C:\\CON\\a.txt", false}, {"nul_x.bin", false},   {"", false},
+        {"C:\\", false},        {"\\\\server\\share\\aux1", false},
+    };
+    for (const auto& [path, device] : rows) {
+        EXPECT_EQ(IsDeviceName(path), device) << path;
     }
 }
 

@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "../EngineFixture.h"
 #include "BitmapFile.h"
 #include "scan/FolderWalk.h"
+#include "scan/FolderWalkListing.h"
 #include "scan/Writer.h"
 
 namespace scan {
@@ -88,6 +90,30 @@ TEST_F(FileNamesScan, NamesTheCodePageCannotHoldAreReachedByTheirShortNames) {
     EXPECT_EQ(scanned, expected);
     EXPECT_EQ(Finds(Format::BMP).size(), 3u);
     EXPECT_TRUE(host.messages.empty());
+}
+
+// A name the code page cannot hold that is a valid short name already has no other: no call of
+// the program can open that file. Matched by several patterns, it is still one file.
+TEST_F(FileNamesScan, AFileNoNameReachesCountsOnceHoweverManyPatternsMatchIt) {
+    const std::string folder = dir.File("in");
+    Input("plain.bin", OneBitmap());
+    const std::wstring lost = Wide(folder) + L"\\\x0100x.bin";
+    ASSERT_TRUE(WriteWide(lost, OneBitmap()));
+    if (CodePageHolds(L"\x0100x.bin") || !ShortNameOf(lost).empty()) {
+        GTEST_SKIP() << "the file has a name the code page holds";
+    }
+    for (const char* patterns : {"*.bin", "*.bin;*.*", "*;*.*", "*.bin;?x.bin;*.*"}) {
+        SCOPED_TRACE(patterns);
+        std::size_t unreachable = 0;
+        EXPECT_EQ(walk::ListMatchingFiles(folder, patterns, &unreachable), std::vector<std::string>{"plain.bin"});
+        EXPECT_EQ(unreachable, 1u);
+        EXPECT_EQ(walk::ListFolder(folder, patterns).unreachable, 1u);
+        host.messages.clear();
+        ASSERT_TRUE(RunFolderScan(state, folder, patterns));
+        ASSERT_EQ(host.messages.size(), 1u);
+        const std::string& text = host.messages[0];
+        EXPECT_EQ(text.substr(0, text.find('\r')), "Files that could not be opened: 1");
+    }
 }
 
 TEST_F(FileNamesScan, FilesThatCannotBeOpenedAreToldAtTheEnd) {
