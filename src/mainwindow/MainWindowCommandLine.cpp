@@ -22,6 +22,7 @@ namespace {
 constexpr char kDefaultFolder[] = "c:\\";
 constexpr int kBadFileName = 52;
 constexpr char kBadFileNameText[] = "Bad file name or number";
+constexpr int kFirstPaintsMost = 256;  // the paints of the window as it first shows
 
 PathProbe Probe(const std::string& path) {
     PathProbe probe;
@@ -238,8 +239,13 @@ void MainWindow::ShowWindowAndCloseSplash(bool scanFollows) {
         splash_.reset();
     }
     // Wine puts a painted window on the screen only when its thread is idle: without this turn
-    // the window would show black parts until the next yield.
-    forms::PumpPendingMessages();
+    // the window would show black parts until the next yield. Paints only: a close or a click
+    // waits for the start-up's own yields, which expect them.
+    MSG msg;
+    for (int paints = 0; paints < kFirstPaintsMost && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT);
+         ++paints) {
+        DispatchMessageA(&msg);
+    }
 }
 
 }  // namespace mainwindow

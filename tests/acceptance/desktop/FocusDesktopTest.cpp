@@ -110,9 +110,15 @@ TEST(FocusDesktop, ThePauseWindowOpensOnResumeAndEnterGoesOnWithTheScan) {
     // Enter resumes, so the scan reaches the picture at the file's end.
     Key("Return");
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }));
-    const HWND status = FindChild(main, STATUSCLASSNAMEA);
-    ASSERT_TRUE(WaitFor([&] { return StatusBarText(status, 1).ends_with(" files found."); }, 240s))
-        << StatusBarText(status, 1) << ", screenshot: " << Screenshot("focus-pause-no-end");
+    // The scan has ended when its Cancel button reads "&OK" (the status bar then goes on to the
+    // file list's count, as the start-up selects its folder again).
+    HWND stop = nullptr;
+    for (HWND button : DirectChildren(GetParent(pause), "KgSurface")) {
+        if (WindowText(button).find("&Cancel") != std::string::npos || WindowText(button) == "&OK") stop = button;
+    }
+    ASSERT_NE(stop, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return WindowText(stop) == "&OK"; }, 240s))
+        << "screenshot: " << Screenshot("focus-pause-no-end");
     bool bitmap = false;
     for (const auto& row : ListViewRows(results, 2)) bitmap = bitmap || row[1] == "BMP";
     EXPECT_TRUE(bitmap) << "the scan stopped at the pause";
