@@ -28,31 +28,14 @@ namespace fs = std::filesystem;
 constexpr char kRoot[] = "C:\\Browser Tests";
 constexpr char kFolder[] = "C:\\Browser Tests\\Kelvora Gleaner";
 
-// Sends a list-view message whose argument is a structure of `T`, through memory in the list's
-// process; the structure as the list left it.
-template <class T>
-bool SendRemote(HWND list, UINT msg, WPARAM wp, T& value) {
-    DWORD id = 0;
-    GetWindowThreadProcessId(list, &id);
-    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, id);
-    if (!process) return false;
-    void* at = VirtualAllocEx(process, nullptr, sizeof(T), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    bool ok = at && WriteProcessMemory(process, at, &value, sizeof(T), nullptr);
-    if (ok) {
-        ok = SendMessageA(list, msg, wp, reinterpret_cast<LPARAM>(at)) != 0 || msg == LVM_HITTEST;
-        ok = ReadProcessMemory(process, at, &value, sizeof(T), nullptr) && ok;
-    }
-    if (at) VirtualFreeEx(process, at, 0, MEM_RELEASE);
-    CloseHandle(process);
-    return ok;
-}
 bool ListViewItemRect(HWND list, int item, RECT& r) {
-    return SendRemote(list, LVM_GETITEMRECT, static_cast<WPARAM>(item), r);
+    return SendRemote(list, LVM_GETITEMRECT, static_cast<WPARAM>(item), r) != 0;
 }
 LVHITTESTINFO ListViewHitTest(HWND list, POINT p) {
     LVHITTESTINFO hit{};
     hit.pt = p;
-    if (!SendRemote(list, LVM_HITTEST, 0, hit)) hit.iItem = -1;
+    hit.iItem = -1;  // kept when the list cannot be asked
+    SendRemote(list, LVM_HITTEST, 0, hit);
     return hit;
 }
 

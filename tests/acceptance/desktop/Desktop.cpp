@@ -138,4 +138,14 @@ COLORREF ScreenPixel(int x, int y) {
     return c;
 }
 
+std::vector<COLORREF> ScreenPixels(const RECT& r) {
+    std::vector<COLORREF> out;
+    HDC screen = GetDC(nullptr);
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) out.push_back(GetPixel(screen, x, y));
+    }
+    ReleaseDC(nullptr, screen);
+    return out;
+}
+
 }  // namespace acceptance

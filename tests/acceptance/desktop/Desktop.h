@@ -40,5 +40,26 @@ bool MenuShown();
 // The whole screen as <name>.png in the screenshot folder; its Linux path, empty on failure.
 std::string Screenshot(const std::string& name);
 COLORREF ScreenPixel(int x, int y);
+// The screen's pixels of a rectangle, row by row.
+std::vector<COLORREF> ScreenPixels(const RECT& r);
+
+// Sends a message whose argument is a `T`, through memory in the window's process; the value as
+// the window left it. The message's result, 0 when that memory cannot be had.
+template <class T>
+LRESULT SendRemote(HWND window, UINT msg, WPARAM wp, T& value) {
+    DWORD id = 0;
+    GetWindowThreadProcessId(window, &id);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, id);
+    if (!process) return 0;
+    LRESULT result = 0;
+    void* at = VirtualAllocEx(process, nullptr, sizeof(T), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (at && WriteProcessMemory(process, at, &value, sizeof(T), nullptr)) {
+        result = SendMessageA(window, msg, wp, reinterpret_cast<LPARAM>(at));
+        ReadProcessMemory(process, at, &value, sizeof(T), nullptr);
+    }
+    if (at) VirtualFreeEx(process, at, 0, MEM_RELEASE);
+    CloseHandle(process);
+    return result;
+}
 
 }  // namespace acceptance

@@ -221,23 +221,6 @@ TEST_F(MainWindowDesktop, OnlyTheFocusedButtonShowsAMarkAndAClickedOneEndsItsLoo
     EXPECT_TRUE(WaitFor([&] { return unmarked(-1); }, 5s)) << "a mark after the click";
 }
 
-// Sends a list-view message whose argument is a structure of `T`, through memory in the list's
-// process; the structure as the list left it.
-template <class T>
-bool SendRemote(HWND list, UINT msg, WPARAM wp, T& value) {
-    DWORD id = 0;
-    GetWindowThreadProcessId(list, &id);
-    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, id);
-    if (!process) return false;
-    void* at = VirtualAllocEx(process, nullptr, sizeof(T), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    bool ok = at && WriteProcessMemory(process, at, &value, sizeof(T), nullptr);
-    ok = ok && SendMessageA(list, msg, wp, reinterpret_cast<LPARAM>(at)) != 0;
-    ok = ok && ReadProcessMemory(process, at, &value, sizeof(T), nullptr);
-    if (at) VirtualFreeEx(process, at, 0, MEM_RELEASE);
-    CloseHandle(process);
-    return ok;
-}
-
 // The visible list of saved finds: the icon-view list of the main window.
 HWND Finds(HWND main) {
     for (HWND w : Children(main)) {

@@ -89,17 +89,6 @@ bool Overlap(const RECT& a, const RECT& b) {
     return IntersectRect(&both, &a, &b) != 0;
 }
 
-// The screen's pixels of a rectangle, row by row.
-std::vector<COLORREF> Pixels(const RECT& r) {
-    std::vector<COLORREF> out;
-    HDC screen = GetDC(nullptr);
-    for (int y = r.top; y < r.bottom; ++y) {
-        for (int x = r.left; x < r.right; ++x) out.push_back(GetPixel(screen, x, y));
-    }
-    ReleaseDC(nullptr, screen);
-    return out;
-}
-
 bool MarkGrey(COLORREF c) {
     return std::abs(GetRValue(c) - 0x60) < 24 && std::abs(GetGValue(c) - 0x60) < 24 && std::abs(GetBValue(c) - 0x60) < 24;
 }
@@ -109,7 +98,7 @@ bool MarkGrey(COLORREF c) {
 // against the middle of its rows: below it (> 0) for a triangle pointing up, above it (< 0)
 // for one pointing down, 0 for no mark.
 int MarkShape(const RECT& r, const std::vector<COLORREF>& before, bool& colourful) {
-    const std::vector<COLORREF> now = Pixels(r);
+    const std::vector<COLORREF> now = ScreenPixels(r);
     const int width = r.right - r.left;
     int first = -1, last = -1, widest = -1, most = 0;
     colourful = false;
@@ -205,7 +194,7 @@ TEST(PaintDesktop, TheFileListRepaintsSortsAndSplitsUnderThePointer) {
     bool colourful = false;
     const POINT away{(ScreenRect(w.files).left + ScreenRect(w.files).right) / 2, ScreenRect(w.files).bottom - 10};
     MoveTo(away.x, away.y);
-    const std::vector<COLORREF> unsorted = Pixels(sizeItem);
+    const std::vector<COLORREF> unsorted = ScreenPixels(sizeItem);
     const auto clickSize = [&] {
         ClickAt((sizeItem.left + sizeItem.right) / 2, (sizeItem.top + sizeItem.bottom) / 2);
         MoveTo(away.x, away.y);  // no hover look on the header
@@ -233,7 +222,7 @@ TEST(PaintDesktop, TheFileListRepaintsSortsAndSplitsUnderThePointer) {
     ASSERT_TRUE(WaitFor([&] { return (GetWindowLongA(w.files, GWL_STYLE) & LVS_TYPEMASK) == LVS_LIST; }, 5s));
     const RECT oldColumns{list.left + nameWidth + 60, bar.bottom + 2, list.right - 30, bar.bottom + 6 * 17};
     EXPECT_TRUE(WaitFor([&] {
-        for (COLORREF c : Pixels(oldColumns)) {
+        for (COLORREF c : ScreenPixels(oldColumns)) {
             if (c != kListBack) return false;
         }
         return true;

@@ -33,36 +33,6 @@ std::string Fixture(const std::string& relative) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Sends a message whose argument is a `T`, through memory in the window's process; the value as
-// the window left it.
-template <class T>
-LRESULT SendRemote(HWND window, UINT msg, WPARAM wp, T& value) {
-    DWORD id = 0;
-    GetWindowThreadProcessId(window, &id);
-    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, id);
-    if (!process) return 0;
-    LRESULT result = 0;
-    void* at = VirtualAllocEx(process, nullptr, sizeof(T), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    if (at && WriteProcessMemory(process, at, &value, sizeof(T), nullptr)) {
-        result = SendMessageA(window, msg, wp, reinterpret_cast<LPARAM>(at));
-        ReadProcessMemory(process, at, &value, sizeof(T), nullptr);
-    }
-    if (at) VirtualFreeEx(process, at, 0, MEM_RELEASE);
-    CloseHandle(process);
-    return result;
-}
-
-// The screen's pixels of a rectangle, row by row.
-std::vector<COLORREF> Pixels(const RECT& r) {
-    std::vector<COLORREF> out;
-    HDC screen = GetDC(nullptr);
-    for (int y = r.top; y < r.bottom; ++y) {
-        for (int x = r.left; x < r.right; ++x) out.push_back(GetPixel(screen, x, y));
-    }
-    ReleaseDC(nullptr, screen);
-    return out;
-}
-
 int Distance(COLORREF a, COLORREF b) {
     return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
            std::abs(GetBValue(a) - GetBValue(b));
@@ -249,7 +219,7 @@ TEST(PaintTruthDesktop, SetWallpaperInTheViewerLeavesThePictureShownOnceAndSaveA
     const POINT away{ScreenRect(viewer).right + 20, ScreenRect(viewer).bottom + 20};
     MoveTo(away.x, away.y);
     ASSERT_TRUE(Settled(viewer));
-    const std::vector<COLORREF> before = Pixels(box);
+    const std::vector<COLORREF> before = ScreenPixels(box);
 
     // The toolbar's buttons are 30 pixels wide, with 8 between the groups.
     ClickAt(corner.x + 16 + 30 + 30 + 8 + 30, corner.y + 16);
@@ -257,7 +227,7 @@ TEST(PaintTruthDesktop, SetWallpaperInTheViewerLeavesThePictureShownOnceAndSaveA
     MoveTo(away.x, away.y);
     ASSERT_TRUE(WaitFor([] { return VisibleTooltips().empty(); }, 10s));
     ASSERT_TRUE(Settled(viewer));
-    const std::vector<COLORREF> after = Pixels(box);
+    const std::vector<COLORREF> after = ScreenPixels(box);
     std::printf("screenshot: %s\n", Screenshot("truth-viewer-after-wallpaper").c_str());
     int changed = 0;
     for (std::size_t i = 0; i < before.size() && i < after.size(); ++i) changed += before[i] != after[i];
