@@ -372,4 +372,25 @@ bool CopyFolder(const std::string& from, const std::string& to) {
     return !ec;
 }
 
+bool WriteBigFile(const std::string& path, std::uint64_t size,
+                  const std::vector<std::pair<std::uint64_t, std::string>>& samples) {
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    for (const auto& [at, bytes] : samples) {
+        LARGE_INTEGER position{};
+        position.QuadPart = static_cast<LONGLONG>(at);
+        SetFilePointerEx(file, position, nullptr, FILE_BEGIN);
+        DWORD written = 0;
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    }
+    LARGE_INTEGER end{};
+    end.QuadPart = static_cast<LONGLONG>(size);
+    SetFilePointerEx(file, end, nullptr, FILE_BEGIN);
+    SetEndOfFile(file);
+    CloseHandle(file);
+    return true;
+}
+
 }  // namespace acceptance

@@ -8,9 +8,11 @@
 #include <commctrl.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace acceptance {
@@ -130,5 +132,10 @@ private:
     std::string programFolder_;
     bool ok_ = false;
 };
+
+// A big file of zeros (sparse where the file system allows it) with samples at the given
+// offsets; false when it cannot be made.
+bool WriteBigFile(const std::string& path, std::uint64_t size,
+                  const std::vector<std::pair<std::uint64_t, std::string>>& samples);
 
 }  // namespace acceptance

@@ -52,26 +52,6 @@ void WriteSample(const std::string& path, const std::string& bytes) {
 // A sample between bytes that hold no signature.
 std::string Padded(const std::string& inner) { return std::string(3000, '\x55') + inner + std::string(900, '\x55'); }
 
-// A big file of zeros (sparse where the file system allows) with samples at the given offsets.
-void WriteBigFile(const std::string& path, std::uint64_t size,
-                  const std::vector<std::pair<std::uint64_t, std::string>>& samples) {
-    fs::create_directories(fs::path(path).parent_path());
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    for (const auto& [at, bytes] : samples) {
-        LARGE_INTEGER position{};
-        position.QuadPart = static_cast<LONGLONG>(at);
-        SetFilePointerEx(file, position, nullptr, FILE_BEGIN);
-        DWORD written = 0;
-        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    }
-    LARGE_INTEGER end{};
-    end.QuadPart = static_cast<LONGLONG>(size);
-    SetFilePointerEx(file, end, nullptr, FILE_BEGIN);
-    SetEndOfFile(file);
-    CloseHandle(file);
-}
-
 // A fresh test folder with the program folder of the build in it, and no stored settings.
 struct TestInstall : Installed {
     TestInstall() : Installed(kRoot, kProgramFolder) {}
@@ -313,7 +293,7 @@ TEST(ScanAcceptance, SearchFilesScansOnlyTheFilesTickedInTheBrowsePane) {
     WritePick();
     // A longer file, so that the scan is seen running.
     const std::string big = TestInstall::Folder("pick\\big.bin");
-    WriteBigFile(big, 48ull << 20, {{4096, Fixture("detectors/picture.gif")}});
+    ASSERT_TRUE(WriteBigFile(big, 48ull << 20, {{4096, Fixture("detectors/picture.gif")}}));
     Program program(TestInstall::Exe());
     const MainWindow w = FindMainWindow(program);
     ASSERT_TRUE(w.Found());
@@ -337,7 +317,7 @@ TEST(ScanAcceptance, StopAndPauseInTheMiddleOfALongFile) {
     const std::string big = TestInstall::Folder("long\\big.bin");
     const std::string after = TestInstall::Folder("long\\tail.dat");
     constexpr std::uint64_t kSize = 512ull << 20;
-    WriteBigFile(big, kSize, {{4096, icon}, {kSize - 8192, bitmap}});
+    ASSERT_TRUE(WriteBigFile(big, kSize, {{4096, icon}, {kSize - 8192, bitmap}}));
     WriteSample(after, Padded(Fixture("detectors/picture.gif")));
     Program program(TestInstall::Exe());
     const MainWindow w = FindMainWindow(program);
@@ -401,7 +381,7 @@ TEST(ScanAcceptance, ARunningScanRefusesCloseAndASecondScanAndOutlivesAVanishedF
     const std::string big = TestInstall::Folder("guard\\a big.bin");
     const std::string gone = TestInstall::Folder("guard\\b gone.dll");
     const std::string kept = TestInstall::Folder("guard\\c kept.dat");
-    WriteBigFile(big, 256ull << 20, {{4096, Fixture("scan/icon-8bit.ico")}});
+    ASSERT_TRUE(WriteBigFile(big, 256ull << 20, {{4096, Fixture("scan/icon-8bit.ico")}}));
     WriteSample(gone, Padded(Fixture("scan/cursor.cur")));
     WriteSample(kept, Padded(Fixture("detectors/picture.gif")));
     Program program(TestInstall::Exe());

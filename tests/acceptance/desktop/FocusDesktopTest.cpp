@@ -51,32 +51,13 @@ std::vector<COLORREF> Grab(const RECT& r) {
     return out;
 }
 
-// A big file of zeros (sparse where the file system allows it) with samples at the given offsets.
-void WriteBigFile(const std::string& path, std::uint64_t size,
-                  const std::vector<std::pair<std::uint64_t, std::string>>& samples) {
-    fs::create_directories(fs::path(path).parent_path());
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    for (const auto& [at, bytes] : samples) {
-        LARGE_INTEGER position{};
-        position.QuadPart = static_cast<LONGLONG>(at);
-        SetFilePointerEx(file, position, nullptr, FILE_BEGIN);
-        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    }
-    LARGE_INTEGER end{};
-    end.QuadPart = static_cast<LONGLONG>(size);
-    SetFilePointerEx(file, end, nullptr, FILE_BEGIN);
-    SetEndOfFile(file);
-    CloseHandle(file);
-}
-
 TEST(FocusDesktop, ThePauseWindowOpensOnResumeAndEnterGoesOnWithTheScan) {
     Installed installed{kRoot, kFolder};
     ASSERT_TRUE(installed.Ok());
     const std::string big = installed.Folder("long\\big.bin");
     constexpr std::uint64_t kSize = 1920ull << 20;  // under 2 GiB, long enough to pause in
-    WriteBigFile(big, kSize, {{4096, Fixture("scan/icon-8bit.ico")}, {kSize - 8192, Fixture("scan/bitmap-8bit.bmp")}});
+    ASSERT_TRUE(WriteBigFile(big, kSize,
+                             {{4096, Fixture("scan/icon-8bit.ico")}, {kSize - 8192, Fixture("scan/bitmap-8bit.bmp")}}));
     Program program(installed.Exe(), "\"" + big + "\"");
     const HWND main = program.WaitForWindow(kMainTitle);
     ASSERT_NE(main, nullptr);
