@@ -43,9 +43,7 @@ run_tree() {
     log=$(mktemp)
     set +e
     trap - ERR
-    # A desktop test whose click Wine dropped is run once more; a second failure fails the run.
-    ctest --test-dir "$root/build/$tree" -j "$(nproc)" --timeout 900 --output-on-failure \
-        --repeat until-pass:2 "$@" 2>&1 |
+    ctest --test-dir "$root/build/$tree" -j "$(nproc)" --timeout 900 --output-on-failure "$@" 2>&1 |
         tee "$log"
     status=${PIPESTATUS[0]}
     trap kg_on_error ERR

@@ -76,7 +76,12 @@ public:
         ClickAt(client.x + 14, client.y - GetSystemMetrics(SM_CYMENU) / 2);
         Key("Down");
         Key("Return");
-        return WaitFor([&] { return Finds() && IsWindowVisible(Finds()); });
+        // The list shows before the side bar in the same step, and the browse pane's tree, at
+        // the same edge, would pass for the side bar until it is hidden.
+        return WaitFor([&] {
+            const HWND tree = FindChild(main_, WC_TREEVIEWA);
+            return Finds() && IsWindowVisible(Finds()) && !(tree && IsWindowVisible(tree)) && SideBar();
+        });
     }
 
     // Clicks the side bar's item `item` of the first group (ICO 0, CUR 1, ANI 2, BMP 3 ...) and

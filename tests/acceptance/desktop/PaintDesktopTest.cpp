@@ -236,7 +236,8 @@ TEST(PaintDesktop, TheFileListRepaintsSortsAndSplitsUnderThePointer) {
     EXPECT_TRUE(WaitFor([&] {
         const RECT now = ScreenRect(w.tree);
         const int grown = (now.right - now.left) - (tree.right - tree.left);
-        return grown >= 40 && grown <= 80;  // the drop, less the bar's own width
+        // the drop, less the bar's own width; the list moves after the tree in the same step
+        return grown >= 40 && grown <= 80 && ScreenRect(w.files).left >= now.right;
     }, 5s));
     const RECT moved = ScreenRect(w.files);
     ClickAt(moved.left + 40, moved.top + 10);  // the first name of the list view
