@@ -4,12 +4,14 @@
 
 #include <climits>
 #include <cstring>
+#include <exception>
 #include <span>
 
 #include "base/BinaryFile.h"
 #include "base/ByteReader.h"
 #include "pictures/PictureBudget.h"
 #include "pictures/PictureHeaderCheck.h"
+#include "pictures/win/FreeImagePicture.h"
 #include "pictures/win/GifFirstFrame.h"
 #include "pictures/win/PictureLoader.h"
 #include "pictures/win/PictureLoaderLimits.h"
@@ -43,14 +45,6 @@ forms::Picture QuickGif(const std::string& path, std::vector<std::uint8_t>& buff
     return GifFirstFramePicture(bytes);
 }
 
-// A PNG within the budget on the plain path, drawn on white; the empty picture otherwise.
-forms::Picture QuickPng(const std::string& path, std::vector<std::uint8_t>& buffer) {
-    if (!ReadWhole(path, buffer)) return {};
-    const base::ByteView bytes(buffer);
-    if (CheckPictureBudget(bytes, SniffPictureFormat(bytes)) != BudgetRefusal::None) return {};
-    return PlainPngOnWhite(bytes, path);
-}
-
 // An icon or cursor file of one image as the platform's picture loader makes it (the image at
 // its directory entry's size, one icon, not a copy of the loader's), after the checks made
 // before that loader; the empty picture for any other file, and where that icon cannot be made.
@@ -64,7 +58,8 @@ forms::Picture QuickIcon(base::ByteView bytes) {
     const std::uint32_t size = r.At(14).U32Le();
     const std::uint32_t at = r.U32Le();
     if (!r.Ok() || (head != 0x00010000 && head != 0x00020000) || count != 1 || bytes.size() > budget::kMaxFileBytes ||
-        !PlatformBytesSafe(bytes) || CheckPictureBudget(bytes, SniffPictureFormat(bytes)) != BudgetRefusal::None) {
+        at > bytes.size() || size > bytes.size() - at || !PlatformBytesSafe(bytes) ||
+        CheckPictureBudget(bytes, SniffPictureFormat(bytes)) != BudgetRefusal::None) {
         return {};
     }
     HICON icon = CreateIconFromResourceEx(const_cast<BYTE*>(bytes.data()) + at, size, TRUE, kIconVersion, width,
@@ -116,6 +111,7 @@ ThumbnailLoader::ThumbnailLoader() : comStarted_(SUCCEEDED(CoInitialize(nullptr)
 }
 
 ThumbnailLoader::~ThumbnailLoader() {
+    Release();
     for (HMODULE module : pngModules_) {
         if (module) FreeLibrary(module);
     }
@@ -139,17 +135,65 @@ bool ThumbnailLoader::HoldBitmap(const std::string& path) {
     if (heldBits_ == 0) return false;
     std::memcpy(&held_.header, file_.data() + kFileHeaderSize, sizeof(held_.header));
     std::memcpy(held_.colours, file_.data() + kFileHeaderSize + kInfoHeaderSize, colours * sizeof(RGBQUAD));
+    // Past 8 bits a pixel the colour table is never drawn, but its recorded length would be
+    // taken as that of the table held here, which has room for 256 entries.
+    if (held_.header.biBitCount > 8) held_.header.biClrUsed = 0;
     return true;
 }
 
-ThumbnailPicture ThumbnailLoader::Load(const std::string& path, forms::PictureBox& box) {
+// A PNG within the budget on the plain path, held as drawn on white.
+bool ThumbnailLoader::HoldPng(const std::string& path) {
+    const FreeImageApi* fi = LoadFreeImage();
+    if (!fi || !ReadWhole(path, file_)) return false;
+    const base::ByteView bytes(file_);
+    if (CheckPictureBudget(bytes, SniffPictureFormat(bytes)) != BudgetRefusal::None) return false;
+    heldImage_ = PlainPngOnWhiteImage(*fi, bytes);
+    return heldImage_ != nullptr;
+}
+
+// A JPEG, Targa or PCX file within the budget, held as the image library reads it: the
+// picture the general loader makes is a bitmap of that image. Any failure is left to that loader.
+bool ThumbnailLoader::HoldLibraryImage(const std::string& path) {
+    const PictureFormat named = LibraryFormatForName(path);
+    if (named != PictureFormat::Jpeg && named != PictureFormat::Tga && named != PictureFormat::Pcx) {
+        return false;
+    }
+    const FreeImageApi* fi = LoadFreeImage();
+    if (!fi || !ReadWhole(path, file_)) return false;
+    const base::ByteView bytes(file_);
+    if (CheckPictureBudget(bytes, named) != BudgetRefusal::None) return false;
+    try {
+        heldImage_ = LibraryImageOfBytes(*fi, bytes, path);
+    } catch (const std::exception&) {
+        return false;
+    }
+    const unsigned bits = fi->GetBPP(heldImage_);
+    if (bits != 8 && bits != 24 && bits != 32) Release();
+    return heldImage_ != nullptr;
+}
+
+void ThumbnailLoader::Release() {
     heldBits_ = 0;
+    if (heldImage_) {
+        if (const FreeImageApi* fi = LoadFreeImage()) fi->UnloadImage(heldImage_);
+        heldImage_ = nullptr;
+    }
+}
+
+ThumbnailPicture ThumbnailLoader::Held(forms::PictureBox& box) const {
+    box.Surface().Cls();
+    box.SetPicture(forms::Picture());
+    const BITMAPINFOHEADER& h = heldImage_ ? *LoadFreeImage()->GetInfoHeader(heldImage_) : held_.header;
+    return {true, h.biWidth, h.biHeight < 0 ? -h.biHeight : h.biHeight};
+}
+
+ThumbnailPicture ThumbnailLoader::Load(const std::string& path, forms::PictureBox& box) {
+    Release();
     const PictureLoaderKind kind = PictureLoaderFor(path);
-    if (kind == PictureLoaderKind::Platform && HoldBitmap(path)) {
-        box.Surface().Cls();
-        box.SetPicture(forms::Picture());
-        const BITMAPINFOHEADER& h = held_.header;
-        return {true, h.biWidth, h.biHeight < 0 ? -h.biHeight : h.biHeight};
+    if ((kind == PictureLoaderKind::Platform && HoldBitmap(path)) ||
+        (kind == PictureLoaderKind::Png && HoldPng(path)) ||
+        (kind == PictureLoaderKind::Library && HoldLibraryImage(path))) {
+        return Held(box);
     }
     forms::Picture first;
     if (kind == PictureLoaderKind::Platform && !file_.empty() &&
@@ -157,8 +201,6 @@ ThumbnailPicture ThumbnailLoader::Load(const std::string& path, forms::PictureBo
         first = QuickIcon(base::ByteView(file_));  // the bytes HoldBitmap read
     } else if (kind == PictureLoaderKind::Library && LibraryFormatForName(path) == PictureFormat::Gif) {
         first = QuickGif(path, file_);
-    } else if (kind == PictureLoaderKind::Png) {
-        first = QuickPng(path, file_);
     }
     if (!first.IsEmpty()) {
         box.Surface().Cls();
@@ -179,13 +221,15 @@ ThumbnailPicture ThumbnailLoader::Load(const std::string& path, forms::PictureBo
 }
 
 void ThumbnailLoader::DrawHeld(HDC dc, const RECT& to) const {
-    if (heldBits_ == 0) return;
-    const BITMAPINFOHEADER& h = held_.header;
+    const FreeImageApi* fi = heldImage_ ? LoadFreeImage() : nullptr;
+    if (heldBits_ == 0 && !fi) return;
+    const BITMAPINFO* info = fi ? fi->GetInfo(heldImage_) : reinterpret_cast<const BITMAPINFO*>(&held_);
+    const void* bits = fi ? static_cast<const void*>(fi->GetBits(heldImage_)) : file_.data() + heldBits_;
+    const BITMAPINFOHEADER& h = info->bmiHeader;
     const int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
     const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
     StretchDIBits(dc, to.left, to.top, to.right - to.left, to.bottom - to.top, 0, 0, h.biWidth,
-                  height, file_.data() + heldBits_, reinterpret_cast<const BITMAPINFO*>(&held_),
-                  DIB_RGB_COLORS, SRCCOPY);
+                  height, bits, info, DIB_RGB_COLORS, SRCCOPY);
     SetStretchBltMode(dc, oldMode);
 }
 

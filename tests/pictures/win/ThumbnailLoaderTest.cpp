@@ -226,7 +226,7 @@ TEST_F(ThumbnailLoaderTest, PngOnWhiteOnlyWhereItCannotDiffer) {
     };
     for (const Case& c : cases) {
         const std::string path = Write(c.name, c.bytes);
-        const forms::Picture quick = PlainPngOnWhite(Bytes(c.bytes), path);
+        const forms::Picture quick = PlainPngOnWhite(Bytes(c.bytes));
         EXPECT_EQ(!quick.IsEmpty(), c.plain) << c.name;
         if (c.plain) {
             LoadPictureFile(path, Box());
