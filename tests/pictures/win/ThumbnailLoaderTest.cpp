@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BitmapFile.h"
+#include "PngBytes.h"
 #include "DibSurface.h"
 #include "TempDir.h"
 #include "base/RuntimeError.h"
@@ -57,10 +58,11 @@ std::string Bmp(int w, int h, bool topDown = false) {
 }
 
 // An uncompressed bitmap file of `bits` a pixel (1, 4, 8 with a colour table of `colours`
-// entries, all the depth allows for 0, or 32), w x h, with a pattern in every pixel.
+// entries, all the depth allows for 0, or 32 with a table of `colours` entries that is never
+// drawn), w x h, with a pattern in every pixel.
 std::string DepthBmp(int w, int h, int bits, std::uint32_t colours = 0, bool topDown = false) {
     const int stride = (w * bits + 31) / 32 * 4;
-    const std::uint32_t table = bits <= 8 ? (colours ? colours : 1u << bits) : 0;
+    const std::uint32_t table = bits <= 8 ? (colours ? colours : 1u << bits) : colours;
     const std::uint32_t offBits = 14 + 40 + table * 4;
     std::string out(offBits + static_cast<std::size_t>(stride) * h, '\0');
     auto put = [&](std::size_t at, std::uint32_t v, int n) {
@@ -235,19 +237,74 @@ TEST_F(ThumbnailLoaderTest, PngOnWhiteOnlyWhereItCannotDiffer) {
     }
 }
 
+// Every colour sample under every alpha, in colour and in grey, is blended on white as the PNG
+// loader blends it.
+TEST_F(ThumbnailLoaderTest, PartlyTransparentPngsBlendAsThePngLoader) {
+    namespace png = testing_support::png;
+    for (const std::uint8_t colourType : {std::uint8_t{6}, std::uint8_t{4}}) {
+        const int channels = colourType == 6 ? 4 : 2;
+        png::Bytes raw;
+        for (int alpha = 0; alpha < 256; ++alpha) {
+            raw.push_back(0);  // no filter
+            for (int x = 0; x < 256; ++x) {
+                if (colourType == 6) {
+                    raw.insert(raw.end(), {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(255 - x),
+                                           static_cast<std::uint8_t>(x * 7 + alpha)});
+                } else {
+                    raw.push_back(static_cast<std::uint8_t>(x));
+                }
+                raw.push_back(static_cast<std::uint8_t>(alpha));
+            }
+        }
+        ASSERT_EQ(raw.size(), 256u * (1 + 256 * channels));
+        png::Bytes file = png::Signature();
+        png::Chunk(file, "IHDR", png::Header(256, 256, colourType));
+        png::Chunk(file, "IDAT", png::Stored(raw));
+        png::Chunk(file, "IEND", {});
+        const std::string path = Write("alpha.png", std::string(file.begin(), file.end()));
+        const forms::Picture quick = PlainPngOnWhite(file);
+        ASSERT_FALSE(quick.IsEmpty()) << int{colourType};
+        LoadPictureFile(path, Box());
+        EXPECT_EQ(Pixels(quick), Pixels(Box().Picture())) << int{colourType};
+    }
+}
+
 // Each format comes in as through LoadPictureFile; refusals and failures are the same error 99
 // with the box left empty.
 TEST_F(ThumbnailLoaderTest, SamePicturesAndSameFailuresAsTheGeneralLoader) {
     ThumbnailLoader loader;
-    for (const char* file : {"detectors/picture.png", "loader/halfclear.png", "loader/rle8.bmp",
-                             "detectors/picture.jpg", "detectors/picture-256.pcx",
-                             "ico/im-two-32-16.ico", "ani/three-frames.ani"}) {
-        LoadPictureFile(Fixture(file), Box());
+    // A held picture is drawn from the loader as the loaded one is painted.
+    const RECT to{3, 2, 77, 57};
+    struct Case {
+        const char* file;
+        bool held;
+    };
+    const Case cases[] = {
+        {"detectors/picture.png", true},      {"loader/halfclear.png", true},
+        {"loader/deep.png", false},           {"loader/rle8.bmp", false},
+        {"detectors/picture.jpg", true},      {"loader/redblue.jpg", true},
+        {"detectors/picture-256.pcx", true},  {"detectors/picture-24.pcx", true},
+        {"detectors/picture.tga", true},      {"loader/redblue.tga", true},
+        {"ico/im-two-32-16.ico", false},      {"ani/three-frames.ani", false},
+    };
+    for (const Case& c : cases) {
+        LoadPictureFile(Fixture(c.file), Box());
         const std::vector<std::uint32_t> expected = Pixels(Box().Picture());
+        testing_support::DibSurface painted(80, 60, RGB(255, 255, 255));
+        Box().Picture().Render(painted.Dc(), to, {}, SRCCOPY);
         ThumbnailPicture got;
-        ASSERT_NO_THROW(got = loader.Load(Fixture(file), Box())) << file;
-        EXPECT_FALSE(got.held) << file;
-        EXPECT_EQ(Pixels(Box().Picture()), expected) << file;
+        ASSERT_NO_THROW(got = loader.Load(Fixture(c.file), Box())) << c.file;
+        EXPECT_EQ(got.held, c.held) << c.file;
+        EXPECT_EQ(got.width, static_cast<int>(expected[0])) << c.file;
+        EXPECT_EQ(got.height, static_cast<int>(expected[1])) << c.file;
+        if (got.held) {
+            EXPECT_TRUE(Box().Picture().IsEmpty()) << c.file;
+            testing_support::DibSurface drawn(80, 60, RGB(255, 255, 255));
+            loader.DrawHeld(drawn.Dc(), to);
+            EXPECT_EQ(SurfacePixels(drawn), SurfacePixels(painted)) << c.file;
+        } else {
+            EXPECT_EQ(Pixels(Box().Picture()), expected) << c.file;
+        }
     }
     std::vector<std::string> refused{Fixture("loader/missing.gif"), Fixture("loader/broken.jpg")};
     for (const hostile::Crafted& c : hostile::HostileTable()) refused.push_back(Write(c.name, c.bytes));
@@ -305,7 +362,7 @@ TEST_F(ThumbnailLoaderTest, HeldBitmapsDrawLikeTheirLoadedPictures) {
     const struct {
         int bits;
         std::uint32_t colours;
-    } depths[] = {{24, 0}, {8, 0}, {8, 20}, {4, 0}, {4, 5}, {32, 0}};
+    } depths[] = {{24, 0}, {8, 0}, {8, 20}, {4, 0}, {4, 5}, {32, 0}, {32, 1000}};
     for (const auto& d : depths)
     for (const Case& c : cases) {
         const std::string path =
