@@ -5,10 +5,13 @@
 #include <climits>
 #include <cstring>
 #include <exception>
+#include <optional>
+#include <utility>
 #include <span>
 
 #include "base/BinaryFile.h"
 #include "base/ByteReader.h"
+#include "pictures/BitmapRle.h"
 #include "pictures/PictureBudget.h"
 #include "pictures/PictureHeaderCheck.h"
 #include "pictures/win/FreeImagePicture.h"
@@ -67,11 +70,13 @@ forms::Picture QuickIcon(base::ByteView bytes) {
     return icon ? forms::Picture::FromIcon(icon) : forms::Picture();
 }
 
-// The pixels' offset of an uncompressed bitmap file of 4, 8, 24 or 32 bits a pixel with the
-// common header, whose recorded length is its own and whose colour table and rows all lie
-// inside it; 0 for any other file. `colours` gets the colour table's entries. A 1-bit bitmap
-// is left out: the loader makes a two-colour bitmap of it, drawn in the target's colours.
-std::size_t PlainBitmapBits(base::ByteView file, std::uint32_t& colours) {
+// The pixels' offset of an uncompressed bitmap file of 4, 8, 24 or 32 bits a pixel, or a
+// run-length coded one of 8 bits stored bottom-up, with the common header, whose recorded
+// length is its own and whose colour table and rows (or coded rows) all lie inside it; 0 for
+// any other file. `colours` gets the colour table's entries, `coded` the coded rows' length (0
+// for rows as they stand). A 1-bit bitmap is left out: the loader makes a two-colour bitmap of
+// it, drawn in the target's colours.
+std::size_t PlainBitmapBits(base::ByteView file, std::uint32_t& colours, std::uint32_t& coded) {
     base::ByteReader r(file);
     const bool magic = file.size() >= 2 && file[0] == 'B' && file[1] == 'M';
     const std::uint32_t fileSize = r.At(2).U32Le();
@@ -82,11 +87,13 @@ std::size_t PlainBitmapBits(base::ByteView file, std::uint32_t& colours) {
     const std::uint16_t planes = r.U16Le();
     const std::uint16_t bits = r.U16Le();
     const std::uint32_t compression = r.U32Le();
-    r.Skip(12);
+    const std::uint32_t sizeImage = r.U32Le();
+    r.Skip(8);
     const std::uint32_t used = r.U32Le();
     const bool depth = bits == 4 || bits == 8 || bits == 24 || bits == 32;
+    const bool rle = compression == BI_RLE8 && bits == 8 && height > 0;
     if (!r.Ok() || !magic || fileSize != file.size() || infoSize != kInfoHeaderSize ||
-        planes != 1 || !depth || compression != BI_RGB || width <= 0 || height == 0 ||
+        planes != 1 || !depth || (compression != BI_RGB && !rle) || width <= 0 || height == 0 ||
         height == INT32_MIN || offBits < kFileHeaderSize + kInfoHeaderSize ||
         offBits > file.size()) {
         return 0;
@@ -99,6 +106,8 @@ std::size_t PlainBitmapBits(base::ByteView file, std::uint32_t& colours) {
     const std::uint64_t stride = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
     const std::uint64_t rows = static_cast<std::uint64_t>(height < 0 ? -static_cast<std::int64_t>(height) : height);
     colours = table;
+    coded = rle ? sizeImage : 0;
+    if (rle) return sizeImage > 0 && sizeImage <= file.size() - offBits ? offBits : 0;
     return stride * rows <= file.size() - offBits ? offBits : 0;
 }
 
@@ -130,10 +139,25 @@ bool ThumbnailLoader::HoldBitmap(const std::string& path) {
         CheckPictureBudget(view, SniffPictureFormat(view)) != BudgetRefusal::None) {
         return false;
     }
-    std::uint32_t colours = 0;
-    heldBits_ = PlainBitmapBits(view, colours);
+    std::uint32_t colours = 0, coded = 0;
+    heldBits_ = PlainBitmapBits(view, colours, coded);
     if (heldBits_ == 0) return false;
     std::memcpy(&held_.header, file_.data() + kFileHeaderSize, sizeof(held_.header));
+    if (coded > 0) {
+        // Coded rows are held decoded when the coding gives every pixel; the loader takes any
+        // other.
+        std::optional<std::vector<std::uint8_t>> rows =
+            DecodeWholeRle8(view.subspan(heldBits_, coded), static_cast<std::uint32_t>(held_.header.biWidth),
+                            static_cast<std::uint32_t>(held_.header.biHeight));
+        if (!rows) {
+            heldBits_ = 0;
+            return false;
+        }
+        decoded_ = std::move(*rows);
+        heldDecoded_ = true;
+        held_.header.biCompression = BI_RGB;
+        held_.header.biSizeImage = 0;
+    }
     std::memcpy(held_.colours, file_.data() + kFileHeaderSize + kInfoHeaderSize, colours * sizeof(RGBQUAD));
     // Past 8 bits a pixel the colour table is never drawn, but its recorded length would be
     // taken as that of the table held here, which has room for 256 entries.
@@ -174,6 +198,7 @@ bool ThumbnailLoader::HoldLibraryImage(const std::string& path) {
 
 void ThumbnailLoader::Release() {
     heldBits_ = 0;
+    heldDecoded_ = false;
     if (heldImage_) {
         if (const FreeImageApi* fi = LoadFreeImage()) fi->UnloadImage(heldImage_);
         heldImage_ = nullptr;
@@ -224,7 +249,9 @@ void ThumbnailLoader::DrawHeld(HDC dc, const RECT& to) const {
     const FreeImageApi* fi = heldImage_ ? LoadFreeImage() : nullptr;
     if (heldBits_ == 0 && !fi) return;
     const BITMAPINFO* info = fi ? fi->GetInfo(heldImage_) : reinterpret_cast<const BITMAPINFO*>(&held_);
-    const void* bits = fi ? static_cast<const void*>(fi->GetBits(heldImage_)) : file_.data() + heldBits_;
+    const void* bits = fi             ? static_cast<const void*>(fi->GetBits(heldImage_))
+                       : heldDecoded_ ? decoded_.data()
+                                      : file_.data() + heldBits_;
     const BITMAPINFOHEADER& h = info->bmiHeader;
     const int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
     const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,53 @@ std::string DepthBmp(int w, int h, int bits, std::uint32_t colours = 0, bool top
             }
         }
     }
+    return out;
+}
+
+// An 8-bit run-length coded bitmap file of w x h with a colour table of 256 entries.
+std::string Rle8Bmp(int w, int h, const std::vector<std::uint8_t>& coded) {
+    const std::uint32_t offBits = 14 + 40 + 256 * 4;
+    std::string out(offBits, '\0');
+    auto put = [&](std::size_t at, std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) out[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    out[0] = 'B';
+    out[1] = 'M';
+    put(2, static_cast<std::uint32_t>(offBits + coded.size()), 4);
+    put(10, offBits, 4);
+    put(14, 40, 4);
+    put(18, static_cast<std::uint32_t>(w), 4);
+    put(22, static_cast<std::uint32_t>(h), 4);
+    put(26, 1, 2);
+    put(28, 8, 2);
+    put(30, BI_RLE8, 4);
+    put(34, static_cast<std::uint32_t>(coded.size()), 4);
+    for (std::uint32_t i = 0; i < 256; ++i) put(54 + i * 4, (i * 37 & 255) << 16 | (i * 11 & 255) << 8 | (255 - i), 4);
+    out.append(coded.begin(), coded.end());
+    return out;
+}
+
+// Rows of w x h coded as runs of 3 and literal stretches, each row's coding running into its
+// padding when `padded`.
+std::vector<std::uint8_t> RleRows(int w, int h, bool padded) {
+    const int coded = padded ? (w + 3) / 4 * 4 : w;
+    std::vector<std::uint8_t> out;
+    for (int y = 0; y < h; ++y) {
+        int x = 0;
+        while (x < coded) {
+            const int n = std::min(coded - x, (x / 3 + y) % 2 ? 3 : 5);
+            if (n < 3 || (x / 3 + y) % 2) {
+                out.insert(out.end(), {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(x * 7 + y)});
+            } else {
+                out.insert(out.end(), {0, static_cast<std::uint8_t>(n)});
+                for (int i = 0; i < n; ++i) out.push_back(static_cast<std::uint8_t>(x + i + y * 3));
+                if (n % 2) out.push_back(0);
+            }
+            x += n;
+        }
+        out.insert(out.end(), {0, 0});
+    }
+    out.insert(out.end(), {0, 1});
     return out;
 }
 
@@ -281,7 +329,7 @@ TEST_F(ThumbnailLoaderTest, SamePicturesAndSameFailuresAsTheGeneralLoader) {
     };
     const Case cases[] = {
         {"detectors/picture.png", true},      {"loader/halfclear.png", true},
-        {"loader/deep.png", false},           {"loader/rle8.bmp", false},
+        {"loader/deep.png", false},           {"loader/rle8.bmp", true},
         {"detectors/picture.jpg", true},      {"loader/redblue.jpg", true},
         {"detectors/picture-256.pcx", true},  {"detectors/picture-24.pcx", true},
         {"detectors/picture.tga", true},      {"loader/redblue.tga", true},
@@ -383,8 +431,24 @@ TEST_F(ThumbnailLoaderTest, HeldBitmapsDrawLikeTheirLoadedPictures) {
     // A two-colour bitmap is drawn in the target's colours by the loader's picture: not held.
     EXPECT_FALSE(loader.Load(Write("mono.bmp", DepthBmp(40, 30, 1)), Box()).held);
     EXPECT_FALSE(Box().Picture().IsEmpty());
+    // Run-length coded rows are held where they give every pixel, rows coded with their
+    // padding included.
+    for (const bool padded : {false, true}) {
+        for (const Case& c : cases) {
+            if (c.topDown) continue;  // coded rows are stored bottom-up only
+            const std::string path = Write("rle.bmp", Rle8Bmp(c.w, c.h, RleRows(c.w, c.h, padded)));
+            LoadPictureFile(path, Box());
+            testing_support::DibSurface expected(80, 60, RGB(255, 255, 255));
+            Box().Picture().Render(expected.Dc(), c.to, {}, SRCCOPY);
+            EXPECT_TRUE(loader.Load(path, Box()).held) << c.w << " x " << c.h << (padded ? " padded" : "");
+            testing_support::DibSurface drawn(80, 60, RGB(255, 255, 255));
+            loader.DrawHeld(drawn.Dc(), c.to);
+            EXPECT_EQ(SurfacePixels(drawn), SurfacePixels(expected)) << c.w << " x " << c.h << (padded ? " padded" : "");
+        }
+    }
     // Other bitmaps come in as pictures; a held one is gone at the next load.
-    const ThumbnailPicture rle = loader.Load(Fixture("loader/rle8.bmp"), Box());
+    const std::vector<std::uint8_t> moved{2, 1, 0, 2, 1, 0, 2, 1, 0, 0, 0, 1};  // a delta leaves pixels unset
+    const ThumbnailPicture rle = loader.Load(Write("delta.bmp", Rle8Bmp(2, 2, moved)), Box());
     EXPECT_FALSE(rle.held);
     EXPECT_FALSE(Box().Picture().IsEmpty());
     EXPECT_EQ(rle.width, Box().Picture().WidthPixels());
