@@ -268,8 +268,6 @@ forms::Picture LoadPictureFI(const std::optional<std::string>& fileName,
     return picture;
 }
 
-namespace {
-
 // One pass of the library's reader over the bytes. Each pass reads from the start, as each pass
 // over a file opens it anew. The library only reads from a memory stream opened on our bytes.
 FIBITMAP* LoadFromBytes(const FreeImageApi& fi, int fif, base::ByteView bytes, int flags) {
@@ -280,6 +278,8 @@ FIBITMAP* LoadFromBytes(const FreeImageApi& fi, int fif, base::ByteView bytes, i
     fi.CloseMemory(memory);
     return image;
 }
+
+namespace {
 
 // The image of the bytes of a file named `name`, as LoadPictureFIBytes decodes it.
 FIBITMAP* DecodeBytes(const FreeImageApi& fi, base::ByteView bytes, const std::string& name,
@@ -359,6 +359,10 @@ SIZE LibraryFileSize(const std::string& path) {
     } catch (const base::RuntimeError&) {
         return {};
     }
+}
+
+FIBITMAP* LibraryImageOfBytes(const FreeImageApi& fi, base::ByteView bytes, const std::string& name) {
+    return DecodeBytes(fi, bytes, name);
 }
 
 forms::Picture LoadPictureFIBytes(base::ByteView bytes, const std::string& name) {

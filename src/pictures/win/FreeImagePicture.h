@@ -32,6 +32,12 @@ forms::Picture LoadPictureFI(const std::optional<std::string>& fileName,
 
 // LoadPictureFI for the bytes of a file named `name`, read from memory (no resizing).
 forms::Picture LoadPictureFIBytes(base::ByteView bytes, const std::string& name);
+// The library image LoadPictureFIBytes makes its picture of, owned by the caller (UnloadImage);
+// raises as LoadPictureFIBytes does where it has no image.
+FIBITMAP* LibraryImageOfBytes(const FreeImageApi& fi, base::ByteView bytes, const std::string& name);
+// One read of the library's `fif` reader over the bytes, from memory; null where it reads none.
+FIBITMAP* LoadFromBytes(const FreeImageApi& fi, int fif, base::ByteView bytes, int flags);
+
 // The size of the picture LoadPictureFIBytes gives, 0 x 0 where it raises. The image is decoded
 // as there, but the platform makes a bitmap of one of its rows, not of all of them: whether it
 // takes the image depends on its header and row format, not on its height.

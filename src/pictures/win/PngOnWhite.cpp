@@ -76,6 +76,16 @@ std::optional<PngSize> PlainPng(base::ByteView f) {
     return std::nullopt;
 }
 
+// A partly transparent pixel on white as the PNG loader draws it: each sample premultiplied by
+// its alpha, rounded, then white's share added (255 * (255 - alpha) / 255, exact). The alpha
+// stays.
+void BlendOnWhite(std::uint8_t* pixel) {
+    const unsigned alpha = pixel[3];
+    for (int i = 0; i < 3; ++i) {
+        pixel[i] = static_cast<std::uint8_t>((pixel[i] * alpha + 127) / 255 + (255 - alpha));
+    }
+}
+
 struct Unload {
     const FreeImageApi& fi;
     FIBITMAP* image;
@@ -86,43 +96,54 @@ struct Unload {
 
 }  // namespace
 
-forms::Picture PlainPngOnWhite(base::ByteView file, const std::string& path) {
+FIBITMAP* PlainPngOnWhiteImage(const FreeImageApi& fi, base::ByteView file) {
     const std::optional<PngSize> size = PlainPng(file);
     if (!size || size->width == 0 || size->height == 0 ||
         1ull * size->width * size->height > budget::kMaxPixels) {
-        return {};
+        return nullptr;
     }
-    const FreeImageApi* fi = LoadFreeImage();
-    if (!fi) return {};
-    Unload loaded{*fi, fi->LoadImage(kFifPng, path.c_str(), kPngIgnoreGamma)};
-    // The file read by the library must be the one checked.
-    if (!loaded.image || fi->GetWidth(loaded.image) != size->width ||
-        fi->GetHeight(loaded.image) != size->height) {
-        return {};
+    Unload loaded{fi, LoadFromBytes(fi, kFifPng, file, kPngIgnoreGamma)};
+    if (!loaded.image || fi.GetWidth(loaded.image) != size->width ||
+        fi.GetHeight(loaded.image) != size->height) {
+        return nullptr;
     }
     // Transparent palette entries become white, whatever the conversion makes of them.
-    RGBQUAD* palette = fi->GetPalette(loaded.image);
-    const unsigned entries = palette ? fi->GetColorsUsed(loaded.image) : 0;
+    RGBQUAD* palette = fi.GetPalette(loaded.image);
+    const unsigned entries = palette ? fi.GetColorsUsed(loaded.image) : 0;
     for (unsigned i = 0; i < entries && i < size->clear.size(); ++i) {
         if (size->clear[i]) palette[i] = RGBQUAD{255, 255, 255, 0};
     }
-    Unload rgba{*fi, fi->ConvertTo32Bits(loaded.image)};
-    if (!rgba.image || fi->GetBPP(rgba.image) != 32) return {};
-    std::uint8_t* pixel = fi->GetBits(rgba.image);
-    if (!pixel) return {};
+    // Colour without alpha is drawn as it stands; the rest as 32-bit colour and alpha.
+    const unsigned bits = fi.GetBPP(loaded.image);
+    if (bits == 24 && !size->alpha) {
+        FIBITMAP* image = loaded.image;
+        loaded.image = nullptr;
+        return image;
+    }
+    Unload rgba{fi, bits == 32 ? loaded.image : fi.ConvertTo32Bits(loaded.image)};
+    if (rgba.image == loaded.image) loaded.image = nullptr;
+    if (!rgba.image || fi.GetBPP(rgba.image) != 32) return nullptr;
+    std::uint8_t* pixel = fi.GetBits(rgba.image);
+    if (!pixel) return nullptr;
     for (std::uint64_t n = 1ull * size->width * size->height; n > 0; --n, pixel += 4) {
         // White under a transparent pixel. The PNG loader's drawing keeps the alpha of a
         // picture with transparency and leaves it 0 for any other.
         if (pixel[3] == 0) {
             std::memset(pixel, 255, 3);
         } else if (pixel[3] != 255) {
-            return {};  // partly transparent: its blend is the PNG loader's
+            BlendOnWhite(pixel);
         }
         if (!size->alpha) pixel[3] = 0;
     }
     FIBITMAP* image = rgba.image;
     rgba.image = nullptr;
-    return DibToOlePicture(*fi, image, nullptr, true);
+    return image;
+}
+
+forms::Picture PlainPngOnWhite(base::ByteView file) {
+    const FreeImageApi* fi = LoadFreeImage();
+    if (!fi) return {};
+    return DibToOlePicture(*fi, PlainPngOnWhiteImage(*fi, file), nullptr, true);
 }
 
 }  // namespace pictures

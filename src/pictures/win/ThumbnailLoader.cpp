@@ -4,12 +4,17 @@
 
 #include <climits>
 #include <cstring>
+#include <exception>
+#include <optional>
+#include <utility>
 #include <span>
 
 #include "base/BinaryFile.h"
 #include "base/ByteReader.h"
+#include "pictures/BitmapRle.h"
 #include "pictures/PictureBudget.h"
 #include "pictures/PictureHeaderCheck.h"
+#include "pictures/win/FreeImagePicture.h"
 #include "pictures/win/GifFirstFrame.h"
 #include "pictures/win/PictureLoader.h"
 #include "pictures/win/PictureLoaderLimits.h"
@@ -43,14 +48,6 @@ forms::Picture QuickGif(const std::string& path, std::vector<std::uint8_t>& buff
     return GifFirstFramePicture(bytes);
 }
 
-// A PNG within the budget on the plain path, drawn on white; the empty picture otherwise.
-forms::Picture QuickPng(const std::string& path, std::vector<std::uint8_t>& buffer) {
-    if (!ReadWhole(path, buffer)) return {};
-    const base::ByteView bytes(buffer);
-    if (CheckPictureBudget(bytes, SniffPictureFormat(bytes)) != BudgetRefusal::None) return {};
-    return PlainPngOnWhite(bytes, path);
-}
-
 // An icon or cursor file of one image as the platform's picture loader makes it (the image at
 // its directory entry's size, one icon, not a copy of the loader's), after the checks made
 // before that loader; the empty picture for any other file, and where that icon cannot be made.
@@ -64,7 +61,8 @@ forms::Picture QuickIcon(base::ByteView bytes) {
     const std::uint32_t size = r.At(14).U32Le();
     const std::uint32_t at = r.U32Le();
     if (!r.Ok() || (head != 0x00010000 && head != 0x00020000) || count != 1 || bytes.size() > budget::kMaxFileBytes ||
-        !PlatformBytesSafe(bytes) || CheckPictureBudget(bytes, SniffPictureFormat(bytes)) != BudgetRefusal::None) {
+        at > bytes.size() || size > bytes.size() - at || !PlatformBytesSafe(bytes) ||
+        CheckPictureBudget(bytes, SniffPictureFormat(bytes)) != BudgetRefusal::None) {
         return {};
     }
     HICON icon = CreateIconFromResourceEx(const_cast<BYTE*>(bytes.data()) + at, size, TRUE, kIconVersion, width,
@@ -72,11 +70,13 @@ forms::Picture QuickIcon(base::ByteView bytes) {
     return icon ? forms::Picture::FromIcon(icon) : forms::Picture();
 }
 
-// The pixels' offset of an uncompressed bitmap file of 4, 8, 24 or 32 bits a pixel with the
-// common header, whose recorded length is its own and whose colour table and rows all lie
-// inside it; 0 for any other file. `colours` gets the colour table's entries. A 1-bit bitmap
-// is left out: the loader makes a two-colour bitmap of it, drawn in the target's colours.
-std::size_t PlainBitmapBits(base::ByteView file, std::uint32_t& colours) {
+// The pixels' offset of an uncompressed bitmap file of 4, 8, 24 or 32 bits a pixel, or a
+// run-length coded one of 8 bits stored bottom-up, with the common header, whose recorded
+// length is its own and whose colour table and rows (or coded rows) all lie inside it; 0 for
+// any other file. `colours` gets the colour table's entries, `coded` the coded rows' length (0
+// for rows as they stand). A 1-bit bitmap is left out: the loader makes a two-colour bitmap of
+// it, drawn in the target's colours.
+std::size_t PlainBitmapBits(base::ByteView file, std::uint32_t& colours, std::uint32_t& coded) {
     base::ByteReader r(file);
     const bool magic = file.size() >= 2 && file[0] == 'B' && file[1] == 'M';
     const std::uint32_t fileSize = r.At(2).U32Le();
@@ -87,11 +87,13 @@ std::size_t PlainBitmapBits(base::ByteView file, std::uint32_t& colours) {
     const std::uint16_t planes = r.U16Le();
     const std::uint16_t bits = r.U16Le();
     const std::uint32_t compression = r.U32Le();
-    r.Skip(12);
+    const std::uint32_t sizeImage = r.U32Le();
+    r.Skip(8);
     const std::uint32_t used = r.U32Le();
     const bool depth = bits == 4 || bits == 8 || bits == 24 || bits == 32;
+    const bool rle = compression == BI_RLE8 && bits == 8 && height > 0;
     if (!r.Ok() || !magic || fileSize != file.size() || infoSize != kInfoHeaderSize ||
-        planes != 1 || !depth || compression != BI_RGB || width <= 0 || height == 0 ||
+        planes != 1 || !depth || (compression != BI_RGB && !rle) || width <= 0 || height == 0 ||
         height == INT32_MIN || offBits < kFileHeaderSize + kInfoHeaderSize ||
         offBits > file.size()) {
         return 0;
@@ -104,6 +106,8 @@ std::size_t PlainBitmapBits(base::ByteView file, std::uint32_t& colours) {
     const std::uint64_t stride = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
     const std::uint64_t rows = static_cast<std::uint64_t>(height < 0 ? -static_cast<std::int64_t>(height) : height);
     colours = table;
+    coded = rle ? sizeImage : 0;
+    if (rle) return sizeImage > 0 && sizeImage <= file.size() - offBits ? offBits : 0;
     return stride * rows <= file.size() - offBits ? offBits : 0;
 }
 
@@ -116,6 +120,7 @@ ThumbnailLoader::ThumbnailLoader() : comStarted_(SUCCEEDED(CoInitialize(nullptr)
 }
 
 ThumbnailLoader::~ThumbnailLoader() {
+    Release();
     for (HMODULE module : pngModules_) {
         if (module) FreeLibrary(module);
     }
@@ -134,22 +139,86 @@ bool ThumbnailLoader::HoldBitmap(const std::string& path) {
         CheckPictureBudget(view, SniffPictureFormat(view)) != BudgetRefusal::None) {
         return false;
     }
-    std::uint32_t colours = 0;
-    heldBits_ = PlainBitmapBits(view, colours);
+    std::uint32_t colours = 0, coded = 0;
+    heldBits_ = PlainBitmapBits(view, colours, coded);
     if (heldBits_ == 0) return false;
     std::memcpy(&held_.header, file_.data() + kFileHeaderSize, sizeof(held_.header));
+    if (coded > 0) {
+        // Coded rows are held decoded when the coding gives every pixel; the loader takes any
+        // other.
+        std::optional<std::vector<std::uint8_t>> rows =
+            DecodeWholeRle8(view.subspan(heldBits_, coded), static_cast<std::uint32_t>(held_.header.biWidth),
+                            static_cast<std::uint32_t>(held_.header.biHeight));
+        if (!rows) {
+            heldBits_ = 0;
+            return false;
+        }
+        decoded_ = std::move(*rows);
+        heldDecoded_ = true;
+        held_.header.biCompression = BI_RGB;
+        held_.header.biSizeImage = 0;
+    }
     std::memcpy(held_.colours, file_.data() + kFileHeaderSize + kInfoHeaderSize, colours * sizeof(RGBQUAD));
+    // Past 8 bits a pixel the colour table is never drawn, but its recorded length would be
+    // taken as that of the table held here, which has room for 256 entries.
+    if (held_.header.biBitCount > 8) held_.header.biClrUsed = 0;
     return true;
 }
 
-ThumbnailPicture ThumbnailLoader::Load(const std::string& path, forms::PictureBox& box) {
+// A PNG within the budget on the plain path, held as drawn on white.
+bool ThumbnailLoader::HoldPng(const std::string& path) {
+    const FreeImageApi* fi = LoadFreeImage();
+    if (!fi || !ReadWhole(path, file_)) return false;
+    const base::ByteView bytes(file_);
+    if (CheckPictureBudget(bytes, SniffPictureFormat(bytes)) != BudgetRefusal::None) return false;
+    heldImage_ = PlainPngOnWhiteImage(*fi, bytes);
+    return heldImage_ != nullptr;
+}
+
+// A JPEG, Targa or PCX file within the budget, held as the image library reads it: the
+// picture the general loader makes is a bitmap of that image. Any failure is left to that loader.
+bool ThumbnailLoader::HoldLibraryImage(const std::string& path) {
+    const PictureFormat named = LibraryFormatForName(path);
+    if (named != PictureFormat::Jpeg && named != PictureFormat::Tga && named != PictureFormat::Pcx) {
+        return false;
+    }
+    const FreeImageApi* fi = LoadFreeImage();
+    if (!fi || !ReadWhole(path, file_)) return false;
+    const base::ByteView bytes(file_);
+    if (CheckPictureBudget(bytes, named) != BudgetRefusal::None) return false;
+    try {
+        heldImage_ = LibraryImageOfBytes(*fi, bytes, path);
+    } catch (const std::exception&) {
+        return false;
+    }
+    const unsigned bits = fi->GetBPP(heldImage_);
+    if (bits != 8 && bits != 24 && bits != 32) Release();
+    return heldImage_ != nullptr;
+}
+
+void ThumbnailLoader::Release() {
     heldBits_ = 0;
+    heldDecoded_ = false;
+    if (heldImage_) {
+        if (const FreeImageApi* fi = LoadFreeImage()) fi->UnloadImage(heldImage_);
+        heldImage_ = nullptr;
+    }
+}
+
+ThumbnailPicture ThumbnailLoader::Held(forms::PictureBox& box) const {
+    box.Surface().Cls();
+    box.SetPicture(forms::Picture());
+    const BITMAPINFOHEADER& h = heldImage_ ? *LoadFreeImage()->GetInfoHeader(heldImage_) : held_.header;
+    return {true, h.biWidth, h.biHeight < 0 ? -h.biHeight : h.biHeight};
+}
+
+ThumbnailPicture ThumbnailLoader::Load(const std::string& path, forms::PictureBox& box) {
+    Release();
     const PictureLoaderKind kind = PictureLoaderFor(path);
-    if (kind == PictureLoaderKind::Platform && HoldBitmap(path)) {
-        box.Surface().Cls();
-        box.SetPicture(forms::Picture());
-        const BITMAPINFOHEADER& h = held_.header;
-        return {true, h.biWidth, h.biHeight < 0 ? -h.biHeight : h.biHeight};
+    if ((kind == PictureLoaderKind::Platform && HoldBitmap(path)) ||
+        (kind == PictureLoaderKind::Png && HoldPng(path)) ||
+        (kind == PictureLoaderKind::Library && HoldLibraryImage(path))) {
+        return Held(box);
     }
     forms::Picture first;
     if (kind == PictureLoaderKind::Platform && !file_.empty() &&
@@ -157,8 +226,6 @@ ThumbnailPicture ThumbnailLoader::Load(const std::string& path, forms::PictureBo
         first = QuickIcon(base::ByteView(file_));  // the bytes HoldBitmap read
     } else if (kind == PictureLoaderKind::Library && LibraryFormatForName(path) == PictureFormat::Gif) {
         first = QuickGif(path, file_);
-    } else if (kind == PictureLoaderKind::Png) {
-        first = QuickPng(path, file_);
     }
     if (!first.IsEmpty()) {
         box.Surface().Cls();
@@ -179,13 +246,17 @@ ThumbnailPicture ThumbnailLoader::Load(const std::string& path, forms::PictureBo
 }
 
 void ThumbnailLoader::DrawHeld(HDC dc, const RECT& to) const {
-    if (heldBits_ == 0) return;
-    const BITMAPINFOHEADER& h = held_.header;
+    const FreeImageApi* fi = heldImage_ ? LoadFreeImage() : nullptr;
+    if (heldBits_ == 0 && !fi) return;
+    const BITMAPINFO* info = fi ? fi->GetInfo(heldImage_) : reinterpret_cast<const BITMAPINFO*>(&held_);
+    const void* bits = fi             ? static_cast<const void*>(fi->GetBits(heldImage_))
+                       : heldDecoded_ ? decoded_.data()
+                                      : file_.data() + heldBits_;
+    const BITMAPINFOHEADER& h = info->bmiHeader;
     const int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
     const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
     StretchDIBits(dc, to.left, to.top, to.right - to.left, to.bottom - to.top, 0, 0, h.biWidth,
-                  height, file_.data() + heldBits_, reinterpret_cast<const BITMAPINFO*>(&held_),
-                  DIB_RGB_COLORS, SRCCOPY);
+                  height, bits, info, DIB_RGB_COLORS, SRCCOPY);
     SetStretchBltMode(dc, oldMode);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Loading the pictures of a page of thumbnails: each picture comes in as LoadPictureFile brings
 // it, through quicker paths where there are some, with COM and the PNG codec kept loaded from
-// the first picture of the page to the last. A plain uncompressed bitmap file is held in the loader's
-// own memory and drawn from there, never copied into a bitmap of its full size.
+// the first picture of the page to the last. A plain bitmap file, a plain PNG and
+// a picture the image library reads are held in the loader's own memory and drawn from there,
+// never copied into a bitmap of its full size.
 
 #include <windows.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "forms/PictureBox.h"
+#include "pictures/win/FreeImageApi.h"
 
 namespace pictures {
 
@@ -38,11 +40,18 @@ public:
 
 private:
     bool HoldBitmap(const std::string& path);
+    bool HoldPng(const std::string& path);
+    bool HoldLibraryImage(const std::string& path);
+    void Release();
+    ThumbnailPicture Held(forms::PictureBox& box) const;
 
     bool comStarted_ = false;
     HMODULE pngModules_[2] = {};
     std::vector<std::uint8_t> file_;  // reused from one load to the next
     std::size_t heldBits_ = 0;        // offset of the held bitmap's pixels, 0 for none
+    FIBITMAP* heldImage_ = nullptr;   // or the held library image
+    std::vector<std::uint8_t> decoded_;  // a held bitmap's decoded rows, reused
+    bool heldDecoded_ = false;           // the held bitmap's rows are in decoded_
     struct {
         BITMAPINFOHEADER header;
         RGBQUAD colours[256];

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "BitmapFile.h"
+#include "PngBytes.h"
 #include "DibSurface.h"
 #include "TempDir.h"
 #include "base/RuntimeError.h"
@@ -57,10 +59,11 @@ std::string Bmp(int w, int h, bool topDown = false) {
 }
 
 // An uncompressed bitmap file of `bits` a pixel (1, 4, 8 with a colour table of `colours`
-// entries, all the depth allows for 0, or 32), w x h, with a pattern in every pixel.
+// entries, all the depth allows for 0, or 32 with a table of `colours` entries that is never
+// drawn), w x h, with a pattern in every pixel.
 std::string DepthBmp(int w, int h, int bits, std::uint32_t colours = 0, bool topDown = false) {
     const int stride = (w * bits + 31) / 32 * 4;
-    const std::uint32_t table = bits <= 8 ? (colours ? colours : 1u << bits) : 0;
+    const std::uint32_t table = bits <= 8 ? (colours ? colours : 1u << bits) : colours;
     const std::uint32_t offBits = 14 + 40 + table * 4;
     std::string out(offBits + static_cast<std::size_t>(stride) * h, '\0');
     auto put = [&](std::size_t at, std::uint32_t v, int n) {
@@ -90,6 +93,53 @@ std::string DepthBmp(int w, int h, int bits, std::uint32_t colours = 0, bool top
             }
         }
     }
+    return out;
+}
+
+// An 8-bit run-length coded bitmap file of w x h with a colour table of 256 entries.
+std::string Rle8Bmp(int w, int h, const std::vector<std::uint8_t>& coded) {
+    const std::uint32_t offBits = 14 + 40 + 256 * 4;
+    std::string out(offBits, '\0');
+    auto put = [&](std::size_t at, std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) out[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    out[0] = 'B';
+    out[1] = 'M';
+    put(2, static_cast<std::uint32_t>(offBits + coded.size()), 4);
+    put(10, offBits, 4);
+    put(14, 40, 4);
+    put(18, static_cast<std::uint32_t>(w), 4);
+    put(22, static_cast<std::uint32_t>(h), 4);
+    put(26, 1, 2);
+    put(28, 8, 2);
+    put(30, BI_RLE8, 4);
+    put(34, static_cast<std::uint32_t>(coded.size()), 4);
+    for (std::uint32_t i = 0; i < 256; ++i) put(54 + i * 4, (i * 37 & 255) << 16 | (i * 11 & 255) << 8 | (255 - i), 4);
+    out.append(coded.begin(), coded.end());
+    return out;
+}
+
+// Rows of w x h coded as runs of 3 and literal stretches, each row's coding running into its
+// padding when `padded`.
+std::vector<std::uint8_t> RleRows(int w, int h, bool padded) {
+    const int coded = padded ? (w + 3) / 4 * 4 : w;
+    std::vector<std::uint8_t> out;
+    for (int y = 0; y < h; ++y) {
+        int x = 0;
+        while (x < coded) {
+            const int n = std::min(coded - x, (x / 3 + y) % 2 ? 3 : 5);
+            if (n < 3 || (x / 3 + y) % 2) {
+                out.insert(out.end(), {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(x * 7 + y)});
+            } else {
+                out.insert(out.end(), {0, static_cast<std::uint8_t>(n)});
+                for (int i = 0; i < n; ++i) out.push_back(static_cast<std::uint8_t>(x + i + y * 3));
+                if (n % 2) out.push_back(0);
+            }
+            x += n;
+        }
+        out.insert(out.end(), {0, 0});
+    }
+    out.insert(out.end(), {0, 1});
     return out;
 }
 
@@ -226,7 +276,7 @@ TEST_F(ThumbnailLoaderTest, PngOnWhiteOnlyWhereItCannotDiffer) {
     };
     for (const Case& c : cases) {
         const std::string path = Write(c.name, c.bytes);
-        const forms::Picture quick = PlainPngOnWhite(Bytes(c.bytes), path);
+        const forms::Picture quick = PlainPngOnWhite(Bytes(c.bytes));
         EXPECT_EQ(!quick.IsEmpty(), c.plain) << c.name;
         if (c.plain) {
             LoadPictureFile(path, Box());
@@ -235,19 +285,74 @@ TEST_F(ThumbnailLoaderTest, PngOnWhiteOnlyWhereItCannotDiffer) {
     }
 }
 
+// Every colour sample under every alpha, in colour and in grey, is blended on white as the PNG
+// loader blends it.
+TEST_F(ThumbnailLoaderTest, PartlyTransparentPngsBlendAsThePngLoader) {
+    namespace png = testing_support::png;
+    for (const std::uint8_t colourType : {std::uint8_t{6}, std::uint8_t{4}}) {
+        const int channels = colourType == 6 ? 4 : 2;
+        png::Bytes raw;
+        for (int alpha = 0; alpha < 256; ++alpha) {
+            raw.push_back(0);  // no filter
+            for (int x = 0; x < 256; ++x) {
+                if (colourType == 6) {
+                    raw.insert(raw.end(), {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(255 - x),
+                                           static_cast<std::uint8_t>(x * 7 + alpha)});
+                } else {
+                    raw.push_back(static_cast<std::uint8_t>(x));
+                }
+                raw.push_back(static_cast<std::uint8_t>(alpha));
+            }
+        }
+        ASSERT_EQ(raw.size(), 256u * (1 + 256 * channels));
+        png::Bytes file = png::Signature();
+        png::Chunk(file, "IHDR", png::Header(256, 256, colourType));
+        png::Chunk(file, "IDAT", png::Stored(raw));
+        png::Chunk(file, "IEND", {});
+        const std::string path = Write("alpha.png", std::string(file.begin(), file.end()));
+        const forms::Picture quick = PlainPngOnWhite(file);
+        ASSERT_FALSE(quick.IsEmpty()) << int{colourType};
+        LoadPictureFile(path, Box());
+        EXPECT_EQ(Pixels(quick), Pixels(Box().Picture())) << int{colourType};
+    }
+}
+
 // Each format comes in as through LoadPictureFile; refusals and failures are the same error 99
 // with the box left empty.
 TEST_F(ThumbnailLoaderTest, SamePicturesAndSameFailuresAsTheGeneralLoader) {
     ThumbnailLoader loader;
-    for (const char* file : {"detectors/picture.png", "loader/halfclear.png", "loader/rle8.bmp",
-                             "detectors/picture.jpg", "detectors/picture-256.pcx",
-                             "ico/im-two-32-16.ico", "ani/three-frames.ani"}) {
-        LoadPictureFile(Fixture(file), Box());
+    // A held picture is drawn from the loader as the loaded one is painted.
+    const RECT to{3, 2, 77, 57};
+    struct Case {
+        const char* file;
+        bool held;
+    };
+    const Case cases[] = {
+        {"detectors/picture.png", true},      {"loader/halfclear.png", true},
+        {"loader/deep.png", false},           {"loader/rle8.bmp", true},
+        {"detectors/picture.jpg", true},      {"loader/redblue.jpg", true},
+        {"detectors/picture-256.pcx", true},  {"detectors/picture-24.pcx", true},
+        {"detectors/picture.tga", true},      {"loader/redblue.tga", true},
+        {"ico/im-two-32-16.ico", false},      {"ani/three-frames.ani", false},
+    };
+    for (const Case& c : cases) {
+        LoadPictureFile(Fixture(c.file), Box());
         const std::vector<std::uint32_t> expected = Pixels(Box().Picture());
+        testing_support::DibSurface painted(80, 60, RGB(255, 255, 255));
+        Box().Picture().Render(painted.Dc(), to, {}, SRCCOPY);
         ThumbnailPicture got;
-        ASSERT_NO_THROW(got = loader.Load(Fixture(file), Box())) << file;
-        EXPECT_FALSE(got.held) << file;
-        EXPECT_EQ(Pixels(Box().Picture()), expected) << file;
+        ASSERT_NO_THROW(got = loader.Load(Fixture(c.file), Box())) << c.file;
+        EXPECT_EQ(got.held, c.held) << c.file;
+        EXPECT_EQ(got.width, static_cast<int>(expected[0])) << c.file;
+        EXPECT_EQ(got.height, static_cast<int>(expected[1])) << c.file;
+        if (got.held) {
+            EXPECT_TRUE(Box().Picture().IsEmpty()) << c.file;
+            testing_support::DibSurface drawn(80, 60, RGB(255, 255, 255));
+            loader.DrawHeld(drawn.Dc(), to);
+            EXPECT_EQ(SurfacePixels(drawn), SurfacePixels(painted)) << c.file;
+        } else {
+            EXPECT_EQ(Pixels(Box().Picture()), expected) << c.file;
+        }
     }
     std::vector<std::string> refused{Fixture("loader/missing.gif"), Fixture("loader/broken.jpg")};
     for (const hostile::Crafted& c : hostile::HostileTable()) refused.push_back(Write(c.name, c.bytes));
@@ -305,7 +410,7 @@ TEST_F(ThumbnailLoaderTest, HeldBitmapsDrawLikeTheirLoadedPictures) {
     const struct {
         int bits;
         std::uint32_t colours;
-    } depths[] = {{24, 0}, {8, 0}, {8, 20}, {4, 0}, {4, 5}, {32, 0}};
+    } depths[] = {{24, 0}, {8, 0}, {8, 20}, {4, 0}, {4, 5}, {32, 0}, {32, 1000}};
     for (const auto& d : depths)
     for (const Case& c : cases) {
         const std::string path =
@@ -326,8 +431,24 @@ TEST_F(ThumbnailLoaderTest, HeldBitmapsDrawLikeTheirLoadedPictures) {
     // A two-colour bitmap is drawn in the target's colours by the loader's picture: not held.
     EXPECT_FALSE(loader.Load(Write("mono.bmp", DepthBmp(40, 30, 1)), Box()).held);
     EXPECT_FALSE(Box().Picture().IsEmpty());
+    // Run-length coded rows are held where they give every pixel, rows coded with their
+    // padding included.
+    for (const bool padded : {false, true}) {
+        for (const Case& c : cases) {
+            if (c.topDown) continue;  // coded rows are stored bottom-up only
+            const std::string path = Write("rle.bmp", Rle8Bmp(c.w, c.h, RleRows(c.w, c.h, padded)));
+            LoadPictureFile(path, Box());
+            testing_support::DibSurface expected(80, 60, RGB(255, 255, 255));
+            Box().Picture().Render(expected.Dc(), c.to, {}, SRCCOPY);
+            EXPECT_TRUE(loader.Load(path, Box()).held) << c.w << " x " << c.h << (padded ? " padded" : "");
+            testing_support::DibSurface drawn(80, 60, RGB(255, 255, 255));
+            loader.DrawHeld(drawn.Dc(), c.to);
+            EXPECT_EQ(SurfacePixels(drawn), SurfacePixels(expected)) << c.w << " x " << c.h << (padded ? " padded" : "");
+        }
+    }
     // Other bitmaps come in as pictures; a held one is gone at the next load.
-    const ThumbnailPicture rle = loader.Load(Fixture("loader/rle8.bmp"), Box());
+    const std::vector<std::uint8_t> moved{2, 1, 0, 2, 1, 0, 2, 1, 0, 0, 0, 1};  // a delta leaves pixels unset
+    const ThumbnailPicture rle = loader.Load(Write("delta.bmp", Rle8Bmp(2, 2, moved)), Box());
     EXPECT_FALSE(rle.held);
     EXPECT_FALSE(Box().Picture().IsEmpty());
     EXPECT_EQ(rle.width, Box().Picture().WidthPixels());
