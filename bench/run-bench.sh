@@ -42,7 +42,7 @@ foremost_seconds() {
 ours=0 theirs=0
 declare -A foremost_of write_ms_of
 # The milliseconds a written find took (its number and its file) in scan_bench's output.
-write_ms() { echo "$1" | tr -d '\r' | awk '/^writes/ {print $5}'; }
+write_ms() { echo "$1" | tr -d '\r' | awk '/^writes/ {print $6}'; }
 echo "== native engine (headless host, accept-all picture check) and foremost (default configuration)"
 for input in "${inputs[@]}"; do
     rm -rf "$work/store"
