@@ -2,7 +2,8 @@
 # Runs the scan benchmark side by side with foremost on the same corpus (five kinds of input,
 # the picture-heavy one included), then the memory check
 # on a 3 GiB sparse file. With --win32 (--win64) also runs the 32-bit (64-bit) Windows build under
-# Wine (real picture check).
+# Wine (real picture check), and times the platform's own create, write and close of a file there
+# and natively beside the time a written find takes.
 # Usage: bench/run-bench.sh [--win32|--win64] [corpus-folder]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,6 +23,8 @@ mkdir -p "$bin"
 srcs=("$root"/src/base/*.cpp "$root"/src/scan/*.cpp "$root"/src/scan/detectors/*.cpp
       "$root"/src/pictures/Pcx*.cpp "$root/bench/scan/ScanBench.cpp")
 g++ -std=c++20 -O2 -DNDEBUG -I"$root/src" -o "$bin/scan_bench" "${srcs[@]}"
+g++ -std=c++20 -O2 -DNDEBUG -I"$root/src" -o "$bin/write_floor_bench" "$root/bench/scan/WriteFloorBench.cpp" \
+    "$root/src/scan/NewFile.cpp" "$root/src/scan/FileSystem.cpp" "$root/src/base/BinaryFile.cpp"
 
 # The five kinds of input: programs as a folder and in one file, media mixed with programs,
 # 20,000 small files, motion-JPEG video and pictures among programs; each scanned by the engine
@@ -42,7 +45,7 @@ foremost_seconds() {
 ours=0 theirs=0
 declare -A foremost_of write_ms_of
 # The milliseconds a written find took (its number and its file) in scan_bench's output.
-write_ms() { echo "$1" | tr -d '\r' | awk '/^writes/ {print $5}'; }
+write_ms() { echo "$1" | tr -d '\r' | awk '/^writes/ {print $6}'; }
 echo "== native engine (headless host, accept-all picture check) and foremost (default configuration)"
 for input in "${inputs[@]}"; do
     rm -rf "$work/store"
@@ -67,7 +70,7 @@ truncate -s 3G "$work/sparse.bin"
 if [ -n "$wintree" ]; then
     echo "== Windows build ($wintree) under Wine (real picture check)"
     . "$root/scripts/common.sh"
-    kg_bench_tree "$root" "$wintree" scan_bench
+    kg_bench_tree "$root" "$wintree" scan_bench write_floor_bench
     wbuild=$KG_BENCH_DIR
     loader=$(kg_wine_loader "$wintree")
     wine() { command "$loader" "$@"; }  # the loader may be called wine itself
@@ -87,6 +90,13 @@ if [ -n "$wintree" ]; then
     done
     printf 'Windows engine with the real picture check %.2f s, foremost %.2f s: %.2fx as fast\n' \
         "$windows" "$theirs" "$(echo "$theirs / $windows" | bc -l)"
+    # The platform's own floor: 5,000 files of 14,000 bytes (a find of heavy/ on average), 200 a
+    # folder as in the store, each created, written and closed and nothing else.
+    floor_ms() { echo "$1" | tr -d '\r' | awk '/^all/ {print $6}'; }
+    wfloor=$(floor_ms "$(wine "$wbuild/bin/write_floor_bench.exe" "Z:$work/floor-w" 5000 14000 5000 200 </dev/null)")
+    nfloor=$(floor_ms "$("$bin/write_floor_bench" "$work/floor-n" 5000 14000 5000 200)")
+    printf 'a file created, written and closed alone %.3f ms under Wine, %.3f ms natively\n' "$wfloor" "$nfloor"
+    rm -rf "$work/floor-w" "$work/floor-n"
     wine "$wbuild/bin/scan_bench.exe" "Z:$work/sparse.bin" "Z:$work/wstore-sparse" </dev/null
     wineserver -k >/dev/null 2>&1 || true
 fi

@@ -19,29 +19,6 @@ int Seek64(std::FILE* f, std::uint64_t offset) { return _fseeki64(f, static_cast
 using FileStat = struct _stati64;
 int StatOf(std::FILE* f, FileStat* st) { return _fstati64(_fileno(f), st); }
 
-// The C runtime's errno for a failed open, as its own open sets it.
-int ErrnoOf(DWORD error) {
-    switch (error) {
-        case ERROR_FILE_NOT_FOUND: case ERROR_PATH_NOT_FOUND: case ERROR_INVALID_DRIVE:
-        case ERROR_NO_MORE_FILES: case ERROR_BAD_PATHNAME: case ERROR_BAD_NETPATH:
-        case ERROR_BAD_NET_NAME: case ERROR_INVALID_NAME: case ERROR_FILENAME_EXCED_RANGE:
-            return ENOENT;
-        case ERROR_TOO_MANY_OPEN_FILES:
-            return EMFILE;
-        case ERROR_ACCESS_DENIED: case ERROR_CURRENT_DIRECTORY: case ERROR_NETWORK_ACCESS_DENIED:
-        case ERROR_CANNOT_MAKE: case ERROR_FAIL_I24: case ERROR_DRIVE_LOCKED: case ERROR_SEEK_ON_DEVICE:
-        case ERROR_NOT_LOCKED: case ERROR_LOCK_FAILED: case ERROR_INVALID_ACCESS:
-        case ERROR_SHARING_VIOLATION: case ERROR_LOCK_VIOLATION:
-            return EACCES;
-        case ERROR_FILE_EXISTS: case ERROR_ALREADY_EXISTS:
-            return EEXIST;
-        case ERROR_NOT_ENOUGH_MEMORY: case ERROR_OUTOFMEMORY: case ERROR_NOT_ENOUGH_QUOTA:
-            return ENOMEM;
-        default:
-            return EINVAL;
-    }
-}
-
 std::optional<std::uint64_t> SizeOf(void* handle) {
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(static_cast<HANDLE>(handle), &size) || size.QuadPart < 0) return std::nullopt;
@@ -67,6 +44,30 @@ int StatOf(std::FILE* f, FileStat* st) { return fstat(fileno(f), st); }
 #endif
 
 }  // namespace
+
+#ifdef _WIN32
+int ErrnoOfOpenError(unsigned long error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND: case ERROR_PATH_NOT_FOUND: case ERROR_INVALID_DRIVE:
+        case ERROR_NO_MORE_FILES: case ERROR_BAD_PATHNAME: case ERROR_BAD_NETPATH:
+        case ERROR_BAD_NET_NAME: case ERROR_INVALID_NAME: case ERROR_FILENAME_EXCED_RANGE:
+            return ENOENT;
+        case ERROR_TOO_MANY_OPEN_FILES:
+            return EMFILE;
+        case ERROR_ACCESS_DENIED: case ERROR_CURRENT_DIRECTORY: case ERROR_NETWORK_ACCESS_DENIED:
+        case ERROR_CANNOT_MAKE: case ERROR_FAIL_I24: case ERROR_DRIVE_LOCKED: case ERROR_SEEK_ON_DEVICE:
+        case ERROR_NOT_LOCKED: case ERROR_LOCK_FAILED: case ERROR_INVALID_ACCESS:
+        case ERROR_SHARING_VIOLATION: case ERROR_LOCK_VIOLATION:
+            return EACCES;
+        case ERROR_FILE_EXISTS: case ERROR_ALREADY_EXISTS:
+            return EEXIST;
+        case ERROR_NOT_ENOUGH_MEMORY: case ERROR_OUTOFMEMORY: case ERROR_NOT_ENOUGH_QUOTA:
+            return ENOMEM;
+        default:
+            return EINVAL;
+    }
+}
+#endif
 
 BinaryFile::~BinaryFile() { Close(); }
 
@@ -94,7 +95,7 @@ bool BinaryFile::Open(const std::string& path, Mode mode) {
         const HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE) {
-            errno = ErrnoOf(GetLastError());
+            errno = ErrnoOfOpenError(GetLastError());
             return false;
         }
         handle_ = h;

@@ -62,4 +62,9 @@ private:
 // Length of a file in bytes, without a limit on the path's length; nullopt when it can't be read.
 std::optional<std::uint64_t> FileLength(const std::string& path);
 
+#ifdef _WIN32
+// The C runtime's errno for a platform error of a failed open, as its own open sets it.
+int ErrnoOfOpenError(unsigned long error);
+#endif
+
 }  // namespace base

@@ -1,28 +1,18 @@
 #include "scan/Writer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 #include "base/NumberFormat.h"
 #include "base/Text.h"
 #include "scan/FileSystem.h"
+#include "scan/NewFile.h"
 #include "scan/SignatureTable.h"
 #include "scan/Store.h"
 
@@ -35,11 +25,6 @@ constexpr int kMaxNameClashes = 100;  // finds that appeared under the chosen na
 // Picture finds up to this size are checked in memory before they are stored; larger ones are
 // checked as stored files.
 constexpr std::int64_t kMemoryCheckMost = 15 * 1048576;
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using OutFile = std::unique_ptr<std::FILE, FileCloser>;
 
 void Put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
     out.push_back(static_cast<std::uint8_t>(v));
@@ -75,40 +60,34 @@ std::vector<std::uint8_t> BitmapHeader(const ScanState& s) {
     return h;
 }
 
-// Opens a new file for writing; never one that exists already (errno EEXIST then).
-OutFile CreateNew(const std::string& path) {
-#ifdef _WIN32
-    const int fd =
-        _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-    if (fd < 0) return nullptr;
-    OutFile f(_fdopen(fd, "wb"));
-    if (!f) _close(fd);
-#else
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd < 0) return nullptr;
-    OutFile f(::fdopen(fd, "wb"));
-    if (!f) ::close(fd);
-#endif
-    return f;
-}
-
-bool WriteAll(std::FILE* f, std::span<const std::uint8_t> bytes) {
-    return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-}
-
-// Streams `length` bytes of the scanned file from `from` into `f`; zeros past its end.
-bool CopyFromSource(ScanState& s, std::FILE* f, std::int64_t from, std::int64_t length) {
-    const auto most = static_cast<std::size_t>(std::clamp<std::int64_t>(length, 0, static_cast<std::int64_t>(kCopyChunk)));
+// Writes the find as laid out around `length` bytes of the scanned file from `from`: its head,
+// bytes and tail put together in pieces of kCopyChunk, each written at once (a find of one
+// piece is one write). Bytes past the file's end are zeros.
+bool CopyFromSource(ScanState& s, NewFile& f, std::span<const std::uint8_t> head, std::int64_t from,
+                    std::int64_t length, std::span<const std::uint8_t> tail) {
+    const std::uint64_t total = head.size() + static_cast<std::uint64_t>(std::max<std::int64_t>(length, 0)) + tail.size();
+    const auto most = static_cast<std::size_t>(std::min<std::uint64_t>(total, kCopyChunk));
     std::uint8_t* const chunk = s.copyChunk.Reserve(most, kCopyChunk);
+    std::copy(head.begin(), head.end(), chunk);  // a head is a few dozen bytes at most
+    std::size_t filled = head.size();
     while (length > 0) {
-        const std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(length, kCopyChunk));
-        const std::span<std::uint8_t> part(chunk, n);
-        s.source.Read(from, part);
-        if (!WriteAll(f, part)) return false;
+        const std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(length, static_cast<std::int64_t>(kCopyChunk - filled)));
+        s.source.Read(from, std::span<std::uint8_t>(chunk + filled, n));
+        filled += n;
         from += static_cast<std::int64_t>(n);
         length -= static_cast<std::int64_t>(n);
+        if (filled == kCopyChunk) {
+            if (!f.Write(std::span<const std::uint8_t>(chunk, filled))) return false;
+            filled = 0;
+        }
     }
-    return true;
+    if (filled + tail.size() > kCopyChunk) {
+        if (!f.Write(std::span<const std::uint8_t>(chunk, filled))) return false;
+        filled = 0;
+    }
+    std::copy(tail.begin(), tail.end(), chunk + filled);
+    filled += tail.size();
+    return f.Write(std::span<const std::uint8_t>(chunk, filled));
 }
 
 // Formats whose finds must load as pictures to be kept.
@@ -251,28 +230,25 @@ std::string Reason(const std::string& path, int error) {
     return path + ": " + std::strerror(error);
 }
 
-// Writes one find into a new file at `path`: `bytes` when the find is already in memory, else
-// the layout around `length` bytes of the scanned file from `from`. On failure `reason` says why.
+// Writes one find into a new file at `path`: `bytes` when the find is already in memory (one
+// write), else the layout around `length` bytes of the scanned file from `from`. On failure
+// `reason` says why.
 Written WriteFind(ScanState& s, const std::string& path, const Layout& layout,
                   std::optional<base::ByteView> bytes, std::int64_t from, std::int64_t length,
                   std::string& reason) {
+    NewFile out;
     errno = 0;
-    OutFile out = CreateNew(path);
-    if (!out) {
+    if (!out.Create(path)) {
         if (errno == EEXIST) return Written::NameTaken;
         reason = Reason(path, errno);
         return Written::Failed;
     }
     errno = 0;
-    const bool ok = bytes ? WriteAll(out.get(), *bytes)
-                          : WriteAll(out.get(), layout.head) && CopyFromSource(s, out.get(), from, length) &&
-                                WriteAll(out.get(), layout.tail);
-    // A flush that fails when the file is closed goes unreported by one C runtime's fclose:
-    // the flush is asked for and judged on its own.
-    const bool flushed = std::fflush(out.get()) == 0 && std::ferror(out.get()) == 0;
-    const bool closed = std::fclose(out.release()) == 0;
-    if (ok && flushed && closed) return Written::Ok;
-    reason = Reason(path, errno != 0 ? errno : EIO);
+    const bool ok = bytes ? out.Write(*bytes) : CopyFromSource(s, out, layout.head, from, length, layout.tail);
+    const int writeError = errno;
+    const bool closed = out.Close();  // judged on its own: a failure at the close loses the find too
+    if (ok && closed) return Written::Ok;
+    reason = Reason(path, !ok && writeError != 0 ? writeError : errno != 0 ? errno : EIO);
     fs::DeleteFile(path);  // never leave a half-written find in the store
     return Written::Failed;
 }

@@ -123,6 +123,38 @@ TEST_F(WriterTest, EachFormatEndsItsFindByItsOwnRule) {
     EXPECT_EQ(OnlyFind(Format::WAV), Bytes("789") + Bytes(3, '\0') + kCrLf);
 }
 
+// Finds not held in memory are put together with their tail in pieces of 1 MiB: whole at every
+// piece's edge, the tail alone in a piece of its own included, and zeros past the file's end.
+TEST_F(WriterTest, FindsCopiedInPiecesAreWholeAtEveryPieceEdge) {
+    constexpr std::int64_t kPiece = 1048576;
+    Bytes file(static_cast<std::size_t>(2 * kPiece + 100), '\0');
+    for (std::size_t i = 0; i < file.size(); ++i) file[i] = static_cast<char>(i * 7 % 251);
+    OpenAsScanned("a.bin", file);
+    const struct {
+        const char* format;
+        std::int64_t from;  // 1-based
+        std::int64_t length;
+        Bytes tail;
+    } cases[] = {
+        {"AVI", 2, kPiece - 4, Bytes(3, '\0')},  // the tail ends a piece less one byte
+        {"AVI", 2, kPiece - 3, Bytes(3, '\0')},  // ... ends the piece
+        {"AVI", 2, kPiece - 2, Bytes(3, '\0')},  // ... passes its edge
+        {"WAV", 3, kPiece, kCrLf},                // the bytes fill a piece: the tail alone in the next
+        {"WAV", 3, 2 * kPiece + 1, kCrLf},
+        {"AVI", 50, 2 * kPiece + 60, Bytes(3, '\0')},  // ends past the file: zeros
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.length));
+        std::filesystem::remove_all(store.AppFolder());
+        store.SetCounter(*FormatFromCode(c.format), 0);
+        ASSERT_TRUE(ExtractMultimediaFile_NOW(state, c.from, c.format, c.length));
+        const std::size_t at = static_cast<std::size_t>(c.from - 1);
+        Bytes expected = file.substr(at, static_cast<std::size_t>(c.length));
+        expected.resize(static_cast<std::size_t>(c.length), '\0');
+        EXPECT_TRUE(testing::SameBytes(OnlyFind(*FormatFromCode(c.format)), expected + c.tail));
+    }
+}
+
 TEST_F(WriterTest, RawIconGetsTheTemplateHeaderAndTheDibsFirstByte) {
     // P is one byte into a DIB: bytes 10 to 13 from P are biHeight's high half and biPlanes 1.
     Bytes dib = Bytes("\x28\x00\x00\x00\x20\x00\x00\x00\x40\x00\x00\x00\x01\x00\x08\x00", 16) + Bytes(30, 'd');
