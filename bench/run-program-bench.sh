@@ -66,9 +66,12 @@ files_of() {
     if [ -d "$input" ]; then ls -d "$input"/*; else echo "$input"; fi
 }
 
-# One scan by the program from a fresh copy of its folder; prints the reader's lines.
+# One scan by the program from a fresh copy of its folder; prints the reader's lines. The copy's
+# exclusion list is empty: the program passes over files by their extension (the .avi clips of
+# heavy/ among them), and the headless scan and foremost read every file.
 program_run() {
     rm -rf "$work/program" && cp -r "$wbuild/bin" "$work/program"
+    : >"$work/program/excludes.dat"
     wine "$wbuild/bin/window_share_bench.exe" "Z:$work/program/Kelglean.exe" "$1" </dev/null 2>/dev/null | tr -d '\r'
 }
 # The headless engine on the same input (real picture check): its seconds, less its first check,

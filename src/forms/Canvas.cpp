@@ -265,6 +265,21 @@ bool Canvas::RouteMouse(UINT msg, WPARAM wp, LPARAM lp) {
 namespace forms {
 
 bool MouseEvents::Raise(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, const Surface& scale) {
+    switch (msg) {
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP:
+        case WM_LBUTTONDBLCLK:
+        case WM_MOUSEMOVE:
+            break;
+        default:
+            // Every other message of the window passes here: the event's key state costs a
+            // call to the window system (a request to the Wine server), so none is made.
+            return false;
+    }
     const int x = static_cast<short>(LOWORD(lp)), y = static_cast<short>(HIWORD(lp));
     const MouseEvent e = MakeMouseEvent(msg, wp, scale.FromPixelsX(x), scale.FromPixelsY(y));
     switch (msg) {

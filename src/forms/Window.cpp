@@ -2,13 +2,20 @@
 
 #include <cstdio>
 #include <exception>
+#include <unordered_map>
 
 #include "forms/Screen.h"
 
 namespace forms {
 namespace {
 
-constexpr const char* kObjectProperty = "KgWindowObject";
+// The objects by handle, from their first message to their last. Not a window property: that lives
+// in the window system (under Wine a request to its server at each look-up, and a parent looks up
+// its child at every notification). Windows are made and used on the one thread.
+std::unordered_map<HWND, Window*>& Objects() {
+    static std::unordered_map<HWND, Window*> objects;
+    return objects;
+}
 
 const char* ClassName(WindowClass c) {
     switch (c) {
@@ -98,7 +105,7 @@ bool Window::Create(const WindowArgs& a) {
         // Subclass the system control so its messages reach OnMessage through the same thunk.
         hwnd_ = hwnd;
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        SetPropA(hwnd, kObjectProperty, this);
+        Objects()[hwnd] = this;
         baseProc_ = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Window::Thunk)));
     }
@@ -115,8 +122,12 @@ void Window::Destroy() {
 }
 
 Window* Window::FromHandle(HWND hwnd) {
-    // A property rather than the window procedure: other code may subclass our windows.
-    return hwnd ? static_cast<Window*>(GetPropA(hwnd, kObjectProperty)) : nullptr;
+    // Not the window procedure's user data: other code may subclass our windows.
+    if (!hwnd) {
+        return nullptr;
+    }
+    const auto found = Objects().find(hwnd);
+    return found != Objects().end() ? found->second : nullptr;
 }
 
 std::string Window::Text() const {
@@ -188,7 +199,7 @@ LRESULT CALLBACK Window::Thunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexce
         if (w) {
             w->hwnd_ = hwnd;
             SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(w));
-            SetPropA(hwnd, kObjectProperty, w);
+            Objects()[hwnd] = w;
         }
     }
     auto* self = reinterpret_cast<Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
@@ -210,7 +221,7 @@ LRESULT CALLBACK Window::Thunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexce
     }
     if (msg == WM_NCDESTROY) {
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-        RemovePropA(hwnd, kObjectProperty);
+        Objects().erase(hwnd);
         if (self->baseProc_) {
             SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(self->baseProc_));
         }

@@ -36,12 +36,13 @@ namespace {
 // Label10 stands this far right of Label6, and Label11 this far right of Label10.
 constexpr int kTotalsGap = 240;
 constexpr int kDetailsGap = 360;
-// While a scan adds to them, the results list, the side bar and the panel's labels are drawn at
-// most this often: drawing them at every find costs more than the scan itself (the list most of
-// all; a label is measured and its part of the panel painted again at each new caption).
+// While a scan adds to them, the results list, the side bar, the panel's labels and its bars
+// are drawn at most this often: drawing them at every find costs more than the scan itself (the
+// list most of all; a label is measured and its part of the panel painted again at each new
+// caption, a bar painted at each new value).
 constexpr DWORD kRowsDrawMs = 1000;
-constexpr DWORD kSideBarDrawMs = 250;
-constexpr DWORD kLabelsDrawMs = 100;
+constexpr DWORD kSideBarDrawMs = 500;
+constexpr DWORD kPanelDrawMs = 250;
 constexpr std::size_t kPanelLabels = static_cast<std::size_t>(scan::PanelLabel::Megabytes) + 1;
 
 const char* LabelName(scan::PanelLabel label) {
@@ -70,7 +71,7 @@ public:
 
     void SetLabel(scan::PanelLabel label, const std::string& text) override {
         pendingLabels_[static_cast<std::size_t>(label)] = text;
-        labelsPending_ = true;
+        panelPending_ = true;
         DrawIfDue();
     }
     void SetProgressMax(scan::ProgressBar bar, std::int32_t max) override {
@@ -79,12 +80,8 @@ public:
         control.SetMax(max);
     }
     void SetProgressValue(scan::ProgressBar bar, std::int32_t value) override {
-        // The file bar is set to 100 at least twice for every small file: drawing the same
-        // value again costs a paint and an invalidation each time.
-        auto& control = Bar(bar);
-        bool& stale = barStale_[static_cast<std::size_t>(bar)];
-        if (stale || control.Value() != value) control.SetValue(value);
-        stale = false;
+        pendingValues_[static_cast<std::size_t>(bar)] = value;
+        panelPending_ = true;
         DrawIfDue();
     }
     void AddResultRow(const scan::ResultRow& row) override {
@@ -126,25 +123,32 @@ public:
     bool RefusedByHead(base::ByteView, std::uint64_t, scan::Format) override { return false; }
     std::optional<std::uint64_t> ReencodedPcxLength(base::ByteView, std::uint64_t) override { return std::nullopt; }
 
-    // Draws the labels, rows and side-bar captions set since they were last drawn: the last row
-    // is scrolled into view. Also ends the pause of a scan's drawing.
+    // A new scan's first labels, values and rows are drawn at once.
+    void StartScan() { panelDrawn_ = rowsDrawn_ = barDrawn_ = GetTickCount() - kRowsDrawMs; }
+    // Draws the labels, bar values, rows and side-bar captions set since they were last drawn:
+    // the last row is scrolled into view. Also ends the pause of a scan's drawing.
     void DrawPending() {
-        DrawLabels();
+        DrawPanel();
         DrawRows();
         DrawSideBar();
     }
 
 private:
     void DrawIfDue() {
+        if (!rowsPaused_ && !barPending_ && !panelPending_) return;
         const DWORD now = GetTickCount();
         if (rowsPaused_ && now - rowsDrawn_ >= kRowsDrawMs) DrawRows();
         if (barPending_ && now - barDrawn_ >= kSideBarDrawMs) DrawSideBar();
-        if (labelsPending_ && now - labelsDrawn_ >= kLabelsDrawMs) DrawLabels();
+        if (panelPending_ && now - panelDrawn_ >= kPanelDrawMs) DrawPanel();
+    }
+    void DrawPanel() {
+        panelDrawn_ = GetTickCount();
+        if (!panelPending_) return;
+        panelPending_ = false;
+        DrawLabels();
+        DrawBars();
     }
     void DrawLabels() {
-        labelsDrawn_ = GetTickCount();
-        if (!labelsPending_) return;
-        labelsPending_ = false;
         bool totals = false;
         for (std::size_t k = 0; k < pendingLabels_.size(); ++k) {
             if (!pendingLabels_[k]) continue;
@@ -157,6 +161,17 @@ private:
             pendingLabels_[k].reset();
         }
         if (totals) PlaceTotals();
+    }
+    void DrawBars() {
+        // The file bar is set to 100 at least twice for every small file: drawing the same value
+        // again costs a paint and an invalidation each time.
+        for (std::size_t k = 0; k < pendingValues_.size(); ++k) {
+            if (!pendingValues_[k]) continue;
+            auto& control = Bar(static_cast<scan::ProgressBar>(k));
+            if (barStale_[k] || control.Value() != *pendingValues_[k]) control.SetValue(*pendingValues_[k]);
+            barStale_[k] = false;
+            pendingValues_[k].reset();
+        }
     }
     void DrawRows() {
         rowsDrawn_ = GetTickCount();
@@ -190,13 +205,14 @@ private:
 
     MainWindow& form_;
     std::array<std::optional<std::string>, kPanelLabels> pendingLabels_;
-    bool labelsPending_ = false;
-    DWORD labelsDrawn_ = 0;
+    std::array<std::optional<std::int32_t>, 2> pendingValues_;
     std::array<bool, 2> barStale_{};  // the bar's maximum changed since it was drawn
+    bool panelPending_ = false;
+    DWORD panelDrawn_ = 0;
     bool rowsPaused_ = false;
-    bool barPending_ = false;
     int lastRow_ = 0;
     DWORD rowsDrawn_ = 0;
+    bool barPending_ = false;
     DWORD barDrawn_ = 0;
 };
 
@@ -256,6 +272,7 @@ bool ScanCommands::CommonStart(bool checkedFilesOnly) {
     // The scan counts as running from here: the next two steps yield, and a close or a second
     // command let through there would pull the window from under the scan.
     form_.Scan.ScanIdle = false;
+    panel_->StartScan();
     form_.Browser().ResetResultsView();
     form_.SetMainViewMode(1);
     scan::BuildSignatureTable(form_.Scan);
