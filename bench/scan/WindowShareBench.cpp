@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     Search search{info.dwProcessId, nullptr};
     std::unique_ptr<PanelReader> panel;
     std::string text;
-    Clock::time_point shown{}, started{};
+    Clock::time_point shown{}, started{}, okSeen{};
     bool scanning = false, finished = false;
     while (Clock::now() < deadline && WaitForSingleObject(info.hProcess, 5) == WAIT_TIMEOUT) {
         if (!search.status) {
@@ -121,22 +121,22 @@ int main(int argc, char** argv) {
             if (text == "Searching...") {
                 scanning = true;
                 started = Clock::now();
-            } else if (EndsWith(text, " files found.")) {
-                finished = true;  // a short scan ended between two looks: its start was not seen
-                break;
+                continue;
             }
-            continue;
         }
+        // The scan's end shows OK, then the count; the start-up may write over the count at
+        // once, and a scan too short to be seen starting shows only OK.
         bool ok = false;
         EnumChildWindows(GetParent(search.status), &FindOkButton, reinterpret_cast<LPARAM>(&ok));
         if (!ok) continue;
         text = panel->Text(1);
-        if (EndsWith(text, " files found.")) {
+        if (okSeen == Clock::time_point{}) okSeen = Clock::now();
+        if (EndsWith(text, " files found.") || Clock::now() - okSeen > std::chrono::seconds(2)) {
             finished = true;
             break;
         }
     }
-    const auto ended = Clock::now();
+    const auto ended = finished && !EndsWith(text, " files found.") ? okSeen : Clock::now();
     const auto since = [&](Clock::time_point from, Clock::time_point to) {
         return std::chrono::duration<double>(to - from).count();
     };

@@ -11,10 +11,11 @@ namespace {
 
 // The objects by handle, from their first message to their last. Not a window property: that lives
 // in the window system (under Wine a request to its server at each look-up, and a parent looks up
-// its child at every notification). Windows are made and used on the one thread.
+// its child at every notification). Windows are made and used on the one thread. Never freed: a
+// window destroyed while static objects go away still looks itself up.
 std::unordered_map<HWND, Window*>& Objects() {
-    static std::unordered_map<HWND, Window*> objects;
-    return objects;
+    static auto* objects = new std::unordered_map<HWND, Window*>();
+    return *objects;
 }
 
 const char* ClassName(WindowClass c) {
