@@ -59,16 +59,20 @@ forms::Picture LoadByKind(PictureLoaderKind kind, const std::string& path) {
 }
 
 // Only a cursor that the platform's cursor loader reads without leaving its bytes, and whose
-// frames as that loader reads them are within the budget, goes to that loader: its bytes, or
-// nothing.
+// frames as that loader reads them are within the budget, goes to that loader.
+bool AniBytesLookWhole(base::ByteView bytes) {
+    return bytes.size() <= kAniMaxFileBytes && AniReadableByPlatform(bytes) &&
+           CheckPictureBudget(bytes, PictureFormat::Ani) == BudgetRefusal::None;
+}
+
+// The file's bytes when they do; nothing otherwise.
 std::optional<std::vector<std::uint8_t>> AniLooksWhole(const std::string& path) {
     base::BinaryFile file;
     if (!file.Open(path, base::BinaryFile::Mode::Read) || file.Length() > kAniMaxFileBytes) {
         return std::nullopt;
     }
     auto bytes = file.ReadBytes(1, static_cast<std::size_t>(file.Length()));
-    if (bytes.size() != file.Length() || !AniReadableByPlatform(bytes)) return std::nullopt;
-    if (CheckPictureBudget(bytes, PictureFormat::Ani) != BudgetRefusal::None) return std::nullopt;
+    if (bytes.size() != file.Length() || !AniBytesLookWhole(bytes)) return std::nullopt;
     return bytes;
 }
 
@@ -286,15 +290,14 @@ bool LibraryFileLoadsWithASize(const std::string& path) {
     }
 }
 
-bool DrawAniFirstFrame(const std::string& path, forms::PictureBox& box) {
-    box.SetPicture(forms::Picture());
-    box.Surface().Cls();
-    const std::optional<std::vector<std::uint8_t>> bytes = AniLooksWhole(path);
-    if (!bytes) return false;
+namespace {
+
+// DrawAniFirstFrame for the bytes of the file at `path`, already checked.
+bool DrawAniFrameOf(const std::string& path, base::ByteView bytes, forms::PictureBox& box) {
     // A blended first image is drawn as its icon draws, without making the icon.
     AlphaIconImage blended;
-    const bool blend = FirstShownBlended(*bytes, blended);
-    forms::IconHandle icon(blend ? nullptr : FirstShownIcon(path, *bytes));
+    const bool blend = FirstShownBlended(bytes, blended);
+    forms::IconHandle icon(blend ? nullptr : FirstShownIcon(path, bytes));
     if (!blend && !icon.get()) return false;
     HDC screen = GetDC(nullptr);
     forms::GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(screen, kAniFrameSide, kAniFrameSide));
@@ -310,13 +313,31 @@ bool DrawAniFirstFrame(const std::string& path, forms::PictureBox& box) {
         // The icon is drawn at the default icon size.
         const RECT shown{0, 0, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)};
         if (!blend || !DrawAlphaIconImage(dc.get(), shown, blended)) {
-            if (!icon.get()) icon.Reset(FirstShownIcon(path, *bytes));
+            if (!icon.get()) icon.Reset(FirstShownIcon(path, bytes));
             if (!icon.get()) return false;
             DrawIcon(dc.get(), 0, 0, icon.get());
         }
     }
     box.SetPicture(forms::Picture::FromBitmap(bitmap.Release()));
     return true;
+}
+
+}  // namespace
+
+bool DrawAniFirstFrame(const std::string& path, forms::PictureBox& box) {
+    box.SetPicture(forms::Picture());
+    box.Surface().Cls();
+    const std::optional<std::vector<std::uint8_t>> bytes = AniLooksWhole(path);
+    return bytes && DrawAniFrameOf(path, *bytes, box);
+}
+
+void LoadAniFileBytes(base::ByteView bytes, const std::string& path, forms::PictureBox& box) {
+    LoadIntoBox(box, path, [&] {
+        if (!BytesWithinBudget(PictureLoaderKind::AniFirstFrame, path, bytes)) return false;
+        box.SetPicture(forms::Picture());
+        box.Surface().Cls();
+        return AniBytesLookWhole(bytes) && DrawAniFrameOf(path, bytes, box);
+    });
 }
 
 }  // namespace pictures

@@ -272,6 +272,8 @@ ThumbnailPicture ThumbnailLoader::Load(const std::string& path, forms::PictureBo
         } else {
             LoadPictureBytes(base::ByteView(file_), path, box);
         }
+    } else if (kind == PictureLoaderKind::AniFirstFrame && ReadWhole(path, file_)) {
+        LoadAniFileBytes(base::ByteView(file_), path, box);  // read once, into the reused buffer
     } else {
         LoadPictureFile(path, box);  // every other file, and every GIF or PNG off the plain path
     }

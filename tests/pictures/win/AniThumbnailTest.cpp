@@ -14,6 +14,7 @@
 #include "pictures/PictureHeaderCheck.h"
 #include "pictures/CraftedCursors.h"
 #include "pictures/win/PictureLoader.h"
+#include "pictures/win/ThumbnailLoader.h"
 
 namespace pictures {
 namespace {
@@ -103,6 +104,10 @@ TEST(AniThumbnail, DrawsWhatThePlatformsCursorLoaderDrawsFirst) {
         ASSERT_EQ(drawn.size(), std::size_t{kSide * kSide});
         EXPECT_EQ(drawn, DrawnByPlatform(path, back)) << c.what;
         EXPECT_NE(drawn.front(), back) << c.what << ": a frame is drawn";
+        // The thumbnail loader reads the file once and gives the same picture.
+        ThumbnailLoader loader;
+        ASSERT_NO_THROW(loader.Load(path, host.Box())) << c.what;
+        EXPECT_EQ(Pixels(host.Box().Picture().Bitmap()), drawn) << c.what;
     }
 }
 
