@@ -14,8 +14,9 @@ bool PremultipliedIconImage(base::ByteView image, std::uint32_t width, std::uint
     const std::uint32_t compression = r.U32Le();
     r.Skip(12);
     const std::uint32_t used = r.U32Le();
-    if (!r.Ok() || image.size() < kHeaderSize || headerSize != kHeaderSize || planes != 1 || bits != 32 || compression != 0 || used != 0 ||
-        w <= 0 || static_cast<std::uint32_t>(w) > kAlphaIconMaxSide || doubled <= 0 || doubled % 2 != 0 ||
+    if (!r.Ok() || image.size() < kHeaderSize || headerSize != kHeaderSize || planes != 1 ||
+        bits != 32 || compression != 0 || used != 0 || w <= 0 ||
+        static_cast<std::uint32_t>(w) > kAlphaIconMaxSide || doubled <= 0 || doubled % 2 != 0 ||
         static_cast<std::uint32_t>(doubled / 2) > kAlphaIconMaxSide) {
         return false;
     }

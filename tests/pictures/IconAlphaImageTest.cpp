@@ -12,8 +12,9 @@ namespace {
 
 // An icon image of w x h at `bits` a pixel: the header, rows of pixel (x, y) = x, y, x + y and
 // the given alpha, then the mask's rows; `cut` bytes off its end.
-std::vector<std::uint8_t> Image(std::int32_t w, std::int32_t h, std::uint8_t alpha, std::uint16_t bits = 32,
-                                std::uint32_t colours = 0, std::size_t cut = 0) {
+std::vector<std::uint8_t> Image(std::int32_t w, std::int32_t h, std::uint8_t alpha,
+                                std::uint16_t bits = 32, std::uint32_t colours = 0,
+                                std::size_t cut = 0) {
     std::vector<std::uint8_t> out(40, 0);
     auto put = [&](std::size_t at, std::uint32_t v, int n) {
         for (int i = 0; i < n; ++i) out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));

@@ -10,7 +10,7 @@ namespace {
 // One section of the largest image's size, its rows top first, serves every draw: a fresh one
 // each time costs fresh pages of memory.
 class Canvas {
-public:
+   public:
     Canvas() {
         BITMAPINFO info{};
         const int side = static_cast<int>(kAlphaIconMaxSide);
@@ -23,14 +23,16 @@ public:
     HDC Hold(const AlphaIconImage& image) {
         if (!section_ || !bits_ || !dc_.get()) return nullptr;
         GdiFlush();
-        const std::size_t row = std::size_t{image.width} * 4, stride = std::size_t{kAlphaIconMaxSide} * 4;
+        const std::size_t row = std::size_t{image.width} * 4,
+                          stride = std::size_t{kAlphaIconMaxSide} * 4;
         for (std::uint32_t y = 0; y < image.height; ++y) {
-            std::memcpy(static_cast<std::uint8_t*>(bits_) + y * stride, image.pixels.data() + y * row, row);
+            std::memcpy(static_cast<std::uint8_t*>(bits_) + y * stride,
+                        image.pixels.data() + y * row, row);
         }
         return dc_.get();
     }
 
-private:
+   private:
     void* bits_ = nullptr;
     forms::GdiObject<HBITMAP> section_;
     forms::MemoryDc dc_;  // after the section: gone first, the section still selected
@@ -40,7 +42,8 @@ private:
 
 bool DrawAlphaIconImage(HDC dc, const RECT& to, const AlphaIconImage& image) {
     if (!dc || image.width == 0 || image.height == 0 || image.width > kAlphaIconMaxSide ||
-        image.height > kAlphaIconMaxSide || image.pixels.size() < std::size_t{image.width} * image.height * 4) {
+        image.height > kAlphaIconMaxSide ||
+        image.pixels.size() < std::size_t{image.width} * image.height * 4) {
         return false;
     }
     if (GetObjectType(dc) == OBJ_MEMDC) {
@@ -53,8 +56,9 @@ bool DrawAlphaIconImage(HDC dc, const RECT& to, const AlphaIconImage& image) {
     if (!source) return false;
     const int oldMode = SetStretchBltMode(dc, STRETCH_DELETESCANS);
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    const BOOL drawn = GdiAlphaBlend(dc, to.left, to.top, to.right - to.left, to.bottom - to.top, source, 0, 0,
-                                     static_cast<int>(image.width), static_cast<int>(image.height), blend);
+    const BOOL drawn =
+        GdiAlphaBlend(dc, to.left, to.top, to.right - to.left, to.bottom - to.top, source, 0, 0,
+                      static_cast<int>(image.width), static_cast<int>(image.height), blend);
     SetStretchBltMode(dc, oldMode);
     return drawn != FALSE;
 }

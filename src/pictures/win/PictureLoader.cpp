@@ -97,12 +97,14 @@ HICON FirstShownIcon(const std::string& path, base::ByteView bytes) {
             LoadImageA(nullptr, path.c_str(), IMAGE_ICON, kAniFrameSide, kAniFrameSide, LR_LOADFROMFILE));
     }
     // The loader takes the image as a bitmap or PNG only, never as a cursor of its own.
-    if (image->size() >= 4 && (*image)[0] == 'R' && (*image)[1] == 'I' && (*image)[2] == 'F' && (*image)[3] == 'F') {
+    if (image->size() >= 4 && (*image)[0] == 'R' && (*image)[1] == 'I' && (*image)[2] == 'F' &&
+        (*image)[3] == 'F') {
         return nullptr;
     }
     constexpr DWORD kIconVersion = 0x00030000;
-    return CreateIconFromResourceEx(const_cast<BYTE*>(image->data()), static_cast<DWORD>(image->size()), TRUE,
-                                    kIconVersion, static_cast<int>(shown.width), static_cast<int>(shown.height), 0);
+    return CreateIconFromResourceEx(
+        const_cast<BYTE*>(image->data()), static_cast<DWORD>(image->size()), TRUE, kIconVersion,
+        static_cast<int>(shown.width), static_cast<int>(shown.height), 0);
 }
 
 // That image's pixels when the loader's icon of it would be drawn blended.

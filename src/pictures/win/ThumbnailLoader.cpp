@@ -6,8 +6,8 @@
 #include <cstring>
 #include <exception>
 #include <optional>
-#include <utility>
 #include <span>
+#include <utility>
 
 #include "base/BinaryFile.h"
 #include "base/ByteReader.h"
@@ -61,8 +61,9 @@ std::optional<IconEntry> OneIconImage(base::ByteView bytes) {
     entry.height = r.U8();
     entry.size = r.At(14).U32Le();
     const std::uint32_t at = r.U32Le();
-    if (!r.Ok() || (head != 0x00010000 && head != 0x00020000) || count != 1 || bytes.size() > budget::kMaxFileBytes ||
-        at > bytes.size() || entry.size > bytes.size() - at || !PlatformBytesSafe(bytes) ||
+    if (!r.Ok() || (head != 0x00010000 && head != 0x00020000) || count != 1 ||
+        bytes.size() > budget::kMaxFileBytes || at > bytes.size() ||
+        entry.size > bytes.size() - at || !PlatformBytesSafe(bytes) ||
         CheckPictureBudget(bytes, SniffPictureFormat(bytes)) != BudgetRefusal::None) {
         return std::nullopt;
     }
@@ -73,8 +74,8 @@ std::optional<IconEntry> OneIconImage(base::ByteView bytes) {
 // The icon the platform's picture loader makes of that image: at its directory entry's size.
 HICON MakeIcon(base::ByteView bytes, const IconEntry& entry) {
     constexpr DWORD kIconVersion = 0x00030000;
-    return CreateIconFromResourceEx(const_cast<BYTE*>(bytes.data()) + entry.at, entry.size, TRUE, kIconVersion,
-                                    entry.width, entry.height, 0);
+    return CreateIconFromResourceEx(const_cast<BYTE*>(bytes.data()) + entry.at, entry.size, TRUE,
+                                    kIconVersion, entry.width, entry.height, 0);
 }
 
 // An icon or cursor file of one image as the platform's picture loader makes it (one icon, not
@@ -186,7 +187,8 @@ bool ThumbnailLoader::HoldBitmap(const std::string& path) {
 bool ThumbnailLoader::HoldIcon() {
     const base::ByteView bytes(file_);
     const std::optional<IconEntry> entry = OneIconImage(bytes);
-    if (!entry || !PremultipliedIconImage(bytes.subspan(entry->at, entry->size), entry->width, entry->height, icon_)) {
+    if (!entry || !PremultipliedIconImage(bytes.subspan(entry->at, entry->size), entry->width,
+                                          entry->height, icon_)) {
         return false;
     }
     iconEntry_ = *entry;
@@ -285,7 +287,8 @@ void ThumbnailLoader::DrawHeld(HDC dc, const RECT& to) const {
         if (DrawAlphaIconImage(dc, to, icon_)) return;
         forms::IconHandle icon(MakeIcon(base::ByteView(file_), iconEntry_));
         if (icon.get()) {
-            DrawIconEx(dc, to.left, to.top, icon.get(), to.right - to.left, to.bottom - to.top, 0, nullptr, DI_NORMAL);
+            DrawIconEx(dc, to.left, to.top, icon.get(), to.right - to.left, to.bottom - to.top, 0,
+                       nullptr, DI_NORMAL);
         }
         return;
     }

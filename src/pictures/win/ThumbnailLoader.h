@@ -2,8 +2,8 @@
 // Loading the pictures of a page of thumbnails: each picture comes in as LoadPictureFile brings
 // it, through quicker paths where there are some, with COM and the PNG codec kept loaded from
 // the first picture of the page to the last. A plain bitmap file, a plain PNG, an icon drawn
-// blended and a picture the image library reads are held in the loader's own memory and drawn from there,
-// never copied into a bitmap of its full size.
+// blended and a picture the image library reads are held in the loader's own memory and drawn from
+// there, never copied into a bitmap of its full size.
 
 #include <windows.h>
 

@@ -11,8 +11,8 @@
 #include "TempDir.h"
 #include "forms/Color.h"
 #include "pictures/AniPlatformCheck.h"
-#include "pictures/PictureHeaderCheck.h"
 #include "pictures/CraftedCursors.h"
+#include "pictures/PictureHeaderCheck.h"
 #include "pictures/win/PictureLoader.h"
 #include "pictures/win/ThumbnailLoader.h"
 
@@ -83,13 +83,25 @@ TEST(AniThumbnail, DrawsWhatThePlatformsCursorLoaderDrawsFirst) {
     const cur::Bytes twoImages = cur::List("fram", {TwoImageFirstFrame(), cur::Icons()[1], cur::Icons()[2]});
     const Case cases[] = {
         {"the fixture", cur::FixtureCursor(), true},
-        {"a sequence from the first frame", cur::Acon({cur::Anih(3, 3, 3), cur::Chunk("seq ", cur::U32s({0, 2, 1})), frames}), true},
-        {"a sequence from the last frame", cur::Acon({cur::Anih(3, 3, 3), cur::Chunk("seq ", cur::U32s({2, 0, 1})), frames}), false},
+        {"a sequence from the first frame",
+         cur::Acon({cur::Anih(3, 3, 3), cur::Chunk("seq ", cur::U32s({0, 2, 1})), frames}), true},
+        {"a sequence from the last frame",
+         cur::Acon({cur::Anih(3, 3, 3), cur::Chunk("seq ", cur::U32s({2, 0, 1})), frames}), false},
         {"frames of the header's size", cur::Acon({sized, frames}), true},
         {"a first frame of two images", cur::Acon({cur::Anih(3, 3), twoImages}), false},
-        {"a first frame blended", cur::Acon({cur::Anih(2, 2), cur::List("fram", {cur::Chunk("icon", cur::AlphaIcon(64, 48, 2)), cur::Icons()[1]})}), true},
-        {"a blended frame of 256", cur::Acon({cur::Anih(1, 1), cur::List("fram", {cur::Chunk("icon", cur::AlphaIcon(256, 256, 2, true))})}), true},
-        {"a blended frame made at the header's size", cur::Acon({cur::Chunk("anih", cur::U32s({36, 1, 1, 40, 24, 0, 0, 10, 1})), cur::List("fram", {cur::Chunk("icon", cur::AlphaIcon(64, 48, 2))})}), true},
+        {"a first frame blended",
+         cur::Acon(
+             {cur::Anih(2, 2),
+              cur::List("fram", {cur::Chunk("icon", cur::AlphaIcon(64, 48, 2)), cur::Icons()[1]})}),
+         true},
+        {"a blended frame of 256",
+         cur::Acon({cur::Anih(1, 1),
+                    cur::List("fram", {cur::Chunk("icon", cur::AlphaIcon(256, 256, 2, true))})}),
+         true},
+        {"a blended frame made at the header's size",
+         cur::Acon({cur::Chunk("anih", cur::U32s({36, 1, 1, 40, 24, 0, 0, 10, 1})),
+                    cur::List("fram", {cur::Chunk("icon", cur::AlphaIcon(64, 48, 2))})}),
+         true},
     };
     testing::LoaderHost host("AniHost");
     testing_support::TempDir dir;

@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "BitmapFile.h"
-#include "PngBytes.h"
 #include "DibSurface.h"
+#include "LoaderHost.h"
+#include "PngBytes.h"
 #include "TempDir.h"
 #include "base/RuntimeError.h"
 #include "forms/Form.h"
 #include "forms/PictureBox.h"
 #include "pictures/CraftedCursors.h"
 #include "pictures/HostilePictures.h"
-#include "LoaderHost.h"
 #include "pictures/win/FreeImagePicture.h"
 #include "pictures/win/GifFirstFrame.h"
 #include "pictures/win/PictureLoader.h"
@@ -380,9 +380,9 @@ TEST_F(ThumbnailLoaderTest, IconsMatchTheGeneralLoader) {
         }
         return SurfacePixels(dib);
     };
-    for (const char* file : {"ico/im-one-16x16.ico", "ico/im-two-32-16.ico", "loader/one.ico",
-                             "scan/icon-8bit.ico", "scan/icon-32bit.ico", "scan/icon-two.ico",
-                             "scan/cursor.cur"}) {
+    for (const char* file :
+         {"ico/im-one-16x16.ico", "ico/im-two-32-16.ico", "loader/one.ico", "scan/icon-8bit.ico",
+          "scan/icon-32bit.ico", "scan/icon-two.ico", "scan/cursor.cur"}) {
         LoadPictureFile(Fixture(file), Box());
         const int w = Box().Picture().WidthPixels(), h = Box().Picture().HeightPixels();
         const std::vector<std::uint32_t> expected = drawn(false);
@@ -404,13 +404,14 @@ TEST_F(ThumbnailLoaderTest, BlendedIconsDrawLikeTheirLoadedIcons) {
         std::uint16_t type;
         bool masked;
     };
-    const Case cases[] = {{16, 16, 1, false}, {48, 32, 2, true}, {100, 75, 1, true}, {256, 256, 1, false},
-                          {256, 200, 2, false}, {7, 120, 1, false}};
+    const Case cases[] = {{16, 16, 1, false},   {48, 32, 2, true},    {100, 75, 1, true},
+                          {256, 256, 1, false}, {256, 200, 2, false}, {7, 120, 1, false}};
     const RECT rects[] = {{2, 2, 78, 58}, {20, 15, 36, 31}, {0, 0, 80, 60}, {30, 2, 50, 58}};
     ThumbnailLoader loader;
     for (const Case& c : cases) {
         const cur::Bytes file = cur::AlphaIcon(c.w, c.h, c.type, c.masked);
-        const std::string path = Write(c.type == 1 ? "alpha.ico" : "alpha.cur", std::string(file.begin(), file.end()));
+        const std::string path =
+            Write(c.type == 1 ? "alpha.ico" : "alpha.cur", std::string(file.begin(), file.end()));
         LoadPictureFile(path, Box());
         const forms::Picture loaded = Box().Picture();
         const ThumbnailPicture got = loader.Load(path, Box());
@@ -422,7 +423,8 @@ TEST_F(ThumbnailLoaderTest, BlendedIconsDrawLikeTheirLoadedIcons) {
             loaded.Render(expected.Dc(), to, {}, SRCCOPY);
             testing_support::DibSurface drawn(80, 60, RGB(200, 120, 40));
             loader.DrawHeld(drawn.Dc(), to);
-            EXPECT_EQ(SurfacePixels(drawn), SurfacePixels(expected)) << c.w << " x " << c.h << " into " << to.left;
+            EXPECT_EQ(SurfacePixels(drawn), SurfacePixels(expected))
+                << c.w << " x " << c.h << " into " << to.left;
         }
     }
     cur::Bytes resized = cur::AlphaIcon(40, 30);
