@@ -49,6 +49,38 @@ inline Bytes Anih(std::uint32_t frames, std::uint32_t steps, std::uint32_t flags
     return Chunk("anih", U32s({36, frames, steps, 0, 0, 0, 0, 10, flags}));
 }
 
+// An icon (type 1) or cursor (type 2) file of one 32-bit image of w x h whose pixels run through
+// every alpha and many samples under each, its mask's rows set where `masked`.
+inline Bytes AlphaIcon(std::uint32_t w, std::uint32_t h, std::uint16_t type = 1,
+                       bool masked = false) {
+    const std::uint32_t colour = w * h * 4, mask = (w + 31) / 32 * 4 * h;
+    Bytes b = {0,
+               0,
+               static_cast<std::uint8_t>(type),
+               0,
+               1,
+               0,
+               static_cast<std::uint8_t>(w),
+               static_cast<std::uint8_t>(h),
+               0,
+               0,
+               1,
+               0,
+               32,
+               0};
+    AppendU32(b, 40 + colour + mask);
+    AppendU32(b, 22);
+    Append(b, U32s({40, w, h * 2, 1 | 32 << 16, 0, 0, 0, 0, 0, 0}));
+    for (std::uint32_t i = 0; i < w * h; ++i) {
+        b.insert(
+            b.end(),
+            {static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(i * 13 + i / 256),
+             static_cast<std::uint8_t>(255 - i * 3), static_cast<std::uint8_t>(i * 29 + i / 256)});
+    }
+    b.resize(b.size() + mask, masked ? 0xaa : 0);
+    return b;
+}
+
 inline Bytes FixtureCursor() {
     const std::string s = ReadFile(std::string(KG_FIXTURE_DIR) + "/ani/three-frames.ani");
     return Bytes(s.begin(), s.end());

@@ -15,9 +15,11 @@
 #include "forms/Gdi.h"
 #include "pictures/AniPlatformCheck.h"
 #include "pictures/AniReader.h"
+#include "pictures/IconAlphaImage.h"
 #include "pictures/PictureBudget.h"
 #include "pictures/PictureHeaderCheck.h"
 #include "pictures/win/FreeImagePicture.h"
+#include "pictures/win/IconAlphaDraw.h"
 #include "pictures/win/PngGdiplus.h"
 
 namespace pictures {
@@ -57,36 +59,59 @@ forms::Picture LoadByKind(PictureLoaderKind kind, const std::string& path) {
 }
 
 // Only a cursor that the platform's cursor loader reads without leaving its bytes, and whose
-// frames as that loader reads them are within the budget, goes to that loader: its bytes, or
-// nothing.
+// frames as that loader reads them are within the budget, goes to that loader.
+bool AniBytesLookWhole(base::ByteView bytes) {
+    return bytes.size() <= kAniMaxFileBytes && AniReadableByPlatform(bytes) &&
+           CheckPictureBudget(bytes, PictureFormat::Ani) == BudgetRefusal::None;
+}
+
+// The file's bytes when they do; nothing otherwise.
 std::optional<std::vector<std::uint8_t>> AniLooksWhole(const std::string& path) {
     base::BinaryFile file;
     if (!file.Open(path, base::BinaryFile::Mode::Read) || file.Length() > kAniMaxFileBytes) {
         return std::nullopt;
     }
     auto bytes = file.ReadBytes(1, static_cast<std::size_t>(file.Length()));
-    if (bytes.size() != file.Length() || !AniReadableByPlatform(bytes)) return std::nullopt;
-    if (CheckPictureBudget(bytes, PictureFormat::Ani) != BudgetRefusal::None) return std::nullopt;
+    if (bytes.size() != file.Length() || !AniBytesLookWhole(bytes)) return std::nullopt;
     return bytes;
 }
 
-// The icon the platform's cursor loader shows first, as it draws: when that is the first
-// frame's only image, that one frame is made as the loader makes it (one icon instead of one
-// per frame and step); otherwise the loader reads the whole cursor.
+// The image the platform's cursor loader shows first, as it draws: when that is the first
+// frame's only image (no sequence sends the first step elsewhere), its bytes and the size the
+// loader makes it.
+std::optional<base::ByteView> FirstShownImage(base::ByteView bytes, AniShownImage& shown) {
+    const std::optional<AniShownImage> found = AniFirstShownImage(bytes);
+    if (!found) return std::nullopt;
+    shown = *found;
+    return bytes.subspan(static_cast<std::size_t>(shown.at));
+}
+
+// The icon that loader shows first: that one image made as the loader makes it (one icon
+// instead of one per frame and step) when there is one; otherwise the loader reads the whole
+// cursor.
 HICON FirstShownIcon(const std::string& path, base::ByteView bytes) {
-    const std::optional<AniShownImage> shown = AniFirstShownImage(bytes);
-    if (!shown) {
+    AniShownImage shown;
+    const std::optional<base::ByteView> image = FirstShownImage(bytes, shown);
+    if (!image) {
         return static_cast<HICON>(
             LoadImageA(nullptr, path.c_str(), IMAGE_ICON, kAniFrameSide, kAniFrameSide, LR_LOADFROMFILE));
     }
-    const base::ByteView image = bytes.subspan(static_cast<std::size_t>(shown->at));
     // The loader takes the image as a bitmap or PNG only, never as a cursor of its own.
-    if (image.size() >= 4 && image[0] == 'R' && image[1] == 'I' && image[2] == 'F' && image[3] == 'F') {
+    if (image->size() >= 4 && (*image)[0] == 'R' && (*image)[1] == 'I' && (*image)[2] == 'F' &&
+        (*image)[3] == 'F') {
         return nullptr;
     }
     constexpr DWORD kIconVersion = 0x00030000;
-    return CreateIconFromResourceEx(const_cast<BYTE*>(image.data()), static_cast<DWORD>(image.size()), TRUE,
-                                    kIconVersion, static_cast<int>(shown->width), static_cast<int>(shown->height), 0);
+    return CreateIconFromResourceEx(
+        const_cast<BYTE*>(image->data()), static_cast<DWORD>(image->size()), TRUE, kIconVersion,
+        static_cast<int>(shown.width), static_cast<int>(shown.height), 0);
+}
+
+// That image's pixels when the loader's icon of it would be drawn blended.
+bool FirstShownBlended(base::ByteView bytes, AlphaIconImage& out) {
+    AniShownImage shown;
+    const std::optional<base::ByteView> image = FirstShownImage(bytes, shown);
+    return image && PremultipliedIconImage(*image, shown.width, shown.height, out);
 }
 
 // The format the decoder behind `kind` reads the file as: the image library goes by the
@@ -267,13 +292,15 @@ bool LibraryFileLoadsWithASize(const std::string& path) {
     }
 }
 
-bool DrawAniFirstFrame(const std::string& path, forms::PictureBox& box) {
-    box.SetPicture(forms::Picture());
-    box.Surface().Cls();
-    const std::optional<std::vector<std::uint8_t>> bytes = AniLooksWhole(path);
-    if (!bytes) return false;
-    forms::IconHandle icon(FirstShownIcon(path, *bytes));
-    if (!icon.get()) return false;
+namespace {
+
+// DrawAniFirstFrame for the bytes of the file at `path`, already checked.
+bool DrawAniFrameOf(const std::string& path, base::ByteView bytes, forms::PictureBox& box) {
+    // A blended first image is drawn as its icon draws, without making the icon.
+    AlphaIconImage blended;
+    const bool blend = FirstShownBlended(bytes, blended);
+    forms::IconHandle icon(blend ? nullptr : FirstShownIcon(path, bytes));
+    if (!blend && !icon.get()) return false;
     HDC screen = GetDC(nullptr);
     forms::GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(screen, kAniFrameSide, kAniFrameSide));
     ReleaseDC(nullptr, screen);
@@ -285,10 +312,34 @@ bool DrawAniFirstFrame(const std::string& path, forms::PictureBox& box) {
             CreateSolidBrush(forms::TranslateColor(box.Surface().BackColor())));
         const RECT all{0, 0, kAniFrameSide, kAniFrameSide};
         FillRect(dc.get(), &all, back.get());
-        DrawIcon(dc.get(), 0, 0, icon.get());
+        // The icon is drawn at the default icon size.
+        const RECT shown{0, 0, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)};
+        if (!blend || !DrawAlphaIconImage(dc.get(), shown, blended)) {
+            if (!icon.get()) icon.Reset(FirstShownIcon(path, bytes));
+            if (!icon.get()) return false;
+            DrawIcon(dc.get(), 0, 0, icon.get());
+        }
     }
     box.SetPicture(forms::Picture::FromBitmap(bitmap.Release()));
     return true;
+}
+
+}  // namespace
+
+bool DrawAniFirstFrame(const std::string& path, forms::PictureBox& box) {
+    box.SetPicture(forms::Picture());
+    box.Surface().Cls();
+    const std::optional<std::vector<std::uint8_t>> bytes = AniLooksWhole(path);
+    return bytes && DrawAniFrameOf(path, *bytes, box);
+}
+
+void LoadAniFileBytes(base::ByteView bytes, const std::string& path, forms::PictureBox& box) {
+    LoadIntoBox(box, path, [&] {
+        if (!BytesWithinBudget(PictureLoaderKind::AniFirstFrame, path, bytes)) return false;
+        box.SetPicture(forms::Picture());
+        box.Surface().Cls();
+        return AniBytesLookWhole(bytes) && DrawAniFrameOf(path, bytes, box);
+    });
 }
 
 }  // namespace pictures

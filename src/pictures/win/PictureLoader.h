@@ -41,6 +41,9 @@ bool LibraryFileLoadsWithASize(const std::string& path);
 // The first frame of an animated cursor as a 32 x 32 icon drawn on the box's background; the
 // box is left empty when the file gives no icon (false).
 bool DrawAniFirstFrame(const std::string& path, forms::PictureBox& box);
+// LoadPictureFile for an animated cursor whose bytes were read whole from `path`: the same checks
+// on them, the file read again only where the platform's loader takes the whole cursor.
+void LoadAniFileBytes(base::ByteView bytes, const std::string& path, forms::PictureBox& box);
 
 // The platform's picture loader (bitmaps, metafiles, icons and what else it reads). Raises
 // base::RuntimeError 53 for a missing file and 481 for one it cannot read.

@@ -6,16 +6,18 @@
 #include <cstring>
 #include <exception>
 #include <optional>
-#include <utility>
 #include <span>
+#include <utility>
 
 #include "base/BinaryFile.h"
 #include "base/ByteReader.h"
+#include "forms/Gdi.h"
 #include "pictures/BitmapRle.h"
 #include "pictures/PictureBudget.h"
 #include "pictures/PictureHeaderCheck.h"
 #include "pictures/win/FreeImagePicture.h"
 #include "pictures/win/GifFirstFrame.h"
+#include "pictures/win/IconAlphaDraw.h"
 #include "pictures/win/PictureLoader.h"
 #include "pictures/win/PictureLoaderLimits.h"
 #include "pictures/win/PngOnWhite.h"
@@ -48,25 +50,40 @@ forms::Picture QuickGif(const std::string& path, std::vector<std::uint8_t>& buff
     return GifFirstFramePicture(bytes);
 }
 
-// An icon or cursor file of one image as the platform's picture loader makes it (the image at
-// its directory entry's size, one icon, not a copy of the loader's), after the checks made
-// before that loader; the empty picture for any other file, and where that icon cannot be made.
-forms::Picture QuickIcon(base::ByteView bytes) {
-    constexpr DWORD kIconVersion = 0x00030000;
+// The one image of an icon or cursor file, after the checks made before the platform's picture
+// loader; nothing for any other file.
+std::optional<IconEntry> OneIconImage(base::ByteView bytes) {
     base::ByteReader r(bytes);
     const std::uint32_t head = r.U32Le();  // reserved 0, type 1 (an icon) or 2 (a cursor)
     const std::uint16_t count = r.U16Le();
-    const std::uint8_t width = r.U8();
-    const std::uint8_t height = r.U8();
-    const std::uint32_t size = r.At(14).U32Le();
+    IconEntry entry;
+    entry.width = r.U8();
+    entry.height = r.U8();
+    entry.size = r.At(14).U32Le();
     const std::uint32_t at = r.U32Le();
-    if (!r.Ok() || (head != 0x00010000 && head != 0x00020000) || count != 1 || bytes.size() > budget::kMaxFileBytes ||
-        at > bytes.size() || size > bytes.size() - at || !PlatformBytesSafe(bytes) ||
+    if (!r.Ok() || (head != 0x00010000 && head != 0x00020000) || count != 1 ||
+        bytes.size() > budget::kMaxFileBytes || at > bytes.size() ||
+        entry.size > bytes.size() - at || !PlatformBytesSafe(bytes) ||
         CheckPictureBudget(bytes, SniffPictureFormat(bytes)) != BudgetRefusal::None) {
-        return {};
+        return std::nullopt;
     }
-    HICON icon = CreateIconFromResourceEx(const_cast<BYTE*>(bytes.data()) + at, size, TRUE, kIconVersion, width,
-                                          height, 0);
+    entry.at = at;
+    return entry;
+}
+
+// The icon the platform's picture loader makes of that image: at its directory entry's size.
+HICON MakeIcon(base::ByteView bytes, const IconEntry& entry) {
+    constexpr DWORD kIconVersion = 0x00030000;
+    return CreateIconFromResourceEx(const_cast<BYTE*>(bytes.data()) + entry.at, entry.size, TRUE,
+                                    kIconVersion, entry.width, entry.height, 0);
+}
+
+// An icon or cursor file of one image as the platform's picture loader makes it (one icon, not
+// a copy of the loader's); the empty picture for any other file, and where that icon cannot be
+// made.
+forms::Picture QuickIcon(base::ByteView bytes) {
+    const std::optional<IconEntry> entry = OneIconImage(bytes);
+    HICON icon = entry ? MakeIcon(bytes, *entry) : nullptr;
     return icon ? forms::Picture::FromIcon(icon) : forms::Picture();
 }
 
@@ -165,6 +182,20 @@ bool ThumbnailLoader::HoldBitmap(const std::string& path) {
     return true;
 }
 
+// An icon or cursor file of one image whose icon the platform would draw blended, held as that
+// icon keeps its pixels: the icon itself is made only where the blend cannot be drawn.
+bool ThumbnailLoader::HoldIcon() {
+    const base::ByteView bytes(file_);
+    const std::optional<IconEntry> entry = OneIconImage(bytes);
+    if (!entry || !PremultipliedIconImage(bytes.subspan(entry->at, entry->size), entry->width,
+                                          entry->height, icon_)) {
+        return false;
+    }
+    iconEntry_ = *entry;
+    heldIcon_ = true;
+    return true;
+}
+
 // A PNG within the budget on the plain path, held as drawn on white.
 bool ThumbnailLoader::HoldPng(const std::string& path) {
     const FreeImageApi* fi = LoadFreeImage();
@@ -198,6 +229,7 @@ bool ThumbnailLoader::HoldLibraryImage(const std::string& path) {
 
 void ThumbnailLoader::Release() {
     heldBits_ = 0;
+    heldIcon_ = false;
     heldDecoded_ = false;
     if (heldImage_) {
         if (const FreeImageApi* fi = LoadFreeImage()) fi->UnloadImage(heldImage_);
@@ -208,6 +240,7 @@ void ThumbnailLoader::Release() {
 ThumbnailPicture ThumbnailLoader::Held(forms::PictureBox& box) const {
     box.Surface().Cls();
     box.SetPicture(forms::Picture());
+    if (heldIcon_) return {true, static_cast<int>(icon_.width), static_cast<int>(icon_.height)};
     const BITMAPINFOHEADER& h = heldImage_ ? *LoadFreeImage()->GetInfoHeader(heldImage_) : held_.header;
     return {true, h.biWidth, h.biHeight < 0 ? -h.biHeight : h.biHeight};
 }
@@ -223,6 +256,7 @@ ThumbnailPicture ThumbnailLoader::Load(const std::string& path, forms::PictureBo
     forms::Picture first;
     if (kind == PictureLoaderKind::Platform && !file_.empty() &&
         SniffPictureFormat(base::ByteView(file_)) == PictureFormat::Ico) {
+        if (HoldIcon()) return Held(box);
         first = QuickIcon(base::ByteView(file_));  // the bytes HoldBitmap read
     } else if (kind == PictureLoaderKind::Library && LibraryFormatForName(path) == PictureFormat::Gif) {
         first = QuickGif(path, file_);
@@ -232,6 +266,7 @@ ThumbnailPicture ThumbnailLoader::Load(const std::string& path, forms::PictureBo
         box.SetPicture(first);
     } else if (kind == PictureLoaderKind::IconByCount && ReadWhole(path, file_)) {
         // One read of the file serves the budget check, the image count and the decoder.
+        if (HoldIcon()) return Held(box);
         const forms::Picture icon = QuickIcon(base::ByteView(file_));
         if (!icon.IsEmpty()) {
             box.Surface().Cls();
@@ -239,6 +274,8 @@ ThumbnailPicture ThumbnailLoader::Load(const std::string& path, forms::PictureBo
         } else {
             LoadPictureBytes(base::ByteView(file_), path, box);
         }
+    } else if (kind == PictureLoaderKind::AniFirstFrame && ReadWhole(path, file_)) {
+        LoadAniFileBytes(base::ByteView(file_), path, box);  // read once, into the reused buffer
     } else {
         LoadPictureFile(path, box);  // every other file, and every GIF or PNG off the plain path
     }
@@ -246,6 +283,15 @@ ThumbnailPicture ThumbnailLoader::Load(const std::string& path, forms::PictureBo
 }
 
 void ThumbnailLoader::DrawHeld(HDC dc, const RECT& to) const {
+    if (heldIcon_) {
+        if (DrawAlphaIconImage(dc, to, icon_)) return;
+        forms::IconHandle icon(MakeIcon(base::ByteView(file_), iconEntry_));
+        if (icon.get()) {
+            DrawIconEx(dc, to.left, to.top, icon.get(), to.right - to.left, to.bottom - to.top, 0,
+                       nullptr, DI_NORMAL);
+        }
+        return;
+    }
     const FreeImageApi* fi = heldImage_ ? LoadFreeImage() : nullptr;
     if (heldBits_ == 0 && !fi) return;
     const BITMAPINFO* info = fi ? fi->GetInfo(heldImage_) : reinterpret_cast<const BITMAPINFO*>(&held_);

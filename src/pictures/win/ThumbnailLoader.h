@@ -1,9 +1,9 @@
 #pragma once
 // Loading the pictures of a page of thumbnails: each picture comes in as LoadPictureFile brings
 // it, through quicker paths where there are some, with COM and the PNG codec kept loaded from
-// the first picture of the page to the last. A plain bitmap file, a plain PNG and
-// a picture the image library reads are held in the loader's own memory and drawn from there,
-// never copied into a bitmap of its full size.
+// the first picture of the page to the last. A plain bitmap file, a plain PNG, an icon drawn
+// blended and a picture the image library reads are held in the loader's own memory and drawn from
+// there, never copied into a bitmap of its full size.
 
 #include <windows.h>
 
@@ -12,9 +12,18 @@
 #include <vector>
 
 #include "forms/PictureBox.h"
+#include "pictures/IconAlphaImage.h"
 #include "pictures/win/FreeImageApi.h"
 
 namespace pictures {
+
+// The one image of an icon or cursor file: where it lies, and its directory entry's size.
+struct IconEntry {
+    std::size_t at = 0;
+    std::uint32_t size = 0;
+    std::uint8_t width = 0;
+    std::uint8_t height = 0;
+};
 
 // What a load gave: a picture in the box, or a held bitmap; its size either way.
 struct ThumbnailPicture {
@@ -40,6 +49,7 @@ public:
 
 private:
     bool HoldBitmap(const std::string& path);
+    bool HoldIcon();  // from file_
     bool HoldPng(const std::string& path);
     bool HoldLibraryImage(const std::string& path);
     void Release();
@@ -52,6 +62,9 @@ private:
     FIBITMAP* heldImage_ = nullptr;   // or the held library image
     std::vector<std::uint8_t> decoded_;  // a held bitmap's decoded rows, reused
     bool heldDecoded_ = false;           // the held bitmap's rows are in decoded_
+    AlphaIconImage icon_;                // a held icon's blended pixels, reused
+    IconEntry iconEntry_;                // and its image in file_
+    bool heldIcon_ = false;
     struct {
         BITMAPINFOHEADER header;
         RGBQUAD colours[256];

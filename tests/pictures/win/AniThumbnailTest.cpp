@@ -11,9 +11,10 @@
 #include "TempDir.h"
 #include "forms/Color.h"
 #include "pictures/AniPlatformCheck.h"
-#include "pictures/PictureHeaderCheck.h"
 #include "pictures/CraftedCursors.h"
+#include "pictures/PictureHeaderCheck.h"
 #include "pictures/win/PictureLoader.h"
+#include "pictures/win/ThumbnailLoader.h"
 
 namespace pictures {
 namespace {
@@ -82,10 +83,25 @@ TEST(AniThumbnail, DrawsWhatThePlatformsCursorLoaderDrawsFirst) {
     const cur::Bytes twoImages = cur::List("fram", {TwoImageFirstFrame(), cur::Icons()[1], cur::Icons()[2]});
     const Case cases[] = {
         {"the fixture", cur::FixtureCursor(), true},
-        {"a sequence from the first frame", cur::Acon({cur::Anih(3, 3, 3), cur::Chunk("seq ", cur::U32s({0, 2, 1})), frames}), true},
-        {"a sequence from the last frame", cur::Acon({cur::Anih(3, 3, 3), cur::Chunk("seq ", cur::U32s({2, 0, 1})), frames}), false},
+        {"a sequence from the first frame",
+         cur::Acon({cur::Anih(3, 3, 3), cur::Chunk("seq ", cur::U32s({0, 2, 1})), frames}), true},
+        {"a sequence from the last frame",
+         cur::Acon({cur::Anih(3, 3, 3), cur::Chunk("seq ", cur::U32s({2, 0, 1})), frames}), false},
         {"frames of the header's size", cur::Acon({sized, frames}), true},
         {"a first frame of two images", cur::Acon({cur::Anih(3, 3), twoImages}), false},
+        {"a first frame blended",
+         cur::Acon(
+             {cur::Anih(2, 2),
+              cur::List("fram", {cur::Chunk("icon", cur::AlphaIcon(64, 48, 2)), cur::Icons()[1]})}),
+         true},
+        {"a blended frame of 256",
+         cur::Acon({cur::Anih(1, 1),
+                    cur::List("fram", {cur::Chunk("icon", cur::AlphaIcon(256, 256, 2, true))})}),
+         true},
+        {"a blended frame made at the header's size",
+         cur::Acon({cur::Chunk("anih", cur::U32s({36, 1, 1, 40, 24, 0, 0, 10, 1})),
+                    cur::List("fram", {cur::Chunk("icon", cur::AlphaIcon(64, 48, 2))})}),
+         true},
     };
     testing::LoaderHost host("AniHost");
     testing_support::TempDir dir;
@@ -100,6 +116,10 @@ TEST(AniThumbnail, DrawsWhatThePlatformsCursorLoaderDrawsFirst) {
         ASSERT_EQ(drawn.size(), std::size_t{kSide * kSide});
         EXPECT_EQ(drawn, DrawnByPlatform(path, back)) << c.what;
         EXPECT_NE(drawn.front(), back) << c.what << ": a frame is drawn";
+        // The thumbnail loader reads the file once and gives the same picture.
+        ThumbnailLoader loader;
+        ASSERT_NO_THROW(loader.Load(path, host.Box())) << c.what;
+        EXPECT_EQ(Pixels(host.Box().Picture().Bitmap()), drawn) << c.what;
     }
 }
 

@@ -8,14 +8,15 @@
 #include <vector>
 
 #include "BitmapFile.h"
-#include "PngBytes.h"
 #include "DibSurface.h"
+#include "LoaderHost.h"
+#include "PngBytes.h"
 #include "TempDir.h"
 #include "base/RuntimeError.h"
 #include "forms/Form.h"
 #include "forms/PictureBox.h"
+#include "pictures/CraftedCursors.h"
 #include "pictures/HostilePictures.h"
-#include "LoaderHost.h"
 #include "pictures/win/FreeImagePicture.h"
 #include "pictures/win/GifFirstFrame.h"
 #include "pictures/win/PictureLoader.h"
@@ -370,26 +371,67 @@ TEST_F(ThumbnailLoaderTest, SamePicturesAndSameFailuresAsTheGeneralLoader) {
 // Every sample icon, of one image or several, is the general loader's to the pixel as drawn.
 TEST_F(ThumbnailLoaderTest, IconsMatchTheGeneralLoader) {
     ThumbnailLoader loader;
-    for (const char* file : {"ico/im-one-16x16.ico", "ico/im-two-32-16.ico", "loader/one.ico",
-                             "scan/icon-8bit.ico", "scan/icon-32bit.ico", "scan/icon-two.ico",
-                             "scan/cursor.cur"}) {
-        const auto drawn = [&] {
-            testing_support::DibSurface dib(80, 60, RGB(255, 255, 255));
+    const auto drawn = [&](bool held) {
+        testing_support::DibSurface dib(80, 60, RGB(255, 255, 255));
+        if (held) {
+            loader.DrawHeld(dib.Dc(), {2, 2, 78, 58});
+        } else {
             Box().Picture().Render(dib.Dc(), {2, 2, 78, 58}, {}, SRCCOPY);
-            return SurfacePixels(dib);
-        };
+        }
+        return SurfacePixels(dib);
+    };
+    for (const char* file :
+         {"ico/im-one-16x16.ico", "ico/im-two-32-16.ico", "loader/one.ico", "scan/icon-8bit.ico",
+          "scan/icon-32bit.ico", "scan/icon-two.ico", "scan/cursor.cur"}) {
         LoadPictureFile(Fixture(file), Box());
-        const forms::PictureType type = Box().Picture().Type();
         const int w = Box().Picture().WidthPixels(), h = Box().Picture().HeightPixels();
-        const std::vector<std::uint32_t> expected = drawn();
+        const std::vector<std::uint32_t> expected = drawn(false);
         ThumbnailPicture got;
         ASSERT_NO_THROW(got = loader.Load(Fixture(file), Box())) << file;
-        EXPECT_FALSE(got.held) << file;
-        EXPECT_EQ(Box().Picture().Type(), type) << file;
+        EXPECT_EQ(got.held, Box().Picture().IsEmpty()) << file;
         EXPECT_EQ(got.width, w) << file;
         EXPECT_EQ(got.height, h) << file;
-        EXPECT_EQ(drawn(), expected) << file;
+        EXPECT_EQ(drawn(got.held), expected) << file;
     }
+}
+
+// An icon or cursor of one 32-bit image with alpha is held and drawn blended as the loaded
+// icon draws, at any size; an image made at another size than its own is not held.
+TEST_F(ThumbnailLoaderTest, BlendedIconsDrawLikeTheirLoadedIcons) {
+    namespace cur = testing_support::cursors;
+    struct Case {
+        std::uint32_t w, h;
+        std::uint16_t type;
+        bool masked;
+    };
+    const Case cases[] = {{16, 16, 1, false},   {48, 32, 2, true},    {100, 75, 1, true},
+                          {256, 256, 1, false}, {256, 200, 2, false}, {7, 120, 1, false}};
+    const RECT rects[] = {{2, 2, 78, 58}, {20, 15, 36, 31}, {0, 0, 80, 60}, {30, 2, 50, 58}};
+    ThumbnailLoader loader;
+    for (const Case& c : cases) {
+        const cur::Bytes file = cur::AlphaIcon(c.w, c.h, c.type, c.masked);
+        const std::string path =
+            Write(c.type == 1 ? "alpha.ico" : "alpha.cur", std::string(file.begin(), file.end()));
+        LoadPictureFile(path, Box());
+        const forms::Picture loaded = Box().Picture();
+        const ThumbnailPicture got = loader.Load(path, Box());
+        EXPECT_TRUE(got.held) << c.w << " x " << c.h;
+        EXPECT_EQ(got.width, loaded.WidthPixels());
+        EXPECT_EQ(got.height, loaded.HeightPixels());
+        for (const RECT& to : rects) {
+            testing_support::DibSurface expected(80, 60, RGB(200, 120, 40));
+            loaded.Render(expected.Dc(), to, {}, SRCCOPY);
+            testing_support::DibSurface drawn(80, 60, RGB(200, 120, 40));
+            loader.DrawHeld(drawn.Dc(), to);
+            EXPECT_EQ(SurfacePixels(drawn), SurfacePixels(expected))
+                << c.w << " x " << c.h << " into " << to.left;
+        }
+    }
+    cur::Bytes resized = cur::AlphaIcon(40, 30);
+    resized[6] = 32;  // the entry asks for another width
+    const std::string path = Write("resized.ico", std::string(resized.begin(), resized.end()));
+    EXPECT_FALSE(loader.Load(path, Box()).held);
+    EXPECT_FALSE(Box().Picture().IsEmpty());
 }
 
 // A plain bitmap is drawn from the held file exactly as its loaded picture would be painted,
