@@ -11,9 +11,9 @@ with its line end and with random bytes after it, with other sampling factors wr
 frame header; and the JPEG pictures of any folders given with --add (the corpus's finds).
 """
 import argparse
-import importlib.util
 import os
 import random
+import runpy
 import subprocess
 import tempfile
 
@@ -31,10 +31,7 @@ SAMPLINGS = [0x11, 0x12, 0x21, 0x22, 0x13, 0x31, 0x33, 0x14, 0x41, 0x24, 0x42, 0
 def imagemagick():
     """The corpus maker's choice of ImageMagick's convert."""
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "make-corpus.py")
-    spec = importlib.util.spec_from_file_location("make_corpus", path)
-    corpus = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(corpus)
-    return corpus.imagemagick()
+    return runpy.run_path(path)["imagemagick"]()
 
 
 def made(convert, work, rng):
