@@ -78,15 +78,6 @@ HICON MakeIcon(base::ByteView bytes, const IconEntry& entry) {
                                     kIconVersion, entry.width, entry.height, 0);
 }
 
-// An icon or cursor file of one image as the platform's picture loader makes it (one icon, not
-// a copy of the loader's); the empty picture for any other file, and where that icon cannot be
-// made.
-forms::Picture QuickIcon(base::ByteView bytes) {
-    const std::optional<IconEntry> entry = OneIconImage(bytes);
-    HICON icon = entry ? MakeIcon(bytes, *entry) : nullptr;
-    return icon ? forms::Picture::FromIcon(icon) : forms::Picture();
-}
-
 // The pixels' offset of an uncompressed bitmap file of 4, 8, 24 or 32 bits a pixel, or a
 // run-length coded one of 8 bits stored bottom-up, with the common header, whose recorded
 // length is its own and whose colour table and rows (or coded rows) all lie inside it; 0 for
@@ -182,18 +173,22 @@ bool ThumbnailLoader::HoldBitmap(const std::string& path) {
     return true;
 }
 
-// An icon or cursor file of one image whose icon the platform would draw blended, held as that
-// icon keeps its pixels: the icon itself is made only where the blend cannot be drawn.
-bool ThumbnailLoader::HoldIcon() {
+// An icon or cursor file of one image (in file_) whose icon the platform would draw blended,
+// held as that icon keeps its pixels: the icon itself is made only where the blend cannot be
+// drawn. Otherwise `made` gets the icon as the platform's picture loader makes it (one icon, not
+// a copy of the loader's), the empty picture for any other file and where it cannot be made.
+bool ThumbnailLoader::HoldIcon(forms::Picture& made) {
     const base::ByteView bytes(file_);
     const std::optional<IconEntry> entry = OneIconImage(bytes);
-    if (!entry || !PremultipliedIconImage(bytes.subspan(entry->at, entry->size), entry->width,
-                                          entry->height, icon_)) {
-        return false;
+    if (!entry) return false;
+    if (PremultipliedIconImage(bytes.subspan(entry->at, entry->size), entry->width, entry->height,
+                               icon_)) {
+        iconEntry_ = *entry;
+        heldIcon_ = true;
+        return true;
     }
-    iconEntry_ = *entry;
-    heldIcon_ = true;
-    return true;
+    if (HICON icon = MakeIcon(bytes, *entry)) made = forms::Picture::FromIcon(icon);
+    return false;
 }
 
 // A PNG within the budget on the plain path, held as drawn on white.
@@ -256,8 +251,7 @@ ThumbnailPicture ThumbnailLoader::Load(const std::string& path, forms::PictureBo
     forms::Picture first;
     if (kind == PictureLoaderKind::Platform && !file_.empty() &&
         SniffPictureFormat(base::ByteView(file_)) == PictureFormat::Ico) {
-        if (HoldIcon()) return Held(box);
-        first = QuickIcon(base::ByteView(file_));  // the bytes HoldBitmap read
+        if (HoldIcon(first)) return Held(box);  // the bytes HoldBitmap read
     } else if (kind == PictureLoaderKind::Library && LibraryFormatForName(path) == PictureFormat::Gif) {
         first = QuickGif(path, file_);
     }
@@ -266,8 +260,8 @@ ThumbnailPicture ThumbnailLoader::Load(const std::string& path, forms::PictureBo
         box.SetPicture(first);
     } else if (kind == PictureLoaderKind::IconByCount && ReadWhole(path, file_)) {
         // One read of the file serves the budget check, the image count and the decoder.
-        if (HoldIcon()) return Held(box);
-        const forms::Picture icon = QuickIcon(base::ByteView(file_));
+        forms::Picture icon;
+        if (HoldIcon(icon)) return Held(box);
         if (!icon.IsEmpty()) {
             box.Surface().Cls();
             box.SetPicture(icon);

@@ -49,7 +49,7 @@ public:
 
 private:
     bool HoldBitmap(const std::string& path);
-    bool HoldIcon();  // from file_
+    bool HoldIcon(forms::Picture& made);  // from file_
     bool HoldPng(const std::string& path);
     bool HoldLibraryImage(const std::string& path);
     void Release();
