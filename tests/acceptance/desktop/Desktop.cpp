@@ -1,5 +1,6 @@
 #include "Desktop.h"
 
+#include "BitmapPixels.h"
 #include "Driver.h"
 
 #include <cstdlib>
@@ -139,11 +140,19 @@ COLORREF ScreenPixel(int x, int y) {
 }
 
 std::vector<COLORREF> ScreenPixels(const RECT& r) {
-    std::vector<COLORREF> out;
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0 || h <= 0) return {};
+    // One copy of the rectangle, not a request to the window system for each pixel.
     HDC screen = GetDC(nullptr);
-    for (int y = r.top; y < r.bottom; ++y) {
-        for (int x = r.left; x < r.right; ++x) out.push_back(GetPixel(screen, x, y));
-    }
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    SelectObject(memory, old);
+    int bw = 0, bh = 0;
+    std::vector<COLORREF> out = testing_support::BitmapPixels(bitmap, bw, bh);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
     ReleaseDC(nullptr, screen);
     return out;
 }

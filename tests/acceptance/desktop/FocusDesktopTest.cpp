@@ -32,25 +32,6 @@ std::string Fixture(const std::string& relative) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The screen's pixels of a rectangle, row by row.
-std::vector<COLORREF> Grab(const RECT& r) {
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    std::vector<COLORREF> out;
-    if (w <= 0 || h <= 0) return out;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-    SelectObject(memory, old);
-    int bw = 0, bh = 0;
-    out = testing_support::BitmapPixels(bitmap, bw, bh);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return out;
-}
-
 TEST(FocusDesktop, ThePauseWindowOpensOnResumeAndEnterGoesOnWithTheScan) {
     Installed installed{kRoot, kFolder};
     ASSERT_TRUE(installed.Ok());
@@ -107,7 +88,7 @@ TEST(FocusDesktop, ThePauseWindowOpensOnResumeAndEnterGoesOnWithTheScan) {
     EXPECT_TRUE(program.WaitForExit().has_value()) << "screenshot: " << Screenshot("focus-pause-no-exit");
 }
 
-bool Same(const RECT& r, const std::vector<COLORREF>& look) { return Grab(r) == look; }
+bool Same(const RECT& r, const std::vector<COLORREF>& look) { return ScreenPixels(r) == look; }
 
 // The main window of a program started from a fresh folder, with the focus in the folder tree.
 class MainWindowDesktop : public ::testing::Test {
@@ -149,8 +130,8 @@ TEST_F(MainWindowDesktop, AToolbarButtonEndsItsHoverLookOnceThePointerLeftItDuri
     // row under a 3-pixel strip. Its face without the outer pixels.
     const RECT face{corner.x + 446, corner.y + 6, corner.x + 470, corner.y + 30};
     PointerAway();
-    ASSERT_TRUE(WaitFor([&] { return !Grab(face).empty(); }));
-    const std::vector<COLORREF> normal = Grab(face);
+    ASSERT_TRUE(WaitFor([&] { return !ScreenPixels(face).empty(); }));
+    const std::vector<COLORREF> normal = ScreenPixels(face);
     MoveTo(corner.x + 458, corner.y + 18);
     ASSERT_TRUE(WaitFor([&] { return !Same(face, normal); }, 5s)) << "no hover look";
     ClickAt(corner.x + 458, corner.y + 18);
@@ -174,7 +155,7 @@ TEST_F(MainWindowDesktop, OnlyTheFocusedButtonShowsAMarkAndAClickedOneEndsItsLoo
     for (HWND b : buttons) ASSERT_NE(b, nullptr);
     PointerAway();
     std::vector<std::vector<COLORREF>> normal;
-    for (HWND b : buttons) normal.push_back(Grab(ScreenRect(b)));
+    for (HWND b : buttons) normal.push_back(ScreenPixels(ScreenRect(b)));
     const auto unmarked = [&](int except) {
         for (int i = 0; i < 3; ++i) {
             if (i != except && !Same(ScreenRect(buttons[i]), normal[static_cast<std::size_t>(i)])) return false;
