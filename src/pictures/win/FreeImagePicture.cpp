@@ -302,6 +302,55 @@ constexpr int kFifJpeg = 2;
 // A requested size of one pixel: the JPEG reader decodes at its smallest scale, an eighth.
 constexpr int kJpegSmallestScale = 1 << 16;
 
+// Headers (with their colour tables) of rows of zeros the platform has made a bitmap of. Whether
+// it makes one depends on those bytes alone, not on which picture they came from, so a header it
+// took once is not put to it again: the frames of a video share one. Refusals are asked anew.
+class TakenHeaders {
+   public:
+    // The header and colour table of a row of `dib`, as the platform reads them; empty for a
+    // header whose colour table its own fields do not fully describe.
+    static std::vector<BYTE> KeyOf(const FreeImageApi& fi, FIBITMAP* dib) {
+        const BITMAPINFO* info = fi.GetInfo(dib);
+        if (!info || info->bmiHeader.biSize != sizeof(BITMAPINFOHEADER) ||
+            info->bmiHeader.biCompression != BI_RGB) {
+            return {};
+        }
+        BITMAPINFOHEADER row = info->bmiHeader;
+        const unsigned bpp = row.biBitCount;
+        if (row.biClrUsed != (bpp >= 1 && bpp <= 8 ? 1u << bpp : 0u)) return {};
+        row.biHeight = row.biHeight < 0 ? -1 : 1;
+        const auto* head = reinterpret_cast<const BYTE*>(&row);
+        const auto* colours = reinterpret_cast<const BYTE*>(info->bmiColors);
+        std::vector<BYTE> key(head, head + sizeof row);
+        key.insert(key.end(), colours, colours + row.biClrUsed * sizeof(RGBQUAD));
+        return key;
+    }
+    bool Has(const std::vector<BYTE>& key) const {
+        return !key.empty() && std::find(keys_.begin(), keys_.end(), key) != keys_.end();
+    }
+    void Add(std::vector<BYTE> key) {
+        if (key.empty()) return;
+        if (keys_.size() == kMost) keys_.clear();
+        keys_.push_back(std::move(key));
+    }
+
+   private:
+    static constexpr std::size_t kMost = 16;
+    std::vector<std::vector<BYTE>> keys_;
+};
+
+// Whether the platform makes a bitmap of a row of zeros laid out as `head`'s header says.
+bool PlatformTakesZeroRow(const FreeImageApi& fi, FIBITMAP* head) {
+    thread_local TakenHeaders taken;
+    std::vector<BYTE> key = TakenHeaders::KeyOf(fi, head);
+    if (taken.Has(key)) return true;
+    const std::size_t pitch = (std::size_t{fi.GetWidth(head)} * fi.GetBPP(head) + 31) / 32 * 4;
+    const std::vector<BYTE> zeroRow(std::max<std::size_t>(pitch, 4));
+    if (!PlatformTakesOneRow(fi, head, zeroRow.data())) return false;
+    taken.Add(std::move(key));
+    return true;
+}
+
 // OneRowSize of the full decode of a JPEG, without that decode. The reader's scaled decode
 // reads the same markers and the same coded data with the same checks, so it fails where the
 // full one fails: scaling changes only the inverse transform, the upsampling and the colour
@@ -321,9 +370,7 @@ SIZE JpegOneRowSize(const FreeImageApi& fi, Load load) {
     FIBITMAP* small = load(kJpegSmallestScale);
     if (!small) return {};
     fi.UnloadImage(small);
-    const std::size_t pitch = (std::size_t{width} * fi.GetBPP(head) + 31) / 32 * 4;
-    const std::vector<BYTE> zeroRow(std::max<std::size_t>(pitch, 4));
-    if (!PlatformTakesOneRow(fi, head, zeroRow.data())) return {};
+    if (!PlatformTakesZeroRow(fi, head)) return {};
     return SIZE{static_cast<LONG>(width), static_cast<LONG>(height)};
 }
 
