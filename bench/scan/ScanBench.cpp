@@ -68,7 +68,9 @@ struct CheckTimes {
         for (const scan::FormatInfo& info : scan::kFormats) {
             const auto k = static_cast<std::size_t>(info.format);
             if (count[k] == 0) continue;
-            std::printf("check     %-3s %6d pictures %8.3f s\n", std::string(info.code).c_str(), count[k], seconds[k]);
+            std::printf("check     %-3s %6d pictures %8.3f s %7.3f ms a picture\n",
+                        std::string(info.code).c_str(), count[k], seconds[k],
+                        1000 * seconds[k] / count[k]);
         }
         if (first >= 0) {
             std::printf("check     first %-3s %.3f s (it starts COM)\n",
