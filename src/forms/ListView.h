@@ -106,6 +106,7 @@ private:
     void OnItemChanged(const NMLISTVIEW& n);
     void NoteWhilePaused(UINT msg, WPARAM wp, LPARAM lp);
     void ResumeInPart(int visibleRow);
+    void InvalidateResumedRows(bool scrolled, LONG headerBottom);
 
     std::vector<std::unique_ptr<ItemData>> data_;
     ListViewMode view_ = ListViewMode::Icon;

@@ -105,12 +105,23 @@ void ListView::ResumeInPart(int visibleRow) {
         RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
         return;
     }
+    InvalidateResumedRows(SendMessageA(hwnd, LVM_GETTOPINDEX, 0, 0) != topBefore, headerAfter.bottom);
+    if (headerPending) RedrawWindow(header, nullptr, headerDamage.handle, RDW_INVALIDATE | RDW_ERASE);
+    // The vertical bar's range or position changed: painted once.
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof(bar);
+    bar.fMask = SIF_POS;
+    if (GetScrollInfo(hwnd, SB_VERT, &bar)) SetScrollInfo(hwnd, SB_VERT, &bar, TRUE);
+}
+
+void ListView::InvalidateResumedRows(bool scrolled, LONG headerBottom) {
+    HWND hwnd = Hwnd();
     constexpr UINT kInvalidate = RDW_INVALIDATE | RDW_ERASE;
     // The rows below the header: those added meanwhile, or all of them when the list scrolled.
     // (The list does not clip its header: an erase over it would wipe it.)
     RECT rows = ClientRect();
-    rows.top = std::max(rows.top, headerAfter.bottom);
-    if (SendMessageA(hwnd, LVM_GETTOPINDEX, 0, 0) == topBefore) {
+    rows.top = std::max(rows.top, headerBottom);
+    if (!scrolled) {
         RECT first{};
         first.left = LVIR_BOUNDS;
         const bool added = Count() > pausedRows_ && SendMessageA(hwnd, LVM_GETITEMRECT, static_cast<WPARAM>(pausedRows_),
@@ -119,12 +130,6 @@ void ListView::ResumeInPart(int visibleRow) {
     }
     if (rows.top < rows.bottom) RedrawWindow(hwnd, &rows, nullptr, kInvalidate | RDW_NOCHILDREN);
     RedrawWindow(hwnd, nullptr, damage_, kInvalidate | RDW_ALLCHILDREN);
-    if (headerPending) RedrawWindow(header, nullptr, headerDamage.handle, kInvalidate);
-    // The vertical bar's range or position changed: painted once.
-    SCROLLINFO bar{};
-    bar.cbSize = sizeof(bar);
-    bar.fMask = SIF_POS;
-    if (GetScrollInfo(hwnd, SB_VERT, &bar)) SetScrollInfo(hwnd, SB_VERT, &bar, TRUE);
 }
 
 void ListView::NoteWhilePaused(UINT msg, WPARAM wp, LPARAM lp) {
@@ -136,20 +141,11 @@ void ListView::NoteWhilePaused(UINT msg, WPARAM wp, LPARAM lp) {
             if (GetUpdateRgn(Hwnd(), region.handle, FALSE) > NULLREGION) CombineRgn(damage_, damage_, region.handle, RGN_OR);
             return;
         }
-        case WM_ERASEBKGND:
-        case WM_NCPAINT:
-        case WM_GETTEXT:
-        case WM_GETTEXTLENGTH:
-        case WM_GETFONT:
-        case WM_NCHITTEST:
-        case WM_SETCURSOR:
-        case WM_MOUSEMOVE:
-            return;
         case LVM_INSERTITEMA:
         case LVM_INSERTITEMW:
         case LVM_SETITEMA:
         case LVM_SETITEMW:
-            if (before(reinterpret_cast<const LVITEMA*>(lp)->iItem)) pausedWhole_ = true;
+            if (!lp || before(reinterpret_cast<const LVITEMA*>(lp)->iItem)) pausedWhole_ = true;
             return;
         case LVM_SETITEMTEXTA:
         case LVM_SETITEMTEXTW:
