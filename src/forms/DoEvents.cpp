@@ -32,6 +32,8 @@ void Dispatch(MSG& msg) {
 
 void SetPumpClock(DWORD (*clock)()) { gClock = clock; }
 
+DWORD PumpTick() { return Now(); }
+
 void PumpPendingMessages() {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {

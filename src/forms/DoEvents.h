@@ -21,5 +21,7 @@ bool RunMessageLoop(const std::function<bool()>& done);
 
 // The clock DoEvents throttles by (GetTickCount unless a test sets one; nullptr restores it).
 void SetPumpClock(DWORD (*clock)());
+// That clock's reading now.
+DWORD PumpTick();
 
 }  // namespace forms

@@ -58,6 +58,13 @@ public:
     // The focused (or first selected) item, 0 when none.
     int SelectedItem() const;
     void EnsureVisible(int index);
+    // Drawing off while rows are added at the end. Resuming (and scrolling the 1-based row into
+    // view, 0 for none) paints only the rows added meanwhile, or the rows when the list scrolled,
+    // and any part of the list painted over meanwhile; anything else done to the list while it
+    // was paused paints it whole, as turning its drawing on does by itself.
+    void PauseDrawing();
+    void ResumeDrawing(int visibleRow = 0);
+    bool DrawingPaused() const { return paused_; }
 
     // Sorts by the text of a column (1 = the items' own text), without regard to case.
     void Sort(int column, bool descending = false);
@@ -84,6 +91,7 @@ public:
     std::string_view TypeName() const override { return "ListView"; }
 
 protected:
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     bool OnReflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
     bool ApplyProperty(std::string_view key, std::string_view value, std::string& error) override;
 
@@ -96,6 +104,9 @@ private:
     void ApplyExtendedStyle();
     void ApplyHeaderIcons();
     void OnItemChanged(const NMLISTVIEW& n);
+    void NoteWhilePaused(UINT msg, WPARAM wp, LPARAM lp);
+    void ResumeInPart(int visibleRow);
+    void InvalidateResumedRows(bool scrolled, LONG headerBottom);
 
     std::vector<std::unique_ptr<ItemData>> data_;
     ListViewMode view_ = ListViewMode::Icon;
@@ -105,6 +116,10 @@ private:
     bool hideSelection_ = true;
     bool settingByCode_ = false;
     const ImageList* headerIcons_ = nullptr;
+    bool paused_ = false;
+    bool pausedWhole_ = false;  // the whole list is painted on resuming
+    int pausedRows_ = 0;        // the rows drawn before the pause
+    HRGN damage_ = nullptr;     // painted over while paused
 };
 
 }  // namespace forms

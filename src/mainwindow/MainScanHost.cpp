@@ -1,5 +1,7 @@
 #include "mainwindow/MainScanHost.h"
 
+#include "forms/DoEvents.h"
+
 namespace mainwindow {
 
 void MainScanHost::SetLabel(scan::PanelLabel label, const std::string& text) {
@@ -35,6 +37,14 @@ void MainScanHost::SetSideBarCaption(int group, int item, const std::string& cap
 }
 
 void MainScanHost::DoEvents() {
+    // The engine yields at every match, a million times in 140 MB of program bytes: within one
+    // tick of the clock nothing has come due since the last yield.
+    const DWORD tick = forms::PumpTick();
+    if (yielded_ && tick == lastYield_) {
+        return;
+    }
+    yielded_ = true;
+    lastYield_ = tick;
     if (panel_) {
         panel_->DoEvents();
     }

@@ -3,6 +3,8 @@
 // shortcuts, the picture check) and, once the scan panel is wired, its labels, bars, results
 // list and side-bar captions, which the scan commands provide through SetPanel.
 
+#include <windows.h>
+
 #include "scan/win/PlatformHost.h"
 
 namespace mainwindow {
@@ -26,6 +28,8 @@ public:
 
 private:
     scan::ScanHost* panel_ = nullptr;
+    DWORD lastYield_ = 0;  // the clock's tick at the last yield that went through
+    bool yielded_ = false;
 };
 
 }  // namespace mainwindow

@@ -87,7 +87,7 @@ public:
     void AddResultRow(const scan::ResultRow& row) override {
         auto& list = form_.Get<forms::ListView>("ListView2");
         if (!rowsPaused_) {
-            SendMessageA(list.Hwnd(), WM_SETREDRAW, FALSE, 0);
+            list.PauseDrawing();
             rowsPaused_ = true;
         }
         const int k = list.AddItem(row.file);
@@ -177,13 +177,10 @@ private:
         rowsDrawn_ = GetTickCount();
         if (rowsPaused_) {
             auto& list = form_.Get<forms::ListView>("ListView2");
-            // One paint: the list is invalidated before the scroll to the last row, which paints
-            // what is invalid at once; a list that does not scroll is painted at the next yield.
-            // (A paint of the whole list after the scroll painted every row twice or three times.)
-            SendMessageA(list.Hwnd(), WM_SETREDRAW, TRUE, 0);
+            // The last row scrolled into view; the new rows (or all when it scrolled) are painted
+            // at the next yield, not the whole list with its header and scroll bars.
+            list.ResumeDrawing(lastRow_ > 0 && lastRow_ <= list.Count() ? lastRow_ : 0);
             rowsPaused_ = false;
-            InvalidateRect(list.Hwnd(), nullptr, TRUE);
-            if (lastRow_ > 0 && lastRow_ <= list.Count()) list.EnsureVisible(lastRow_);
         }
         lastRow_ = 0;
     }
