@@ -1,0 +1,93 @@
+#include "scan/FileOpener.h"
+
+#include <cerrno>
+#include <chrono>
+#include <new>
+#include <utility>
+
+namespace scan {
+namespace {
+
+// Waits for a moment: yields for the first milliseconds (a file's open is a fraction of one),
+// then sleeps, so that a long wait (the scan held by a large file, a picture check or a pause)
+// does not keep a processor busy.
+class Backoff {
+public:
+    void Wait() {
+        if (std::chrono::steady_clock::now() - start_ < kYielding) {
+            std::this_thread::yield();
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+private:
+    static constexpr std::chrono::milliseconds kYielding{2};
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace
+
+FileOpener::FileOpener(std::vector<std::string> paths) : paths_(std::move(paths)) {
+    thread_ = std::thread([this] { Run(); });
+}
+
+FileOpener::~FileOpener() {
+    stop_.store(true, std::memory_order_relaxed);
+    thread_.join();
+    // The slots' files not taken and the files not yet closed close with the members.
+}
+
+bool FileOpener::Take(const std::string& path, base::BinaryFile& file, bool& opened, int& error) {
+    const std::size_t next = taken_.load(std::memory_order_relaxed);
+    if (next >= paths_.size() || paths_[next] != path) return false;
+    for (Backoff backoff; opened_.load(std::memory_order_acquire) <= next;) backoff.Wait();
+    Slot& slot = slots_[next % kAhead];
+    file = std::move(slot.file);
+    opened = slot.opened;
+    error = slot.error;
+    taken_.store(next + 1, std::memory_order_release);
+    return true;
+}
+
+void FileOpener::Close(base::BinaryFile&& file) {
+    const std::size_t next = handed_.load(std::memory_order_relaxed);
+    if (next - closed_.load(std::memory_order_acquire) >= kClosing) {
+        file.Close();
+        return;
+    }
+    closing_[next % kClosing] = std::move(file);
+    handed_.store(next + 1, std::memory_order_release);
+}
+
+void FileOpener::CloseHanded() {
+    std::size_t next = closed_.load(std::memory_order_relaxed);
+    while (next < handed_.load(std::memory_order_acquire)) {
+        closing_[next % kClosing].Close();
+        closed_.store(++next, std::memory_order_release);
+    }
+}
+
+void FileOpener::Run() {
+    for (std::size_t k = 0; k < paths_.size(); ++k) {
+        for (Backoff backoff; k - taken_.load(std::memory_order_acquire) >= kAhead; backoff.Wait()) {
+            if (stop_.load(std::memory_order_relaxed)) return;
+            CloseHanded();
+        }
+        if (stop_.load(std::memory_order_relaxed)) return;
+        Slot& slot = slots_[k % kAhead];
+        try {
+            errno = 0;
+            slot.opened = slot.file.Open(paths_[k], base::BinaryFile::Mode::ReadLarge);
+            slot.error = errno;
+        } catch (const std::bad_alloc&) {
+            slot.opened = false;
+            slot.error = ENOMEM;
+        }
+        opened_.store(k + 1, std::memory_order_release);
+        CloseHanded();
+    }
+    for (Backoff backoff; !stop_.load(std::memory_order_relaxed); backoff.Wait()) CloseHanded();
+}
+
+}  // namespace scan
