@@ -29,7 +29,7 @@ private:
 }  // namespace
 
 FileOpener::FileOpener(std::vector<std::string> paths) : paths_(std::move(paths)) {
-    thread_ = std::thread([this] { Run(); });
+    thread_ = std::thread([this] { Run(); });  // throws std::system_error when it cannot start
 }
 
 FileOpener::~FileOpener() {

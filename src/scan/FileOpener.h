@@ -20,6 +20,7 @@ namespace scan {
 class FileOpener {
 public:
     // `paths` in the order the scan opens them; each is opened as SourceBuffer opens a file.
+    // Throws std::system_error when the thread cannot be started.
     explicit FileOpener(std::vector<std::string> paths);
     // Stops the thread; what the scan did not take, and what it handed back, is closed.
     ~FileOpener();

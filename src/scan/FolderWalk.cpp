@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <set>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -93,7 +94,11 @@ public:
             if (OpensAsNamed(s, path)) opened.push_back(path);
         }
         if (opened.size() < kOpenAheadFrom) return;
-        opener_.emplace(std::move(opened));
+        try {
+            opener_.emplace(std::move(opened));
+        } catch (const std::system_error&) {
+            return;  // no thread to be had: the scan opens its files itself
+        }
         source_.UseOpener(&*opener_);
     }
     ~OpenedAhead() { source_.UseOpener(nullptr); }
