@@ -29,6 +29,7 @@ private:
 }  // namespace
 
 FileOpener::FileOpener(std::vector<std::string> paths) : paths_(std::move(paths)) {
+    for (std::size_t k = 0; k < kAhead; ++k) slots_[k].state.store(4 * k + kFree, std::memory_order_relaxed);
     thread_ = std::thread([this] { Run(); });  // throws std::system_error when it cannot start
 }
 
@@ -39,15 +40,24 @@ FileOpener::~FileOpener() {
 }
 
 bool FileOpener::Take(const std::string& path, base::BinaryFile& file, bool& opened, int& error) {
-    const std::size_t next = taken_.load(std::memory_order_relaxed);
+    const std::size_t next = next_;
     if (next >= paths_.size() || paths_[next] != path) return false;
-    for (Backoff backoff; opened_.load(std::memory_order_acquire) <= next;) backoff.Wait();
+    ++next_;
     Slot& slot = slots_[next % kAhead];
+    const std::size_t done = 4 * (next + kAhead) + kFree;
+    std::size_t state = 4 * next + kFree;
+    if (slot.state.compare_exchange_strong(state, done, std::memory_order_acq_rel)) return false;  // not begun
+    for (Backoff backoff; slot.state.load(std::memory_order_acquire) != 4 * next + kReady;) backoff.Wait();
     file = std::move(slot.file);
     opened = slot.opened;
     error = slot.error;
-    taken_.store(next + 1, std::memory_order_release);
+    slot.state.store(done, std::memory_order_release);
     return true;
+}
+
+bool FileOpener::NextReady() const {
+    return next_ < paths_.size() &&
+           slots_[next_ % kAhead].state.load(std::memory_order_acquire) == 4 * next_ + kReady;
 }
 
 void FileOpener::Close(base::BinaryFile&& file) {
@@ -70,12 +80,15 @@ void FileOpener::CloseHanded() {
 
 void FileOpener::Run() {
     for (std::size_t k = 0; k < paths_.size(); ++k) {
-        for (Backoff backoff; k - taken_.load(std::memory_order_acquire) >= kAhead; backoff.Wait()) {
+        Slot& slot = slots_[k % kAhead];
+        // The slot is free once the scan is done with the file kAhead before.
+        for (Backoff backoff; slot.state.load(std::memory_order_acquire) < 4 * k; backoff.Wait()) {
             if (stop_.load(std::memory_order_relaxed)) return;
             CloseHanded();
         }
         if (stop_.load(std::memory_order_relaxed)) return;
-        Slot& slot = slots_[k % kAhead];
+        std::size_t state = 4 * k + kFree;
+        if (!slot.state.compare_exchange_strong(state, 4 * k + kOpening, std::memory_order_acq_rel)) continue;
         try {
             errno = 0;
             slot.opened = slot.file.Open(paths_[k], base::BinaryFile::Mode::ReadLarge);
@@ -84,7 +97,7 @@ void FileOpener::Run() {
             slot.opened = false;
             slot.error = ENOMEM;
         }
-        opened_.store(k + 1, std::memory_order_release);
+        slot.state.store(4 * k + kReady, std::memory_order_release);
         CloseHanded();
     }
     for (Backoff backoff; !stop_.load(std::memory_order_relaxed); backoff.Wait()) CloseHanded();

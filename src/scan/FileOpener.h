@@ -4,7 +4,9 @@
 // than its scan (each is a round trip to Wine's server and its file system): this way they
 // overlap the scan of the files before. The two threads hand files over through rings of slots;
 // a wait yields the processor instead of blocking on a kernel object, which under Wine would
-// cost two more server round trips at every hand-over.
+// cost two more server round trips at every hand-over. A file the thread has not begun to open
+// when its turn comes is opened by the scan itself, so a thread held back on a busy machine
+// never holds the scan up.
 
 #include <array>
 #include <atomic>
@@ -27,10 +29,13 @@ public:
     FileOpener(const FileOpener&) = delete;
     FileOpener& operator=(const FileOpener&) = delete;
 
-    // When `path` is the next file of the list: true, with `file` (closed before) holding it
-    // opened, or false in `opened` and the open's errno in `error`. False when `path` is not the
-    // next one: the caller opens it itself.
+    // When `path` is the next file of the list and the thread has begun to open it: true, with
+    // `file` (closed before) holding it opened, or false in `opened` and the open's errno in
+    // `error`. False otherwise: the caller opens it itself.
     bool Take(const std::string& path, base::BinaryFile& file, bool& opened, int& error);
+
+    // True when the next file is opened (or failed to open) and waits to be taken.
+    bool NextReady() const;
 
     // Closes `file` on the thread (at once here when the thread is that far behind).
     void Close(base::BinaryFile&& file);
@@ -39,11 +44,17 @@ public:
     static constexpr std::size_t kAhead = 8;
 
 private:
+    // A slot holds file k of the list, k modulo kAhead, through the phases of its state,
+    // 4 k + kFree, + kOpening, + kReady; once the scan is done with it, 4 (k + kAhead) + kFree.
     struct Slot {
         base::BinaryFile file;
         bool opened = false;
         int error = 0;
+        std::atomic<std::size_t> state{0};
     };
+    static constexpr std::size_t kFree = 0;
+    static constexpr std::size_t kOpening = 1;
+    static constexpr std::size_t kReady = 2;
     static constexpr std::size_t kClosing = 16;
 
     void Run();
@@ -51,8 +62,7 @@ private:
 
     std::vector<std::string> paths_;
     std::array<Slot, kAhead> slots_;
-    std::atomic<std::size_t> opened_{0};  // paths opened (or failed) by the thread
-    std::atomic<std::size_t> taken_{0};   // of those, taken by the scan
+    std::size_t next_ = 0;  // the scan's next file
     std::array<base::BinaryFile, kClosing> closing_;
     std::atomic<std::size_t> handed_{0};  // files handed over to be closed
     std::atomic<std::size_t> closed_{0};  // of those, closed

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TempDir.h"
@@ -22,6 +23,10 @@ int OpenDescriptors() {
         ++n;
     }
     return n;
+}
+
+void WaitUntilNextReady(const FileOpener& opener) {
+    while (!opener.NextReady()) std::this_thread::yield();
 }
 
 // Files come in the listing's order, each the file of its own path, well past the files opened
@@ -45,6 +50,7 @@ TEST(FileOpener, HandsOverEachListedFileInOrder) {
     int error = 0;
     EXPECT_FALSE(opener.Take(paths[1], file, opened, error));
     for (std::size_t k = 0; k < paths.size(); ++k) {
+        WaitUntilNextReady(opener);
         ASSERT_TRUE(opener.Take(paths[k], file, opened, error)) << k;
         if (k == missing || k == folder) {
             EXPECT_FALSE(opened) << k;
@@ -58,6 +64,7 @@ TEST(FileOpener, HandsOverEachListedFileInOrder) {
         opener.Close(std::move(file));
         EXPECT_FALSE(file.IsOpen());
     }
+    EXPECT_FALSE(opener.NextReady());
     EXPECT_FALSE(opener.Take(paths[0], file, opened, error));
 }
 
@@ -76,6 +83,7 @@ TEST(FileOpener, LeavesNothingOpenWhenTheScanStops) {
             base::BinaryFile file;
             bool opened = false;
             int error = 0;
+            WaitUntilNextReady(opener);
             ASSERT_TRUE(opener.Take(paths[k], file, opened, error));
             ASSERT_TRUE(opened);
             opener.Close(std::move(file));
