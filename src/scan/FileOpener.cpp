@@ -8,13 +8,13 @@
 namespace scan {
 namespace {
 
-// Waits for a moment: yields for the first milliseconds (a file's open is a fraction of one),
-// then sleeps, so that a long wait (the scan held by a large file, a picture check or a pause)
-// does not keep a processor busy.
+// Waits for a moment: yields at first, then sleeps, so that a long wait (the scan held by a
+// large file, a picture check or a pause) does not keep a processor busy.
 class Backoff {
 public:
+    explicit Backoff(std::chrono::microseconds yielding) : yielding_(yielding) {}
     void Wait() {
-        if (std::chrono::steady_clock::now() - start_ < kYielding) {
+        if (std::chrono::steady_clock::now() - start_ < yielding_) {
             std::this_thread::yield();
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -22,9 +22,15 @@ public:
     }
 
 private:
-    static constexpr std::chrono::milliseconds kYielding{2};
+    std::chrono::microseconds yielding_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
+
+// The scan waits for a file the thread is opening: an open takes a fraction of a millisecond.
+constexpr std::chrono::microseconds kScanYields{2000};
+// The thread waits for room: the scan has opened files to go on with meanwhile, and yielding
+// longer would take processor time from it on a busy machine.
+constexpr std::chrono::microseconds kThreadYields{200};
 
 }  // namespace
 
@@ -47,7 +53,9 @@ bool FileOpener::Take(const std::string& path, base::BinaryFile& file, bool& ope
     const std::size_t done = 4 * (next + kAhead) + kFree;
     std::size_t state = 4 * next + kFree;
     if (slot.state.compare_exchange_strong(state, done, std::memory_order_acq_rel)) return false;  // not begun
-    for (Backoff backoff; slot.state.load(std::memory_order_acquire) != 4 * next + kReady;) backoff.Wait();
+    for (Backoff backoff(kScanYields); slot.state.load(std::memory_order_acquire) != 4 * next + kReady;) {
+        backoff.Wait();
+    }
     file = std::move(slot.file);
     opened = slot.opened;
     error = slot.error;
@@ -82,7 +90,7 @@ void FileOpener::Run() {
     for (std::size_t k = 0; k < paths_.size(); ++k) {
         Slot& slot = slots_[k % kAhead];
         // The slot is free once the scan is done with the file kAhead before.
-        for (Backoff backoff; slot.state.load(std::memory_order_acquire) < 4 * k; backoff.Wait()) {
+        for (Backoff backoff(kThreadYields); slot.state.load(std::memory_order_acquire) < 4 * k; backoff.Wait()) {
             if (stop_.load(std::memory_order_relaxed)) return;
             CloseHanded();
         }
@@ -100,7 +108,7 @@ void FileOpener::Run() {
         slot.state.store(4 * k + kReady, std::memory_order_release);
         CloseHanded();
     }
-    for (Backoff backoff; !stop_.load(std::memory_order_relaxed); backoff.Wait()) CloseHanded();
+    for (Backoff backoff(kThreadYields); !stop_.load(std::memory_order_relaxed); backoff.Wait()) CloseHanded();
 }
 
 }  // namespace scan
