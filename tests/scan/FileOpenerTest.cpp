@@ -55,7 +55,9 @@ TEST(FileOpener, HandsOverEachListedFileInOrder) {
         if (k == missing || k == folder) {
             EXPECT_FALSE(opened) << k;
             EXPECT_FALSE(file.IsOpen()) << k;
-            if (k == missing) EXPECT_EQ(error, ENOENT);
+            if (k == missing) {
+                EXPECT_EQ(error, ENOENT);
+            }
             continue;
         }
         ASSERT_TRUE(opened) << k;
