@@ -1,10 +1,13 @@
 #include "scan/FolderWalk.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
+#include <system_error>
 #include <utility>
 #include <vector>
 
+#include "scan/FileOpener.h"
 #include "scan/FileSystem.h"
 #include "scan/FolderWalkListing.h"
 #include "scan/Scanner.h"
@@ -79,17 +82,48 @@ std::vector<std::string> SubfolderPaths(const std::string& folder, const walk::F
     return out;
 }
 
+// From this many files on, a folder's files are opened and closed on a second thread.
+constexpr std::size_t kOpenAheadFrom = 4;
+
+// Takes the files of a listing from an opener while it lives.
+class OpenedAhead {
+public:
+    OpenedAhead(ScanState& s, const std::vector<std::string>& paths) : source_(s.source) {
+        std::vector<std::string> opened;
+        for (const std::string& path : paths) {
+            if (OpensAsNamed(s, path)) opened.push_back(path);
+        }
+        if (opened.size() < kOpenAheadFrom) return;
+        try {
+            opener_.emplace(std::move(opened));
+        } catch (const std::system_error&) {
+            return;  // no thread to be had: the scan opens its files itself
+        }
+        source_.UseOpener(&*opener_);
+    }
+    ~OpenedAhead() { source_.UseOpener(nullptr); }
+    OpenedAhead(const OpenedAhead&) = delete;
+    OpenedAhead& operator=(const OpenedAhead&) = delete;
+
+private:
+    SourceBuffer& source_;
+    std::optional<FileOpener> opener_;
+};
+
 void ScanListedFiles(ScanState& s, const std::string& folder, const walk::FolderListing& listing) {
     for (std::size_t k = 0; k < listing.unreachable; ++k) NoteUnopenedFile(s, folder + ": " + s.texts.nameOutsideCodePage);
     s.host.DoEvents();
     s.host.SetLabel(PanelLabel::Status, folder);
     s.host.DoEvents();
-    const std::vector<std::string>& files = listing.files;
-    const std::string total = std::to_string(files.size());
-    for (std::size_t k = 0; k < files.size(); ++k) {
+    std::vector<std::string> paths;
+    paths.reserve(listing.files.size());
+    for (const std::string& name : listing.files) paths.push_back(fs::Join(folder, name));
+    const OpenedAhead ahead(s, paths);
+    const std::string total = std::to_string(paths.size());
+    for (std::size_t k = 0; k < paths.size(); ++k) {
         s.host.SetLabel(PanelLabel::FileCounter, s.texts.file + ": " + std::to_string(k + 1) + " / " + total);
         s.host.DoEvents();
-        ScanFile(s, fs::Join(folder, files[k]));
+        ScanFile(s, paths[k]);
         CheckStopButton(s);
         if (s.ScanIdle) return;
     }

@@ -165,6 +165,14 @@ bool ScanBlocks(ScanState& s, BlockSearchMode mode) {
     return true;
 }
 
+// The last three letters of a path in lower case.
+std::string TailOf(const std::string& path) { return base::LowerCase(path.substr(path.size() >= 3 ? path.size() - 3 : 0)); }
+
+bool IsExcludedTail(const ScanState& s, std::string tail) {
+    if (!tail.empty() && tail.front() == '.') tail.erase(0, 1);
+    return s.options.EnableExclude && IsExtensionExcluded(s, tail);
+}
+
 void EndFile(ScanState& s) {
     s.UsedDibPositions.clear();
     s.source.Close();
@@ -221,12 +229,16 @@ bool IsExtensionExcluded(const ScanState& s, std::string_view extension) {
     return s.exclusionList.find("#" + base::LowerCase(std::string(extension)) + "#") != std::string::npos;
 }
 
+bool OpensAsNamed(const ScanState& s, const std::string& path) {
+    const std::string tail = TailOf(path);
+    return tail != "lnk" && !IsExcludedTail(s, tail);
+}
+
 void ScanFile(ScanState& s, std::string path, BlockSearchMode mode) {
     s.SourceFileLength = 0;
-    std::string tail = base::LowerCase(path.substr(path.size() >= 3 ? path.size() - 3 : 0));
+    const std::string tail = TailOf(path);
     if (tail == "lnk") path = s.host.ShortcutTarget(path);
-    if (!tail.empty() && tail.front() == '.') tail.erase(0, 1);
-    if (s.options.EnableExclude && IsExtensionExcluded(s, tail)) return;
+    if (IsExcludedTail(s, tail)) return;
     errno = 0;
     const bool opened = s.source.Open(path);
     const int openError = errno != 0 ? errno : EACCES;

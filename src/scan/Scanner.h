@@ -20,6 +20,8 @@ enum class BlockSearchMode { AllAtOnce, OnePassPerSignature };
 
 // Scans one file. Shortcuts are followed, excluded extensions passed over.
 void ScanFile(ScanState& s, std::string path, BlockSearchMode mode = BlockSearchMode::AllAtOnce);
+// True when ScanFile opens `path` itself: not a shortcut, and not passed over by its extension.
+bool OpensAsNamed(const ScanState& s, const std::string& path);
 
 // Counts a file of the scan that could not be opened; the first one's reason is kept, to be told
 // at the scan's end (ReportScanLosses).

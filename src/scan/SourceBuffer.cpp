@@ -1,9 +1,12 @@
 #include "scan/SourceBuffer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "base/BinaryFile.h"
+#include "scan/FileOpener.h"
 
 namespace scan {
 namespace {
@@ -15,13 +18,26 @@ constexpr std::size_t kCapacity = SourceBuffer::kLookBehind + 5242880 + SourceBu
 
 bool SourceBuffer::Open(const std::string& path) {
     Close();
-    if (!file_.Open(path, base::BinaryFile::Mode::ReadLarge)) return false;
+    bool opened = false;
+    int error = 0;
+    if (opener_ && opener_->Take(path, file_, opened, error)) {
+        if (!opened) {
+            errno = error;
+            return false;
+        }
+    } else if (!file_.Open(path, base::BinaryFile::Mode::ReadLarge)) {
+        return false;
+    }
     length_ = file_.Length();
     return true;
 }
 
 void SourceBuffer::Close() {
-    file_.Close();
+    if (opener_ && file_.IsOpen()) {
+        opener_->Close(std::move(file_));
+    } else {
+        file_.Close();
+    }
     markerMemos = {};
     keptSongs.Clear();
     keptMidiFiles.Clear();

@@ -17,6 +17,8 @@
 
 namespace scan {
 
+class FileOpener;
+
 class SourceBuffer {
 public:
     // Bytes kept before a block, so that fields just before a match come from memory.
@@ -26,8 +28,12 @@ public:
     // Bytes read at least when the buffer grows forward.
     static constexpr std::size_t kReadAhead = 1048576;
 
+    // Sets errno when the file does not open.
     bool Open(const std::string& path);
     void Close();
+    // Files are taken from `opener` when it has them opened, and handed to it to be closed;
+    // nullptr: opened and closed here. Borrowed.
+    void UseOpener(FileOpener* opener) { opener_ = opener; }
     bool IsOpen() const { return file_.IsOpen(); }
     std::uint64_t Length() const { return length_; }
 
@@ -87,6 +93,7 @@ private:
     };
 
     base::BinaryFile file_;
+    FileOpener* opener_ = nullptr;
     std::uint64_t length_ = 0;
     RawBytes buffer_;  // holds file bytes [bufferStart_, bufferStart_ + used_)
     std::uint64_t bufferStart_ = 1;

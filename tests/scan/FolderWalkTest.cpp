@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "EngineFixture.h"
+#include "base/Text.h"
 #include "scan/FolderWalkListing.h"
 
 namespace scan {
@@ -114,6 +115,34 @@ TEST_F(FolderWalkTest, TheFileFilterChoosesWhatIsScanned) {
         ASSERT_TRUE(RunFolderScan(state, app, c.patterns));
         EXPECT_EQ(ScannedFiles(), c.files) << c.patterns;
     }
+}
+
+// Files of a large folder are opened ahead of their turn: each is still scanned as its own (its
+// finds are of the fixture it holds), in name order, and an excluded one is not opened.
+TEST_F(FolderWalkTest, FilesOpenedAheadAreEachScannedAsTheirOwn) {
+    const std::string folder = store.AppFolder() + "many/";
+    std::filesystem::create_directories(folder);
+    const char* fixtures[] = {"cursor.cur", "bitmap-8bit.bmp", "icon-8bit.ico"};
+    const char* types[] = {"cur", "bmp", "ico"};
+    std::vector<std::string> expected;
+    std::vector<std::string> expectedTypes;
+    for (int k = 0; k < 20; ++k) {
+        const std::string name = "f" + std::to_string(10 + k) + (k == 7 ? ".dll" : ".bin");
+        testing_support::WriteFile(folder + name, testing::Filler(700 + 37 * k) + Fixture(fixtures[k % 3]) + testing::Filler(900));
+        if (k == 7) continue;
+        expected.push_back(name);
+        expectedTypes.push_back(types[k % 3]);
+    }
+    state.options.EnableExclude = true;
+    state.exclusionList = "#dll#";
+    ASSERT_TRUE(RunFolderScan(state, folder));
+    EXPECT_EQ(ScannedFiles(), expected);
+    for (const ResultRow& r : host.rows) {
+        const auto at = std::find(expected.begin(), expected.end(), r.file);
+        ASSERT_NE(at, expected.end()) << r.file;
+        EXPECT_EQ(base::LowerCase(r.type), expectedTypes[static_cast<std::size_t>(at - expected.begin())]) << r.file;
+    }
+    EXPECT_EQ(state.UnopenedFiles, 0);
 }
 
 TEST_F(FolderWalkTest, TheFileCounterCountsTheFilesOfEachFolder) {
