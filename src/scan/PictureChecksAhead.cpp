@@ -4,7 +4,8 @@
 #include <cstring>
 
 namespace scan {
-PictureChecksAhead::PictureChecksAhead(Check check, Limits limits) : check_(std::move(check)), limits_(limits) {}
+PictureChecksAhead::PictureChecksAhead(Check check, Limits limits)
+    : check_(std::move(check)), limits_(limits) {}
 
 PictureChecksAhead::~PictureChecksAhead() {
     {
@@ -85,8 +86,8 @@ bool PictureChecksAhead::HasQueued() const {
     return std::any_of(jobs_.begin(), jobs_.end(), [](const auto& j) { return j->state == State::Queued; });
 }
 
-std::deque<std::shared_ptr<PictureChecksAhead::Job>>::iterator PictureChecksAhead::FindJob(base::ByteView find,
-                                                                                          Format format) {
+auto PictureChecksAhead::FindJob(base::ByteView find, Format format)
+    -> std::deque<std::shared_ptr<Job>>::iterator {
     return std::find_if(jobs_.begin(), jobs_.end(), [&](const std::shared_ptr<Job>& j) {
         return j->format == format && j->bytes.size() == find.size() &&
                std::memcmp(j->bytes.data(), find.data(), find.size()) == 0;
@@ -103,7 +104,8 @@ void PictureChecksAhead::EraseFront(std::size_t n) {
 void PictureChecksAhead::Work(Worker* self) {
     std::unique_lock lock(mutex_);
     for (;;) {
-        const auto it = std::find_if(jobs_.begin(), jobs_.end(), [](const auto& j) { return j->state == State::Queued; });
+        const auto it = std::find_if(jobs_.begin(), jobs_.end(),
+                                     [](const auto& j) { return j->state == State::Queued; });
         if (it == jobs_.end()) {
             if (ending_) break;
             ++waiting_;

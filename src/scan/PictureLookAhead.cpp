@@ -40,7 +40,8 @@ void OfferPicturesAhead(ScanState& s, Format format, std::int64_t from, std::int
     auto next = s.UpcomingMatches.begin();
     while (ahead.size() < kFindsAhead) {
         // The next match the pass hands on after a kept find moves the cursor past its length.
-        const std::int64_t after = lastFrom - s.BlockStart + std::max<std::int64_t>(1, lastLength - (kJpgSkipBack - 1));
+        const std::int64_t after =
+            lastFrom - s.BlockStart + std::max<std::int64_t>(1, lastLength - (kJpgSkipBack - 1));
         next = std::lower_bound(next, s.UpcomingMatches.end(), after);
         if (next == s.UpcomingMatches.end()) return;
         const std::int64_t P = s.BlockStart + *next;

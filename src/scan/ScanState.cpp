@@ -62,7 +62,8 @@ base::ByteView ScanState::LookAheadWindowAt(std::int64_t P, std::size_t most, st
     n = std::min(n, kMaxFindSize);
     const auto position = static_cast<std::uint64_t>(P);
     if (position > source.Length()) return {};
-    whole = static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(n), source.Length() - position + 1));
+    const std::uint64_t inFile = source.Length() - position + 1;
+    whole = static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(n), inFile));
     return source.View(position, std::min(most, whole));  // the view of the whole window starts so
 }
 
