@@ -123,15 +123,17 @@ int main(int argc, char** argv) {
     BenchHost host;
     CheckTimes checks;
 #ifdef _WIN32
-    scan::CheckedFinds checked;  // as the program's host keeps its answers
+    scan::win::MemoryPictureCheck checked;  // as the program's host checks: answers kept, JPEG made ahead
     if (!acceptAll) {
         host.isPicture = [&](const std::string& path) {
             const auto f = scan::FormatFromCode(path.substr(path.rfind('.') + 1));  // finds end in the code
             return checks.Time(f.value_or(scan::Format::BMP), [&] { return scan::win::IsPictureFile(path); });
         };
         host.isPictureBytes = [&](base::ByteView find, scan::Format f) {
-            return checks.Time(f, [&] { return scan::win::IsPictureInMemory(find, f, checked); });
+            return checks.Time(f, [&] { return checked.IsPicture(find, f); });
         };
+        host.offerPictureBytes = [&](base::ByteView find, scan::Format f) { checked.Offer(find, f); };
+        host.dropOfferedPictures = [&] { checked.DropOffered(); };
         host.refusedByHead = [](base::ByteView head, std::uint64_t size, scan::Format f) {
             return scan::win::IsRefusedByHead(head, size, f);
         };
@@ -166,6 +168,9 @@ int main(int argc, char** argv) {
                     ? 1000 * state.FindWriteSeconds / static_cast<double>(state.FindsWritten)
                     : 0.0);
     checks.Print();
+#ifdef _WIN32
+    std::printf("ahead     %zu checks made ahead\n", checked.MadeAhead());
+#endif
     for (const std::string& m : host.messages) std::printf("message   %s\n", m.c_str());
     return 0;
 }

@@ -3,6 +3,10 @@
 // SearchCursor, CurrentFormatName set by the scanner), answers true when it handed a find to
 // the writer, and adds its skip to SearchCursor when the find was kept. See ScanState.h.
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
 #include "scan/ScanState.h"
 
 namespace scan {
@@ -29,6 +33,10 @@ bool CheckFor_BMP(ScanState& s) noexcept;
 bool CheckFor_BMP2(ScanState& s) noexcept;
 bool CheckFor_GIF(ScanState& s) noexcept;
 bool CheckFor_JPG(ScanState& s) noexcept;
+// What CheckFor_JPG would hand the writer for a match at `P`, told from no more than the first
+// `most` bytes of its window: the find's length, 0 when it would hand none; nothing when those
+// bytes cannot tell (a Photoshop block, the file's first byte, an end marker further on).
+std::optional<std::int64_t> JpgFindLengthAt(ScanState& s, std::int64_t P, std::size_t most);
 // The block's first file position is in s.BlockStart.
 bool CheckFor_WAV_AVI_ANI(ScanState& s) noexcept;
 bool CheckFor_PNG(ScanState& s) noexcept;

@@ -21,6 +21,8 @@ public:
     std::function<bool(const std::string&)> isPicture;
     std::function<bool(base::ByteView, Format)> isPictureBytes;
     std::function<bool(base::ByteView, std::uint64_t, Format)> refusedByHead;
+    std::function<void(base::ByteView, Format)> offerPictureBytes;
+    std::function<void()> dropOfferedPictures;
     std::function<std::optional<std::uint64_t>(base::ByteView)> reencodedPcxLength;
     std::function<void()> onDoEvents;
     std::optional<std::uint64_t> freeBytes = std::uint64_t{1} << 40;
@@ -51,6 +53,12 @@ public:
     std::string ShortcutTarget(const std::string& linkPath) override;
     bool IsPicture(const std::string& path) override { return isPicture ? isPicture(path) : true; }
     std::optional<bool> IsPictureBytes(base::ByteView find, Format format) override;
+    void OfferPictureBytes(base::ByteView find, Format format) override {
+        if (offerPictureBytes) offerPictureBytes(find, format);
+    }
+    void DropOfferedPictures() override {
+        if (dropOfferedPictures) dropOfferedPictures();
+    }
     bool RefusedByHead(base::ByteView head, std::uint64_t size, Format format) override {
         return refusedByHead && refusedByHead(head, size, format);
     }

@@ -65,6 +65,11 @@ public:
     // as it would be written, `format` chooses the loader as the find's extension does. Nothing
     // when this host checks stored files only.
     virtual std::optional<bool> IsPictureBytes(base::ByteView find, Format format) = 0;
+    // A find the engine expects to check next, as IsPictureBytes would get it: the host may
+    // check a copy ahead, and give that answer to IsPictureBytes for exactly the same bytes.
+    virtual void OfferPictureBytes(base::ByteView /*find*/, Format /*format*/) {}
+    // The finds offered so far will not be asked for: the scan moved on.
+    virtual void DropOfferedPictures() {}
     // True when a find of `size` bytes that starts with `head` (its first bytes as they would be
     // written) is sure not to load whatever follows, so it need not be written to be checked.
     // False when this host cannot tell.

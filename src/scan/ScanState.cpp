@@ -43,17 +43,28 @@ std::int32_t ScanState::LongAt(std::int64_t position) {
 }
 
 base::ByteView ScanState::LookAheadWindow() {
-    const std::int64_t P = MatchPosition;
+    std::size_t whole = 0;
+    return LookAheadWindowAt(MatchPosition, SourceBuffer::kMaxView, whole);
+}
+
+base::ByteView ScanState::LookAheadWindowAt(std::int64_t P, std::size_t most, std::size_t& whole) {
+    whole = 0;
     if (P < 1) return {};
     if (WholeFileMode) {
-        const base::ByteView whole = source.Block();
-        if (static_cast<std::uint64_t>(P) >= whole.size()) return {};
-        return whole.subspan(static_cast<std::size_t>(P));
+        const base::ByteView block = source.Block();
+        if (static_cast<std::uint64_t>(P) >= block.size()) return {};
+        const base::ByteView w = block.subspan(static_cast<std::size_t>(P));
+        whole = w.size();
+        return w.first(std::min(most, w.size()));
     }
     std::int64_t n = FL32() - P;
     if (n <= 0) n = kMaxFindSize;
     n = std::min(n, kMaxFindSize);
-    return source.View(static_cast<std::uint64_t>(P), static_cast<std::size_t>(n));
+    const auto position = static_cast<std::uint64_t>(P);
+    if (position > source.Length()) return {};
+    const std::uint64_t inFile = source.Length() - position + 1;
+    whole = static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(n), inFile));
+    return source.View(position, std::min(most, whole));  // the view of the whole window starts so
 }
 
 base::ByteView ScanState::BytesView(std::int64_t position, std::size_t count) {

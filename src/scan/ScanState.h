@@ -26,6 +26,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/ByteReader.h"
@@ -143,6 +144,11 @@ public:
     std::int64_t MatchPosition = 0;  // P: file position of the match's first byte
     std::string CurrentFormatName;
     DibPositionList UsedDibPositions;  // DIB header position + 1, this block
+    // The current signature's matches after the current one (0-based in the block), while a
+    // pass over found matches runs; empty otherwise.
+    std::span<const std::uint32_t> UpcomingMatches;
+    // The finds offered to the host ahead, in order: file position and length.
+    std::vector<std::pair<std::int64_t, std::int64_t>> PicturesAhead;
     int SynthIconMode = 0;
     int RawDibMode = 0;
     IconDirRecord IconDir;
@@ -201,6 +207,8 @@ public:
     // otherwise up to MaxFindSize bytes from P, ending one byte before the end of the file.
     // W[k] (1-based) is element k - 1 of the view. Valid until the detector returns.
     base::ByteView LookAheadWindow();
+    // The first `most` bytes of the window a match at `P` would get, and in `whole` its length.
+    base::ByteView LookAheadWindowAt(std::int64_t P, std::size_t most, std::size_t& whole);
     // Up to `count` bytes of the file from `position` (cut at the end of the file; at most
     // SourceBuffer::kMaxView). Valid until the detector returns.
     base::ByteView BytesView(std::int64_t position, std::size_t count);

@@ -12,6 +12,7 @@
 #include "base/TextLines.h"
 #include "scan/BlockSearch.h"
 #include "scan/FileSystem.h"
+#include "scan/PictureLookAhead.h"
 #include "scan/Search.h"
 #include "scan/SignatureTable.h"
 #include "scan/Store.h"
@@ -113,9 +114,11 @@ void MatchPass(ScanState& s, const SignatureRow& row, base::ByteView block, cons
     auto next = matches.begin();
     for (;;) {
         next = std::lower_bound(next, matches.end(), from);
-        if (next == matches.end()) return;
-        if (!HandMatch(s, row, block, *next, from)) return;
+        if (next == matches.end()) break;
+        s.UpcomingMatches = std::span<const std::uint32_t>(next + 1, matches.end());
+        if (!HandMatch(s, row, block, *next, from)) break;
     }
+    s.UpcomingMatches = {};
 }
 
 void SearchBlock(ScanState& s, base::ByteView block, BlockSearchMode mode, BlockMatches& matches) {
@@ -151,6 +154,7 @@ bool ScanBlocks(ScanState& s, BlockSearchMode mode) {
     BlockMatches matches;
     for (std::int32_t i = 1; i <= blocks; ++i) {
         if (s.ScanIdle) return false;
+        DropPicturesAhead(s);  // the block's bytes are about to change
         const std::uint64_t start = static_cast<std::uint64_t>(i - 1) * kScanBlockSize + 1;
         const std::uint64_t count = std::min<std::uint64_t>(kScanBlockSize, length - (start - 1));
         if (!s.source.LoadBlock(start, static_cast<std::size_t>(count))) throw FileFailure{};
@@ -174,6 +178,7 @@ bool IsExcludedTail(const ScanState& s, std::string tail) {
 }
 
 void EndFile(ScanState& s) {
+    DropPicturesAhead(s);
     s.UsedDibPositions.clear();
     s.source.Close();
     s.SourceFileLength = 0;

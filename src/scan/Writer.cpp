@@ -13,6 +13,7 @@
 #include "base/Text.h"
 #include "scan/FileSystem.h"
 #include "scan/NewFile.h"
+#include "scan/PictureLookAhead.h"
 #include "scan/SignatureTable.h"
 #include "scan/Store.h"
 
@@ -313,6 +314,7 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
             }
             // A picture that does not load is refused before it takes a file or a number.
             if (NeedsPictureCheck(*format) && !PassesByName(*format) && length <= kMemoryCheckMost) {
+                OfferPicturesAhead(s, *format, from, length);  // before the buffer holds this find's tail
                 inPlace.emplace(s.source, *layout, from, length);
                 const std::optional<base::ByteView> held = inPlace->Bytes();
                 const base::ByteView bytes = held ? *held : FindBytes(s, *layout, from, length);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <mutex>
 #include <vector>
 
 #include "base/Rounding.h"
@@ -339,14 +340,21 @@ class TakenHeaders {
     std::vector<std::vector<BYTE>> keys_;
 };
 
-// Whether the platform makes a bitmap of a row of zeros laid out as `head`'s header says.
+// Whether the platform makes a bitmap of a row of zeros laid out as `head`'s header says. The
+// headers taken are shared by every thread that checks pictures (no thread keeps its own: the
+// runtime frees a thread's own objects at its end unreliably).
 bool PlatformTakesZeroRow(const FreeImageApi& fi, FIBITMAP* head) {
-    thread_local TakenHeaders taken;
+    static std::mutex mutex;
+    static TakenHeaders taken;
     std::vector<BYTE> key = TakenHeaders::KeyOf(fi, head);
-    if (taken.Has(key)) return true;
+    {
+        const std::lock_guard lock(mutex);
+        if (taken.Has(key)) return true;
+    }
     const std::size_t pitch = (std::size_t{fi.GetWidth(head)} * fi.GetBPP(head) + 31) / 32 * 4;
     const std::vector<BYTE> zeroRow(std::max<std::size_t>(pitch, 4));
     if (!PlatformTakesOneRow(fi, head, zeroRow.data())) return false;
+    const std::lock_guard lock(mutex);
     taken.Add(std::move(key));
     return true;
 }

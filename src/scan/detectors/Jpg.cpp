@@ -20,6 +20,7 @@ constexpr std::string_view kThumbnailResource =
     "8BIM\x04\x06"sv;
 constexpr std::size_t kJfifArea = 18;  // "IF" of the JFIF identifier lies within these bytes
 constexpr std::int64_t kJpgSkipBack = 5;
+constexpr std::string_view kPhotoshop = "PHOTOSHOP";
 
 }  // namespace
 
@@ -33,7 +34,6 @@ bool CheckFor_JPG(ScanState& s) noexcept {
 
     // A Photoshop block may hold a thumbnail with its own end marker: end after the one that
     // follows the thumbnail resource. Only a block that starts before the end marker counts.
-    constexpr std::string_view kPhotoshop = "PHOTOSHOP";
     const std::size_t reach = static_cast<std::size_t>(
         std::min<std::int64_t>(static_cast<std::int64_t>(W.size()), p - 1 + kPhotoshop.size() - 1));
     const std::size_t q = FindInWindow(s, W.first(reach), kPhotoshop, 1, MarkerCase::Ignored);
@@ -49,6 +49,22 @@ bool CheckFor_JPG(ScanState& s) noexcept {
     if (!s.Extract(P, s.CurrentFormatName, length)) return false;
     s.SearchCursor += length - kJpgSkipBack;
     return true;
+}
+
+std::optional<std::int64_t> JpgFindLengthAt(ScanState& s, std::int64_t P, std::size_t most) {
+    if (P <= 1) return std::nullopt;
+    std::size_t whole = 0;
+    const base::ByteView W = s.LookAheadWindowAt(P, std::max(most, kJfifArea), whole);
+    if (W.size() != std::min(whole, std::max(most, kJfifArea))) return std::nullopt;
+    if (InStrNoCase(W.first(std::min(kJfifArea, W.size())), "IF") == 0) return 0;
+    const std::size_t p = InStr(W, kEndOfImage);  // the first in W is the first in the window
+    if (p == 0) return W.size() == whole ? std::optional<std::int64_t>(0) : std::nullopt;
+    const std::size_t reach = std::min(whole, p - 1 + kPhotoshop.size() - 1);
+    if (reach > W.size()) return std::nullopt;
+    const std::size_t q = InStrNoCase(W.first(reach), kPhotoshop);
+    if (q != 0 && q < p) return std::nullopt;
+    const auto length = static_cast<std::int64_t>(p) + 2;
+    return length > kMaxPosition ? 0 : length;
 }
 
 }  // namespace scan

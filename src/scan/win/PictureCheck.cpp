@@ -10,6 +10,7 @@
 #include "pictures/Gif.h"
 #include "pictures/PictureBudget.h"
 #include "pictures/PictureHeaderCheck.h"
+#include "pictures/win/FreeImageApi.h"
 #include "pictures/win/GifFirstFrame.h"
 #include "pictures/win/PictureLoader.h"
 #include "scan/Writer.h"
@@ -83,6 +84,41 @@ bool IsPictureInMemory(base::ByteView find, Format format, CheckedFinds& checked
     const std::optional<bool> answer = LoadersAnswer(find, format);
     if (answer) checked.Keep(find, format, *answer);
     return answer.value_or(false);
+}
+
+namespace {
+
+// The loaders' answer on a worker thread, for the formats whose loading shares nothing between
+// threads: the image library's JPEG reader from memory. As LoadersAnswer gives it.
+std::optional<bool> AnswerOffThread(base::ByteView find, Format format) {
+    if (format != Format::JPG) return std::nullopt;
+    try {
+        return pictures::BytesLoadWithASize(find, "find." + std::string(Info(format).code));
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+MemoryPictureCheck::MemoryPictureCheck() : ahead_(AnswerOffThread) {}
+
+bool MemoryPictureCheck::IsPicture(base::ByteView find, Format format) {
+    if (const std::optional<bool> made = format == Format::JPG ? ahead_.Take(find, format) : std::nullopt) {
+        checked_.Keep(find, format, *made);
+        ++madeAhead_;
+        return *made;
+    }
+    return IsPictureInMemory(find, format, checked_);
+}
+
+void MemoryPictureCheck::Offer(base::ByteView find, Format format) {
+    if (format != Format::JPG) return;
+    if (!libraryLoaded_) {
+        if (!pictures::LoadFreeImage()) return;  // the workers find it loaded, and never load it
+        libraryLoaded_ = true;
+    }
+    ahead_.Offer(find, format);
 }
 
 bool IsRefusedByHead(base::ByteView head, std::uint64_t size, Format format) {

@@ -4,11 +4,13 @@
 // check reads the stored file, or the find's bytes from memory before it is stored; both give
 // the same answer for the same bytes.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "base/ByteReader.h"
 #include "scan/CheckedFinds.h"
+#include "scan/PictureChecksAhead.h"
 #include "scan/Formats.h"
 
 namespace scan::win {
@@ -23,5 +25,22 @@ bool IsPictureInMemory(base::ByteView find, Format format, CheckedFinds& checked
 // those alone: every loader refuses a file past the budget's size unread, and the image library
 // reads a find named .TGA as a TGA, whose header alone can break the budget.
 bool IsRefusedByHead(base::ByteView head, std::uint64_t size, Format format);
+
+// IsPictureInMemory with the answers kept, and the finds the engine offers ahead checked on
+// worker threads: only JPEG finds, whose loader keeps all its state in the call.
+class MemoryPictureCheck {
+   public:
+    MemoryPictureCheck();
+    bool IsPicture(base::ByteView find, Format format);
+    void Offer(base::ByteView find, Format format);
+    void DropOffered() { ahead_.Drop(); }
+    std::size_t MadeAhead() const { return madeAhead_; }  // answers taken from the workers
+
+   private:
+    CheckedFinds checked_;
+    PictureChecksAhead ahead_;
+    bool libraryLoaded_ = false;  // by this thread, before a worker uses it
+    std::size_t madeAhead_ = 0;
+};
 
 }  // namespace scan::win

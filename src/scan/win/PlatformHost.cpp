@@ -35,7 +35,7 @@ std::string PlatformHost::ShortcutTarget(const std::string& linkPath) {
 bool PlatformHost::IsPicture(const std::string& path) { return IsPictureFile(path); }
 
 std::optional<bool> PlatformHost::IsPictureBytes(base::ByteView find, Format format) {
-    return IsPictureInMemory(find, format, checkedFinds_);
+    return pictureCheck_.IsPicture(find, format);
 }
 
 bool PlatformHost::RefusedByHead(base::ByteView head, std::uint64_t size, Format format) {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "scan/CheckedFinds.h"
 #include "scan/Host.h"
+#include "scan/win/PictureCheck.h"
 
 namespace scan::win {
 
@@ -24,12 +24,14 @@ public:
     std::string ShortcutTarget(const std::string& linkPath) override;
     bool IsPicture(const std::string& path) override;
     std::optional<bool> IsPictureBytes(base::ByteView find, Format format) override;
+    void OfferPictureBytes(base::ByteView find, Format format) override { pictureCheck_.Offer(find, format); }
+    void DropOfferedPictures() override { pictureCheck_.DropOffered(); }
     bool RefusedByHead(base::ByteView head, std::uint64_t size, Format format) override;
     std::optional<std::uint64_t> ReencodedPcxLength(base::ByteView candidate, std::uint64_t limit) override;
 
 private:
     std::string programFolder_;
-    CheckedFinds checkedFinds_;  // the picture check's answers, by the finds' bytes
+    MemoryPictureCheck pictureCheck_;  // its answers kept by the finds' bytes, and made ahead
 };
 
 // Free bytes available on the volume that holds `folder` (drive letter or network share);

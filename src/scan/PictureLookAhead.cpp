@@ -1,0 +1,64 @@
+#include "scan/PictureLookAhead.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "scan/Detectors.h"
+
+namespace scan {
+namespace {
+
+constexpr std::size_t kFindsAhead = 4;            // offered beyond the find being checked
+constexpr std::size_t kMostFindAhead = 1048576;   // larger finds are checked in their turn
+constexpr std::int64_t kJpgSkipBack = 5;          // as the detector moves on past a kept find
+constexpr std::array<std::uint8_t, 2> kLineEnd = {0x0D, 0x0A};  // a JPEG find's file ends so
+
+}  // namespace
+
+void DropPicturesAhead(ScanState& s) {
+    s.PicturesAhead.clear();
+    s.host.DropOfferedPictures();
+}
+
+void OfferPicturesAhead(ScanState& s, Format format, std::int64_t from, std::int64_t length) {
+    if (format != Format::JPG || s.SynthIconMode == kSynthIconModeOn || s.UpcomingMatches.empty()) {
+        s.PicturesAhead.clear();
+        return;
+    }
+    // Offered before and still ahead: the guesses past this find stand when it was guessed.
+    auto& ahead = s.PicturesAhead;
+    const auto it = std::find(ahead.begin(), ahead.end(), std::pair{from, length});
+    if (it == ahead.end()) {
+        ahead.clear();
+    } else {
+        ahead.erase(ahead.begin(), it + 1);
+    }
+    std::int64_t lastFrom = ahead.empty() ? from : ahead.back().first;
+    std::int64_t lastLength = ahead.empty() ? length : ahead.back().second;
+    std::vector<std::uint8_t> bytes;
+    auto next = s.UpcomingMatches.begin();
+    while (ahead.size() < kFindsAhead) {
+        // The next match the pass hands on after a kept find moves the cursor past its length.
+        const std::int64_t after =
+            lastFrom - s.BlockStart + std::max<std::int64_t>(1, lastLength - (kJpgSkipBack - 1));
+        next = std::lower_bound(next, s.UpcomingMatches.end(), after);
+        if (next == s.UpcomingMatches.end()) return;
+        const std::int64_t P = s.BlockStart + *next;
+        const std::optional<std::int64_t> measured = JpgFindLengthAt(s, P, kMostFindAhead);
+        if (!measured) return;
+        if (*measured == 0) {  // passed over without a find: the pass goes on at the next match
+            ++next;
+            continue;
+        }
+        bytes.resize(static_cast<std::size_t>(*measured) + kLineEnd.size());
+        s.source.Read(P, std::span<std::uint8_t>(bytes).first(static_cast<std::size_t>(*measured)));
+        std::copy(kLineEnd.begin(), kLineEnd.end(), bytes.end() - kLineEnd.size());
+        s.host.OfferPictureBytes(bytes, format);
+        ahead.emplace_back(P, *measured);
+        lastFrom = P;
+        lastLength = *measured;
+    }
+}
+
+}  // namespace scan

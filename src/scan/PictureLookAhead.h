@@ -1,0 +1,19 @@
+#pragma once
+// The picture finds the engine is to check next, offered to the host ahead of their turn: the
+// next matches of the current pass as the detector will measure them, when it keeps each find
+// before them. A wrong guess costs only the host's time: the host answers a check from a check
+// made ahead only for exactly the same bytes.
+
+#include <cstdint>
+
+#include "scan/Formats.h"
+#include "scan/ScanState.h"
+
+namespace scan {
+
+// Called by the writer as it is about to check the find of `length` bytes at `from`.
+void OfferPicturesAhead(ScanState& s, Format format, std::int64_t from, std::int64_t length);
+// Lets every find offered ahead go (a new block or file).
+void DropPicturesAhead(ScanState& s);
+
+}  // namespace scan
