@@ -204,7 +204,8 @@ void ScanFolder(ScanState& s, std::string folder, std::string_view patterns) {
     }
     s.host.DoEvents();
 
-    WalkContext walk{.store = StoreFolderIds(s.store), .patterns = patterns, .startDepth = StartDepthOf(folder)};
+    WalkContext walk{
+        .store = StoreFolderIds(s.store), .visited = {}, .patterns = patterns, .startDepth = StartDepthOf(folder)};
     const auto id = walk::IdentifyFolder(folder);
     const bool inStore = id && IsOneOf(*id, walk.store);
     if (id) walk.visited.Add(*id);

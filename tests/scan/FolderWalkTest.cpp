@@ -193,7 +193,9 @@ TEST_F(FolderWalkTest, OneListingGivesTheFilesAndSubfoldersOfTheTwo) {
         }
         EXPECT_EQ(listing.subfolders, subfolders) << patterns;
         EXPECT_NE(std::find(subfolders.begin(), subfolders.end(), "folder.with.point"), subfolders.end());
-        if (linked) EXPECT_EQ(std::find(subfolders.begin(), subfolders.end(), "linked"), subfolders.end());
+        if (linked) {
+            EXPECT_EQ(std::find(subfolders.begin(), subfolders.end(), "linked"), subfolders.end());
+        }
     }
     const walk::FolderListing all = walk::ListFolder(app, kAllFiles);
     EXPECT_NE(std::find(all.files.begin(), all.files.end(), "README"), all.files.end());  // no point, still a match

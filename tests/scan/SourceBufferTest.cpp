@@ -21,7 +21,9 @@ TEST(SourceBuffer, ReadsGiveZerosBeforeTheFirstAndPastTheLastByte) {
     const auto length = static_cast<std::int64_t>(content.size());
     // Whether from the buffer or from the file, the answer is the same.
     for (const bool buffered : {false, true}) {
-        if (buffered) ASSERT_TRUE(source.LoadBlock(1, content.size()));
+        if (buffered) {
+            ASSERT_TRUE(source.LoadBlock(1, content.size()));
+        }
         const struct {
             std::int64_t position;
             std::size_t count;
