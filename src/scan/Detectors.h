@@ -33,6 +33,8 @@ bool CheckFor_BMP(ScanState& s) noexcept;
 bool CheckFor_BMP2(ScanState& s) noexcept;
 bool CheckFor_GIF(ScanState& s) noexcept;
 bool CheckFor_JPG(ScanState& s) noexcept;
+// A kept JPEG find moves the search cursor this many bytes short of its length.
+inline constexpr std::int64_t kJpgSkipBack = 5;
 // What CheckFor_JPG would hand the writer for a match at `P`, told from no more than the first
 // `most` bytes of its window: the find's length, 0 when it would hand none; nothing when those
 // bytes cannot tell (a Photoshop block, the file's first byte, an end marker further on).

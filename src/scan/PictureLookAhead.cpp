@@ -1,18 +1,16 @@
 #include "scan/PictureLookAhead.h"
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 #include "scan/Detectors.h"
+#include "scan/Writer.h"
 
 namespace scan {
 namespace {
 
 constexpr std::size_t kFindsAhead = 4;            // offered beyond the find being checked
 constexpr std::size_t kMostFindAhead = 1048576;   // larger finds are checked in their turn
-constexpr std::int64_t kJpgSkipBack = 5;          // as the detector moves on past a kept find
-constexpr std::array<std::uint8_t, 2> kLineEnd = {0x0D, 0x0A};  // a JPEG find's file ends so
 
 }  // namespace
 
@@ -51,9 +49,7 @@ void OfferPicturesAhead(ScanState& s, Format format, std::int64_t from, std::int
             ++next;
             continue;
         }
-        bytes.resize(static_cast<std::size_t>(*measured) + kLineEnd.size());
-        s.source.Read(P, std::span<std::uint8_t>(bytes).first(static_cast<std::size_t>(*measured)));
-        std::copy(kLineEnd.begin(), kLineEnd.end(), bytes.end() - kLineEnd.size());
+        if (!CopyFindAsWritten(s, format, P, *measured, bytes)) return;
         s.host.OfferPictureBytes(bytes, format);
         ahead.emplace_back(P, *measured);
         lastFrom = P;

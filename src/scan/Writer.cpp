@@ -152,15 +152,25 @@ std::optional<Layout> LayoutOf(ScanState& s, Format f, std::int64_t from, std::i
     return layout;
 }
 
-// The whole find as it is written, in memory: in the front of the scan's find buffer, which
-// only grows.
-base::ByteView FindBytes(ScanState& s, const Layout& layout, std::int64_t from, std::int64_t length) {
-    const std::size_t size = layout.head.size() + static_cast<std::size_t>(length) + layout.tail.size();
-    constexpr std::size_t kMost = kMemoryCheckMost + 64;  // the largest find checked in memory, with its head
-    const std::span<std::uint8_t> bytes(s.findBytes.Reserve(size, kMost), size);
+std::size_t WrittenSize(const Layout& layout, std::int64_t length) {
+    return layout.head.size() + static_cast<std::size_t>(length) + layout.tail.size();
+}
+
+// Puts the find as it is written into `bytes`, of WrittenSize.
+void FillFind(ScanState& s, const Layout& layout, std::int64_t from, std::int64_t length,
+              std::span<std::uint8_t> bytes) {
     std::copy(layout.head.begin(), layout.head.end(), bytes.begin());
     s.source.Read(from, bytes.subspan(layout.head.size(), static_cast<std::size_t>(length)));
     std::copy(layout.tail.begin(), layout.tail.end(), bytes.end() - static_cast<std::ptrdiff_t>(layout.tail.size()));
+}
+
+// The whole find as it is written, in memory: in the front of the scan's find buffer, which
+// only grows.
+base::ByteView FindBytes(ScanState& s, const Layout& layout, std::int64_t from, std::int64_t length) {
+    const std::size_t size = WrittenSize(layout, length);
+    constexpr std::size_t kMost = kMemoryCheckMost + 64;  // the largest find checked in memory, with its head
+    const std::span<std::uint8_t> bytes(s.findBytes.Reserve(size, kMost), size);
+    FillFind(s, layout, from, length, bytes);
     return bytes;
 }
 
@@ -359,6 +369,15 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
 }
 
 }  // namespace
+
+bool CopyFindAsWritten(ScanState& s, Format format, std::int64_t from, std::int64_t length,
+                       std::vector<std::uint8_t>& bytes) {
+    const std::optional<Layout> layout = LayoutOf(s, format, from, length);
+    if (!layout) return false;
+    bytes.resize(WrittenSize(*layout, length));
+    FillFind(s, *layout, from, length, bytes);
+    return true;
+}
 
 bool ExtractMultimediaFile_NOW(ScanState& s, std::int64_t sFromOffset, std::string_view sExtension,
                                std::int64_t sBufferSize) noexcept {

@@ -19,7 +19,6 @@ constexpr std::string_view kThumbnailResource =
     "\x01\x00"
     "8BIM\x04\x06"sv;
 constexpr std::size_t kJfifArea = 18;  // "IF" of the JFIF identifier lies within these bytes
-constexpr std::int64_t kJpgSkipBack = 5;
 constexpr std::string_view kPhotoshop = "PHOTOSHOP";
 
 }  // namespace
