@@ -101,14 +101,19 @@ bool PlatformTakesOneRow(const FreeImageApi& fi, FIBITMAP* dib, const BYTE* bits
     return true;
 }
 
+// Whether the platform makes a bitmap of a row of zeros laid out as `head`'s header says.
+bool PlatformTakesZeroRowOf(const FreeImageApi& fi, FIBITMAP* head) {
+    const std::size_t pitch = (std::size_t{fi.GetWidth(head)} * fi.GetBPP(head) + 31) / 32 * 4;
+    const std::vector<BYTE> zeroRow(std::max<std::size_t>(pitch, 4));
+    return PlatformTakesOneRow(fi, head, zeroRow.data());
+}
+
 // False when the header of an image without pixels is of a type of 48 bits a pixel or more (16
 // bits a sample, floating point) that the platform makes no bitmap of: its image, of the same
 // type and header, would be decoded only to be refused. A zero row stands in for its pixels.
 bool PlatformTakesHeader(const FreeImageApi& fi, FIBITMAP* head) {
     if (!fi.GetImageType || fi.GetImageType(head) == kFitBitmap) return true;
-    const std::size_t pitch = (std::size_t{fi.GetWidth(head)} * fi.GetBPP(head) + 31) / 32 * 4;
-    const std::vector<BYTE> zeroRow(std::max<std::size_t>(pitch, 4));
-    return PlatformTakesOneRow(fi, head, zeroRow.data());
+    return PlatformTakesZeroRowOf(fi, head);
 }
 
 // The image of format `fif` that `load(flags)` reads, within the pixel budget; raises 481 when
@@ -340,9 +345,9 @@ class TakenHeaders {
     std::vector<std::vector<BYTE>> keys_;
 };
 
-// Whether the platform makes a bitmap of a row of zeros laid out as `head`'s header says. The
-// headers taken are shared by every thread that checks pictures (no thread keeps its own: the
-// runtime frees a thread's own objects at its end unreliably).
+// PlatformTakesZeroRowOf, asked once for a header it took. The headers taken are shared by every
+// thread that checks pictures (no thread keeps its own: the runtime frees a thread's own objects
+// at its end unreliably).
 bool PlatformTakesZeroRow(const FreeImageApi& fi, FIBITMAP* head) {
     static std::mutex mutex;
     static TakenHeaders taken;
@@ -351,9 +356,7 @@ bool PlatformTakesZeroRow(const FreeImageApi& fi, FIBITMAP* head) {
         const std::lock_guard lock(mutex);
         if (taken.Has(key)) return true;
     }
-    const std::size_t pitch = (std::size_t{fi.GetWidth(head)} * fi.GetBPP(head) + 31) / 32 * 4;
-    const std::vector<BYTE> zeroRow(std::max<std::size_t>(pitch, 4));
-    if (!PlatformTakesOneRow(fi, head, zeroRow.data())) return false;
+    if (!PlatformTakesZeroRowOf(fi, head)) return false;
     const std::lock_guard lock(mutex);
     taken.Add(std::move(key));
     return true;
