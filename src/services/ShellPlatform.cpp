@@ -27,6 +27,18 @@ BOOL CALLBACK RedrawShownWindow(HWND window, LPARAM) {
     return TRUE;
 }
 
+// Waits, a second at most, until the desktop's own thread has painted what it was asked to: its
+// update region is empty, and it has answered a message sent after its paint began.
+void AwaitDesktopPaint() {
+    const HWND desktop = GetDesktopWindow();
+    const DWORD start = GetTickCount();
+    DWORD_PTR answer = 0;
+    do {
+        if (!SendMessageTimeoutA(desktop, WM_NULL, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, 500, &answer)) return;
+    } while (GetUpdateRect(desktop, nullptr, FALSE) && GetTickCount() - start < 1000);
+    SendMessageTimeoutA(desktop, WM_NULL, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, 500, &answer);
+}
+
 class InternetHandle {
 public:
     explicit InternetHandle(HINTERNET h) : h_(h) {}
@@ -118,9 +130,10 @@ BOOL SystemShellPlatform::SaveFileDialog(OPENFILENAMEA& dialog) {
 BOOL SystemShellPlatform::SetWallpaper(const char* bitmapPath) {
     const BOOL ok = SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, const_cast<char*>(bitmapPath),
                                           SPIF_UPDATEINIFILE | SPIF_SENDCHANGE);
-    // Wine's desktop paints the new wallpaper over the windows above it: it paints now, and
-    // this thread's windows are painted again after it.
+    // Wine's desktop paints the new wallpaper over the windows above it, on its own thread:
+    // once it has, this thread's windows are painted again.
     UpdateWindow(GetDesktopWindow());
+    AwaitDesktopPaint();
     EnumThreadWindows(GetCurrentThreadId(), RedrawShownWindow, 0);
     return ok;
 }

@@ -132,12 +132,30 @@ TEST(PaintTruthDesktop, TheBrowseTreeShowsItsFolderWhileTheFileListHasTheFocus) 
     std::printf("screenshot: %s\n", Screenshot("truth-browse-tree-unfocused").c_str());
 }
 
+bool Settled(HWND window) {
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutA(GetDesktopWindow(), WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
+    SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
+    return WaitFor([&] {
+        if (GetUpdateRect(GetDesktopWindow(), nullptr, FALSE)) return false;
+        for (HWND w : Children(window)) {
+            if (IsWindowVisible(w) && GetUpdateRect(w, nullptr, FALSE)) return false;
+        }
+        return !GetUpdateRect(window, nullptr, FALSE);
+    }, 10s);
+}
+
 // The saved finds of the first format (ICO), shown from File > Saved Files and the side bar.
 HWND ShowSavedIcons(const Started& s, int count) {
+    // The window takes input once it is in front with its file list ready.
+    const auto ready = [&] {
+        return ForegroundWindow() == s.main && IsWindowVisible(s.files) && IsWindowEnabled(s.files);
+    };
+    if (!WaitFor(ready, 10s)) return nullptr;
     POINT client{0, 0};
     ClientToScreen(s.main, &client);
     ClickAt(client.x + 14, client.y - GetSystemMetrics(SM_CYMENU) / 2);
-    WaitFor(MenuShown, 5s);
+    if (!WaitFor(MenuShown, 5s)) return nullptr;
     Key("Down Return");
     HWND finds = nullptr;
     const auto shown = [&] {
@@ -150,19 +168,24 @@ HWND ShowSavedIcons(const Started& s, int count) {
         return finds != nullptr;
     };
     if (!WaitFor(shown, 10s)) return nullptr;
-    // The side bar: the tallest visible custom control at the window's left edge.
+    // The side bar: the tallest visible custom control at the window's left edge, narrower than
+    // the pane that holds it and the saved files. Its items take clicks once they are painted.
     HWND bar = nullptr;
-    int tallest = 0;
     const RECT frame = ScreenRect(s.main);
-    for (HWND w : Children(s.main)) {
-        const RECT r = ScreenRect(w);
-        if (IsWindowVisible(w) && ClassName(w).rfind("Kg", 0) == 0 && r.left - frame.left <= 20 &&
-            r.right - r.left >= 150 && r.bottom - r.top > tallest) {
-            tallest = r.bottom - r.top;
-            bar = w;
+    const auto sideBar = [&] {
+        int tallest = 0;
+        for (HWND w : Children(s.main)) {
+            const RECT r = ScreenRect(w);
+            const int width = r.right - r.left;
+            if (IsWindowVisible(w) && ClassName(w).rfind("Kg", 0) == 0 && r.left - frame.left <= 20 &&
+                width >= 150 && width <= 400 && r.bottom - r.top > tallest) {
+                tallest = r.bottom - r.top;
+                bar = w;
+            }
         }
-    }
-    if (!bar) return nullptr;
+        return bar != nullptr;
+    };
+    if (!WaitFor(sideBar, 10s) || !Settled(s.main)) return nullptr;
     ClickAt(ScreenRect(bar).left + 60, ScreenRect(bar).top + 61);
     return WaitFor([&] { return ListViewCount(finds) == count && IsWindowEnabled(finds); }) ? finds : nullptr;
 }
@@ -177,19 +200,6 @@ POINT ItemPicture(HWND list, int item) {
 }
 
 // Waits until the desktop and the window have painted what they were asked to.
-bool Settled(HWND window) {
-    DWORD_PTR answer = 0;
-    SendMessageTimeoutA(GetDesktopWindow(), WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
-    SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
-    return WaitFor([&] {
-        if (GetUpdateRect(GetDesktopWindow(), nullptr, FALSE)) return false;
-        for (HWND w : Children(window)) {
-            if (IsWindowVisible(w) && GetUpdateRect(w, nullptr, FALSE)) return false;
-        }
-        return !GetUpdateRect(window, nullptr, FALSE);
-    }, 10s);
-}
-
 TEST(PaintTruthDesktop, SetWallpaperInTheViewerLeavesThePictureShownOnceAndSaveAsShowsItsFolder) {
     Started s([](const Installed& installed) {
         const fs::path store = fs::path(installed.ProgramFolder()) / "ICO" / "1_200";
