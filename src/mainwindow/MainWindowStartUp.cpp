@@ -109,6 +109,8 @@ bool MainWindow::StartUp() {
     Step([&] { ReadExclusions(); });  // 19
     Step([&] { ShowFirstFolderNode(); });  // 20
     HandleCommandLine();                   // 21
+    // A scan from the command line shows its end before the folder is listed again.
+    Step([&] { forms::PumpPendingMessages(); });
     // The window shows in step 21 and yields from there on: a close then ends the start-up.
     if (!Loaded()) {
         return true;
