@@ -64,15 +64,17 @@ std::string WithBackslash(std::string folder) {
 }  // namespace
 
 // The scan panel's part of the engine's host: labels, bars, the results list, side-bar
-// captions and the Stop button's state.
+// captions and the Stop button's state. The engine sets a label or a bar several times for every
+// file it reads: a setting only keeps the value, and the panel draws what is due at the yields.
 class ScanCommands::PanelHost : public scan::ScanHost {
 public:
     explicit PanelHost(MainWindow& form) : form_(form) {}
 
     void SetLabel(scan::PanelLabel label, const std::string& text) override {
-        pendingLabels_[static_cast<std::size_t>(label)] = text;
+        Pending& pending = pendingLabels_[static_cast<std::size_t>(label)];
+        pending.text.assign(text);  // keeps its buffer from one file to the next
+        pending.set = true;
         panelPending_ = true;
-        DrawIfDue();
     }
     void SetProgressMax(scan::ProgressBar bar, std::int32_t max) override {
         auto& control = Bar(bar);
@@ -82,10 +84,9 @@ public:
     void SetProgressValue(scan::ProgressBar bar, std::int32_t value) override {
         pendingValues_[static_cast<std::size_t>(bar)] = value;
         panelPending_ = true;
-        DrawIfDue();
     }
     void AddResultRow(const scan::ResultRow& row) override {
-        auto& list = form_.Get<forms::ListView>("ListView2");
+        auto& list = *Panel().results;
         if (!rowsPaused_) {
             list.PauseDrawing();
             rowsPaused_ = true;
@@ -98,17 +99,15 @@ public:
         list.SetSubItem(k, 4, row.containsFile);
         list.SetTag(k, row.findPath);
         lastRow_ = k;
-        DrawIfDue();
     }
-    int ResultRowCount() const override { return form_.Get<forms::ListView>("ListView2").Count(); }
+    int ResultRowCount() const override { return Panel().results->Count(); }
     void SetSideBarCaption(int group, int item, const std::string& caption) override {
-        auto& bar = form_.Get<controls::KelvoraBar>("KelvoraBar1");
+        auto& bar = *Panel().sideBar;
         bar.SetLocked(true);
         bar.SetItemCaption(static_cast<std::int16_t>(group), static_cast<std::int16_t>(item), caption);
         barPending_ = true;  // unlocking repaints the whole bar
-        DrawIfDue();
     }
-    bool StopButtonEnabled() const override { return form_.Get<controls::ZelButton>("ZelButton7").Enabled(); }
+    bool StopButtonEnabled() const override { return Panel().stop->Enabled(); }
 
     // The yield itself is MainScanHost's; the panel draws what is due before it.
     void DoEvents() override { DrawIfDue(); }
@@ -124,7 +123,10 @@ public:
     std::optional<std::uint64_t> ReencodedPcxLength(base::ByteView, std::uint64_t) override { return std::nullopt; }
 
     // A new scan's first labels, values and rows are drawn at once.
-    void StartScan() { panelDrawn_ = rowsDrawn_ = barDrawn_ = GetTickCount() - kRowsDrawMs; }
+    void StartScan() {
+        controls_.reset();
+        panelDrawn_ = rowsDrawn_ = barDrawn_ = GetTickCount() - kRowsDrawMs;
+    }
     // Draws the labels, bar values, rows and side-bar captions set since they were last drawn:
     // the last row is scrolled into view. Also ends the pause of a scan's drawing.
     void DrawPending() {
@@ -134,6 +136,33 @@ public:
     }
 
 private:
+    struct Pending {
+        std::string text;
+        bool set = false;
+    };
+    // The controls the engine's calls reach, found by name once a scan starts.
+    struct Controls {
+        std::array<forms::Label*, kPanelLabels> labels{};
+        std::array<controls::ZelkBar*, 2> bars{};
+        forms::ListView* results = nullptr;
+        controls::KelvoraBar* sideBar = nullptr;
+        controls::ZelButton* stop = nullptr;
+    };
+
+    const Controls& Panel() const {
+        if (!controls_) {
+            Controls c;
+            for (std::size_t k = 0; k < kPanelLabels; ++k) {
+                c.labels[k] = &form_.Get<forms::Label>(LabelName(static_cast<scan::PanelLabel>(k)));
+            }
+            c.bars = {&form_.Get<controls::ZelkBar>("ZelkBar1"), &form_.Get<controls::ZelkBar>("ZelkBar2")};
+            c.results = &form_.Get<forms::ListView>("ListView2");
+            c.sideBar = &form_.Get<controls::KelvoraBar>("KelvoraBar1");
+            c.stop = &form_.Get<controls::ZelButton>("ZelButton7");
+            controls_ = c;
+        }
+        return *controls_;
+    }
     void DrawIfDue() {
         if (!rowsPaused_ && !barPending_ && !panelPending_) return;
         const DWORD now = GetTickCount();
@@ -151,14 +180,15 @@ private:
     void DrawLabels() {
         bool totals = false;
         for (std::size_t k = 0; k < pendingLabels_.size(); ++k) {
-            if (!pendingLabels_[k]) continue;
+            Pending& pending = pendingLabels_[k];
+            if (!pending.set) continue;
+            pending.set = false;
             const auto label = static_cast<scan::PanelLabel>(k);
-            auto& control = form_.Get<forms::Label>(LabelName(label));
-            if (control.Caption() != *pendingLabels_[k]) {
-                control.SetCaption(*pendingLabels_[k]);
+            forms::Label& control = *Panel().labels[k];
+            if (control.Caption() != pending.text) {
+                control.SetCaption(pending.text);
                 totals = totals || label == scan::PanelLabel::FilesFound || label == scan::PanelLabel::Megabytes;
             }
-            pendingLabels_[k].reset();
         }
         if (totals) PlaceTotals();
     }
@@ -176,7 +206,7 @@ private:
     void DrawRows() {
         rowsDrawn_ = GetTickCount();
         if (rowsPaused_) {
-            auto& list = form_.Get<forms::ListView>("ListView2");
+            auto& list = *Panel().results;
             // The last row scrolled into view; the new rows (or all when it scrolled) are painted
             // at the next yield, not the whole list with its header and scroll bars.
             list.ResumeDrawing(lastRow_ > 0 && lastRow_ <= list.Count() ? lastRow_ : 0);
@@ -188,20 +218,21 @@ private:
         barDrawn_ = GetTickCount();
         if (barPending_) {
             barPending_ = false;
-            form_.Get<controls::KelvoraBar>("KelvoraBar1").SetLocked(false);
+            Panel().sideBar->SetLocked(false);
         }
     }
     controls::ZelkBar& Bar(scan::ProgressBar bar) const {
-        return form_.Get<controls::ZelkBar>(bar == scan::ProgressBar::Overall ? "ZelkBar1" : "ZelkBar2");
+        return *Panel().bars[bar == scan::ProgressBar::Overall ? 0 : 1];
     }
     void PlaceTotals() {
-        const auto& found = form_.Get<forms::Label>("Label6");
-        auto& megabytes = form_.Get<forms::Label>("Label10");
+        const forms::Label& found = *Panel().labels[static_cast<std::size_t>(scan::PanelLabel::FilesFound)];
+        forms::Label& megabytes = *Panel().labels[static_cast<std::size_t>(scan::PanelLabel::Megabytes)];
         megabytes.Move(found.Left() + found.Width() + kTotalsGap, megabytes.Top());
     }
 
     MainWindow& form_;
-    std::array<std::optional<std::string>, kPanelLabels> pendingLabels_;
+    mutable std::optional<Controls> controls_;
+    std::array<Pending, kPanelLabels> pendingLabels_;
     std::array<std::optional<std::int32_t>, 2> pendingValues_;
     std::array<bool, 2> barStale_{};  // the bar's maximum changed since it was drawn
     bool panelPending_ = false;

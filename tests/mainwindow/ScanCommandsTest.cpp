@@ -230,6 +230,16 @@ TEST_F(ScanCommandsTest, TheFileCounterCountsTheTickedFiles) {
     EXPECT_EQ(Label("Label2"), "");
 }
 
+// The engine's labels reach the panel at its yields while the scan runs, not only at the end.
+TEST_F(ScanCommandsTest, ThePanelNamesTheFileBeingReadWhileTheScanRuns) {
+    Tick("a.dll");
+    std::string current;
+    OnFirstRow([&] { current = Label("Label1"); });
+    Button("ZelButton2").onClick();
+    EXPECT_TRUE(current.ends_with("KB )   -  a.dll")) << current;
+    EXPECT_EQ(Label("Label1"), "");
+}
+
 // A store that takes no new subfolder (a file holds each subfolder's name): the user is told
 // once, the scan stops, and the end of the scan counts the finds that were not saved.
 TEST_F(ScanCommandsTest, AStoreThatTakesNothingIsToldOnceAndItsLossesCounted) {
