@@ -196,7 +196,11 @@ void Canvas::Paint(const std::function<void()>& onPaint) {
     HDC dc = BeginPaint(hwnd_, &ps);
     const RECT area = ps.rcPaint;
     const int w = area.right - area.left, h = area.bottom - area.top;
-    if (w > 0 && h > 0) {
+    const bool over = underlay_ || std::any_of(graphics_.begin(), graphics_.end(),
+                                               [](const Graphic* g) { return g->Visible(); });
+    if (w > 0 && h > 0 && !over) {
+        surface_.PaintLayer(dc, area);  // the layer alone: one copy, nothing drawn over it
+    } else if (w > 0 && h > 0) {
         // Compose off screen so windowless controls over the layer do not flicker.
         MemoryDc mem(CreateCompatibleDC(dc));
         GdiObject<HBITMAP> bmp(CreateCompatibleBitmap(dc, w, h));
