@@ -73,7 +73,9 @@ public:
     bool ShowSavedFiles() {
         POINT client{0, 0};
         ClientToScreen(main_, &client);
+        if (!WaitFor([&] { return ForegroundWindow() == main_; })) return false;
         ClickAt(client.x + 14, client.y - GetSystemMetrics(SM_CYMENU) / 2);
+        if (!WaitFor(MenuShown)) return false;
         Key("Down");
         Key("Return");
         // The list shows before the side bar in the same step, and the browse pane's tree, at
@@ -87,8 +89,9 @@ public:
     // Clicks the side bar's item `item` of the first group (ICO 0, CUR 1, ANI 2, BMP 3 ...) and
     // waits for its page of `count` finds.
     bool ShowFormat(int item, int count) {
-        HWND bar = SideBar();
-        if (!bar) return false;
+        // Its items take clicks once they are painted.
+        HWND bar = nullptr;
+        if (!WaitFor([&] { return (bar = SideBar()) != nullptr; }) || !Settled(main_)) return false;
         const RECT r = ScreenRect(bar);
         ClickAt(r.left + 60, r.top + 61 + 24 * item);
         const bool ok = WaitFor([&] { return ListViewCount(Finds()) == count && IsWindowEnabled(Finds()); });
@@ -96,7 +99,8 @@ public:
         return ok;
     }
 
-    // The side bar: the tallest visible custom control at the main window's left edge.
+    // The side bar: the tallest visible custom control at the main window's left edge, narrower
+    // than the pane that holds it and the saved files.
     HWND SideBar() const {
         HWND best = nullptr;
         int tallest = 0;
@@ -104,7 +108,8 @@ public:
         for (HWND w : Children(main_)) {
             if (!IsWindowVisible(w) || ClassName(w).rfind("Kg", 0) != 0) continue;
             const RECT r = ScreenRect(w);
-            if (r.left - client.left > 20 || r.right - r.left < 150) continue;
+            const int width = r.right - r.left;
+            if (r.left - client.left > 20 || width < 150 || width > 400) continue;
             if (r.bottom - r.top > tallest) {
                 tallest = r.bottom - r.top;
                 best = w;

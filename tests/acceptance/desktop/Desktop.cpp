@@ -119,6 +119,19 @@ bool MenuShown() {
     return menu && IsWindowVisible(menu);
 }
 
+bool Settled(HWND window) {
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutA(GetDesktopWindow(), WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
+    SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
+    return WaitFor([&] {
+        if (GetUpdateRect(GetDesktopWindow(), nullptr, FALSE)) return false;
+        for (HWND w : Children(window)) {
+            if (IsWindowVisible(w) && GetUpdateRect(w, nullptr, FALSE)) return false;
+        }
+        return !GetUpdateRect(window, nullptr, FALSE);
+    }, std::chrono::seconds(10));
+}
+
 std::vector<HWND> VisibleTooltips() {
     std::vector<HWND> found;
     EnumWindows(CollectTooltips, reinterpret_cast<LPARAM>(&found));

@@ -36,6 +36,9 @@ HWND ForegroundWindow();
 std::vector<HWND> VisibleTooltips();
 // True while a menu (of the bar or a popup) is open on the screen.
 bool MenuShown();
+// Waits until the desktop, the window and its visible children have nothing left to paint;
+// false after 10 s.
+bool Settled(HWND window);
 
 // The whole screen as <name>.png in the screenshot folder; its Linux path, empty on failure.
 std::string Screenshot(const std::string& name);

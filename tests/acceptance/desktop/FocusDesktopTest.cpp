@@ -218,14 +218,16 @@ HWND OpenSaveAs(const Program& program, HWND main) {
         std::printf("save-as: %s failed, screenshot: %s\n", step, Screenshot("focus-save-as-not-open").c_str());
         return nullptr;
     };
+    if (!WaitFor([&] { return ForegroundWindow() == main; })) return failed("the window in front");
     POINT client{0, 0};
     ClientToScreen(main, &client);
     ClickAt(client.x + 14, client.y - GetSystemMetrics(SM_CYMENU) / 2);
     if (!WaitFor(MenuShown, 5s)) return failed("the File menu");
     Key("Down Return");
     if (!WaitFor([&] { return Finds(main) && IsWindowVisible(Finds(main)); })) return failed("File > Saved Files");
-    const HWND bar = SideBar(main);
-    if (!bar) return failed("the side bar");
+    // The side bar's items take clicks once they are painted.
+    HWND bar = nullptr;
+    if (!WaitFor([&] { return (bar = SideBar(main)) != nullptr; }) || !Settled(main)) return failed("the side bar");
     const RECT r = ScreenRect(bar);
     const HWND list = Finds(main);
     const auto shown = [&] { return ListViewCount(list) == 1 && IsWindowEnabled(list); };

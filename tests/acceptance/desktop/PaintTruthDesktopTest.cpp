@@ -132,19 +132,6 @@ TEST(PaintTruthDesktop, TheBrowseTreeShowsItsFolderWhileTheFileListHasTheFocus) 
     std::printf("screenshot: %s\n", Screenshot("truth-browse-tree-unfocused").c_str());
 }
 
-bool Settled(HWND window) {
-    DWORD_PTR answer = 0;
-    SendMessageTimeoutA(GetDesktopWindow(), WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
-    SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
-    return WaitFor([&] {
-        if (GetUpdateRect(GetDesktopWindow(), nullptr, FALSE)) return false;
-        for (HWND w : Children(window)) {
-            if (IsWindowVisible(w) && GetUpdateRect(w, nullptr, FALSE)) return false;
-        }
-        return !GetUpdateRect(window, nullptr, FALSE);
-    }, 10s);
-}
-
 // The saved finds of the first format (ICO), shown from File > Saved Files and the side bar.
 HWND ShowSavedIcons(const Started& s, int count) {
     // The window takes input once it is in front with its file list ready.
