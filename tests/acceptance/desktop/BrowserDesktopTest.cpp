@@ -99,24 +99,7 @@ public:
         return ok;
     }
 
-    // The side bar: the tallest visible custom control at the main window's left edge, narrower
-    // than the pane that holds it and the saved files.
-    HWND SideBar() const {
-        HWND best = nullptr;
-        int tallest = 0;
-        const RECT client = ScreenRect(main_);
-        for (HWND w : Children(main_)) {
-            if (!IsWindowVisible(w) || ClassName(w).rfind("Kg", 0) != 0) continue;
-            const RECT r = ScreenRect(w);
-            const int width = r.right - r.left;
-            if (r.left - client.left > 20 || width < 150 || width > 400) continue;
-            if (r.bottom - r.top > tallest) {
-                tallest = r.bottom - r.top;
-                best = w;
-            }
-        }
-        return best;
-    }
+    HWND SideBar() const { return acceptance::SideBar(main_); }
 
     // The screen point of item `i` (from 0): its check box, or the middle of its picture.
     POINT CheckBoxOf(int i) const { return Point(i, LVHT_ONITEMSTATEICON); }

@@ -132,6 +132,24 @@ bool Settled(HWND window) {
     }, std::chrono::seconds(10));
 }
 
+// The side bar: the tallest visible custom control at the main window's left edge, narrower than
+// the pane that holds it and the saved files.
+HWND SideBar(HWND main) {
+    HWND best = nullptr;
+    int tallest = 0;
+    const RECT window = ScreenRect(main);
+    for (HWND w : Children(main)) {
+        const RECT r = ScreenRect(w);
+        if (!IsWindowVisible(w) || ClassName(w).rfind("Kg", 0) != 0 || r.left - window.left > 20 ||
+            r.right - r.left < 150 || r.right - r.left > 400 || r.bottom - r.top <= tallest) {
+            continue;
+        }
+        tallest = r.bottom - r.top;
+        best = w;
+    }
+    return best;
+}
+
 std::vector<HWND> VisibleTooltips() {
     std::vector<HWND> found;
     EnumWindows(CollectTooltips, reinterpret_cast<LPARAM>(&found));

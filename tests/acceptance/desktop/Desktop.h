@@ -39,6 +39,9 @@ bool MenuShown();
 // Waits until the desktop, the window and its visible children have nothing left to paint;
 // false after 10 s.
 bool Settled(HWND window);
+// The main window's side bar: the tallest visible custom control at its left edge, narrower than
+// the pane that holds it and the saved files; null while none shows.
+HWND SideBar(HWND main);
 
 // The whole screen as <name>.png in the screenshot folder; its Linux path, empty on failure.
 std::string Screenshot(const std::string& name);

@@ -193,24 +193,6 @@ HWND Finds(HWND main) {
     return nullptr;
 }
 
-// The side bar: the tallest visible custom control at the main window's left edge, narrower than
-// the pane that holds it.
-HWND SideBar(HWND main) {
-    HWND best = nullptr;
-    int tallest = 0;
-    const RECT window = ScreenRect(main);
-    for (HWND w : Children(main)) {
-        const RECT r = ScreenRect(w);
-        if (!IsWindowVisible(w) || ClassName(w).rfind("Kg", 0) != 0 || r.left - window.left > 20 ||
-            r.right - r.left < 150 || r.right - r.left > 400 || r.bottom - r.top <= tallest) {
-            continue;
-        }
-        tallest = r.bottom - r.top;
-        best = w;
-    }
-    return best;
-}
-
 // The save-as window of the one saved bitmap: File > Saved Files, BMP on the side bar, and
 // Save As from the popup menu of its picture.
 HWND OpenSaveAs(const Program& program, HWND main) {
@@ -227,7 +209,8 @@ HWND OpenSaveAs(const Program& program, HWND main) {
     if (!WaitFor([&] { return Finds(main) && IsWindowVisible(Finds(main)); })) return failed("File > Saved Files");
     // The side bar's items take clicks once they are painted.
     HWND bar = nullptr;
-    if (!WaitFor([&] { return (bar = SideBar(main)) != nullptr; }) || !Settled(main)) return failed("the side bar");
+    const auto found = [&] { return (bar = SideBar(main)) != nullptr; };
+    if (!WaitFor(found) || !Settled(main)) return failed("the side bar");
     const RECT r = ScreenRect(bar);
     const HWND list = Finds(main);
     const auto shown = [&] { return ListViewCount(list) == 1 && IsWindowEnabled(list); };

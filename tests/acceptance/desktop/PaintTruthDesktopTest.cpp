@@ -155,24 +155,10 @@ HWND ShowSavedIcons(const Started& s, int count) {
         return finds != nullptr;
     };
     if (!WaitFor(shown, 10s)) return nullptr;
-    // The side bar: the tallest visible custom control at the window's left edge, narrower than
-    // the pane that holds it and the saved files. Its items take clicks once they are painted.
+    // The side bar's items take clicks once they are painted.
     HWND bar = nullptr;
-    const RECT frame = ScreenRect(s.main);
-    const auto sideBar = [&] {
-        int tallest = 0;
-        for (HWND w : Children(s.main)) {
-            const RECT r = ScreenRect(w);
-            const int width = r.right - r.left;
-            if (IsWindowVisible(w) && ClassName(w).rfind("Kg", 0) == 0 && r.left - frame.left <= 20 &&
-                width >= 150 && width <= 400 && r.bottom - r.top > tallest) {
-                tallest = r.bottom - r.top;
-                bar = w;
-            }
-        }
-        return bar != nullptr;
-    };
-    if (!WaitFor(sideBar, 10s) || !Settled(s.main)) return nullptr;
+    const auto found = [&] { return (bar = SideBar(s.main)) != nullptr; };
+    if (!WaitFor(found, 10s) || !Settled(s.main)) return nullptr;
     ClickAt(ScreenRect(bar).left + 60, ScreenRect(bar).top + 61);
     return WaitFor([&] { return ListViewCount(finds) == count && IsWindowEnabled(finds); }) ? finds : nullptr;
 }
