@@ -18,14 +18,14 @@ namespace scan {
 bool ExtractMultimediaFile_NOW(ScanState& s, std::int64_t sFromOffset, std::string_view sExtension,
                                std::int64_t sBufferSize) noexcept;
 
-// At the end of a scan: when finds could not be written or files could not be opened, tells the
-// user once how many of each and why the first failed (one critical message), and forgets them
-// for the next scan.
 // The find of `length` bytes at `from` as its file would hold it, in `bytes`; false when
 // nothing would be written.
 bool CopyFindAsWritten(ScanState& s, Format format, std::int64_t from, std::int64_t length,
                        std::vector<std::uint8_t>& bytes);
 
+// At the end of a scan: when finds could not be written or files could not be opened, tells the
+// user once how many of each and why the first failed (one critical message), and forgets them
+// for the next scan.
 void ReportScanLosses(ScanState& s);
 
 // "999 Bytes" below 1000, else kilobytes "##,##0" & " KB" (1000 gives "1 KB").
