@@ -167,6 +167,7 @@ int main(int argc, char** argv) {
                 state.FindsWritten
                     ? 1000 * state.FindWriteSeconds / static_cast<double>(state.FindsWritten)
                     : 0.0);
+    std::printf("waits     %.3f s for the writing thread (in the writes above)\n", state.findWriter.WaitedSeconds());
     checks.Print();
 #ifdef _WIN32
     std::printf("ahead     %zu checks made ahead\n", checked.MadeAhead());

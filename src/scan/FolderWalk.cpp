@@ -123,7 +123,7 @@ void ScanListedFiles(ScanState& s, const std::string& folder, const walk::Folder
     for (std::size_t k = 0; k < paths.size(); ++k) {
         s.host.SetLabel(PanelLabel::FileCounter, s.texts.file + ": " + std::to_string(k + 1) + " / " + total);
         s.host.DoEvents();
-        ScanFile(s, paths[k]);
+        ScanFileWritingBehind(s, paths[k]);
         CheckStopButton(s);
         if (s.ScanIdle) return;
     }
@@ -184,6 +184,7 @@ void ScanFilesInFolder(ScanState& s, const std::string& folder, std::string_view
     walk::FolderListing listing;
     listing.files = walk::ListMatchingFiles(folder, patterns, &listing.unreachable);
     ScanListedFiles(s, folder, listing);
+    FinishFindWrites(s);
 }
 
 void ScanFolder(ScanState& s, std::string folder, std::string_view patterns) {
@@ -216,6 +217,7 @@ void ScanFolder(ScanState& s, std::string folder, std::string_view patterns) {
         // scan starts there, as chosen.
         if (!inStore && !(id && IsBelowOneOf(*id, walk.store))) ScanSubfolders(s, walk, SubfolderPaths(folder, listing));
     }
+    FinishFindWrites(s);  // every find of the scan listed and counted before it is told ended
     CheckStopButton(s);
 }
 

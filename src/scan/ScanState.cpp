@@ -73,11 +73,11 @@ base::ByteView ScanState::BytesView(std::int64_t position, std::size_t count) {
 }
 
 bool ScanState::Extract(std::int64_t start, std::string_view format, std::int64_t length) {
-    const std::int64_t unwritten = UnwrittenFinds;
-    LastExtractResult = ExtractMultimediaFile_NOW(*this, start, format, length);
+    FindNotSaved = false;
+    LastExtractResult = ExtractWritingBehind(*this, start, format, length);
     // A find that could not be written is passed over as if kept: counted once, not tried again
     // under another reading of the same bytes.
-    return LastExtractResult || UnwrittenFinds != unwritten;
+    return LastExtractResult || FindNotSaved;
 }
 
 }  // namespace scan

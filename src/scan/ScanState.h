@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "base/ByteReader.h"
+#include "scan/FindWriter.h"
 #include "scan/Formats.h"
 #include "scan/Host.h"
 #include "scan/SourceBuffer.h"
@@ -160,6 +161,7 @@ public:
     // once at the scan's end (ReportScanLosses).
     std::int64_t UnwrittenFinds = 0;
     std::string UnwrittenReason;
+    bool FindNotSaved = false;  // the find handed to Extract now could not be saved
     // Files of this scan that could not be opened, and why the first could not; told with them.
     std::int64_t UnopenedFiles = 0;
     std::string UnopenedReason;
@@ -181,6 +183,8 @@ public:
     };
     GrowingBytes findBytes;  // a whole find checked in memory
     GrowingBytes copyChunk;  // a piece of a find copied to its file
+    // Finds handed by Extract to be written behind the scan (FinishFindWrites waits for them).
+    FindWriter findWriter;
 
     // --- What detectors read -------------------------------------------------------------
     // FL capped at 2,147,483,647.
@@ -213,9 +217,11 @@ public:
     // SourceBuffer::kMaxView). Valid until the detector returns.
     base::ByteView BytesView(std::int64_t position, std::size_t count);
 
-    // Hands a find to the writer (ExtractMultimediaFile_NOW) and keeps its answer in
-    // LastExtractResult. True also for a find that could not be written: the detector moves
-    // past it as past a kept one.
+    // Hands a find to the writer (ExtractMultimediaFile_NOW, though in a file of more than one
+    // block a find held in memory is written behind the scan and counts as kept) and keeps its
+    // answer in LastExtractResult.
+    // True also for a find that could not be written: the detector moves past it as past a
+    // kept one.
     bool Extract(std::int64_t start, std::string_view format, std::int64_t length);
 };
 

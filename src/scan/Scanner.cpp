@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "base/BinaryFile.h"
 #include "base/NumberFormat.h"
@@ -16,6 +17,7 @@
 #include "scan/Search.h"
 #include "scan/SignatureTable.h"
 #include "scan/Store.h"
+#include "scan/Writer.h"
 
 namespace scan {
 namespace {
@@ -153,6 +155,12 @@ bool ScanBlocks(ScanState& s, BlockSearchMode mode) {
     const std::int32_t blocks = BlockCount(s.options);
     BlockMatches matches;
     for (std::int32_t i = 1; i <= blocks; ++i) {
+        // A block's finds are all shown before the next block is read: a stop that comes with
+        // them ends the file there.
+        if (i > 1 && s.findWriter.Busy()) {
+            FinishFindWrites(s);
+            s.host.DoEvents();  // as after a find written at once
+        }
         if (s.ScanIdle) return false;
         DropPicturesAhead(s);  // the block's bytes are about to change
         const std::uint64_t start = static_cast<std::uint64_t>(i - 1) * kScanBlockSize + 1;
@@ -178,6 +186,7 @@ bool IsExcludedTail(const ScanState& s, std::string tail) {
 }
 
 void EndFile(ScanState& s) {
+    CollectWrittenFinds(s);
     DropPicturesAhead(s);
     s.UsedDibPositions.clear();
     s.source.Close();
@@ -239,7 +248,10 @@ bool OpensAsNamed(const ScanState& s, const std::string& path) {
     return tail != "lnk" && !IsExcludedTail(s, tail);
 }
 
-void ScanFile(ScanState& s, std::string path, BlockSearchMode mode) {
+namespace {
+
+// Scans one file, leaving the finds written behind it to be taken back later.
+void ScanOneFile(ScanState& s, std::string path, BlockSearchMode mode) {
     s.SourceFileLength = 0;
     const std::string tail = TailOf(path);
     if (tail == "lnk") path = s.host.ShortcutTarget(path);
@@ -273,6 +285,17 @@ void ScanFile(ScanState& s, std::string path, BlockSearchMode mode) {
         return;
     }
     EndFile(s);
+}
+
+}  // namespace
+
+void ScanFile(ScanState& s, std::string path, BlockSearchMode mode) {
+    ScanOneFile(s, std::move(path), mode);
+    FinishFindWrites(s);
+}
+
+void ScanFileWritingBehind(ScanState& s, std::string path) {
+    ScanOneFile(s, std::move(path), BlockSearchMode::AllAtOnce);
 }
 
 }  // namespace scan

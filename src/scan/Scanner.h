@@ -18,8 +18,12 @@ void BuildSignatureTable(ScanState& s);
 // Both hand the detectors the same matches in the same order.
 enum class BlockSearchMode { AllAtOnce, OnePassPerSignature };
 
-// Scans one file. Shortcuts are followed, excluded extensions passed over.
+// Scans one file. Shortcuts are followed, excluded extensions passed over. Its finds are all
+// written, listed and counted when it returns.
 void ScanFile(ScanState& s, std::string path, BlockSearchMode mode = BlockSearchMode::AllAtOnce);
+// The same, but finds still being written when the file ends are taken back later (by the next
+// file's scan, or FinishFindWrites at the scan's end).
+void ScanFileWritingBehind(ScanState& s, std::string path);
 // True when ScanFile opens `path` itself: not a shortcut, and not passed over by its extension.
 bool OpensAsNamed(const ScanState& s, const std::string& path);
 

@@ -163,7 +163,10 @@ std::optional<Store::NextFind> Store::MakeNextSavedFilePath(Format f, const std:
                 return std::nullopt;
             }
         }
-        if (!subfolder->numbersInUse.test(static_cast<std::size_t>(n - FirstOfSubfolder(n)))) break;
+        if (!subfolder->numbersInUse.test(static_cast<std::size_t>(n - FirstOfSubfolder(n))) &&
+            (heldNumbers_.empty() || !heldNumbers_.contains(NumberKey(f, n)))) {
+            break;
+        }
         ++n;
     }
     const std::string_view code = Info(f).code;
@@ -175,11 +178,24 @@ std::optional<Store::NextFind> Store::MakeNextSavedFilePath(Format f, const std:
     return next;
 }
 
+std::uint64_t Store::NumberKey(Format f, std::int64_t number) {
+    return static_cast<std::uint64_t>(number) * kFormatCount + static_cast<std::size_t>(f);
+}
+
+void Store::HoldNumber(Format f, std::int32_t number) { heldNumbers_.insert(NumberKey(f, number)); }
+
+void Store::GiveBackNumber(Format f, std::int32_t number) { heldNumbers_.erase(NumberKey(f, number)); }
+
 void Store::KeepFind(Format f, std::int32_t number) {
+    if (!heldNumbers_.empty()) heldNumbers_.erase(NumberKey(f, number));
     std::int32_t& c = counters_[static_cast<std::size_t>(f)];
-    if (c < INT32_MAX) ++c;
+    if (number < 1) {
+        if (c < INT32_MAX) ++c;
+        return;
+    }
+    // A find kept after one numbered higher (written behind the scan, the other under another
+    // name) leaves the counter at the highest.
     c = std::max(c, number);
-    if (number < 1) return;
     if (const auto it = seenSubfolders_.find(SubfolderKey(f, number)); it != seenSubfolders_.end()) {
         it->second.numbersInUse.set(static_cast<std::size_t>(number - FirstOfSubfolder(number)));
     }

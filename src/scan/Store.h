@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "scan/Formats.h"
@@ -69,8 +70,13 @@ public:
                                                   ScanHost& host, const ScanTexts& texts,
                                                   std::int32_t after = 0, bool* noNumberLeft = nullptr,
                                                   std::string* folderNotMade = nullptr);
-    // Counts a kept find numbered `number`: the counter moves past it, and the number is in use.
+    // Counts a kept find numbered `number`: the counter moves up to it (the counter is the
+    // highest number in use), and the number is in use.
     void KeepFind(Format f, std::int32_t number);
+    // A number given to a find still being written: no other find gets it until it is kept
+    // (KeepFind) or given back (a find that was not written). The counter does not move.
+    void HoldNumber(Format f, std::int32_t number);
+    void GiveBackNumber(Format f, std::int32_t number);
 
     // Recounts one format from the finds on disk (".xm" and "XM" alike).
     void LoadCacheFiles(std::string_view extension);
@@ -94,6 +100,8 @@ private:
     std::array<std::int32_t, kFormatCount> counters_{};
     std::unordered_map<std::uint64_t, Subfolder> seenSubfolders_;  // by SubfolderKey
     bool toldFolderNotMade_ = false;  // this scan has shown message_1 for a subfolder
+    std::unordered_set<std::uint64_t> heldNumbers_;  // by NumberKey
+    static std::uint64_t NumberKey(Format f, std::int64_t number);
 };
 
 // The leading whole number of a name "n_rest" ('_' at its second character or later), of any

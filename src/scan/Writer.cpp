@@ -12,6 +12,7 @@
 #include "base/NumberFormat.h"
 #include "base/Text.h"
 #include "scan/FileSystem.h"
+#include "scan/FindWriter.h"
 #include "scan/NewFile.h"
 #include "scan/PictureLookAhead.h"
 #include "scan/SignatureTable.h"
@@ -234,7 +235,7 @@ double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-enum class Written { Ok, Failed, NameTaken };
+using Outcome = FindWriter::Outcome;
 
 // Why writing `path` failed, for the message at the end of the scan.
 std::string Reason(const std::string& path, int error) {
@@ -244,29 +245,43 @@ std::string Reason(const std::string& path, int error) {
 // Writes one find into a new file at `path`: `bytes` when the find is already in memory (one
 // write), else the layout around `length` bytes of the scanned file from `from`. On failure
 // `reason` says why.
-Written WriteFind(ScanState& s, const std::string& path, const Layout& layout,
+Outcome WriteFind(ScanState& s, const std::string& path, const Layout& layout,
                   std::optional<base::ByteView> bytes, std::int64_t from, std::int64_t length,
                   std::string& reason) {
-    NewFile out;
-    errno = 0;
-    if (!out.Create(path)) {
-        if (errno == EEXIST) return Written::NameTaken;
-        reason = Reason(path, errno);
-        return Written::Failed;
-    }
-    errno = 0;
-    const bool ok = bytes ? out.Write(*bytes) : CopyFromSource(s, out, layout.head, from, length, layout.tail);
-    const int writeError = errno;
-    const bool closed = out.Close();  // judged on its own: a failure at the close loses the find too
-    if (ok && closed) return Written::Ok;
-    reason = Reason(path, !ok && writeError != 0 ? writeError : errno != 0 ? errno : EIO);
-    fs::DeleteFile(path);  // never leave a half-written find in the store
-    return Written::Failed;
+    int error = 0;
+    const Outcome outcome =
+        bytes ? FindWriter::WriteNew(path, *bytes, error)
+              : FindWriter::WriteNewWith(
+                    path,
+                    [&](NewFile& out) { return CopyFromSource(s, out, layout.head, from, length, layout.tail); },
+                    error);
+    if (outcome == Outcome::Failed) reason = Reason(path, error);
+    return outcome;
 }
 
 // Counts a find that could not be written; the first failure's reason is kept.
 void NoteUnwritten(ScanState& s, const std::string& reason) {
     if (s.UnwrittenFinds++ == 0) s.UnwrittenReason = reason;
+}
+
+// The find handed to Extract now could not be written.
+void NotSaved(ScanState& s, const std::string& reason) {
+    NoteUnwritten(s, reason);
+    s.FindNotSaved = true;
+}
+
+// Why a find got no path from the store: no number left, or a subfolder that cannot be made
+// (the scan then stops).
+std::string NoPlaceReason(ScanState& s, Format f, bool noNumberLeft, std::string folderNotMade) {
+    if (noNumberLeft) {
+        std::string folder = s.store.FormatFolder(f);
+        folder.pop_back();
+        return folder + ": " + s.texts.noNumberLeft;
+    }
+    // The finds still handed here before the scan ends are told as not saved.
+    s.ScanIdle = true;
+    if (!folderNotMade.empty()) folderNotMade.pop_back();  // the separator
+    return folderNotMade + ": " + s.texts.cantCreateDirectory;
 }
 
 // A find the store has no place for: told as not saved with `reason`, unless it would not have
@@ -278,7 +293,7 @@ bool NoPlaceInStore(ScanState& s, Format f, std::int64_t from, std::int64_t leng
         const std::optional<bool> loads = s.host.IsPictureBytes(FindBytes(s, *layout, from, length), f);
         if (loads && !*loads) return false;
     }
-    NoteUnwritten(s, reason);
+    NotSaved(s, reason);
     return false;
 }
 
@@ -289,7 +304,110 @@ void UpdateTotals(ScanState& s) {
                     "[ " + base::FormatNumber(s.ExtractedBytes / 1048576.0, "#,##0.00") + " MB ]");
 }
 
-bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::int64_t length) {
+void AddRow(ScanState& s, const std::string& sourceName, const std::string& sourcePath, const std::string& format,
+            std::int64_t size, const std::string& findName, const std::string& findPath) {
+    ResultRow row;
+    row.file = base::LowerCase(sourceName);
+    row.type = format;
+    row.size = SizeText(size);
+    row.findName = findName;
+    row.containsFile = sourcePath;
+    row.findPath = findPath;
+    s.host.AddResultRow(row);
+}
+
+// A find written at `path` under `number` is kept: listed, counted and totalled.
+void Keep(ScanState& s, Format f, std::int32_t number, std::int64_t length, const std::string& path,
+          const std::string& sourceName, const std::string& sourcePath) {
+    s.ExtractedBytes += static_cast<double>(length);
+    AddRow(s, sourceName, sourcePath, std::string(Info(f).code), length, base::LowerCase(base::FileNameOfPath(path)),
+           path);
+    s.store.KeepFind(f, number);
+    UpdateFormatCountOnSideBar(s, Info(f).code);
+    UpdateTotals(s);
+}
+
+// A find written behind the scan whose name was taken meanwhile: written here under the next
+// free number, as a find written at once would be.
+void WriteUnderAnotherNumber(ScanState& s, FindWriter::Job& job) {
+    std::int32_t after = job.number;
+    for (int clash = 1;; ++clash) {
+        bool noNumberLeft = false;
+        std::string folderNotMade;
+        const std::optional<Store::NextFind> next = s.store.MakeNextSavedFilePath(
+            job.format, job.sourceName, s.host, s.texts, after, &noNumberLeft, &folderNotMade);
+        if (!next) {
+            NoteUnwritten(s, NoPlaceReason(s, job.format, noNumberLeft, std::move(folderNotMade)));
+            return;
+        }
+        int error = 0;
+        const Outcome outcome = FindWriter::WriteNew(next->path, job.bytes, error);
+        ++s.FindsWritten;
+        if (outcome == Outcome::Written) {
+            Keep(s, job.format, next->number, job.length, next->path, job.sourceName, job.sourcePath);
+            return;
+        }
+        if (outcome == Outcome::NameTaken && clash < kMaxNameClashes) {
+            after = next->number;
+            continue;
+        }
+        NoteUnwritten(s, Reason(next->path, outcome == Outcome::NameTaken ? EEXIST : error));
+        return;
+    }
+}
+
+// What the scan does with a find once written behind it.
+void Settle(ScanState& s, FindWriter::Job& job) {
+    if (job.outcome == Outcome::Written) {
+        Keep(s, job.format, job.number, job.length, job.path, job.sourceName, job.sourcePath);
+        return;
+    }
+    s.store.GiveBackNumber(job.format, job.number);
+    if (job.outcome == Outcome::NameTaken) {
+        WriteUnderAnotherNumber(s, job);
+    } else {
+        NoteUnwritten(s, Reason(job.path, job.error));
+    }
+}
+
+// Hands the find to the writing thread when its bytes are in memory, or may be copied there,
+// and need no check once stored. False when it is to be written here.
+bool HandOver(ScanState& s, Format f, const Store::NextFind& next, const Layout& layout,
+              std::optional<base::ByteView> checked, std::int64_t from, std::int64_t length) {
+    FindWriter::Job job;
+    if (checked) {
+        if (checked->size() > FindWriter::kMostBytesOfAFind) return false;
+        job.bytes.assign(checked->begin(), checked->end());
+    } else {
+        if (NeedsPictureCheck(f) && !PassesByName(f)) return false;
+        if (WrittenSize(layout, length) > FindWriter::kMostBytesOfAFind) return false;
+        job.bytes.resize(WrittenSize(layout, length));
+        FillFind(s, layout, from, length, job.bytes);
+    }
+    job.path = next.path;
+    job.format = f;
+    job.number = next.number;
+    job.length = length;
+    job.sourceName = s.SourceFileName;
+    job.sourcePath = s.SourceFilePath;
+    s.store.HoldNumber(f, next.number);
+    if (!s.findWriter.Hand(job)) {
+        s.store.GiveBackNumber(f, next.number);
+        return false;
+    }
+    ++s.FindsWritten;
+    return true;
+}
+
+// Takes back every find written behind the scan, `number` of format `f` held meanwhile.
+void FinishHolding(ScanState& s, Format f, std::int32_t number) {
+    if (!s.findWriter.Busy()) return;
+    s.store.HoldNumber(f, number);
+    FinishFindWrites(s);
+    s.store.GiveBackNumber(f, number);
+}
+
+bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::int64_t length, bool behind) {
     const auto format = FormatFromCode(extension);
     if (!format || length < 0) return false;
     std::optional<Store::NextFind> next;
@@ -304,17 +422,10 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
         next = s.store.MakeNextSavedFilePath(*format, s.SourceFileName, s.host, s.texts, after, &noNumberLeft,
                                              &folderNotMade);
         s.FindWriteSeconds += Seconds(numberStart);
-        if (!next && noNumberLeft) {
-            std::string folder = s.store.FormatFolder(*format);
-            folder.pop_back();
-            return NoPlaceInStore(s, *format, from, length, folder + ": " + s.texts.noNumberLeft);
-        }
         if (!next) {
-            // The store's subfolder cannot be made: the scan stops, and the finds still handed
-            // here before it ends are told as not saved.
-            s.ScanIdle = true;
-            if (!folderNotMade.empty()) folderNotMade.pop_back();  // the separator
-            return NoPlaceInStore(s, *format, from, length, folderNotMade + ": " + s.texts.cantCreateDirectory);
+            FinishFindWrites(s);  // those handed over before are told first
+            return NoPlaceInStore(s, *format, from, length,
+                                  NoPlaceReason(s, *format, noNumberLeft, std::move(folderNotMade)));
         }
         if (clash == 0) {
             layout = LayoutOf(s, *format, from, length);
@@ -342,15 +453,23 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
         }
         std::string reason;
         const auto writeStart = std::chrono::steady_clock::now();
-        const Written written = WriteFind(s, next->path, *layout, checked, from, length, reason);
+        if (clash == 0 && behind) {
+            if (HandOver(s, *format, *next, *layout, checked, from, length)) {
+                s.FindWriteSeconds += Seconds(writeStart);
+                s.host.DoEvents();
+                return true;
+            }
+            FinishHolding(s, *format, next->number);  // written after those handed over before
+        }
+        const Outcome written = WriteFind(s, next->path, *layout, checked, from, length, reason);
         s.FindWriteSeconds += Seconds(writeStart);
         ++s.FindsWritten;
-        if (written == Written::Ok) break;
-        if (written == Written::NameTaken && clash < kMaxNameClashes) {
+        if (written == Outcome::Written) break;
+        if (written == Outcome::NameTaken && clash < kMaxNameClashes) {
             after = next->number;  // something else took the name meanwhile: the next number
             continue;
         }
-        NoteUnwritten(s, written == Written::NameTaken ? Reason(next->path, EEXIST) : reason);
+        NotSaved(s, written == Outcome::NameTaken ? Reason(next->path, EEXIST) : reason);
         return false;
     }
     inPlace.reset();  // the scanned file's bytes as they were, before anything else runs
@@ -358,12 +477,7 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
         fs::DeleteFile(next->path);
         return false;
     }
-    s.ExtractedBytes += static_cast<double>(length);
-    AddFindToResultList(s, s.SourceFileName, std::string(Info(*format).code), length,
-                        base::LowerCase(base::FileNameOfPath(next->path)), next->path);
-    s.store.KeepFind(*format, next->number);
-    UpdateFormatCountOnSideBar(s, Info(*format).code);
-    UpdateTotals(s);
+    Keep(s, *format, next->number, length, next->path, s.SourceFileName, s.SourceFilePath);
     s.host.DoEvents();
     return true;
 }
@@ -382,10 +496,44 @@ bool CopyFindAsWritten(ScanState& s, Format format, std::int64_t from, std::int6
 bool ExtractMultimediaFile_NOW(ScanState& s, std::int64_t sFromOffset, std::string_view sExtension,
                                std::int64_t sBufferSize) noexcept {
     try {
-        return Extract(s, sFromOffset, sExtension, sBufferSize);
+        return Extract(s, sFromOffset, sExtension, sBufferSize, false);
     } catch (...) {
         return false;
     }
+}
+
+bool ExtractWritingBehind(ScanState& s, std::int64_t sFromOffset, std::string_view sExtension,
+                          std::int64_t sBufferSize) noexcept {
+    // Only in a file of more than one block: there the scan searches memory while the threads
+    // write. Going from small file to small file, the scan waits on the same system calls as
+    // the writes (opening and closing files), and the threads only add their switching to it.
+    const bool behind = s.SourceFileLength > static_cast<std::uint64_t>(kScanBlockSize);
+    if (behind) {
+        CollectWrittenFinds(s);
+    } else {
+        FinishFindWrites(s);  // an earlier file's finds are shown first
+    }
+    try {
+        return Extract(s, sFromOffset, sExtension, sBufferSize, behind);
+    } catch (...) {
+        return false;
+    }
+}
+
+void CollectWrittenFinds(ScanState& s) noexcept {
+    while (std::optional<FindWriter::Job> job = s.findWriter.TakeWritten()) {
+        try {
+            Settle(s, *job);
+        } catch (...) {
+            // no room to list it: the find stays in the store, as one written at once would
+        }
+    }
+}
+
+void FinishFindWrites(ScanState& s) noexcept {
+    if (!s.findWriter.Busy()) return;
+    s.findWriter.WaitForAll();
+    CollectWrittenFinds(s);
 }
 
 void ReportScanLosses(ScanState& s) {
@@ -409,14 +557,7 @@ std::string SizeText(std::int64_t bytes) {
 
 void AddFindToResultList(ScanState& s, const std::string& sourceName, const std::string& format,
                          std::int64_t size, const std::string& findName, const std::string& findPath) {
-    ResultRow row;
-    row.file = base::LowerCase(sourceName);
-    row.type = format;
-    row.size = SizeText(size);
-    row.findName = findName;
-    row.containsFile = s.SourceFilePath;
-    row.findPath = findPath;
-    s.host.AddResultRow(row);
+    AddRow(s, sourceName, s.SourceFilePath, format, size, findName, findPath);
 }
 
 void UpdateFormatCountOnSideBar(ScanState& s, std::string_view extension) {

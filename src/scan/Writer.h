@@ -18,6 +18,20 @@ namespace scan {
 bool ExtractMultimediaFile_NOW(ScanState& s, std::int64_t sFromOffset, std::string_view sExtension,
                                std::int64_t sBufferSize) noexcept;
 
+// As ExtractMultimediaFile_NOW, but in a file of more than one block (kScanBlockSize) a find
+// whose bytes are held in memory (and need no check of the stored file) is handed to the
+// scan's writing threads and answered true at once: it is
+// listed and counted when its write is taken back (CollectWrittenFinds, FinishFindWrites), in
+// the order the finds were handed over. Any other find is written after those.
+bool ExtractWritingBehind(ScanState& s, std::int64_t sFromOffset, std::string_view sExtension,
+                          std::int64_t sBufferSize) noexcept;
+// Takes back the finds written behind the scan so far, without waiting: each kept one is listed
+// and counted, each that failed is counted as not saved.
+void CollectWrittenFinds(ScanState& s) noexcept;
+// Waits for every find still being written and takes them all back. Before anything reads the
+// store or the totals after a scan.
+void FinishFindWrites(ScanState& s) noexcept;
+
 // The find of `length` bytes at `from` as its file would hold it, in `bytes`; false when
 // nothing would be written.
 bool CopyFindAsWritten(ScanState& s, Format format, std::int64_t from, std::int64_t length,

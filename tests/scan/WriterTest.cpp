@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <iterator>
 #include <filesystem>
 #include <utility>
 #include <vector>
 
 #include "BitmapFile.h"
+#include "base/Text.h"
 #include "EngineFixture.h"
 #include "scan/SignatureTable.h"
 
@@ -451,6 +453,86 @@ TEST_F(WriterTest, AFindGoesPastAFolderOfItsNameAndALongSourceName) {
     EXPECT_EQ(finds.begin()->first, "1_200/2_a.bin.PNG");
     EXPECT_EQ(std::next(finds.begin())->first.substr(0, 10), "1_200/3_nn");
     EXPECT_EQ(host.rows.size(), 2u);
+    ReportScanLosses(state);
+    EXPECT_TRUE(host.messages.empty());
+}
+
+// Finds written behind the scan of a file of more than one block, with one too large for that
+// among them, then a find of a small file written at once: numbered, listed and stored as if
+// each had been written at once, in the same order.
+TEST_F(WriterTest, FindsWrittenBehindTheScanKeepTheOrderOfTheirNumbersAndRows) {
+    const auto bitmap = [](int w, int h, int seed) {
+        return testing_support::BitmapFile24(w, h, [seed](int x, int y) {
+            return testing_support::Bgr{static_cast<std::uint8_t>(x * seed), static_cast<std::uint8_t>(y + seed), 3};
+        });
+    };
+    const Bytes big = bitmap(1024, 700, 5);  // more than the writing thread takes
+    ASSERT_GT(big.size(), FindWriter::kMostBytesOfAFind);
+    const std::vector<Bytes> smalls = {bitmap(8, 8, 1), bitmap(9, 7, 2), bitmap(6, 5, 3)};
+    const std::string first = Input("First.bin", testing::Filler(100) + smalls[0] + testing::Filler(100) + big +
+                                                     testing::Filler(100) + smalls[1] +
+                                                     testing::Filler(kScanBlockSize));
+    const std::string second = Input("second.bin", testing::Filler(100) + smalls[2]);
+    state.options.ScanFormatFlags = FormatFlags::None().Set(Format::BMP, true);
+    ASSERT_TRUE(store.EnsureFormatFolders(host, state.texts));
+    BuildSignatureTable(state);
+    state.ScanIdle = false;
+    ScanFileWritingBehind(state, first);
+    ScanFileWritingBehind(state, second);
+    FinishFindWrites(state);
+    state.ScanIdle = true;
+
+    const struct {
+        const std::string* source;
+        const Bytes* bytes;
+    } expected[] = {{&first, &smalls[0]}, {&first, &big}, {&first, &smalls[1]}, {&second, &smalls[2]}};
+    ASSERT_EQ(host.rows.size(), std::size(expected));
+    const auto finds = Finds(Format::BMP);
+    ASSERT_EQ(finds.size(), std::size(expected));
+    double bytes = 0;
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        const ResultRow& row = host.rows[i];
+        const std::string name = std::to_string(i + 1) + "_" + base::FileNameOfPath(*expected[i].source) + ".BMP";
+        EXPECT_EQ(row.findName, base::LowerCase(name));
+        EXPECT_EQ(row.file, base::LowerCase(base::FileNameOfPath(*expected[i].source)));
+        EXPECT_EQ(row.containsFile, *expected[i].source);
+        EXPECT_EQ(row.size, SizeText(static_cast<std::int64_t>(expected[i].bytes->size())));
+        ASSERT_TRUE(finds.contains("1_200/" + name));
+        EXPECT_TRUE(testing::SameBytes(finds.at("1_200/" + name), *expected[i].bytes + kCrLf));
+        bytes += static_cast<double>(expected[i].bytes->size());
+    }
+    EXPECT_EQ(store.Counter(Format::BMP), 4);
+    EXPECT_EQ(state.ExtractedBytes, bytes);
+    EXPECT_FALSE(state.findWriter.Busy());
+}
+
+// A name taken from outside after its find was handed over to be written: the find goes under
+// the next free number, and nothing is overwritten or told as lost.
+TEST_F(WriterTest, ANameTakenWhileItsFindIsWrittenBehindGoesUnderTheNextNumber) {
+    const Bytes bitmap = testing_support::BitmapFile24(8, 8, [](int x, int y) {
+        return testing_support::Bgr{static_cast<std::uint8_t>(x * 30), static_cast<std::uint8_t>(y * 30), 7};
+    });
+    state.options.ScanFormatFlags = FormatFlags::None().Set(Format::BMP, true);
+    const std::string sub = store.FormatFolder(Format::BMP) + "1_200" + fs::kSeparator;
+    int checks = 0;
+    // The second find's number is chosen before its check: its name is taken meanwhile.
+    host.isPictureBytes = [&](base::ByteView, Format) {
+        if (++checks == 2) testing_support::WriteFile(sub + "2_b.bin.BMP", "taken");
+        return true;
+    };
+    Bytes container;
+    for (int i = 0; i < 3; ++i) container += testing::Filler(100) + bitmap;
+    Scan(Input("b.bin", container + testing::Filler(kScanBlockSize)));  // written behind the scan
+    const auto finds = Finds(Format::BMP);
+    ASSERT_EQ(finds.size(), 4u);
+    EXPECT_EQ(finds.at("1_200/2_b.bin.BMP"), "taken");
+    for (const char* name : {"1_200/1_b.bin.BMP", "1_200/3_b.bin.BMP", "1_200/4_b.bin.BMP"}) {
+        ASSERT_TRUE(finds.contains(name)) << name;
+        EXPECT_EQ(finds.at(name), bitmap + kCrLf) << name;
+    }
+    EXPECT_EQ(host.rows.size(), 3u);
+    EXPECT_EQ(store.Counter(Format::BMP), 4);
     ReportScanLosses(state);
     EXPECT_TRUE(host.messages.empty());
 }

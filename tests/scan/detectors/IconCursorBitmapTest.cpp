@@ -6,6 +6,7 @@
 #include "../EngineFixture.h"
 #include "scan/Detectors.h"
 #include "scan/SignatureTable.h"
+#include "scan/Writer.h"
 
 namespace scan {
 namespace {
@@ -38,6 +39,7 @@ protected:
         state.SearchCursor = P;  // block 1
         state.CurrentFormatName = name;
         const bool result = detector(state);
+        FinishFindWrites(state);  // as at the end of a file
         if (wrote) *wrote = result;
         return state.SearchCursor - P;
     }
