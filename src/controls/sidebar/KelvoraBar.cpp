@@ -22,6 +22,7 @@ KelvoraBar::~KelvoraBar() {
     hook_.EndAllSubclassing();
     if (Hwnd()) {
         KillTimer(Hwnd(), kAnimationTimer);
+        theme_->Forget(Hwnd());
     }
 }
 
@@ -31,6 +32,9 @@ void KelvoraBar::Register() {
 }
 
 void KelvoraBar::SetTheme(SideBarTheme* theme) {
+    if (Hwnd()) {
+        theme_->Forget(Hwnd());
+    }
     theme_ = theme ? theme : &SystemSideBarTheme();
     Refresh();
 }
@@ -109,8 +113,10 @@ void KelvoraBar::HandleSubclassedMessage(bool, bool&, LRESULT&, HWND lng_hWnd, U
         case WM_MOUSELEAVE:
             // Only a leave that was asked for and not yet counted.
             return leaveTracking_ ? MouseLeft() : void();
-        case WM_SYSCOLORCHANGE:
         case WM_THEMECHANGED:
+            theme_->Forget(Hwnd());
+            return Refresh();
+        case WM_SYSCOLORCHANGE:
             return Refresh();
         default:
             return;
@@ -118,6 +124,9 @@ void KelvoraBar::HandleSubclassedMessage(bool, bool&, LRESULT&, HWND lng_hWnd, U
 }
 
 LRESULT KelvoraBar::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_DESTROY) {
+        theme_->Forget(Hwnd());  // the handle may come back as another window's
+    }
     if (msg == WM_TIMER && wp == kAnimationTimer) {
         OnAnimationTick();
         return 0;

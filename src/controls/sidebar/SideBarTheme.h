@@ -11,6 +11,8 @@ class SideBarTheme {
     virtual ~SideBarTheme() = default;
     // Draws one part clipped to `rect`; false when no theme data came back or drawing failed.
     virtual bool DrawPart(HWND hwnd, HDC dc, int part, int state, const RECT& rect) = 0;
+    // Lets go of what was kept for `hwnd`: its theme changed, or it is going away.
+    virtual void Forget(HWND /*hwnd*/) {}
 };
 
 SideBarTheme& SystemSideBarTheme();

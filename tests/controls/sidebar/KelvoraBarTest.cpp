@@ -22,6 +22,8 @@ using Log = std::vector<std::string>;
 class NoTheme : public SideBarTheme {
    public:
     bool DrawPart(HWND, HDC, int, int, const RECT&) override { return false; }
+    void Forget(HWND hwnd) override { forgotten.push_back(hwnd); }
+    std::vector<HWND> forgotten;
 };
 
 class RecordingSounds : public ClickSoundPlayer {
@@ -106,6 +108,8 @@ class BarWindow {
         }
         return ticks;
     }
+
+    NoTheme& Theme() { return theme_; }
 
     Log log;
     RecordingSounds sounds;
@@ -407,6 +411,19 @@ TEST(KelvoraBarProperties, LockedBatchesPaintOnce) {
     b.SetLocked(false);
     EXPECT_TRUE(b.FullTextShowed(0));
     EXPECT_EQ(changed, (Log{"Locked", "Locked"}));
+}
+
+// The theme data a bar keeps open is let go when the system's theme changes and when the bar
+// takes another theme, so the next paint opens it anew.
+TEST(KelvoraBarProperties, ThemeDataIsLetGoOnThemeChange) {
+    BarWindow w;
+    HWND bar = w.Bar().Hwnd();
+    SendMessageA(bar, WM_THEMECHANGED, 0, 0);
+    EXPECT_EQ(w.Theme().forgotten, std::vector<HWND>{bar});
+    NoTheme other;
+    w.Bar().SetTheme(&other);
+    EXPECT_EQ(w.Theme().forgotten, (std::vector<HWND>{bar, bar}));
+    w.Bar().SetTheme(&w.Theme());  // the window's own again, before it goes
 }
 
 TEST(KelvoraBarProperties, FontIsClampedInTheCallersObject) {
