@@ -20,9 +20,9 @@ bool ExtractMultimediaFile_NOW(ScanState& s, std::int64_t sFromOffset, std::stri
 
 // As ExtractMultimediaFile_NOW, but in a file of more than one block (kScanBlockSize) a find
 // whose bytes are held in memory (and need no check of the stored file) is handed to the
-// scan's writing threads and answered true at once: it is
-// listed and counted when its write is taken back (CollectWrittenFinds, FinishFindWrites), in
-// the order the finds were handed over. Any other find is written after those.
+// scan's writing threads and answered true at once: it is listed and counted when its write is
+// taken back (CollectWrittenFinds, FinishFindWrites), in the order the finds were handed over.
+// Any other find is written after those.
 bool ExtractWritingBehind(ScanState& s, std::int64_t sFromOffset, std::string_view sExtension,
                           std::int64_t sBufferSize) noexcept;
 // Takes back the finds written behind the scan so far, without waiting: each kept one is listed
