@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 
 #ifdef _WIN32
 #include <direct.h>
 #include <io.h>
 #else
 #include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -101,6 +103,14 @@ bool DeleteFile(const std::string& path) {
     return _unlink(path.c_str()) == 0 || !FileExists(path);
 #else
     return ::unlink(path.c_str()) == 0 || !FileExists(path);
+#endif
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+#ifdef _WIN32
+    return std::rename(from.c_str(), to.c_str()) == 0;  // never replaces a file here
+#else
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
 #endif
 }
 

@@ -28,6 +28,8 @@ bool FileExists(const std::string& path);  // a file, not a folder; hidden and s
 bool CreateFolders(const std::string& path);
 // Clears read-only and deletes; true when the file is gone.
 bool DeleteFile(const std::string& path);
+// Renames a file, never over another: false when `to` exists or the rename fails.
+bool RenameFile(const std::string& from, const std::string& to);
 // Joins a folder and a name with one separator.
 std::string Join(const std::string& folder, const std::string& name);
 

@@ -23,18 +23,28 @@ int PictureChecksAhead::DefaultThreads() {
     return std::clamp(cores - 1, 0, 3);
 }
 
-bool PictureChecksAhead::Offer(base::ByteView find, Format format) {
+bool PictureChecksAhead::Offer(base::ByteView find, Format format) noexcept {
     if (limits_.threads <= 0 || find.empty() || find.size() > limits_.mostFindBytes) return false;
+    try {
+        return Queue(find, format);
+    } catch (...) {
+        return false;  // no memory for the copy: the engine checks the find in its turn
+    }
+}
+
+bool PictureChecksAhead::Queue(base::ByteView find, Format format) {
     auto job = std::make_shared<Job>();
     job->format = format;
     job->bytes.assign(find.begin(), find.end());
-    std::vector<std::unique_ptr<Worker>> ended;  // joined outside the lock
+    std::vector<std::unique_ptr<Worker>> ended;
+    const JoinOnExit join{ended};  // outside the lock, on every way out
+    bool queued = false;
     {
         const std::lock_guard lock(mutex_);
         if (FindJob(find, format) != jobs_.end()) return true;
         if (jobs_.size() >= limits_.mostFinds || bytes_ + find.size() > limits_.mostBytes) return false;
-        jobs_.push_back(std::move(job));
-        bytes_ += find.size();
+        ended.reserve(workers_.size());
+        workers_.reserve(workers_.size() + 1);  // so that a started worker is always listed
         for (auto it = workers_.begin(); it != workers_.end();) {
             if ((*it)->ended) {
                 ended.push_back(std::move(*it));
@@ -43,16 +53,27 @@ bool PictureChecksAhead::Offer(base::ByteView find, Format format) {
                 ++it;
             }
         }
-        if (waiting_ == 0 && static_cast<int>(workers_.size()) < limits_.threads) {
-            auto worker = std::make_unique<Worker>();
-            Worker* self = worker.get();
-            worker->thread = std::thread([this, self] { Work(self); });
-            workers_.push_back(std::move(worker));
+        const bool started = waiting_ > 0 || static_cast<int>(workers_.size()) >= limits_.threads || StartWorker();
+        if (started || !workers_.empty()) {  // else no thread to check it
+            jobs_.push_back(std::move(job));
+            bytes_ += find.size();
+            queued = true;
         }
     }
-    work_.notify_one();
-    for (const auto& w : ended) w->thread.join();
-    return true;
+    if (queued) work_.notify_one();
+    return queued;
+}
+
+bool PictureChecksAhead::StartWorker() {
+    try {
+        auto worker = std::make_unique<Worker>();
+        Worker* self = worker.get();
+        worker->thread = std::thread([this, self] { Work(self); });
+        workers_.push_back(std::move(worker));  // room reserved
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 std::optional<bool> PictureChecksAhead::Take(base::ByteView find, Format format) {

@@ -43,8 +43,8 @@ class PictureChecksAhead {
     PictureChecksAhead& operator=(const PictureChecksAhead&) = delete;
 
     // Queues a check of a copy of `find`; false when it is not taken (no workers, too large,
-    // no room). A find already offered is not queued twice.
-    bool Offer(base::ByteView find, Format format);
+    // no room, no thread or no memory to be had). A find already offered is not queued twice.
+    bool Offer(base::ByteView find, Format format) noexcept;
     // The answer made ahead for exactly these bytes in this format, waiting for a check under
     // way; nothing when none was made (the caller checks itself). The finds offered before it
     // are let go: the engine has passed them.
@@ -69,7 +69,15 @@ class PictureChecksAhead {
         std::thread thread;
         bool ended = false;
     };
+    struct JoinOnExit {
+        std::vector<std::unique_ptr<Worker>>& workers;
+        ~JoinOnExit() {
+            for (const auto& w : workers) w->thread.join();
+        }
+    };
 
+    bool Queue(base::ByteView find, Format format);
+    bool StartWorker();  // under the lock, with room for one more in workers_
     void Work(Worker* self);
     bool HasQueued() const;
     std::deque<std::shared_ptr<Job>>::iterator FindJob(base::ByteView find, Format format);

@@ -19,7 +19,9 @@ void DropPicturesAhead(ScanState& s) {
     s.host.DropOfferedPictures();
 }
 
-void OfferPicturesAhead(ScanState& s, Format format, std::int64_t from, std::int64_t length) {
+namespace {
+
+void OfferAhead(ScanState& s, Format format, std::int64_t from, std::int64_t length) {
     if (format != Format::JPG || s.SynthIconMode == kSynthIconModeOn || s.UpcomingMatches.empty()) {
         s.PicturesAhead.clear();
         return;
@@ -54,6 +56,16 @@ void OfferPicturesAhead(ScanState& s, Format format, std::int64_t from, std::int
         ahead.emplace_back(P, *measured);
         lastFrom = P;
         lastLength = *measured;
+    }
+}
+
+}  // namespace
+
+void OfferPicturesAhead(ScanState& s, Format format, std::int64_t from, std::int64_t length) noexcept {
+    try {
+        OfferAhead(s, format, from, length);
+    } catch (...) {
+        s.PicturesAhead.clear();  // no copy or thread to be had: each find is checked in its turn
     }
 }
 

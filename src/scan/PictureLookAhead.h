@@ -11,8 +11,9 @@
 
 namespace scan {
 
-// Called by the writer as it is about to check the find of `length` bytes at `from`.
-void OfferPicturesAhead(ScanState& s, Format format, std::int64_t from, std::int64_t length);
+// Called by the writer as it is about to check the find of `length` bytes at `from`. Nothing is
+// lost when nothing can be offered: each find is then checked in its turn.
+void OfferPicturesAhead(ScanState& s, Format format, std::int64_t from, std::int64_t length) noexcept;
 // Lets every find offered ahead go (a new block or file).
 void DropPicturesAhead(ScanState& s);
 

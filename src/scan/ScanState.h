@@ -185,6 +185,9 @@ public:
     GrowingBytes copyChunk;  // a piece of a find copied to its file
     // Finds handed by Extract to be written behind the scan (FinishFindWrites waits for them).
     FindWriter findWriter;
+    // Formats of which a find written behind gave its number back while later ones held theirs:
+    // those move down to the numbers that follow in order as they are taken back.
+    std::array<bool, kFormatCount> MoveFindsDown{};
 
     // --- What detectors read -------------------------------------------------------------
     // FL capped at 2,147,483,647.

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <span>
 #include <vector>
@@ -297,6 +298,17 @@ bool NoPlaceInStore(ScanState& s, Format f, std::int64_t from, std::int64_t leng
     return false;
 }
 
+// The find handed to Extract could not be saved for want of memory: told and counted.
+bool NotSavedForLackOfMemory(ScanState& s) noexcept {
+    try {
+        NotSaved(s, std::strerror(ENOMEM));
+    } catch (...) {
+        ++s.UnwrittenFinds;
+        s.FindNotSaved = true;
+    }
+    return false;
+}
+
 void UpdateTotals(ScanState& s) {
     s.host.SetLabel(PanelLabel::FilesFound,
                     base::FormatNumber(s.host.ResultRowCount(), "#,##") + " " + s.texts.filesFound);
@@ -327,10 +339,10 @@ void Keep(ScanState& s, Format f, std::int32_t number, std::int64_t length, cons
     UpdateTotals(s);
 }
 
-// A find written behind the scan whose name was taken meanwhile: written here under the next
-// free number, as a find written at once would be.
-void WriteUnderAnotherNumber(ScanState& s, FindWriter::Job& job) {
-    std::int32_t after = job.number;
+// A find written behind the scan, written here under the next free number after `after`, as
+// a find written at once would be: its name was taken meanwhile, or the disk had no room while
+// other finds were written beside it.
+void WriteHere(ScanState& s, FindWriter::Job& job, std::int32_t after) {
     for (int clash = 1;; ++clash) {
         bool noNumberLeft = false;
         std::string folderNotMade;
@@ -341,7 +353,7 @@ void WriteUnderAnotherNumber(ScanState& s, FindWriter::Job& job) {
             return;
         }
         int error = 0;
-        const Outcome outcome = FindWriter::WriteNew(next->path, job.bytes, error);
+        const Outcome outcome = s.findWriter.WriteHere(next->path, job.bytes, error);
         ++s.FindsWritten;
         if (outcome == Outcome::Written) {
             Keep(s, job.format, next->number, job.length, next->path, job.sourceName, job.sourcePath);
@@ -356,41 +368,63 @@ void WriteUnderAnotherNumber(ScanState& s, FindWriter::Job& job) {
     }
 }
 
+// A find written behind the scan after one that gave its number back: renamed to the lowest
+// free number when that is lower, so that numbers follow the rows as when written at once.
+void MoveDown(ScanState& s, FindWriter::Job& job) {
+    const std::optional<Store::NextFind> lower =
+        s.store.MakeNextSavedFilePath(job.format, job.sourceName, s.host, s.texts);
+    if (!lower || lower->number >= job.number || !fs::RenameFile(job.path, lower->path)) return;
+    s.store.GiveBackNumber(job.format, job.number);
+    job.number = lower->number;
+    job.path = lower->path;
+}
+
 // What the scan does with a find once written behind it.
 void Settle(ScanState& s, FindWriter::Job& job) {
+    bool& moveDown = s.MoveFindsDown[static_cast<std::size_t>(job.format)];
     if (job.outcome == Outcome::Written) {
+        if (moveDown) MoveDown(s, job);
         Keep(s, job.format, job.number, job.length, job.path, job.sourceName, job.sourcePath);
         return;
     }
     s.store.GiveBackNumber(job.format, job.number);
+    moveDown = true;
     if (job.outcome == Outcome::NameTaken) {
-        WriteUnderAnotherNumber(s, job);
+        WriteHere(s, job, job.number);
+    } else if (FindWriter::MayWriteAgain(job)) {
+        s.findWriter.WaitForAll();  // the room the writes beside it took is settled
+        WriteHere(s, job, 0);
     } else {
         NoteUnwritten(s, Reason(job.path, job.error));
     }
 }
 
 // Hands the find to the writing thread when its bytes are in memory, or may be copied there,
-// and need no check once stored. False when it is to be written here.
+// and need no check once stored. False when it is to be written here (also when there is no
+// memory for the copy: written here, it needs none).
 bool HandOver(ScanState& s, Format f, const Store::NextFind& next, const Layout& layout,
               std::optional<base::ByteView> checked, std::int64_t from, std::int64_t length) {
+    if (!checked && NeedsPictureCheck(f) && !PassesByName(f)) return false;
+    const std::size_t size = checked ? checked->size() : WrittenSize(layout, length);
+    if (size > FindWriter::kMostBytesOfAFind) return false;
     FindWriter::Job job;
+    try {
+        job.bytes = s.findWriter.NewBytes(size);
+        job.sourceName = s.SourceFileName;
+        job.sourcePath = s.SourceFilePath;
+        job.path = next.path;
+        s.store.HoldNumber(f, next.number);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     if (checked) {
-        if (checked->size() > FindWriter::kMostBytesOfAFind) return false;
-        job.bytes.assign(checked->begin(), checked->end());
+        std::copy(checked->begin(), checked->end(), job.bytes.begin());
     } else {
-        if (NeedsPictureCheck(f) && !PassesByName(f)) return false;
-        if (WrittenSize(layout, length) > FindWriter::kMostBytesOfAFind) return false;
-        job.bytes.resize(WrittenSize(layout, length));
         FillFind(s, layout, from, length, job.bytes);
     }
-    job.path = next.path;
     job.format = f;
     job.number = next.number;
     job.length = length;
-    job.sourceName = s.SourceFileName;
-    job.sourcePath = s.SourceFilePath;
-    s.store.HoldNumber(f, next.number);
     if (!s.findWriter.Hand(job)) {
         s.store.GiveBackNumber(f, next.number);
         return false;
@@ -399,12 +433,15 @@ bool HandOver(ScanState& s, Format f, const Store::NextFind& next, const Layout&
     return true;
 }
 
-// Takes back every find written behind the scan, `number` of format `f` held meanwhile.
-void FinishHolding(ScanState& s, Format f, std::int32_t number) {
+// Takes back every find written behind the scan, `next` held meanwhile; it then takes the
+// lowest free number, when one of those gave its number back.
+void FinishHolding(ScanState& s, Format f, Store::NextFind& next) {
     if (!s.findWriter.Busy()) return;
-    s.store.HoldNumber(f, number);
+    s.store.HoldNumber(f, next.number);
     FinishFindWrites(s);
-    s.store.GiveBackNumber(f, number);
+    s.store.GiveBackNumber(f, next.number);
+    std::optional<Store::NextFind> lower = s.store.MakeNextSavedFilePath(f, s.SourceFileName, s.host, s.texts);
+    if (lower && lower->number < next.number) next = std::move(*lower);
 }
 
 bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::int64_t length, bool behind) {
@@ -459,7 +496,7 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
                 s.host.DoEvents();
                 return true;
             }
-            FinishHolding(s, *format, next->number);  // written after those handed over before
+            FinishHolding(s, *format, *next);  // written after those handed over before
         }
         const Outcome written = WriteFind(s, next->path, *layout, checked, from, length, reason);
         s.FindWriteSeconds += Seconds(writeStart);
@@ -498,7 +535,7 @@ bool ExtractMultimediaFile_NOW(ScanState& s, std::int64_t sFromOffset, std::stri
     try {
         return Extract(s, sFromOffset, sExtension, sBufferSize, false);
     } catch (...) {
-        return false;
+        return NotSavedForLackOfMemory(s);
     }
 }
 
@@ -516,7 +553,7 @@ bool ExtractWritingBehind(ScanState& s, std::int64_t sFromOffset, std::string_vi
     try {
         return Extract(s, sFromOffset, sExtension, sBufferSize, behind);
     } catch (...) {
-        return false;
+        return NotSavedForLackOfMemory(s);
     }
 }
 
@@ -528,6 +565,7 @@ void CollectWrittenFinds(ScanState& s) noexcept {
             // no room to list it: the find stays in the store, as one written at once would
         }
     }
+    if (!s.findWriter.Busy()) s.MoveFindsDown = {};  // no find holds a number any more
 }
 
 void FinishFindWrites(ScanState& s) noexcept {

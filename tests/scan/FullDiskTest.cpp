@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <random>
+#include <span>
 #include <string>
 
 #include "BitmapFile.h"
@@ -113,6 +115,64 @@ TEST(FullDisk, FindsThatDoNotFitAreToldAndLeaveNothingBehind) {
     const std::string& text = host.messages[0];
     EXPECT_EQ(text.substr(0, text.find('\r')), "Files found but not saved: " + std::to_string(kBitmaps - kept));
     EXPECT_NE(text.find(std::strerror(ENOSPC)), std::string::npos) << text;
+}
+
+// On a nearly full disk, in a file of more than one block (written behind the scan): a small
+// find, one that does not fit, another small find. As when written at once: the two small finds
+// saved as 1 and 2, the counter 2, one told. Also when the later small find failed beside the
+// large one (two writes at once on the disk), then fits once the large one is gone.
+TEST(FullDisk, AFindThatDoesNotFitBehindTheScanLeavesTheNumbersInOrder) {
+    SmallDiskFolder disk;
+    if (disk.Path().empty()) GTEST_SKIP() << "no small file system mounted for this test";
+    testing_support::TempDir in;
+    const auto bitmap = [](int w, int h) {
+        return testing_support::BitmapFile24(w, h, [](int x, int y) {
+            return testing_support::Bgr{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 5};
+        });
+    };
+    const std::string small1 = bitmap(10, 10), large = bitmap(346, 346), small2 = bitmap(12, 9);
+    ASSERT_GT(large.size(), 350u * 1024);
+    const std::string filler(100, '\x55');
+    const std::string path = in.File("big.bin");
+    testing_support::WriteFile(path, filler + small1 + filler + large + filler + small2 +
+                                         std::string(static_cast<std::size_t>(kScanBlockSize), '\x55'));
+    for (const bool failsBeside : {false, true}) {
+        SCOPED_TRACE(failsBeside ? "the later find failed beside the large one" : "written one by one");
+        HeadlessHost host;
+        Store store((disk.Path() / ("app" + std::to_string(failsBeside))).string());
+        ScanState state(host, store);
+        state.options.ScanFormatFlags = FormatFlags::None().Set(Format::BMP, true);
+        ASSERT_TRUE(store.EnsureFormatFolders(host, state.texts));
+        bool failed = false;
+        state.findWriter.SetWrite([&](const std::string& to, std::span<const std::uint8_t> bytes, int& error) {
+            if (failsBeside && !failed && bytes.size() == small2.size() + 2) {
+                failed = true;  // as if the large find's write took the room meanwhile
+                error = ENOSPC;
+                return FindWriter::Outcome::Failed;
+            }
+            return FindWriter::WriteNew(to, bytes, error);
+        });
+        disk.FillLeaving(kLeftFree);
+        BuildSignatureTable(state);
+        state.ScanIdle = false;
+        ScanFile(state, path);
+        FinishFindWrites(state);
+        state.ScanIdle = true;
+
+        ASSERT_EQ(host.rows.size(), 2u);
+        EXPECT_EQ(host.rows[0].findName, "1_big.bin.bmp");
+        EXPECT_EQ(host.rows[1].findName, "2_big.bin.bmp");
+        const std::string folder = store.FormatFolder(Format::BMP) + "1_200/";
+        EXPECT_EQ(testing_support::ReadFile(folder + "1_big.bin.BMP"), small1 + "\r\n");
+        EXPECT_EQ(testing_support::ReadFile(folder + "2_big.bin.BMP"), small2 + "\r\n");
+        EXPECT_EQ(std::distance(stdfs::directory_iterator(folder), stdfs::directory_iterator()), 2);
+        EXPECT_EQ(store.Counter(Format::BMP), 2);
+        EXPECT_EQ(failed, failsBeside);
+        ReportScanLosses(state);
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].substr(0, host.messages[0].find('\r')), "Files found but not saved: 1");
+        stdfs::remove(disk.Path() / "filler");
+    }
 }
 
 }  // namespace

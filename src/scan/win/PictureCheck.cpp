@@ -112,10 +112,14 @@ bool MemoryPictureCheck::IsPicture(base::ByteView find, Format format) {
     return IsPictureInMemory(find, format, checked_);
 }
 
-void MemoryPictureCheck::Offer(base::ByteView find, Format format) {
+void MemoryPictureCheck::Offer(base::ByteView find, Format format) noexcept {
     if (format != Format::JPG) return;
     if (!libraryLoaded_) {
-        if (!pictures::LoadFreeImage()) return;  // the workers find it loaded, and never load it
+        try {
+            if (!pictures::LoadFreeImage()) return;  // the workers find it loaded, and never load it
+        } catch (...) {
+            return;  // checked in its turn
+        }
         libraryLoaded_ = true;
     }
     ahead_.Offer(find, format);

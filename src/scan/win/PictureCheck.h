@@ -32,7 +32,7 @@ class MemoryPictureCheck {
    public:
     MemoryPictureCheck();
     bool IsPicture(base::ByteView find, Format format);
-    void Offer(base::ByteView find, Format format);
+    void Offer(base::ByteView find, Format format) noexcept;
     void DropOffered() { ahead_.Drop(); }
     std::size_t MadeAhead() const { return madeAhead_; }  // answers taken from the workers
 

@@ -1,0 +1,178 @@
+// Finds written behind the scan: numbered, listed and counted as finds written at once would be,
+// whatever a writing thread, a copy or a check made ahead fails to do.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "BitmapFile.h"
+#include "EngineFixture.h"
+#include "base/Text.h"
+#include "scan/Writer.h"
+
+namespace scan::testing {
+namespace {
+
+using Outcome = FindWriter::Outcome;
+
+Bytes Bitmap(int seed) {
+    return testing_support::BitmapFile24(6 + seed, 5, [seed](int x, int y) {
+        return testing_support::Bgr{static_cast<std::uint8_t>(x * 40 + seed), static_cast<std::uint8_t>(y * 30), 9};
+    });
+}
+
+Bytes Jfif(char fill, std::size_t size) {
+    return Bytes("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11) + Bytes(size, fill) + Bytes("\xFF\xD9", 2);
+}
+
+const Bytes kCrLf = "\r\n";
+const Bytes kJpegs = Filler(7) + Jfif('a', 300) + Jfif('b', 500) + Jfif('c', 70);
+const Bytes kMoreThanABlock = Filler(kScanBlockSize);
+
+class WritingBehindTest : public EngineFixture {
+protected:
+    // The rows' find names, in order.
+    std::vector<std::string> RowNames() const {
+        std::vector<std::string> names;
+        for (const ResultRow& row : host.rows) names.push_back(row.findName);
+        return names;
+    }
+    std::string Told() {
+        ReportScanLosses(state);
+        return host.messages.empty() ? "" : host.messages.front().substr(0, host.messages.front().find('\r'));
+    }
+};
+
+// A check made ahead or a copy for a writing thread that cannot be had: every find is checked
+// and written by the scan itself, and kept as without them.
+TEST_F(WritingBehindTest, AnOfferOrACopyThatFailsLosesNoFind) {
+    const struct {
+        const char* what;
+        Format format;
+        Bytes finds;
+        bool throwOnOffer;
+        bool failCopies;
+    } cases[] = {
+        {"offer throws, one block", Format::JPG, kJpegs + Filler(9), true, false},
+        {"offer throws, written behind", Format::JPG, kJpegs + kMoreThanABlock, true, false},
+        {"no memory for the copy", Format::BMP,
+         Filler(9) + Bitmap(1) + Filler(9) + Bitmap(2) + Filler(9) + Bitmap(3) + kMoreThanABlock, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int offers = 0;
+        host.offerPictureBytes = [&](base::ByteView, Format) {
+            ++offers;
+            if (c.throwOnOffer) throw std::runtime_error("no thread");
+        };
+        state.findWriter.failCopies = c.failCopies;
+        state.options.ScanFormatFlags = FormatFlags::None().Set(c.format, true);
+        Scan(Input("three.bin", c.finds));
+        FinishFindWrites(state);
+        EXPECT_EQ(host.rows.size(), 3u);
+        EXPECT_EQ(Finds(c.format).size(), 3u);
+        EXPECT_EQ(store.Counter(c.format), 3);
+        EXPECT_EQ(offers > 0, c.throwOnOffer);
+        EXPECT_EQ(Told(), "");
+        TearDownStore();
+        host.messages.clear();
+    }
+}
+
+// Writes behind the scan held until the scan has numbered every find, so that each find takes
+// its number while those before it are still being written; each write is recorded with the
+// thread that made it. Writes of `failing` bytes fail with `error`.
+struct HeldWrites {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+    std::vector<std::thread::id> writers;
+    Bytes failing;
+    int error = 0;
+
+    FindWriter::Write Function() {
+        return [this](const std::string& path, std::span<const std::uint8_t> bytes, int& err) {
+            {
+                std::unique_lock lock(mutex);
+                writers.push_back(std::this_thread::get_id());
+                opened.wait_for(lock, std::chrono::seconds(60), [this] { return open; });  // a guard, not a pause
+            }
+            if (!failing.empty() && Bytes(bytes.begin(), bytes.end()) == failing) {
+                err = error;
+                return Outcome::Failed;
+            }
+            return FindWriter::WriteNew(path, bytes, err);
+        };
+    }
+    void Open() {
+        const std::lock_guard lock(mutex);
+        open = true;
+        opened.notify_all();
+    }
+};
+
+// Rows and numbers in the same order, the counter the finds kept, each find written once by a
+// writing thread; a find that fails gives its number to the next, and only one that failed for
+// lack of room is written again, on the scan's thread.
+TEST_F(WritingBehindTest, RowsAndNumbersKeepTheirOrderWhenAWriteBehindFails) {
+    constexpr int kFinds = 5;
+    std::vector<Bytes> bitmaps;
+    Bytes container;
+    for (int i = 0; i < kFinds; ++i) {
+        bitmaps.push_back(Bitmap(i));
+        container += Filler(50) + bitmaps.back();
+    }
+    const struct {
+        const char* what;
+        int error;  // of the second find's writes
+        int writtenHere;
+        std::size_t told;
+    } cases[] = {
+        {"every write done", 0, 0, 0},
+        {"the second fails", EACCES, 0, 1},
+        {"the second fails for lack of room", ENOSPC, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeldWrites writes;
+        writes.failing = c.error != 0 ? bitmaps[1] + kCrLf : Bytes();
+        writes.error = c.error;
+        FindWriter& writer = state.findWriter;
+        writer.SetWrite(writes.Function());
+        int checks = 0;
+        host.isPictureBytes = [&](base::ByteView, Format) {
+            if (++checks == kFinds) writes.Open();  // every find has its number now
+            return true;
+        };
+        state.options.ScanFormatFlags = FormatFlags::None().Set(Format::BMP, true);
+        Scan(Input("b.bin", container + kMoreThanABlock));
+        FinishFindWrites(state);
+
+        std::vector<std::string> expected;
+        std::map<std::string, Bytes> stored;
+        for (int i = 0; i < kFinds; ++i) {
+            if (c.error != 0 && i == 1) continue;
+            const std::string name = std::to_string(expected.size() + 1) + "_b.bin.BMP";
+            expected.push_back(base::LowerCase(name));
+            stored["1_200/" + name] = bitmaps[static_cast<std::size_t>(i)] + kCrLf;
+        }
+        EXPECT_EQ(RowNames(), expected);
+        EXPECT_EQ(Finds(Format::BMP), stored);
+        EXPECT_EQ(store.Counter(Format::BMP), static_cast<std::int32_t>(expected.size()));
+        const auto here = std::count(writes.writers.begin(), writes.writers.end(), std::this_thread::get_id());
+        EXPECT_EQ(here, c.writtenHere);
+        EXPECT_EQ(writes.writers.size(), static_cast<std::size_t>(kFinds + c.writtenHere));
+        EXPECT_EQ(state.UnwrittenFinds, static_cast<std::int64_t>(c.told));
+        writer.SetWrite(FindWriter::WriteNew);
+        TearDownStore();
+        state.UnwrittenFinds = 0;
+    }
+}
+
+}  // namespace
+}  // namespace scan::testing
