@@ -8,23 +8,18 @@
 namespace scan {
 namespace {
 
-// Waits for a moment: yields at first, then sleeps, so that a long wait (the scan held by a
-// large file, a picture check or a pause) does not keep a processor busy.
-class Backoff {
-public:
-    explicit Backoff(std::chrono::microseconds yielding) : yielding_(yielding) {}
-    void Wait() {
-        if (std::chrono::steady_clock::now() - start_ < yielding_) {
-            std::this_thread::yield();
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+// Yields while `ready()` does not hold, for at most `yielding`: true when it came to hold. A
+// wait this short is cheaper than a wake-up, which under Wine costs the waker a call to Wine's
+// server; a longer one (the scan held by a large file, a picture check or a pause) sleeps.
+template <class Ready>
+bool YieldUntil(Ready ready, std::chrono::microseconds yielding) {
+    const auto since = std::chrono::steady_clock::now();
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() - since >= yielding) return false;
+        std::this_thread::yield();
     }
-
-private:
-    std::chrono::microseconds yielding_;
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-};
+    return true;
+}
 
 // The scan waits for a file the thread is opening: an open takes a fraction of a millisecond.
 constexpr std::chrono::microseconds kScanYields{2000};
@@ -41,6 +36,7 @@ FileOpener::FileOpener(std::vector<std::string> paths) : paths_(std::move(paths)
 
 FileOpener::~FileOpener() {
     stop_.store(true, std::memory_order_relaxed);
+    free_.Wake();
     thread_.join();
     // The slots' files not taken and the files not yet closed close with the members.
 }
@@ -52,14 +48,17 @@ bool FileOpener::Take(const std::string& path, base::BinaryFile& file, bool& ope
     Slot& slot = slots_[next % kAhead];
     const std::size_t done = 4 * (next + kAhead) + kFree;
     std::size_t state = 4 * next + kFree;
-    if (slot.state.compare_exchange_strong(state, done, std::memory_order_acq_rel)) return false;  // not begun
-    for (Backoff backoff(kScanYields); slot.state.load(std::memory_order_acquire) != 4 * next + kReady;) {
-        backoff.Wait();
+    if (slot.state.compare_exchange_strong(state, done, std::memory_order_acq_rel)) {
+        free_.Wake();
+        return false;  // not begun
     }
+    const auto ready = [&] { return slot.state.load(std::memory_order_acquire) == 4 * next + kReady; };
+    if (!YieldUntil(ready, kScanYields)) opened_.SleepUntil(ready);
     file = std::move(slot.file);
     opened = slot.opened;
     error = slot.error;
     slot.state.store(done, std::memory_order_release);
+    free_.Wake();
     return true;
 }
 
@@ -76,6 +75,7 @@ void FileOpener::Close(base::BinaryFile&& file) {
     }
     closing_[next % kClosing] = std::move(file);
     handed_.store(next + 1, std::memory_order_release);
+    free_.Wake();
 }
 
 void FileOpener::CloseHanded() {
@@ -90,9 +90,11 @@ void FileOpener::Run() {
     for (std::size_t k = 0; k < paths_.size(); ++k) {
         Slot& slot = slots_[k % kAhead];
         // The slot is free once the scan is done with the file kAhead before.
-        for (Backoff backoff(kThreadYields); slot.state.load(std::memory_order_acquire) < 4 * k; backoff.Wait()) {
+        const auto isFree = [&] { return slot.state.load(std::memory_order_acquire) >= 4 * k; };
+        while (!isFree()) {
             if (stop_.load(std::memory_order_relaxed)) return;
             CloseHanded();
+            WaitForScan(isFree);
         }
         if (stop_.load(std::memory_order_relaxed)) return;
         std::size_t state = 4 * k + kFree;
@@ -106,9 +108,23 @@ void FileOpener::Run() {
             slot.error = ENOMEM;
         }
         slot.state.store(4 * k + kReady, std::memory_order_release);
+        opened_.Wake();
         CloseHanded();
     }
-    for (Backoff backoff(kThreadYields); !stop_.load(std::memory_order_relaxed); backoff.Wait()) CloseHanded();
+    const auto never = [] { return false; };
+    while (!stop_.load(std::memory_order_relaxed)) {
+        CloseHanded();
+        WaitForScan(never);
+    }
+}
+
+template <class Ready>
+void FileOpener::WaitForScan(Ready ready) {
+    const auto woken = [&] {
+        return ready() || stop_.load(std::memory_order_relaxed) ||
+               handed_.load(std::memory_order_acquire) != closed_.load(std::memory_order_relaxed);
+    };
+    if (!YieldUntil(woken, kThreadYields)) free_.SleepUntil(woken);
 }
 
 }  // namespace scan

@@ -3,8 +3,9 @@
 // there the files the scan is done with. Under Wine a small file's open and close take longer
 // than its scan (each is a round trip to Wine's server and its file system): this way they
 // overlap the scan of the files before. The two threads hand files over through rings of slots;
-// a wait yields the processor instead of blocking on a kernel object, which under Wine would
-// cost two more server round trips at every hand-over. A file the thread has not begun to open
+// a short wait yields the processor instead of blocking on a kernel object, which under Wine
+// would cost two more server round trips at every hand-over; a longer one sleeps until the
+// other thread wakes it. A file the thread has not begun to open
 // when its turn comes is opened by the scan itself, so a thread held back on a busy machine
 // never holds the scan up.
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "base/BinaryFile.h"
+#include "scan/Sleeper.h"
 
 namespace scan {
 
@@ -59,6 +61,9 @@ private:
 
     void Run();
     void CloseHanded();
+    // The thread waits for `ready()`, a file to close or the end.
+    template <class Ready>
+    void WaitForScan(Ready ready);
 
     std::vector<std::string> paths_;
     std::array<Slot, kAhead> slots_;
@@ -67,6 +72,8 @@ private:
     std::atomic<std::size_t> handed_{0};  // files handed over to be closed
     std::atomic<std::size_t> closed_{0};  // of those, closed
     std::atomic<bool> stop_{false};
+    Sleeper opened_;  // the scan, for the file it is to take
+    Sleeper free_;    // the thread, for a free slot, a file to close or the end
     std::thread thread_;
 };
 
