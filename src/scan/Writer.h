@@ -22,11 +22,14 @@ bool ExtractMultimediaFile_NOW(ScanState& s, std::int64_t sFromOffset, std::stri
 // whose bytes are held in memory (and need no check of the stored file) is handed to the
 // scan's writing threads and answered true at once: it is listed and counted when its write is
 // taken back (CollectWrittenFinds, FinishFindWrites), in the order the finds were handed over.
-// Any other find is written after those.
+// Any other find is written after those. A find that cannot be handed over (no thread, no memory
+// for its copy) is written at once; one that cannot be saved is told and counted.
 bool ExtractWritingBehind(ScanState& s, std::int64_t sFromOffset, std::string_view sExtension,
                           std::int64_t sBufferSize) noexcept;
 // Takes back the finds written behind the scan so far, without waiting: each kept one is listed
-// and counted, each that failed is counted as not saved.
+// and counted, each that failed is counted as not saved and gives its number to the finds after
+// it, which are renamed down to the numbers that follow in order. A write that failed for lack
+// of room is written again here once the writes beside it are done.
 void CollectWrittenFinds(ScanState& s) noexcept;
 // Waits for every find still being written and takes them all back. Before anything reads the
 // store or the totals after a scan.
