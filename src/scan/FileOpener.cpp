@@ -1,33 +1,10 @@
 #include "scan/FileOpener.h"
 
 #include <cerrno>
-#include <chrono>
 #include <new>
 #include <utility>
 
 namespace scan {
-namespace {
-
-// Yields while `ready()` does not hold, for at most `yielding`: true when it came to hold. A
-// wait this short is cheaper than a wake-up, which under Wine costs the waker a call to Wine's
-// server; a longer one (the scan held by a large file, a picture check or a pause) sleeps.
-template <class Ready>
-bool YieldUntil(Ready ready, std::chrono::microseconds yielding) {
-    const auto since = std::chrono::steady_clock::now();
-    while (!ready()) {
-        if (std::chrono::steady_clock::now() - since >= yielding) return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
-
-// The scan waits for a file the thread is opening: an open takes a fraction of a millisecond.
-constexpr std::chrono::microseconds kScanYields{2000};
-// The thread waits for room: the scan has opened files to go on with meanwhile, and yielding
-// longer would take processor time from it on a busy machine.
-constexpr std::chrono::microseconds kThreadYields{200};
-
-}  // namespace
 
 FileOpener::FileOpener(std::vector<std::string> paths) : paths_(std::move(paths)) {
     for (std::size_t k = 0; k < kAhead; ++k) slots_[k].state.store(4 * k + kFree, std::memory_order_relaxed);
@@ -52,8 +29,7 @@ bool FileOpener::Take(const std::string& path, base::BinaryFile& file, bool& ope
         free_.Wake();
         return false;  // not begun
     }
-    const auto ready = [&] { return slot.state.load(std::memory_order_acquire) == 4 * next + kReady; };
-    if (!YieldUntil(ready, kScanYields)) opened_.SleepUntil(ready);
+    opened_.SleepUntil([&] { return slot.state.load(std::memory_order_acquire) == 4 * next + kReady; });
     file = std::move(slot.file);
     opened = slot.opened;
     error = slot.error;
@@ -124,7 +100,7 @@ void FileOpener::WaitForScan(Ready ready) {
         return ready() || stop_.load(std::memory_order_relaxed) ||
                handed_.load(std::memory_order_acquire) != closed_.load(std::memory_order_relaxed);
     };
-    if (!YieldUntil(woken, kThreadYields)) free_.SleepUntil(woken);
+    free_.SleepUntil(woken);
 }
 
 }  // namespace scan

@@ -3,9 +3,8 @@
 // there the files the scan is done with. Under Wine a small file's open and close take longer
 // than its scan (each is a round trip to Wine's server and its file system): this way they
 // overlap the scan of the files before. The two threads hand files over through rings of slots;
-// a short wait yields the processor instead of blocking on a kernel object, which under Wine
-// would cost two more server round trips at every hand-over; a longer one sleeps until the
-// other thread wakes it. A file the thread has not begun to open
+// a thread that waits for the other sleeps until woken, and the other pays for the wake-up only
+// when it sleeps. A file the thread has not begun to open
 // when its turn comes is opened by the scan itself, so a thread held back on a busy machine
 // never holds the scan up.
 

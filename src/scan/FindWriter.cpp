@@ -11,10 +11,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A thread out of work yields for a moment before it sleeps: the next find of a burst comes
-// within it, and under Wine a wake-up costs the scan a call to Wine's server.
-constexpr std::chrono::microseconds kThreadYields{200};
-
 }  // namespace
 
 FindWriter::~FindWriter() {
@@ -89,13 +85,7 @@ FindWriter::Outcome FindWriter::WriteNew(const std::string& path, std::span<cons
 
 void FindWriter::Run() {
     for (;;) {
-        if (unclaimed_ == 0 && !stopping_) {
-            for (const Clock::time_point since = Clock::now(); unclaimed_ == 0 && !stopping_ &&
-                                                               Clock::now() - since < kThreadYields;) {
-                std::this_thread::yield();
-            }
-            work_.SleepUntil([this] { return stopping_ || unclaimed_ > 0; });
-        }
+        work_.SleepUntil([this] { return stopping_ || unclaimed_ > 0; });
         if (stopping_) return;
         Slot* slot = nullptr;
         {
