@@ -118,7 +118,8 @@ struct HeldWrites {
 
 // Rows and numbers in the same order, the counter the finds kept, each find written once by a
 // writing thread; a find that fails gives its number to the next, and only one that failed for
-// lack of room is written again, on the scan's thread.
+// lack of room is written again, on the scan's thread. The last find, too large to be written
+// behind, is written at once after the others, under the number that follows theirs.
 TEST_F(WritingBehindTest, RowsAndNumbersKeepTheirOrderWhenAWriteBehindFails) {
     constexpr int kFinds = 5;
     std::vector<Bytes> bitmaps;
@@ -127,6 +128,11 @@ TEST_F(WritingBehindTest, RowsAndNumbersKeepTheirOrderWhenAWriteBehindFails) {
         bitmaps.push_back(Bitmap(i));
         container += Filler(50) + bitmaps.back();
     }
+    const Bytes large = testing_support::BitmapFile24(1024, 700, [](int x, int y) {
+        return testing_support::Bgr{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 1};
+    });
+    ASSERT_GT(large.size(), FindWriter::kMostBytesOfAFind);
+    container += Filler(50) + large;
     const struct {
         const char* what;
         int error;  // of the second find's writes
@@ -155,14 +161,19 @@ TEST_F(WritingBehindTest, RowsAndNumbersKeepTheirOrderWhenAWriteBehindFails) {
 
         std::vector<std::string> expected;
         std::map<std::string, Bytes> stored;
-        for (int i = 0; i < kFinds; ++i) {
+        for (int i = 0; i <= kFinds; ++i) {
             if (c.error != 0 && i == 1) continue;
             const std::string name = std::to_string(expected.size() + 1) + "_b.bin.BMP";
             expected.push_back(base::LowerCase(name));
-            stored["1_200/" + name] = bitmaps[static_cast<std::size_t>(i)] + kCrLf;
+            stored["1_200/" + name] = (i < kFinds ? bitmaps[static_cast<std::size_t>(i)] : large) + kCrLf;
         }
         EXPECT_EQ(RowNames(), expected);
-        EXPECT_EQ(Finds(Format::BMP), stored);
+        const auto finds = Finds(Format::BMP);
+        ASSERT_EQ(finds.size(), stored.size());
+        for (const auto& [name, bytes] : stored) {
+            ASSERT_TRUE(finds.contains(name)) << name;
+            EXPECT_TRUE(SameBytes(finds.at(name), bytes)) << name;
+        }
         EXPECT_EQ(store.Counter(Format::BMP), static_cast<std::int32_t>(expected.size()));
         const auto here = std::count(writes.writers.begin(), writes.writers.end(), std::this_thread::get_id());
         EXPECT_EQ(here, c.writtenHere);
