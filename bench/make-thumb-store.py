@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""Makes a store of finds with real-sized pictures for the browser benchmark.
+"""Makes containers of real-sized pictures whose scan gives the store of the browser benchmark.
 
-Usage: bench/make-thumb-store.py <store-folder>
+Usage: bench/make-thumb-store.py <containers-folder>
 
 Pictures of 120 x 90 to 340 x 255 pixels and 30 to 250 KB each, drawn by ImageMagick's
 `convert` (plasma with noise, so they compress like photographs), a few dozen distinct ones per
-format, then copied into the store's layout (<CODE>/<first>_<last>/<n>_thumb.<CODE>) until each
-format has its count of finds. Cursors (CUR, ANI) are put together here from convert's icons.
-The same seed gives the same store.
+format, each put into container files (25 pictures a file, each after 256 filler bytes) until the
+format has its count. Cursors (CUR, ANI) are put together here from convert's icons. A scan of
+the folder (bench/run-browser-bench.sh runs `scan_bench` on it) writes the store with the
+program's own writer: each find as a scan writes it, with its name, its tail and the finds a
+scan makes inside the pictures. The same seed gives the same containers.
 """
 import os
 import random
@@ -17,7 +19,8 @@ import subprocess
 import sys
 from concurrent.futures import ThreadPoolExecutor
 
-PER_SUBFOLDER = 200
+PER_CONTAINER = 25
+FILLER = b"Z" * 256  # no signature of any format starts with it
 MIN_BYTES, MAX_BYTES = 30_000, 250_000
 # Format: finds in the store, distinct pictures.
 COUNTS = {"PNG": (400, 48), "BMP": (300, 40), "JPG": (300, 40), "GIF": (250, 32),
@@ -155,8 +158,8 @@ def sample(code, index, folder):
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
-    store = sys.argv[1]
-    samples_dir = os.path.join(store, "samples")
+    out = sys.argv[1]
+    samples_dir = os.path.join(out, "samples")
     os.makedirs(samples_dir, exist_ok=True)
     jobs = [(code, i) for code, (_, distinct) in COUNTS.items() for i in range(distinct)]
     with ThreadPoolExecutor(max_workers=int(os.environ.get("KG_JOBS", "3"))) as pool:
@@ -166,17 +169,22 @@ def main():
         paths = sorted(p for c, p in made if c == code and p)
         if not paths:
             sys.exit(f"no {code} picture in range")
-        for n in range(1, count + 1):
-            first = (n - 1) // PER_SUBFOLDER * PER_SUBFOLDER + 1
-            folder = os.path.join(store, code, f"{first}_{first + PER_SUBFOLDER - 1}")
-            os.makedirs(folder, exist_ok=True)
-            shutil.copyfile(paths[(n - 1) % len(paths)], os.path.join(folder, f"{n}_thumb.{code}"))
-        sizes = [os.path.getsize(p) for p in paths]
-        print(f"{code}: {count} finds from {len(paths)} pictures of {min(sizes) // 1000} to "
+        pictures = []
+        for path in paths:
+            with open(path, "rb") as f:
+                pictures.append(f.read())
+        for first in range(0, count, PER_CONTAINER):
+            name = os.path.join(out, f"{code.lower()}-{first // PER_CONTAINER + 1:02d}.bin")
+            with open(name, "wb") as f:
+                for n in range(first, min(count, first + PER_CONTAINER)):
+                    f.write(FILLER + pictures[n % len(pictures)])
+                f.write(FILLER)
+        sizes = [len(p) for p in pictures]
+        print(f"{code}: {count} pictures from {len(paths)} of {min(sizes) // 1000} to "
               f"{max(sizes) // 1000} KB")
         total += count
     shutil.rmtree(samples_dir)
-    print(f"{total} finds in {store}")
+    print(f"{total} pictures in containers in {out}")
 
 
 if __name__ == "__main__":

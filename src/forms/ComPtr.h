@@ -19,6 +19,13 @@ public:
     T** Put() { return &p_; }
     T* operator->() const { return p_; }
     T* get() const { return p_; }
+    // Releases the pointer now, leaving the holder empty.
+    void Reset() {
+        if (p_) {
+            p_->Release();
+            p_ = nullptr;
+        }
+    }
 
 private:
     T* p_ = nullptr;

@@ -193,7 +193,8 @@ void Surface::SetBackColor(Color c) {
 
 void Surface::SetPicture(const forms::Picture& picture) {
     picture_ = picture;
-    if (!picture_.IsEmpty()) {
+    // Without AutoRedraw the picture is painted from itself: a layer would be a copy of it.
+    if (!picture_.IsEmpty() && autoRedraw_) {
         Grow();
     }
     if (buffer_) {
@@ -447,6 +448,9 @@ void Surface::PaintLayer(HDC dc, const RECT& area) {
     }
     GdiObject<HBRUSH> brush(CreateSolidBrush(TranslateColor(backColor_)));
     FillRect(dc, &area, brush.get());
+    if (!picture_.IsEmpty()) {
+        picture_.Render(dc, RECT{0, 0, picture_.WidthPixels(), picture_.HeightPixels()});
+    }
 }
 
 }  // namespace forms

@@ -6,6 +6,7 @@
 
 #include "base/BinaryFile.h"
 #include "base/Checked.h"
+#include "pictures/AniPlatformCheck.h"
 
 namespace pictures {
 namespace {
@@ -100,6 +101,22 @@ std::vector<AniFrame> ScanFrames(base::ByteView bytes, Searcher& search, std::si
     return frames;
 }
 
+// The frames the platform's cursor loader shows, whatever their chunks' ids, when it reads the
+// file; otherwise every "icon" chunk after the first "fram" tag at or after `framFrom`.
+std::vector<AniFrame> ShownFrames(base::ByteView bytes, Searcher& search, std::size_t framFrom) {
+    const auto platform = AniFramesReadByPlatform(bytes);
+    if (!platform || platform->empty()) {
+        const std::size_t framAt = search.Find(framFrom, "fram", false);
+        if (framAt == std::string::npos) return {};
+        return ScanFrames(bytes, search, framAt);
+    }
+    std::vector<AniFrame> frames;
+    for (const AniPlatformFrame& f : *platform) {
+        frames.push_back(AniFrame{f.at, static_cast<std::uint32_t>(f.size)});
+    }
+    return frames;
+}
+
 std::string DepthText(int bits) {
     switch (bits) {
         case 4:
@@ -144,9 +161,7 @@ AniParsed ParseAni(base::ByteView bytes, const std::function<void()>& yield) {
     const InfoText artist = FindInfoText(bytes, search, "IART");
     if (!title.ok || !artist.ok) return out;
     const std::size_t framFrom = std::max({kRiffHeaderSize, title.end, artist.end});
-    const std::size_t framAt = search.Find(framFrom, "fram", false);
-    if (framAt == std::string::npos) return out;
-    std::vector<AniFrame> frames = ScanFrames(bytes, search, framAt);
+    std::vector<AniFrame> frames = ShownFrames(bytes, search, framFrom);
     if (frames.empty() || frames[0].length < kFrameSummaryBytes ||
         !base::RangeFits<std::uint64_t>(frames[0].position, kFrameSummaryBytes, bytes.size())) {
         return out;

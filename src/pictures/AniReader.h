@@ -43,7 +43,9 @@ struct AniParsed {
     AniSummary summary;
 };
 
-// Parses an animated cursor held in memory; `yield` (may be empty) is called now and then
+// Parses an animated cursor held in memory. Its frames are those the platform's cursor loader
+// shows when it reads the file (AniFramesReadByPlatform), whatever their chunks' ids; otherwise
+// every "icon" chunk after the "fram" tag. `yield` (may be empty) is called now and then
 // during the byte searches so a window stays responsive.
 AniParsed ParseAni(base::ByteView file, const std::function<void()>& yield = {});
 

@@ -61,6 +61,26 @@ TEST(AniPlatformCheck, OurReaderTakesFramesOnlyFromInsideTheFile) {
     ResetAniInfo();
 }
 
+// The viewer animates every cursor the check takes frame for frame as the platform shows it,
+// frames in chunks of any id included.
+TEST(AniPlatformCheck, TheViewersFramesAreThoseThePlatformShows) {
+    testing_support::TempDir dir;
+    const std::string path = dir.File("shown.ani");
+    for (const Probed& c : ProbedCursors()) {
+        const auto frames = AniFramesReadByPlatform(c.file);
+        if (!c.taken || !frames) continue;
+        testing_support::WriteFile(path, std::string(c.file.begin(), c.file.end()));
+        ASSERT_EQ(ReadAniFile(path), kAniReadOk) << c.what;
+        ASSERT_EQ(AniFrameCount, static_cast<int>(frames->size())) << c.what;
+        EXPECT_EQ(AniSummaryView().frameCount, AniFrameCount) << c.what;
+        for (std::size_t i = 0; i < frames->size(); ++i) {
+            EXPECT_EQ(AniFramesView()[i].position, (*frames)[i].at) << c.what << ", frame " << i;
+            EXPECT_EQ(AniFramesView()[i].length, (*frames)[i].size) << c.what << ", frame " << i;
+        }
+    }
+    ResetAniInfo();
+}
+
 TEST(AniPlatformCheck, RefusesAFormWhoseStatedSizeLeavesTheFile) {
     const Bytes whole = Acon({Anih(3, 3), Frames()});
     ASSERT_TRUE(AniReadableByPlatform(whole));

@@ -196,6 +196,7 @@ auto WithLoadedPicture(IStream* streamIn, LONG size, Take take) {
         !picture.get()) {
         Raise(kErrInvalidPicture, "Invalid picture");
     }
+    stream.Reset();  // the loader has read it: its copy of the file goes before any other copy
     short type = PICTYPE_NONE;
     OLE_HANDLE handle = 0;
     picture->get_Type(&type);

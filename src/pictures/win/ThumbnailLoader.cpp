@@ -80,8 +80,8 @@ HICON MakeIcon(base::ByteView bytes, const IconEntry& entry) {
 
 // The pixels' offset of an uncompressed bitmap file of 4, 8, 24 or 32 bits a pixel, or a
 // run-length coded one of 8 bits stored bottom-up, with the common header, whose recorded
-// length is its own and whose colour table and rows (or coded rows) all lie inside it; 0 for
-// any other file. `colours` gets the colour table's entries, `coded` the coded rows' length (0
+// length is at most the file's (a written find carries a line end after it) and whose colour
+// table and rows (or coded rows) all lie inside that length; 0 for any other file. `colours` gets the colour table's entries, `coded` the coded rows' length (0
 // for rows as they stand). A 1-bit bitmap is left out: the loader makes a two-colour bitmap of
 // it, drawn in the target's colours.
 std::size_t PlainBitmapBits(base::ByteView file, std::uint32_t& colours, std::uint32_t& coded) {
@@ -100,10 +100,10 @@ std::size_t PlainBitmapBits(base::ByteView file, std::uint32_t& colours, std::ui
     const std::uint32_t used = r.U32Le();
     const bool depth = bits == 4 || bits == 8 || bits == 24 || bits == 32;
     const bool rle = compression == BI_RLE8 && bits == 8 && height > 0;
-    if (!r.Ok() || !magic || fileSize != file.size() || infoSize != kInfoHeaderSize ||
+    if (!r.Ok() || !magic || fileSize > file.size() || infoSize != kInfoHeaderSize ||
         planes != 1 || !depth || (compression != BI_RGB && !rle) || width <= 0 || height == 0 ||
         height == INT32_MIN || offBits < kFileHeaderSize + kInfoHeaderSize ||
-        offBits > file.size()) {
+        offBits > fileSize) {
         return 0;
     }
     const std::uint32_t table = bits <= 8 ? (used ? used : 1u << bits) : 0;
@@ -115,8 +115,8 @@ std::size_t PlainBitmapBits(base::ByteView file, std::uint32_t& colours, std::ui
     const std::uint64_t rows = static_cast<std::uint64_t>(height < 0 ? -static_cast<std::int64_t>(height) : height);
     colours = table;
     coded = rle ? sizeImage : 0;
-    if (rle) return sizeImage > 0 && sizeImage <= file.size() - offBits ? offBits : 0;
-    return stride * rows <= file.size() - offBits ? offBits : 0;
+    if (rle) return sizeImage > 0 && sizeImage <= fileSize - offBits ? offBits : 0;
+    return stride * rows <= fileSize - offBits ? offBits : 0;
 }
 
 }  // namespace

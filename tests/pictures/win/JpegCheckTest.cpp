@@ -99,5 +99,46 @@ TEST(JpegCheckTest, AnswersAsTheFullDecode) {
     EXPECT_GE(static_cast<int>(cases.size()) - kept, 10) << "many are refused";
 }
 
+// Where the first scan's coded data ends: the first marker after its header, or 0.
+std::size_t AfterFirstScan(const Bytes& jpg) {
+    std::size_t at = 2;
+    while (at + 4 <= jpg.size() && jpg[at] == 0xFF && jpg[at + 1] != 0xDA) {
+        at += 2 + (std::size_t{jpg[at + 2]} << 8 | jpg[at + 3]);
+    }
+    if (at + 4 > jpg.size()) return 0;
+    for (at += 2 + (std::size_t{jpg[at + 2]} << 8 | jpg[at + 3]); at + 1 < jpg.size(); ++at) {
+        const std::uint8_t next = jpg[at + 1];
+        if (jpg[at] == 0xFF && next != 0 && (next < 0xD0 || next > 0xD7)) return at;
+    }
+    return 0;
+}
+
+// Damage the header pass never reaches, behind the first scan: only the decode finds it, and
+// the check refuses the picture as the full decode does.
+TEST(JpegCheckTest, DamageBehindTheFirstScanIsRefused) {
+    // A table of more codes than a table holds.
+    Bytes badTable{0xFF, 0xC4, 0x00, 0x13, 0x00};
+    badTable.insert(badTable.end(), 16, 0xFF);
+    for (const char* name : {"redblue.jpg", "progressive.jpg"}) {
+        const Bytes jpg = Fixture(name);
+        const std::size_t frame = FrameComponents(jpg) - 10;
+        const std::size_t after = AfterFirstScan(jpg);
+        ASSERT_GT(after, frame) << name;
+        const std::size_t frameEnd = frame + 2 + (std::size_t{jpg[frame + 2]} << 8 | jpg[frame + 3]);
+        const Bytes secondFrame(jpg.begin() + static_cast<std::ptrdiff_t>(frame),
+                                jpg.begin() + static_cast<std::ptrdiff_t>(frameEnd));
+        for (const Bytes& inserted : {badTable, secondFrame}) {
+            Bytes damaged = jpg;
+            damaged.insert(damaged.begin() + static_cast<std::ptrdiff_t>(after), inserted.begin(),
+                           inserted.end());
+            const SIZE full = FullDecodeSize(damaged);
+            EXPECT_EQ(full.cx, 0) << name << " with marker " << int{inserted[1]};
+            const SIZE checked = LibraryBytesSize(damaged, "find.JPG");
+            EXPECT_EQ(checked.cx, full.cx) << name << " with marker " << int{inserted[1]};
+            EXPECT_EQ(checked.cy, full.cy) << name << " with marker " << int{inserted[1]};
+        }
+    }
+}
+
 }  // namespace
 }  // namespace pictures

@@ -435,7 +435,8 @@ TEST_F(ThumbnailLoaderTest, BlendedIconsDrawLikeTheirLoadedIcons) {
 }
 
 // A plain bitmap is drawn from the held file exactly as its loaded picture would be painted,
-// stretched, squeezed one way, or at its own size.
+// stretched, squeezed one way, or at its own size; alone in its file, or as a scan stores it,
+// with a line end after it.
 TEST_F(ThumbnailLoaderTest, HeldBitmapsDrawLikeTheirLoadedPictures) {
     struct Case {
         int w, h;
@@ -453,32 +454,35 @@ TEST_F(ThumbnailLoaderTest, HeldBitmapsDrawLikeTheirLoadedPictures) {
         int bits;
         std::uint32_t colours;
     } depths[] = {{24, 0}, {8, 0}, {8, 20}, {4, 0}, {4, 5}, {32, 0}, {32, 1000}};
+    for (const std::string tail : {"", "\r\n"})
     for (const auto& d : depths)
     for (const Case& c : cases) {
         const std::string path =
-            Write("held.bmp", d.bits == 24 ? Bmp(c.w, c.h, c.topDown)
-                                           : DepthBmp(c.w, c.h, d.bits, d.colours, c.topDown));
+            Write("held.bmp", (d.bits == 24 ? Bmp(c.w, c.h, c.topDown)
+                                            : DepthBmp(c.w, c.h, d.bits, d.colours, c.topDown)) + tail);
         LoadPictureFile(path, Box());
         testing_support::DibSurface expected(80, 60, RGB(255, 255, 255));
         Box().Picture().Render(expected.Dc(), c.to, {}, SRCCOPY);
         const ThumbnailPicture got = loader.Load(path, Box());
-        EXPECT_TRUE(got.held) << c.w << " at " << d.bits;
+        EXPECT_TRUE(got.held) << c.w << " at " << d.bits << " with " << tail.size() << " bytes after";
         EXPECT_EQ(got.width, c.w);
         EXPECT_EQ(got.height, c.h);
         EXPECT_TRUE(Box().Picture().IsEmpty());
         testing_support::DibSurface drawn(80, 60, RGB(255, 255, 255));
         loader.DrawHeld(drawn.Dc(), c.to);
-        EXPECT_EQ(SurfacePixels(drawn), SurfacePixels(expected)) << c.w << " x " << c.h << " at " << d.bits;
+        EXPECT_EQ(SurfacePixels(drawn), SurfacePixels(expected))
+            << c.w << " x " << c.h << " at " << d.bits << " with " << tail.size() << " bytes after";
     }
     // A two-colour bitmap is drawn in the target's colours by the loader's picture: not held.
     EXPECT_FALSE(loader.Load(Write("mono.bmp", DepthBmp(40, 30, 1)), Box()).held);
     EXPECT_FALSE(Box().Picture().IsEmpty());
     // Run-length coded rows are held where they give every pixel, rows coded with their
-    // padding included.
+    // padding included (and a line end after them, as a scan stores them).
     for (const bool padded : {false, true}) {
         for (const Case& c : cases) {
             if (c.topDown) continue;  // coded rows are stored bottom-up only
-            const std::string path = Write("rle.bmp", Rle8Bmp(c.w, c.h, RleRows(c.w, c.h, padded)));
+            const std::string path =
+                Write("rle.bmp", Rle8Bmp(c.w, c.h, RleRows(c.w, c.h, padded)) + (padded ? "\r\n" : ""));
             LoadPictureFile(path, Box());
             testing_support::DibSurface expected(80, 60, RGB(255, 255, 255));
             Box().Picture().Render(expected.Dc(), c.to, {}, SRCCOPY);
@@ -501,6 +505,76 @@ TEST_F(ThumbnailLoaderTest, HeldBitmapsDrawLikeTheirLoadedPictures) {
     } catch (const base::RuntimeError&) {
         // the platform's loader may refuse it: not held either way
     }
+}
+
+// The same bytes with the recorded length set to `length`.
+std::string WithRecordedLength(std::string bmp, std::size_t length) {
+    for (int i = 0; i < 4; ++i) bmp[2 + i] = static_cast<char>(length >> (8 * i));
+    return bmp;
+}
+
+// A 32-bit bitmap file of w x h whose pixels are laid out by three masks after the header,
+// red and blue the other way round from a plain bitmap's.
+std::string BitfieldsBmp(int w, int h) {
+    std::string bmp = DepthBmp(w, h, 32);
+    const std::string masks("\xFF\0\0\0\0\xFF\0\0\0\0\xFF\0", 12);
+    bmp.insert(54, masks);
+    bmp[10] = static_cast<char>(54 + 12);
+    bmp[30] = BI_BITFIELDS;
+    return WithRecordedLength(bmp, bmp.size());
+}
+
+// What the general loader makes of a file: its picture's pixels, nothing when it refuses it.
+std::vector<std::uint32_t> LoadedPixels(const std::string& path, forms::PictureBox& box) {
+    try {
+        LoadPictureFile(path, box);
+        return Pixels(box.Picture());
+    } catch (const base::RuntimeError&) {
+        return {};
+    }
+}
+
+// A bitmap whose rows end short of its recorded length by less than their padding (the file
+// itself short, or long enough only by the line end a scan stores after a find), or whose pixels
+// are laid out by masks, is not held: it comes in as the general loader brings it, or not at all.
+TEST_F(ThumbnailLoaderTest, BitmapsNotHeldComeInAsTheLoaderBringsThem) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    std::vector<Case> cases;
+    // Rows of 69, 41 and 5 bytes, padded to 72, 44 and 8.
+    const struct {
+        int w, bits;
+    } depths[] = {{23, 24}, {41, 8}, {9, 4}};
+    for (const auto& d : depths) {
+        for (const std::size_t shortBy : {1u, 2u, 3u}) {
+            std::string bmp = DepthBmp(d.w, 6, d.bits);
+            bmp.resize(bmp.size() - shortBy);
+            bmp = WithRecordedLength(bmp, bmp.size());
+            cases.push_back({"short", bmp});
+            cases.push_back({"short, with a line end after it", bmp + "\r\n"});
+        }
+    }
+    cases.push_back({"bitfields", BitfieldsBmp(40, 30)});
+    ThumbnailLoader loader;
+    for (const Case& c : cases) {
+        const std::string path = Write(std::string(c.name) + ".bmp", c.bytes);
+        const std::vector<std::uint32_t> expected = LoadedPixels(path, Box());
+        std::vector<std::uint32_t> got;
+        try {
+            EXPECT_FALSE(loader.Load(path, Box()).held) << c.name << " " << c.bytes.size();
+            got = Pixels(Box().Picture());
+        } catch (const base::RuntimeError& e) {
+            EXPECT_EQ(e.Number(), kErrPictureLoad);
+        }
+        EXPECT_EQ(got, expected) << c.name << " " << c.bytes.size();
+    }
+    // The masks count: read as a plain bitmap, the same pixels look otherwise.
+    std::string plain = BitfieldsBmp(40, 30);
+    plain[30] = BI_RGB;
+    EXPECT_NE(LoadedPixels(Write("plain.bmp", plain), Box()),
+              LoadedPixels(Write("masks.bmp", BitfieldsBmp(40, 30)), Box()));
 }
 
 }  // namespace

@@ -23,6 +23,10 @@ TEST(Mp3Detector, OneFindPerSongToTheEndOfItsTag) {
         {"two songs", Embedded(song + Filler(50) + song), {size(song) - 1, size(song) - 1}},
         {"no ID3 version 1 tag", Embedded(untagged), {}},
         {"no ID3 version 1 tag, the file itself", untagged, {size(untagged)}},
+        {"a song at the file's first byte: the file itself", song, {size(song)}},
+        {"a song at the file's first byte, bytes after it", song + Filler(50), {size(song) + 50}},
+        {"two songs, the first at the file's first byte", song + song, {size(song) - 1, size(song) - 1}},
+        {"two songs, five bytes before them", Filler(5) + song + song, {size(song) - 1, size(song) - 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

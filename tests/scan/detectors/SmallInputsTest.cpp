@@ -36,12 +36,12 @@ TEST(SmallInputs, EachGivesTheFindsOfItsRules) {
         // Two frame headers of different rows before one tag: one song from the first.
         {"MP3, two rows in one song", Format::MP3, FromHex("00fffb940c00fffb900c00544147"),
          {{2, 137}}},
-        // A song after the file's own whole song (whose row is searched last): both, each by
-        // its own tag.
+        // A song after an ID3 version 2.3 song at the file's start (whose row is searched last):
+        // one find per song, each to its own tag, not the first one as the whole file.
         {"MP3, a song after an ID3 version 2.3 song at the start", Format::MP3,
          FromHex("4944330300") + Zeros(15) + "TAG" + Zeros(135) + FromHex("fffb940c00") + Zeros(10) + "TAG" +
              Zeros(125),
-         {{159, 142}, {1, 301}}},
+         {{159, 142}, {1, 147}}},
         // A song that begins inside the bytes of the first song's find, after its tag.
         {"MP3, a song that begins after the tag of the one before", Format::MP3,
          FromHex("00fffb900c00") + Zeros(10) + "TAG" + Zeros(20) + FromHex("fffb600c00") + Zeros(120) + "TAG" +

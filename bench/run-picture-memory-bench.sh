@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The most memory the largest picture the budget admits costs in the viewer and on a page, per
+# format (bench/make-budget-pictures.py), each in a process of its own under Wine: the most
+# private memory above the level before the picture, and the process's peak resident memory
+# (about 25 MB for a picture refused at once).
+# Usage: bench/run-picture-memory-bench.sh [win32|win64]   (default: win64 where 32-bit code cannot run)
+# KG_BENCH_BUILD names another build folder (default: build/bench-<tree>).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/common.sh"
+tree=${1:-}
+if [ -z "$tree" ]; then
+    kg_probe_32bit
+    [ "$KG_RUNS_32BIT" = yes ] && tree=win32 || tree=win64
+fi
+kg_bench_tree "$root" "$tree" picture_memory_bench
+build=$KG_BENCH_DIR
+work=$(mktemp -d /tmp/kg-picture-memory.XXXXXX)
+trap 'rm -rf "$work"; wineserver -k >/dev/null 2>&1 || true' EXIT
+python3 "$root/bench/make-budget-pictures.py" "$work"
+loader=$(kg_wine_loader "$tree")
+for mode in viewer page; do
+    for picture in "$work"/*.*; do
+        /usr/bin/time -f ", resident at most %M KB" "$loader" "$build/bin/picture_memory_bench.exe" "$mode" "Z:$picture" </dev/null 2>&1
+    done
+done
