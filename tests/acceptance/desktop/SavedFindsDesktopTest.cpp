@@ -226,7 +226,7 @@ TEST(SavedFindsDesktop, ASideBarLinksHoverEndsOnAFastLeaveAndTheWheelScrollsTheB
     const HWND bar = b.SideBar();
     const RECT r = ScreenRect(bar);
     const int linkY = r.top + 61 + 24 * 1;  // CUR, not the shown format
-    const RECT row{r.left + 30, linkY - 9, r.left + 150, linkY + 9};  // the text, not the icon
+    const RECT row{r.left + 38, linkY - 9, r.left + 150, linkY + 9};  // the text, not the icon
     const POINT list = Centre(b.Finds());
     HWND scroll = nullptr;
     for (HWND w : Children(bar)) {
@@ -246,8 +246,8 @@ TEST(SavedFindsDesktop, ASideBarLinksHoverEndsOnAFastLeaveAndTheWheelScrollsTheB
     // The wheel over a link scrolls the bar, and the hover moves to the link now under the pointer.
     ASSERT_NE(scroll, nullptr) << "the side bar shows no scroll bar at this size";
     const int y = r.top + 200;
-    const RECT band{r.left + 30, y - 12, r.left + 150, y + 12};
-    const RECT column{r.left + 30, r.top, r.left + 150, r.bottom};
+    const RECT band{r.left + 38, y - 12, r.left + 150, y + 12};
+    const RECT column{r.left + 38, r.top, r.left + 150, r.bottom};
     MoveTo(r.left + 40, y);
     ASSERT_TRUE(WaitFor([&] { return HotPixels(band) > 0; }, 10s));
     const std::vector<COLORREF> before = ScreenPixels(column);
