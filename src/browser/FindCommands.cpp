@@ -30,7 +30,7 @@ FindCommands::FindCommands(forms::Form& form1, Browser& browser, ViewerHost& hos
     list.onItemClick = [this](int) { ListView1_ItemClick(); };
     list.onDblClick = [this] { ListView1_DblClick(); };
     list.onKeyPress = [this](char& key) { ListView1_KeyPress(key); };
-    list.onMouseDown = [this](const forms::MouseEvent& e) { ListView1_MouseDown(e); };
+    list.onContextMenu = [this](std::optional<POINT> at) { ListView1_ContextMenu(at); };
     const std::pair<const char*, void (FindCommands::*)()> entries[] = {
         {"edit_menu", &FindCommands::edit_menu_Click},
         {"show_picture_inside_menu", &FindCommands::View},
@@ -128,18 +128,31 @@ void FindCommands::edit_menu_Click() {
     }
 }
 
-void FindCommands::ListView1_MouseDown(const forms::MouseEvent& e) {
-    if (!(e.button & 2) || List().Count() == 0 || ClickedItem() < 1) {
+// A right-click selects the find under the pointer alone unless it is already selected; from
+// the keyboard the menu opens at the selected find. The commands then act on that find.
+void FindCommands::ListView1_ContextMenu(std::optional<POINT> at) {
+    forms::ListView& list = List();
+    if (list.Count() == 0) {
         return;
     }
+    const int i = at ? list.ItemAt(*at) : list.SelectedItem();
+    if (i < 1) {
+        return;
+    }
+    if (!list.Selected(i)) {
+        list.SelectAlone(i);
+    }
+    list.SetFocusedItem(i);
+    ListView1_Click();
     const std::string path = SelectedPath();
     forms::MenuItem* edit = form_.Menus().Find("edit_menu");
     if (path.empty() || !edit) {
         return;
     }
+    edit_menu_Click();
     const char* bold = IsSoundOrVideo(path, MediaTest::PopupDefault) ? "play_now_menu"
                                                                      : "show_picture_inside_menu";
-    form_.PopupMenu(*edit, std::nullopt, form_.Menus().Find(bold));
+    form_.PopupMenu(*edit, at ? *at : list.ItemScreenPoint(i), form_.Menus().Find(bold));
 }
 
 void FindCommands::ListView1_DblClick() {

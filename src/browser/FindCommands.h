@@ -4,15 +4,17 @@
 // Copy and Move To Folder, Copy Image To Clipboard, Set Wallpaper, Rename, Delete, Delete All,
 // Select All and Select None. Owns the viewer, the save-as and the rename windows.
 
+#include <windows.h>
+
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace forms {
 class Form;
 class ListView;
 class StatusBar;
-struct MouseEvent;
 }  // namespace forms
 
 namespace browser {
@@ -42,7 +44,9 @@ class FindCommands {
     void ListView1_ItemClick();
     void ListView1_DblClick();
     void ListView1_KeyPress(char& key);
-    void ListView1_MouseDown(const forms::MouseEvent& e);
+    // The Edit menu as a popup: at a screen point for the right button, at the selected find for
+    // the keyboard.
+    void ListView1_ContextMenu(std::optional<POINT> at);
     void edit_menu_Click();
 
     // The commands; each does nothing where it is refused.

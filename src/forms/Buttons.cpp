@@ -123,7 +123,8 @@ void OptionButton::SetValue(bool on) {
 }
 
 bool OptionButton::Place(const PlaceArgs& args) {
-    if (!CreateControl(args, {.systemClass = "BUTTON", .style = BS_RADIOBUTTON | WS_TABSTOP})) {
+    // Automatic, so that the dialog keys' arrows select within the group as they move.
+    if (!CreateControl(args, {.systemClass = "BUTTON", .style = BS_AUTORADIOBUTTON | WS_TABSTOP})) {
         return false;
     }
     if (value_) {
@@ -134,7 +135,7 @@ bool OptionButton::Place(const PlaceArgs& args) {
 
 bool OptionButton::OnReflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     if (IsClick(msg, wp)) {
-        const bool was = Value();
+        const bool was = value_;  // the button may have checked itself already
         SendMessageA(Hwnd(), BM_SETCHECK, BST_CHECKED, 0);
         value_ = true;
         ClearSiblings();

@@ -198,8 +198,20 @@ LRESULT Control::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         }
         wp = static_cast<unsigned char>(key);
     }
+    if (msg == WM_CONTEXTMENU && onContextMenu) {
+        RaiseContextMenu(lp);
+        return 0;
+    }
     RaiseInput(msg, wp, lp);
     return Window::OnMessage(msg, wp, lp);
+}
+
+void Control::RaiseContextMenu(LPARAM lp) {
+    std::optional<POINT> at;
+    if (lp != -1) {
+        at = POINT{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+    }
+    RaiseEvent(onContextMenu, at);
 }
 
 void Control::RaiseInput(UINT msg, WPARAM wp, LPARAM lp) {

@@ -51,6 +51,9 @@ public:
     std::function<void(char& key)> onKeyPress;
     std::function<void()> onGotFocus;
     std::function<void()> onLostFocus;
+    // The context menu asked for (WM_CONTEXTMENU): at a screen point by the right button, or with
+    // none by the keyboard (Shift+F10, the Menu key). Once handled here it goes no further.
+    std::function<void(std::optional<POINT> screen)> onContextMenu;
 
 protected:
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -77,6 +80,7 @@ protected:
 
 private:
     void RaiseInput(UINT msg, WPARAM wp, LPARAM lp);
+    void RaiseContextMenu(LPARAM lp);
     void RegisterToolTip();
 
     RECT bounds_{0, 0, 80, 24};

@@ -11,7 +11,23 @@ bool gPumpedOnce = false;
 
 DWORD Now() { return gClock ? gClock() : GetTickCount(); }
 
+// The wheel turns what is under the pointer when that is one of the thread's own windows,
+// not only what holds the focus.
+void AimWheelAtPointer(MSG& msg) {
+    if (msg.message != WM_MOUSEWHEEL) {
+        return;
+    }
+    const POINT at{static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam))};
+    const HWND under = WindowFromPoint(at);
+    if (under && under != msg.hwnd && IsWindowEnabled(under) &&
+        IsWindowEnabled(GetAncestor(under, GA_ROOT)) &&
+        GetWindowThreadProcessId(under, nullptr) == GetCurrentThreadId()) {
+        msg.hwnd = under;
+    }
+}
+
 void Dispatch(MSG& msg) {
+    AimWheelAtPointer(msg);
     // Tab and arrow keys move between controls of the layer's forms.
     HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
     auto* form = root ? dynamic_cast<Form*>(Window::FromHandle(root)) : nullptr;

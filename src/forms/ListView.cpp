@@ -341,6 +341,53 @@ int ListView::SelectedItem() const {
     return i < 0 ? 0 : static_cast<int>(i) + 1;
 }
 
+void ListView::SelectAlone(int index) {
+    if (!Hwnd() || index < 1) {
+        return;
+    }
+    LVITEMA none{};
+    none.stateMask = LVIS_SELECTED;
+    SendMessageA(Hwnd(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+    SetSelected(index, true);
+}
+
+void ListView::SetFocusedItem(int index) {
+    if (!Hwnd() || index < 1) {
+        return;
+    }
+    LVITEMA item{};
+    item.stateMask = LVIS_FOCUSED;
+    item.state = LVIS_FOCUSED;
+    SendMessageA(Hwnd(), LVM_SETITEMSTATE, static_cast<WPARAM>(index - 1),
+                 reinterpret_cast<LPARAM>(&item));
+}
+
+int ListView::ItemAt(POINT screen) const {
+    if (!Hwnd()) {
+        return 0;
+    }
+    LVHITTESTINFO hit{};
+    hit.pt = screen;
+    ScreenToClient(Hwnd(), &hit.pt);
+    const LRESULT i = SendMessageA(Hwnd(), LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    return i >= 0 && (hit.flags & LVHT_ONITEM) ? static_cast<int>(i) + 1 : 0;
+}
+
+POINT ListView::ItemScreenPoint(int index) const {
+    POINT p{0, 0};
+    RECT r{};
+    r.left = view_ == ListViewMode::Report ? LVIR_LABEL : LVIR_ICON;
+    if (Hwnd() && index >= 1 &&
+        SendMessageA(Hwnd(), LVM_GETITEMRECT, static_cast<WPARAM>(index - 1),
+                     reinterpret_cast<LPARAM>(&r))) {
+        p = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    if (Hwnd()) {
+        ClientToScreen(Hwnd(), &p);
+    }
+    return p;
+}
+
 void ListView::EnsureVisible(int index) {
     if (Hwnd() && index >= 1) {
         SendMessageA(Hwnd(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(index - 1), FALSE);

@@ -57,6 +57,14 @@ public:
     void SetSelected(int index, bool on);
     // The focused (or first selected) item, 0 when none.
     int SelectedItem() const;
+    // Selects the item alone and gives it the focus mark.
+    void SelectAlone(int index);
+    // Moves the focus mark to the item, keeping the selection.
+    void SetFocusedItem(int index);
+    // The item at a screen point, 0 when none.
+    int ItemAt(POINT screen) const;
+    // The middle of an item's picture (or text) on the screen; the list's corner when none.
+    POINT ItemScreenPoint(int index) const;
     void EnsureVisible(int index);
     // Drawing off while rows are added at the end. Resuming (and scrolling the 1-based row into
     // view, 0 for none) paints only the rows added meanwhile, or the rows when the list scrolled,

@@ -94,12 +94,12 @@ void BrowsePane::WireHandlers() {
     }
     if (auto* list = dynamic_cast<forms::ListView*>(form_.Find("lvDir"))) {
         list->onColumnClick = [this](int column) { lvDir_ColumnClick(column); };
-        list->onMouseDown = [this, list](const forms::MouseEvent& e) {
-            if (e.button & 2) {
-                // The list under the pointer takes the focus before its menu opens, as a left
-                // click gives it.
-                list->SetFocus();
-                if (auto* menu = form_.Menus().Find("hide_menu2")) form_.PopupMenu(*menu);
+        list->onContextMenu = [this, list](std::optional<POINT> at) {
+            // The list takes the focus before its menu opens, as a left click gives it; from the
+            // keyboard the menu opens at the selected file.
+            list->SetFocus();
+            if (auto* menu = form_.Menus().Find("hide_menu2")) {
+                form_.PopupMenu(*menu, at ? *at : list->ItemScreenPoint(list->SelectedItem()));
             }
         };
         if (auto* headers = dynamic_cast<forms::ImageList*>(form_.Find("ImageList3"))) list->SetColumnHeaderIcons(headers);

@@ -103,6 +103,9 @@ bool MainWindow::StartUp() {
     Step([&] { DeleteAssociateInWindows(); });  // 14: the settings put them back when wanted
     Step([&] { SizeAndCenter(); });  // 15
     Step([&] { PreparePanes(); });   // 16
+    // The side bar's groups exist before the language file names them.
+    Step([&] { Get<controls::KelvoraBar>("KelvoraBar1").SetNormalItemForeColor(0); });
+    Step([&] { browser_->BuildSideBarGroups(); });
     Step([&] { ReadSettings(); });   // 17
     StartupIncomplete = false;
     Step([&] { BuildWindow(); });     // 18
@@ -251,8 +254,6 @@ void MainWindow::CreatePageLinks() {
 void MainWindow::ReadSettings() { LoadSettings(*this); }
 
 void MainWindow::BuildWindow() {
-    Step([&] { Get<controls::KelvoraBar>("KelvoraBar1").SetNormalItemForeColor(0); });
-    Step([&] { browser_->BuildSideBarGroups(); });
     Step([&] { Get<forms::PictureBox>("Picture3").Move(360, -1080); });
     Step([&] {
         auto& filter = Get<forms::ComboBox>("Combo1");

@@ -105,16 +105,18 @@ TEST_F(BrowsePaneTest, ViewsAndSelectAll) {
     EXPECT_FALSE(Files().Checked(1) || Files().Checked(2));
 }
 
-TEST_F(BrowsePaneTest, TheFileListsMenuOpensOnTheRightButtonOnly) {
+TEST_F(BrowsePaneTest, TheFileListsMenuOpensOnTheListsContextMenuOnly) {
     int opened = 0;
     form.Menus().Find("hide_menu2")->onClick = [&] {
         ++opened;
         EndMenu();
     };
-    for (const int button : {1, 4, 2}) {
-        Files().onMouseDown(forms::MouseEvent{.button = button});
-        EXPECT_EQ(opened, button == 2 ? 1 : 0) << button;
-    }
+    POINT corner{10, 10};
+    ClientToScreen(Files().Hwnd(), &corner);
+    const auto hwnd = reinterpret_cast<WPARAM>(Files().Hwnd());
+    SendMessageA(Files().Hwnd(), WM_CONTEXTMENU, hwnd, MAKELPARAM(corner.x, corner.y));  // mouse
+    SendMessageA(Files().Hwnd(), WM_CONTEXTMENU, hwnd, static_cast<LPARAM>(-1));  // keyboard
+    EXPECT_EQ(opened, 2);
 }
 
 // A large folder: the window answers while the list fills, and the list ends complete.

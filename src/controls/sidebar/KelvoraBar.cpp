@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "controls/sidebar/SideBarLayout.h"
 #include "forms/ControlTypes.h"
 
 namespace controls {
@@ -111,8 +112,7 @@ void KelvoraBar::HandleSubclassedMessage(bool, bool&, LRESULT&, HWND lng_hWnd, U
     }
     switch (uMsg) {
         case WM_MOUSELEAVE:
-            // Only a leave that was asked for and not yet counted.
-            return leaveTracking_ ? MouseLeft() : void();
+            return PointerLeft();
         case WM_THEMECHANGED:
             theme_->Forget(Hwnd());
             return Refresh();
@@ -131,6 +131,10 @@ LRESULT KelvoraBar::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         OnAnimationTick();
         return 0;
     }
+    if (msg == WM_MOUSEWHEEL && scroll_ && scroll_->Visible()) {
+        OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wp));
+        return 0;
+    }
     if (msg == WM_SETCURSOR && LOWORD(lp) == HTCLIENT) {
         POINT pt{};
         GetCursorPos(&pt);
@@ -142,6 +146,17 @@ LRESULT KelvoraBar::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         }
     }
     return UserControl::OnMessage(msg, wp, lp);
+}
+
+void KelvoraBar::OnMouseWheel(int delta) {
+    scroll_->SetValue(WheelScrollValue(scroll_->Value(), delta, scroll_->Max()));
+    // The hover follows what now lies under the pointer.
+    POINT pt{};
+    GetCursorPos(&pt);
+    if (WindowFromPoint(pt) == Hwnd()) {
+        ScreenToClient(Hwnd(), &pt);
+        SendMessageA(Hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+    }
 }
 
 int KelvoraBar::ScaleWidth() const {

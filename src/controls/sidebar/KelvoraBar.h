@@ -216,11 +216,18 @@ class KelvoraBar : public forms::UserControl, private services::SubclassOwner {
     void AnimationTick();
     void AnimateStep(int delta);
     void BlendItemsBox();
+    // The surface's own leave: the first group's header back to normal and its state event.
     void MouseLeft();
+    // The window's leave notice: no item or header stays hot.
+    void PointerLeft();
+    // Items of every group but `except` back from their hover look.
+    void ClearItemsHover(int except);
     // Asks for one mouse-leave notification of the component's window, or withdraws it.
     void TrackMouseLeave(bool cancel = false);
     void RaiseStateEvent(int index);
     void ShowToolTipAt(POINT pt);
+    // Scrolls by a wheel turn and moves the hover to what comes under the pointer.
+    void OnMouseWheel(int delta);
     // Raises an event; false when its handler destroyed the control.
     template <class F, class... A>
     bool Raise(const F& event, A... args) {
@@ -245,7 +252,8 @@ class KelvoraBar : public forms::UserControl, private services::SubclassOwner {
     bool alignForced_ = false;
     bool animationRunning_ = false;
     bool windowTimers_ = true;
-    bool leaveTracking_ = false;
+    bool leaveTracking_ = false;  // a leave of the surface not yet counted
+    bool pointerTracked_ = false;  // the window's leave notice is asked for
     bool trackUser32_ = true;
     bool onSurface_ = false;
     bool inTick_ = false;

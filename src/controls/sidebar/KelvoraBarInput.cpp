@@ -51,22 +51,23 @@ void KelvoraBar::OnMouseMove(const forms::MouseEvent& e) {
     const bool held =
         e.button != 0 && captured_.group >= 0 && captured_.group < model_.GroupCount();
     const BoxRef target = held ? captured_ : HitBox(pt);
+    // The window's leave notice ends every hover, however fast the pointer goes.
+    if (!pointerTracked_) {
+        pointerTracked_ = true;
+        TrackMouseLeave();
+    }
+    ClearItemsHover(target.items ? target.group : -1);
     if (target.group < 0) {
         toolTip_.SetText({});
         onSurface_ = true;
-        if (!leaveTracking_) {
-            leaveTracking_ = true;
-            TrackMouseLeave();
-        }
+        leaveTracking_ = true;
         ResetHeaderHover();
         return;
     }
     if (onSurface_ && leaveTracking_) {
-        // Moving from the component's own surface onto a box counts as leaving the surface.
-        // The boxes are part of the same window, so the platform's request is withdrawn, or
-        // leaving the component from a box would count a second time.
+        // Moving from the component's own surface onto a box counts as leaving the surface;
+        // leaving the component from the box then counts no more.
         onSurface_ = false;
-        TrackMouseLeave(true);
         MouseLeft();
         if (target.group >= model_.GroupCount()) {
             return;
@@ -75,6 +76,37 @@ void KelvoraBar::OnMouseMove(const forms::MouseEvent& e) {
     onSurface_ = false;
     BoxMouse(WM_MOUSEMOVE, target, e);
     ShowToolTipAt(pt);
+}
+
+void KelvoraBar::PointerLeft() {
+    pointerTracked_ = false;
+    ClearItemsHover(-1);
+    ResetHeaderHover();
+    toolTip_.SetText({});
+    if (leaveTracking_) {
+        MouseLeft();
+    }
+}
+
+void KelvoraBar::ClearItemsHover(int except) {
+    for (int index = 0; index < model_.GroupCount(); ++index) {
+        SideBarGroup* g = model_.Group(index);
+        if (index == except || !g) {
+            continue;
+        }
+        bool changed = false;
+        for (SideBarItem& it : g->Items) {
+            if (it.State == 2) {
+                it.State = 1;
+                changed = true;
+            }
+        }
+        pairs_[index].items.pointer = 0;
+        pairs_[index].items.toolTip.clear();
+        if (changed && g->WindowState != kCollapsed) {
+            RedrawItems(index);
+        }
+    }
 }
 
 void KelvoraBar::ShowToolTipAt(POINT pt) {

@@ -2,6 +2,7 @@
 
 #include "controls/sidebar/SideBarLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/Rounding.h"
@@ -23,6 +24,13 @@ int GroupGap(bool themeDrawn) { return themeDrawn ? kThemedGroupGap : kGroupGap;
 int CalcScrollMax(int contentHeight, int scaleHeight, bool themeDrawn) {
     const int over = contentHeight - scaleHeight + (themeDrawn ? 2 : 0);
     return over / kScrollUnit;
+}
+
+int WheelScrollValue(int value, int delta, int max) {
+    constexpr int kNotch = 120, kRowsPerNotch = 3;
+    const long long units =
+        static_cast<long long>(delta) * kRowsPerNotch * kItemRowHeight / (kNotch * kScrollUnit);
+    return static_cast<int>(std::clamp<long long>(value - units, 0, std::max(max, 0)));
 }
 
 int CaptionSplit(int width) { return Round((width - 10) / 2.0 - 2); }

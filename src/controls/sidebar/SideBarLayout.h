@@ -38,6 +38,9 @@ int ClickableTop(std::int32_t headerHeight);
 int GroupGap(bool themeDrawn);
 // Scroll maximum for content h in a component ScaleHeight high.
 int CalcScrollMax(int contentHeight, int scaleHeight, bool themeDrawn);
+// The scroll value after a wheel turn of `delta` (120 a notch, positive away from the user):
+// three item rows a notch, kept in 0..max.
+int WheelScrollValue(int value, int delta, int max);
 
 // Item caption columns in a box `width` wide: left part from x to M, right part to width - 10.
 int CaptionSplit(int width);

@@ -2,6 +2,7 @@
 // each pane, Enter and Esc on the dialogs opened from the menus, and the toolbar's tooltip.
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,30 @@ TEST_F(KeysDesktop, F10AndAltOpenTheMenuBarFromTheFolderTree) {
         Key(std::string(key) + " Down");
         EXPECT_TRUE(WaitFor(MenuShown, 5s)) << key;
         Key("Escape Escape");
+        WaitFor([] { return !MenuShown(); });
+    }
+}
+
+// Shift+F10 and the Menu key open the file list's own menu, over the list, not the menu bar's.
+TEST_F(KeysDesktop, ShiftF10AndTheMenuKeyOpenTheFileListsMenu) {
+    HWND files = nullptr;
+    for (HWND w : Children(main)) {
+        if (ClassName(w) == "SysListView32" && IsWindowVisible(w)) files = w;
+    }
+    ASSERT_NE(files, nullptr);
+    const RECT list = ScreenRect(files);
+    ClickAt(list.left + 20, list.bottom - 20);
+    ASSERT_TRUE(WaitFor([&] { return FocusedWindow(main) == files; }));
+    for (const char* keys : {"shift+F10", "Menu"}) {
+        Key(keys);
+        EXPECT_TRUE(WaitFor(MenuShown, 5s)) << keys;
+        const HWND menu = FindWindowA("#32768", nullptr);
+        if (menu) {
+            const RECT r = ScreenRect(menu);
+            EXPECT_TRUE(r.left >= list.left - 4 && r.top >= list.top - 4) << keys << ": not over the list";
+        }
+        std::printf("screenshot: %s\n", Screenshot(std::string("file-list-menu-by-") + keys).c_str());
+        Key("Escape");
         WaitFor([] { return !MenuShown(); });
     }
 }

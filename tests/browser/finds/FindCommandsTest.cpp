@@ -100,7 +100,7 @@ TEST_F(FindCommandsTest, ThePopupsBoldEntryIsOpenForSoundAndViewOtherwise) {
         f.ClickItem(1);
         PopupWatch watch;
         watch.Arm();
-        c.ListView1_MouseDown({.button = 2});
+        c.ListView1_ContextMenu(std::nullopt);  // Shift+F10 on the clicked find
         EXPECT_TRUE(watch.seen) << code;
         EXPECT_EQ(watch.boldCaption, bold) << code;
     }

@@ -307,6 +307,26 @@ TEST(KelvoraBarInput, HeaderHoverAndLeavingTheComponent) {
     EXPECT_EQ(w.log, (Log{"Expand 0"}));
 }
 
+// The window's leave notice ends a link's hover however the pointer left: straight from the link,
+// or past the items of another group.
+TEST(KelvoraBarInput, ALinksHoverEndsWhenThePointerLeavesTheWindow) {
+    BarWindow w;
+    KelvoraBar& b = w.Bar();
+    const int rowY = 41 + 8 + 4;  // item 0 of group 0
+    w.Send(WM_MOUSEMOVE, 0, 40, rowY);
+    ASSERT_EQ(b.Model().Item(0, 0)->State, 2);
+    w.log.clear();
+    SendMessageA(b.Hwnd(), WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(b.Model().Item(0, 0)->State, 1);
+    EXPECT_EQ(b.ItemsBox(0).pointer, 0);
+    EXPECT_EQ(b.ShownToolTip(), "");
+    EXPECT_EQ(w.log, (Log{}));  // no leave of the surface was pending
+    w.Send(WM_MOUSEMOVE, 0, 40, rowY);
+    ASSERT_EQ(b.Model().Item(0, 0)->State, 2);
+    w.Send(WM_MOUSEMOVE, 0, 60, 30);  // onto the first header
+    EXPECT_EQ(b.Model().Item(0, 0)->State, 1);
+}
+
 TEST(KelvoraBarPaint, ItemsGradientReachesTheBorderOnEverySide) {
     BarWindow w;
     KelvoraBar& b = w.Bar();

@@ -19,6 +19,14 @@ TEST(SideBarLayout, ScrollMaximumDropsThePartialUnit) {
     }
 }
 
+TEST(SideBarLayout, AWheelNotchScrollsThreeRowsWithinTheRange) {
+    struct Case { int value, delta, max, want; };
+    for (const Case c : {Case{0, -120, 40, 7}, {10, 120, 40, 3}, {3, 120, 40, 0}, {38, -120, 40, 40},
+                         {10, -240, 40, 24}, {10, -30, 40, 11}, {10, -10, 40, 10}, {5, -120, 0, 0}}) {
+        EXPECT_EQ(WheelScrollValue(c.value, c.delta, c.max), c.want) << c.value << " " << c.delta;
+    }
+}
+
 TEST(SideBarLayout, CaptionColumnsAndHeaderGeometry) {
     EXPECT_EQ(CaptionSplit(197), 92);  // (187 / 2 - 2) = 91.5, to even
     const RECT right = RightColumn(8, 197, 21);
