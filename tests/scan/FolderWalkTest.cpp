@@ -346,7 +346,7 @@ TEST_F(FolderWalkTest, FilesPastTheShortPathLimitAreScannedOrCounted) {
     ASSERT_TRUE(RunFolderScan(state, root));
     EXPECT_EQ(host.rows.size(), std::size(lengths));
     EXPECT_EQ(Finds(Format::BMP).size(), std::size(lengths));
-    EXPECT_EQ(state.UnopenedFiles, 0);
+    EXPECT_TRUE(host.messages.empty());
 #ifdef _WIN32
     // Held open by another with no sharing: listed, not opened, and told.
     const HANDLE held = CreateFileW(base::WidePath(files.back()).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
@@ -356,13 +356,15 @@ TEST_F(FolderWalkTest, FilesPastTheShortPathLimitAreScannedOrCounted) {
     ASSERT_TRUE(RunFolderScan(state, root));
     CloseHandle(held);
     EXPECT_EQ(host.rows.size(), std::size(lengths) - 1);
-    EXPECT_EQ(state.UnopenedFiles, 1);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].rfind(state.texts.filesNotOpened + " 1\r" + files.back() + ": ", 0), 0u)
+        << host.messages[0];
     // The folder named in the long form.
     TearDownStore();
-    state.UnopenedFiles = 0;
+    host.messages.clear();
     ASSERT_TRUE(RunFolderScan(state, "\\\\?\\" + root));
     EXPECT_EQ(host.rows.size(), std::size(lengths));
-    EXPECT_EQ(state.UnopenedFiles, 0);
+    EXPECT_TRUE(host.messages.empty());
 #endif
 }
 
