@@ -7,6 +7,8 @@
 #include <limits>
 #include <utility>
 
+#include "base/LongPath.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -92,7 +94,7 @@ bool BinaryFile::Open(const std::string& path, Mode mode) {
 #ifdef _WIN32
     if (mode == Mode::ReadLarge) {
         // Opened as the runtime opens a file for reading; a folder does not open this way.
-        const HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+        const HANDLE h = CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE) {
             errno = ErrnoOfOpenError(GetLastError());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/LongPath.h"
 #include "base/RuntimeError.h"
 #include "forms/Values.h"
 
@@ -57,7 +58,7 @@ std::optional<std::string> OpenableName(const WIN32_FIND_DATAW& d) {
 template <class F>
 void ForEachEntry(const std::string& folder, const std::string& pattern, F take) {
     WIN32_FIND_DATAW d;
-    HANDLE h = FindFirstFileW(Wide(WithSeparator(folder) + pattern).c_str(), &d);
+    HANDLE h = FindFirstFileW(base::WidePath(WithSeparator(folder) + pattern).c_str(), &d);
     if (h == INVALID_HANDLE_VALUE) {
         return;
     }
@@ -75,8 +76,7 @@ void SortUnique(std::vector<std::string>& names) {
 }
 
 bool FolderExists(std::string_view folder) {
-    const DWORD a = GetFileAttributesA(std::string(folder).c_str());
-    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+    return base::KindOfPath(std::string(folder)) == base::PathKind::Folder;
 }
 
 void Show(ListBox& box, const std::vector<std::string>& items) {
@@ -113,7 +113,7 @@ std::optional<std::string> LosslessAnsi(std::wstring_view text) {
 
 std::optional<std::string> ListedName(std::string_view path) {
     WIN32_FIND_DATAW d;
-    HANDLE h = FindFirstFileW(Wide(path).c_str(), &d);
+    HANDLE h = FindFirstFileW(base::WidePath(std::string(path)).c_str(), &d);
     if (h == INVALID_HANDLE_VALUE) {
         return std::nullopt;
     }

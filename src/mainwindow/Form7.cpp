@@ -6,6 +6,7 @@
 #include "controls/button/ZelButton.h"
 #include "forms/Graphics.h"
 #include "forms/ListControls.h"
+#include "forms/MsgBox.h"
 #include "mainwindow/Language.h"
 #include "services/CenterForm.h"
 #include "services/Text.h"
@@ -86,8 +87,13 @@ void Form7::Command1_Click() {
     const int chosen = list.ListIndex();
     if (chosen >= 0) {
         const std::string name = list.List(chosen);
+        const std::string file = LanguageFolder(args_.appFolder) + name;
+        if (services::IniFileTooLarge(file)) {
+            forms::MsgBox(TooLargeLanguageFileText(file), MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
         if (!EndsWithName(*args_.languageFile, name)) {
-            *args_.languageFile = LanguageFolder(args_.appFolder) + name;
+            *args_.languageFile = file;
             if (args_.setNewLanguage) {
                 args_.setNewLanguage(*args_.languageFile);
             }

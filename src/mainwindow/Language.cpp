@@ -202,6 +202,11 @@ LanguageCommands::LanguageCommands(forms::Form& form1) {
     }
 }
 
+std::string TooLargeLanguageFileText(const std::string& file) {
+    return file + "\ris larger than " + std::to_string(services::kMostIniFileBytes / 1024) +
+           " KB and is not a language file.";
+}
+
 std::string LanguageFolder(const std::string& appFolder) { return appFolder + "Language\\"; }
 
 std::string EnglishLanguageFile(const std::string& appFolder) {
@@ -233,6 +238,9 @@ std::string StartupLanguageFile(const std::string& appFolder, std::string_view s
     const bool usable = !name.empty() && name.find(':') == std::string::npos;
     if (!usable || !LanguageFileExists(file)) {
         forms::MsgBox(file + "\rdoes not exists. Set Language to " + english, MB_OK);
+        file = english;
+    } else if (services::IniFileTooLarge(file)) {
+        forms::MsgBox(TooLargeLanguageFileText(file) + " Set Language to " + english, MB_OK);
         file = english;
     }
     return file;

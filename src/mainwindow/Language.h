@@ -70,6 +70,9 @@ class MainWindow;
 // Applies one language file to the main window and keeps its texts (also those the scan shows).
 void Set_New_Language(MainWindow& form1, const std::string& file);
 
+// The message for a language file past services::kMostIniFileBytes, which is never read.
+std::string TooLargeLanguageFileText(const std::string& file);
+
 // `appFolder` ends in "\".
 std::string LanguageFolder(const std::string& appFolder);
 std::string EnglishLanguageFile(const std::string& appFolder);

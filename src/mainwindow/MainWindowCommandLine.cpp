@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "base/LongPath.h"
 #include "controls/button/ZelButton.h"
 #include "controls/foldertree/ZelkViewFolder.h"
 #include "forms/Application.h"
@@ -30,7 +31,7 @@ PathProbe Probe(const std::string& path) {
         probe.isDevice = true;  // never opened: some devices wait or answer when they are
         return probe;
     }
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    HANDLE file = CreateFileW(base::WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
         probe.isDevice = GetFileType(file) != FILE_TYPE_DISK;
@@ -41,7 +42,7 @@ PathProbe Probe(const std::string& path) {
     }
     const DWORD error = GetLastError();
     probe.invalidName = error == ERROR_INVALID_NAME || error == ERROR_BAD_PATHNAME;
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = GetFileAttributesW(base::WidePath(path).c_str());
     probe.exists = attributes != INVALID_FILE_ATTRIBUTES;
     probe.isFolder = probe.exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     return probe;

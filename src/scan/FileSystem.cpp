@@ -10,6 +10,8 @@
 #ifdef _WIN32
 #include <direct.h>
 #include <io.h>
+
+#include "base/LongPath.h"
 #else
 #include <dirent.h>
 #include <fcntl.h>
@@ -23,7 +25,15 @@ bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 #ifdef _WIN32
 using StatBuf = struct _stat64;
-int StatPath(const std::string& p, StatBuf* st) { return _stat64(p.c_str(), st); }
+// A path too long for the runtime's calls is asked of the platform's wide call instead.
+int StatPath(const std::string& p, StatBuf* st) {
+    if (!base::NeedsWideCalls(p)) return _stat64(p.c_str(), st);
+    const base::PathKind kind = base::KindOfPath(p);
+    if (kind == base::PathKind::None) return -1;
+    *st = StatBuf{};
+    st->st_mode = kind == base::PathKind::Folder ? _S_IFDIR : _S_IFREG;
+    return 0;
+}
 bool MakeOneFolder(const std::string& p) { return _mkdir(p.c_str()) == 0 || errno == EEXIST; }
 #else
 using StatBuf = struct stat;

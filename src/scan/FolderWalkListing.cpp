@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "base/LongPath.h"
 #include "base/Text.h"
 
 #ifdef _WIN32
@@ -116,7 +117,7 @@ using LostNames = std::set<std::wstring>;
 template <class F>
 void ForEachFound(const std::string& mask, F take, LostNames& lost) {
     WIN32_FIND_DATAW d;
-    const HANDLE h = FindFirstFileW(Wide(mask).c_str(), &d);
+    const HANDLE h = FindFirstFileW(base::WidePath(mask).c_str(), &d);
     if (h == INVALID_HANDLE_VALUE) return;
     do {
         std::optional<std::string> name = Ansi(d.cFileName);
@@ -249,7 +250,7 @@ FolderListing ListFolder(const std::string& folder, std::string_view patterns) {
 
 std::optional<FolderId> IdentifyFolder(const std::string& path) {
     const std::string target = TrimSeparators(path);
-    const HANDLE h = CreateFileA(target.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    const HANDLE h = CreateFileW(base::WidePath(target).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) return std::nullopt;
     FolderId id;

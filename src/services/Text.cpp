@@ -46,8 +46,16 @@ bool IsWebAddress(const std::string& text) {
     return startsWith("http://") || startsWith("https://");
 }
 
+bool IniFileTooLarge(const std::string& iniFile) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExA(iniFile.c_str(), GetFileExInfoStandard, &data)) return false;
+    const std::uint64_t size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+    return size > kMostIniFileBytes;
+}
+
 std::string ReadIniString(const std::string& section, const std::string& key,
                           const std::string& defaultValue, const std::string& iniFile) {
+    if (IniFileTooLarge(iniFile)) return defaultValue;
     char buffer[kIniValueChars + 1] = {};
     GetPrivateProfileStringA(section.c_str(), key.c_str(), defaultValue.c_str(), buffer,
                              kIniValueChars + 1, iniFile.c_str());

@@ -2,6 +2,7 @@
 // Small text helpers: cutting platform buffers at their NUL, hexadecimal text to a number, and
 // one value of an INI file.
 
+#include <cstdint>
 #include <string>
 
 namespace services {
@@ -16,9 +17,16 @@ double HexStringToNumber(const std::string& hexText);
 // True for "http://" or "https://" (either case) followed by an address.
 bool IsWebAddress(const std::string& text);
 
+// The platform reads an INI file whole and keeps several in memory: a larger file than this is
+// not read. The program's own language file is a few kilobytes.
+inline constexpr std::uint64_t kMostIniFileBytes = 1024 * 1024;
+
+// True when `iniFile` is larger than kMostIniFileBytes.
+bool IniFileTooLarge(const std::string& iniFile);
+
 // The value of `key` in `[section]` of `iniFile` (a full path), at most 255 characters;
-// `defaultValue` when the file, the section or the key is missing. A key present with an empty
-// value gives "".
+// `defaultValue` when the file, the section or the key is missing, or the file is too large. A
+// key present with an empty value gives "".
 std::string ReadIniString(const std::string& section, const std::string& key,
                           const std::string& defaultValue, const std::string& iniFile);
 

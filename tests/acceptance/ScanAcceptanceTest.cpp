@@ -287,6 +287,57 @@ TEST(ScanAcceptance, AFolderOnTheCommandLineIsScannedAtOnceAndAFolderScanSkipsTh
     CloseAndWait(program, w);
 }
 
+// A file whose full path is past the ANSI calls' 259 characters, made and removed through the
+// wide calls (the test's paths are plain ASCII).
+struct LongFile {
+    std::vector<std::wstring> made;
+    static std::wstring Long(const std::string& path) { return L"\\\\?\\" + std::wstring(path.begin(), path.end()); }
+    static std::string LongName(const std::string& path) {
+        wchar_t name[1024] = {};
+        const DWORD n = GetLongPathNameW(std::wstring(path.begin(), path.end()).c_str(), name, 1024);
+        const std::wstring wide = n < 1024 ? std::wstring(name, n) : std::wstring();
+        return std::string(wide.begin(), wide.end());  // plain ASCII
+    }
+    LongFile(const std::vector<std::string>& folders, const std::string& path, const std::string& bytes) {
+        for (const std::string& f : folders) {
+            fs::create_directories(f);
+            made.push_back(Long(f));
+        }
+        const HANDLE h = CreateFileW(Long(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return;
+        DWORD written = 0;
+        WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        CloseHandle(h);
+        made.push_back(Long(path));
+    }
+    ~LongFile() {
+        for (auto it = made.rbegin(); it != made.rend(); ++it) {
+            if (!DeleteFileW(it->c_str())) RemoveDirectoryW(it->c_str());
+        }
+    }
+};
+
+TEST(ScanAcceptance, AFileOnTheCommandLinePastTheShortPathLimitIsScanned) {
+    TestInstall installed;
+    ASSERT_TRUE(installed.Ok());
+    const std::string top = TestInstall::Folder("long");
+    const std::string folder = top + "\\" + std::string(230 - top.size() - 1, 'd');
+    const std::string path = folder + "\\" + std::string(261 - folder.size() - 1 - 4, 'f') + ".dll";
+    ASSERT_EQ(path.size(), 261u);
+    const LongFile file({top, folder}, path, Padded(Fixture("scan/bitmap-24bit.bmp")));
+    ASSERT_EQ(file.made.size(), 3u);
+    Program program(TestInstall::Exe(), "\"" + path + "\"");
+    const MainWindow w = FindMainWindow(program);
+    ASSERT_TRUE(w.Found());
+    ASSERT_TRUE(WaitFor([&] { return WindowText(w.stop) == "&OK"; }));
+    // The browse pane reaches the folder by its short form: the row names the file that way.
+    const auto finds = w.Finds();
+    ASSERT_EQ(finds.size(), 1u);
+    EXPECT_EQ(finds[0].format, "BMP");
+    EXPECT_EQ(Lower(LongFile::LongName(finds[0].source)), Lower(path));
+    CloseAndWait(program, w);
+}
+
 TEST(ScanAcceptance, SearchFilesScansOnlyTheFilesTickedInTheBrowsePane) {
     TestInstall installed;
     ASSERT_TRUE(installed.Ok());

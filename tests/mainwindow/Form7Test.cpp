@@ -12,7 +12,9 @@
 #include "forms/DoEvents.h"
 #include "forms/Graphics.h"
 #include "forms/ListControls.h"
+#include "forms/MsgBox.h"
 #include "mainwindow/Form7.h"
+#include "services/Text.h"
 
 namespace mainwindow {
 namespace {
@@ -126,6 +128,29 @@ TEST_F(Form7Test, NoLanguageFilesGiveAnEmptyListAndOkChangesNothing) {
     Click(*w, "Command1");
     EXPECT_TRUE(applied_.empty());
     EXPECT_EQ(languageFile_, Language("English.ini"));
+}
+
+// A file past the size the platform's INI reader is given is never read: its labels stay empty,
+// OK tells why and keeps the window and the language, and the other files still apply.
+TEST_F(Form7Test, ALanguageFilePastTheSizeLimitIsRefusedWithAMessage) {
+    const std::string keys = "Language=Riesig\r\nTranslatedBy=Jemand\r\n";
+    AddLanguage("Riesig.ini", keys + std::string(services::kMostIniFileBytes, ';'));
+    languageFile_ = Language("English.ini");
+    forms::RecordingMessageSink sink;
+    auto w = Open();
+    Choose(*w, "Riesig.ini");
+    EXPECT_EQ(w->Get<forms::Label>("Label2").Caption(), "Language: ");
+    EXPECT_EQ(w->Get<forms::Label>("Label3").Caption(), "Translated by: ");
+    Click(*w, "Command1");
+    ASSERT_EQ(sink.Calls().size(), 1u);
+    EXPECT_NE(sink.Calls()[0].prompt.find("Riesig.ini\ris larger than 1024 KB"), std::string::npos);
+    EXPECT_TRUE(w->Loaded());
+    EXPECT_TRUE(applied_.empty());
+    EXPECT_EQ(languageFile_, Language("English.ini"));
+
+    Choose(*w, "Deutsch.ini");
+    Click(*w, "Command1");
+    EXPECT_EQ(applied_, std::vector<std::string>{Language("Deutsch.ini")});
 }
 
 // To look at the window: run with --gtest_also_run_disabled_tests under a display.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,10 @@ struct Probed {
     Bytes file;
     Platform platform;
     bool taken;  // the check's answer
+    // Where the 32-bit loader answers otherwise than the 64-bit one: its own answer.
+    std::optional<Platform> platform32 = std::nullopt;
+
+    Platform OnThisBuild() const { return sizeof(void*) == 4 && platform32 ? *platform32 : platform; }
 };
 
 // Odd cursors, the step tables, the header and frames the platform's loader reads past.
@@ -212,7 +217,10 @@ inline std::vector<Probed> ProbedCursors() {
          P::Faults, false},
         {"more steps than frames, no sequence", Acon({Anih(3, 5), Frames()}), P::Reads, true},
         {"no step", Acon({Anih(3, 0), Frames()}), P::Reads, true},
-        {"steps whose count wraps the loader's", Acon({Anih(3, 0x20000001), Frames()}), P::Faults, false},
+        // The 64-bit loader's count of bytes wraps and it reads past the file; the 32-bit one
+        // refuses the count.
+        {"steps whose count wraps the loader's", Acon({Anih(3, 0x20000001), Frames()}), P::Faults, false,
+         P::FailsCleanly},
         {"a rate table shorter than the steps", Acon({Anih(3, 3), rate2, Frames()}), P::Reads, true},
         {"a rate table shorter than the steps at the file's end", Acon({Anih(3, 3), Frames(), rate2}), P::Faults,
          false},

@@ -9,6 +9,12 @@
 #include "base/Text.h"
 #include "scan/FolderWalkListing.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include "base/LongPath.h"
+#endif
+
 namespace scan {
 namespace {
 
@@ -269,6 +275,97 @@ TEST_F(FolderWalkTest, AFileThatVanishesDuringTheScanIsPassedOver) {
     };
     ASSERT_TRUE(RunFolderScan(state, app));
     EXPECT_EQ(ScannedFiles(), (std::vector<std::string>{"a.dll", "c.bin"}));
+}
+
+// Folders and files made at full paths of any length, and removed again in reverse order (the
+// runtime's own calls stop at 259 characters on Windows).
+class LongPaths {
+public:
+    void Folder(const std::string& path) {
+#ifdef _WIN32
+        ASSERT_TRUE(CreateDirectoryW(LongForm(path).c_str(), nullptr)) << path.size();
+#else
+        ASSERT_TRUE(std::filesystem::create_directory(path)) << path;
+#endif
+        made_.push_back(path);
+    }
+    void File(const std::string& path, const Bytes& bytes) {
+#ifdef _WIN32
+        const HANDLE h = CreateFileW(LongForm(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE) << path.size();
+        DWORD written = 0;
+        WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        CloseHandle(h);
+#else
+        testing_support::WriteFile(path, bytes);
+#endif
+        made_.push_back(path);
+    }
+    ~LongPaths() {
+        for (auto it = made_.rbegin(); it != made_.rend(); ++it) {
+#ifdef _WIN32
+            if (!DeleteFileW(LongForm(*it).c_str())) RemoveDirectoryW(LongForm(*it).c_str());
+#else
+            std::filesystem::remove(*it);
+#endif
+        }
+    }
+
+private:
+#ifdef _WIN32
+    static std::wstring LongForm(const std::string& path) {
+        const std::wstring wide(path.begin(), path.end());  // the test's paths are plain ASCII
+        return L"\\\\?\\" + wide;
+    }
+#endif
+    std::vector<std::string> made_;
+};
+
+// Containers at full paths of every length around the ANSI calls' limit are all scanned, and
+// one that cannot be opened is counted as unopened, not passed over as gone.
+TEST_F(FolderWalkTest, FilesPastTheShortPathLimitAreScannedOrCounted) {
+    const std::string root = dir.File("long");
+    const char sep = fs::kSeparator;
+    LongPaths made;
+    made.Folder(root);
+    const std::size_t lengths[] = {200, 255, 259, 260, 261, 270, 300, 409};
+    std::vector<std::string> files;
+    for (const std::size_t length : lengths) {
+        std::string folder = root + sep + "c" + std::to_string(length);
+        made.Folder(folder);
+        // Long folders, and a short name: the finds' own names in the store stay short.
+        while (length - folder.size() - 1 > 25) {
+            folder += sep + std::string(std::min<std::size_t>(150, length - folder.size() - 12), 'd');
+            made.Folder(folder);
+        }
+        const std::string path = folder + sep + std::string(length - folder.size() - 5, 'f') + ".bin";
+        ASSERT_EQ(path.size(), length);
+        made.File(path, Padded(Fixture("bitmap-8bit.bmp")));
+        files.push_back(path);
+    }
+    ASSERT_TRUE(RunFolderScan(state, root));
+    EXPECT_EQ(host.rows.size(), std::size(lengths));
+    EXPECT_EQ(Finds(Format::BMP).size(), std::size(lengths));
+    EXPECT_TRUE(host.messages.empty());
+#ifdef _WIN32
+    // Held open by another with no sharing: listed, not opened, and told.
+    const HANDLE held = CreateFileW(base::WidePath(files.back()).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
+                                    nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    TearDownStore();
+    ASSERT_TRUE(RunFolderScan(state, root));
+    CloseHandle(held);
+    EXPECT_EQ(host.rows.size(), std::size(lengths) - 1);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].rfind(state.texts.filesNotOpened + " 1\r" + files.back() + ": ", 0), 0u)
+        << host.messages[0];
+    // The folder named in the long form.
+    TearDownStore();
+    host.messages.clear();
+    ASSERT_TRUE(RunFolderScan(state, "\\\\?\\" + root));
+    EXPECT_EQ(host.rows.size(), std::size(lengths));
+    EXPECT_TRUE(host.messages.empty());
+#endif
 }
 
 #ifdef KG_LINK_ROOT

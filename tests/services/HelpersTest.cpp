@@ -141,6 +141,11 @@ TEST(TextHelpers, ReadIniString) {
     const std::string longValue(300, 'v');
     testing_support::WriteFile(ini, "[Language]\r\nLanguage=English\r\nEmpty=\r\nLong=" +
                                         longValue + "\r\nmessage_1=Can't create directory\r\n");
+    // Files past the size the platform is given are not read; one at the limit is.
+    const std::string keys = "[Language]\r\nLanguage=English\r\n";
+    const std::string large = dir.File("Large.ini"), atLimit = dir.File("AtLimit.ini");
+    testing_support::WriteFile(large, keys + std::string(kMostIniFileBytes + 1 - keys.size(), ';'));
+    testing_support::WriteFile(atLimit, keys + std::string(kMostIniFileBytes - keys.size(), ';'));
     struct Case {
         std::string section, key, def, file, expected;
     };
@@ -152,6 +157,8 @@ TEST(TextHelpers, ReadIniString) {
         {"Other", "Language", "default", ini, "default"},
         {"Language", "Language", "default", dir.File("none.ini"), "default"},
         {"Language", "Long", "", ini, longValue.substr(0, 255)},
+        {"Language", "Language", "default", large, "default"},
+        {"Language", "Language", "x", atLimit, "English"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ReadIniString(c.section, c.key, c.def, c.file), c.expected) << c.key;

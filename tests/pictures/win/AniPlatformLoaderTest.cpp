@@ -125,10 +125,16 @@ TEST(AniPlatformLoader, TheCheckTakesWhatTheLoaderReadsAndRefusesWhatItReadsPast
     const std::vector<Platform> loaded = LoadInChildren(Written(dir, files));
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const cur::Probed& c = cases[i];
-        EXPECT_EQ(Name(loaded[i]), std::string(Name(c.platform))) << c.what;
-        EXPECT_EQ(AniReadableByPlatform(c.file), c.taken) << c.what;
+        const bool taken = AniReadableByPlatform(c.file);
+        EXPECT_EQ(Name(loaded[i]), std::string(Name(c.OnThisBuild()))) << c.what;
+        EXPECT_EQ(taken, c.taken) << c.what;
+        // Whatever this build's loader does: never a cursor it faults on, reads past or hangs
+        // on; every cursor it reads, but one of no frame, which shows nothing of the file.
         if (loaded[i] == Platform::Faults) {
-            EXPECT_FALSE(AniReadableByPlatform(c.file)) << c.what;
+            EXPECT_FALSE(taken) << c.what;
+        }
+        if (loaded[i] == Platform::Reads && std::string(c.what) != "no frame") {
+            EXPECT_TRUE(taken) << c.what;
         }
     }
     for (std::size_t i = 0; i < placements.size(); ++i) {
