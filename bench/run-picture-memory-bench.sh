@@ -8,11 +8,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/common.sh"
-tree=${1:-}
-if [ -z "$tree" ]; then
-    kg_probe_32bit
-    [ "$KG_RUNS_32BIT" = yes ] && tree=win32 || tree=win64
-fi
+tree=$(kg_default_tree "${1:-}")
 kg_bench_tree "$root" "$tree" picture_memory_bench
 build=$KG_BENCH_DIR
 work=$(mktemp -d /tmp/kg-picture-memory.XXXXXX)

@@ -47,6 +47,14 @@ kg_probe_32bit() {
     export KG_RUNS_32BIT KG_PROBE_WHY
 }
 
+# The Windows build to run: the one named, else win32 where this machine runs 32-bit code, else
+# win64.
+kg_default_tree() {
+    if [ -n "${1:-}" ]; then echo "$1"; return; fi
+    kg_probe_32bit
+    [ "$KG_RUNS_32BIT" = yes ] && echo win32 || echo win64
+}
+
 # For the benchmarks: builds the given targets in the Release tree of a Windows build (KG_BENCH_BUILD
 # or build/bench-<tree>), makes its Wine prefix and exports what Wine needs; sets KG_BENCH_DIR.
 # Usage: kg_bench_tree <root> win32|win64 <target>...

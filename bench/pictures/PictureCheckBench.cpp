@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "PrivateMemory.h"
 #include "pictures/HostilePictures.h"
 #include "scan/win/PictureCheck.h"
 
@@ -32,31 +33,7 @@ namespace {
 
 constexpr std::size_t kMemoryCheckMost = 15 * 1048576;  // the writer's limit for a check in memory
 
-std::uint64_t PrivateBytes() {
-    PROCESS_MEMORY_COUNTERS counters{};
-    counters.cb = sizeof counters;
-    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
-    return counters.PagefileUsage;
-}
-
-// The most private memory seen while `work` runs, above the level before it.
-template <class Work>
-std::uint64_t MostAbove(Work work) {
-    const std::uint64_t before = PrivateBytes();
-    std::atomic<bool> done{false};
-    std::atomic<std::uint64_t> most{before};
-    std::thread sampler([&] {
-        while (!done) {
-            most = std::max<std::uint64_t>(most, PrivateBytes());
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    });
-    work();
-    most = std::max<std::uint64_t>(most, PrivateBytes());
-    done = true;
-    sampler.join();
-    return most - before;
-}
+using bench::MostAbove;
 
 std::string ReadAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "PrivateMemory.h"
 #include "base/RuntimeError.h"
 #include "forms/Form.h"
 #include "forms/PictureBox.h"
@@ -26,12 +27,7 @@
 
 namespace {
 
-std::uint64_t PrivateBytes() {
-    PROCESS_MEMORY_COUNTERS counters{};
-    counters.cb = sizeof counters;
-    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
-    return counters.PagefileUsage;
-}
+using bench::PrivateBytes;
 
 // The boxes of the viewer: the hidden one a picture is loaded into, and the shown one.
 constexpr const char* kForm = R"(Form Viewer
@@ -95,29 +91,20 @@ int main(int argc, char** argv) {
     auto& thumb = form.Get<forms::PictureBox>("picThumb");
     pictures::LoadFreeImage();
     const std::uint64_t before = PrivateBytes();
-    std::atomic<bool> done{false};
-    std::atomic<std::uint64_t> most{before};
-    std::thread sampler([&] {
-        while (!done) {
-            most = std::max<std::uint64_t>(most, PrivateBytes());
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    });
     const auto start = std::chrono::steady_clock::now();
     bool shown = true;
-    try {
-        (mode == "viewer" ? ShowInViewer : ShowOnPage)(path, load, thumb);
-    } catch (const base::RuntimeError&) {
-        shown = false;
-    }
+    const std::uint64_t most = bench::MostAbove([&] {
+        try {
+            (mode == "viewer" ? ShowInViewer : ShowOnPage)(path, load, thumb);
+        } catch (const base::RuntimeError&) {
+            shown = false;
+        }
+    });
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    most = std::max<std::uint64_t>(most, PrivateBytes());
-    done = true;
-    sampler.join();
     const double mib = 1048576.0;
     std::printf("%-6s %-32s %s peak %6.1f MiB, held after %6.1f MiB, %.2f s",
                 mode.c_str(), path.substr(path.find_last_of("/\\") + 1).c_str(), shown ? "shown  " : "refused",
-                static_cast<double>(most - before) / mib,
+                static_cast<double>(most) / mib,
                 (static_cast<double>(PrivateBytes()) - static_cast<double>(before)) / mib, seconds);
     std::fflush(stdout);
     return 0;
