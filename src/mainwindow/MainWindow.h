@@ -172,6 +172,7 @@ private:
     void StartWithoutScan(const std::string& folder);
     void ShowWindowAndCloseSplash(bool scanFollows = false);
     bool PointListsAt(const std::string& folder);
+    void PointFileListAt(const std::string& folder);
     void CheckFileInList(const std::string& path);
     // MainWindowControls.cpp: columns, panels, image lists and handlers of this window.
     void SetUpColumnsAndPanels();

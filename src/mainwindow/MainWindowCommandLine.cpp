@@ -166,9 +166,11 @@ void MainWindow::TakeCommandLine() {
             StartWithoutScan(kDefaultFolder);
             return;
         case ArgumentKind::Folder:
-            PointListsAt(path);
+            // The window shows first: listing a large folder takes seconds, and the scan needs
+            // only its path. The tree's Change lists it into the browse pane after the scan.
             startFolder_ = path;
             ShowWindowAndCloseSplash(true);
+            PointFileListAt(path);
             ClickButton(*this, "ZelButton3");
             return;
         case ArgumentKind::File:
@@ -202,6 +204,13 @@ bool MainWindow::PointListsAt(const std::string& folder) {
     } catch (const base::RuntimeError&) {
         return false;  // the lists stay where they were
     }
+}
+
+void MainWindow::PointFileListAt(const std::string& folder) {
+    try {
+        Get<forms::FileListBox>("File1").SetPath(folder);
+    } catch (const base::RuntimeError&) {
+    }  // the list stays where it was
 }
 
 void MainWindow::CheckFileInList(const std::string& path) {

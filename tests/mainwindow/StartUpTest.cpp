@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -194,6 +195,7 @@ TEST(StartUp, TheCommandLinePicksTheStartFolder) {
 struct FirstShown {
     bool seen = false;
     std::string treePath, filesFolder, listedFolder;
+    std::vector<std::string> files, browsed;  // the hidden file list's names, the browse pane's
 
     static FirstShown*& Current() {
         static FirstShown* current = nullptr;
@@ -208,6 +210,9 @@ struct FirstShown {
                 r->treePath = form->Get<controls::ZelkViewFolder>("FolderTreeview1").Path();
                 r->filesFolder = form->Get<forms::FileListBox>("File1").Path();
                 r->listedFolder = form->Get<forms::DirListBox>("Dir3").Path();
+                r->files = form->Get<forms::FileListBox>("File1").Names();
+                const auto& list = form->Get<forms::ListView>("lvDir");
+                for (int i = 1; i <= list.Count(); ++i) r->browsed.push_back(list.Text(i));
             }
         }
         return CallNextHookEx(nullptr, code, wp, lp);
@@ -242,6 +247,44 @@ TEST(StartUp, TheWindowFirstShowsWithTheTreeOnTheStartFolder) {
             }
         }
     }
+}
+
+// A large folder takes seconds to list: the window shows before its files are listed, the scan
+// follows, and the browse pane lists them at the end.
+TEST(StartUp, AFolderOnTheCommandLineShowsTheWindowBeforeItsFilesAreListed) {
+    testing_support::TempDir place;
+    const std::string folder = (place.Path() / "many files").string();
+    std::filesystem::create_directories(folder);
+    const std::string icon = testing_support::ReadFile(KG_FIXTURE_DIR "/scan/icon-8bit.ico");
+    const std::vector<std::string> names = {"a.dll", "b.bin", "c.bin"};
+    testing_support::WriteFile(folder + "\\a.dll", std::string(700, '\x55') + icon);
+    testing_support::WriteFile(folder + "\\b.bin", "bytes");
+    testing_support::WriteFile(folder + "\\c.bin", "bytes");
+    auto holdsAny = [&](const std::vector<std::string>& listed) {
+        return std::any_of(listed.begin(), listed.end(), [&](const std::string& n) {
+            return std::find(names.begin(), names.end(), n) != names.end();
+        });
+    };
+    FirstShown shown;
+    FirstShown::Current() = &shown;
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, FirstShown::Hook, nullptr, GetCurrentThreadId());
+    Started s("\"" + folder + "\"");
+    UnhookWindowsHookEx(hook);
+    FirstShown::Current() = nullptr;
+    ASSERT_TRUE(shown.seen);
+    EXPECT_EQ(_stricmp(shown.treePath.c_str(), folder.c_str()), 0) << shown.treePath;
+    EXPECT_FALSE(holdsAny(shown.files)) << "the folder was listed before the window showed";
+    EXPECT_FALSE(holdsAny(shown.browsed)) << "the folder was listed before the window showed";
+
+    auto& results = s.form->Get<forms::ListView>("ListView2");
+    ASSERT_GT(results.Count(), 0);
+    for (int i = 1; i <= results.Count(); ++i) EXPECT_EQ(results.Text(i), "a.dll");
+    EXPECT_EQ(_stricmp(s.File1Path().c_str(), folder.c_str()), 0) << s.File1Path();
+    const auto& list = s.form->Get<forms::ListView>("lvDir");
+    std::vector<std::string> browsed;
+    for (int i = 1; i <= list.Count(); ++i) browsed.push_back(list.Text(i));
+    std::sort(browsed.begin(), browsed.end());
+    EXPECT_EQ(browsed, names);
 }
 
 TEST(StartUp, AFileOnTheCommandLineIsScannedAlone) {
