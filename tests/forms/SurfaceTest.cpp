@@ -118,6 +118,34 @@ TEST_F(SurfaceTest, DrawingInABatchAsksForTheRepaintAtItsEnd) {
     EXPECT_TRUE(waiting());
 }
 
+// A window must never show an unfilled layer: a layer holds the back colour from the moment it
+// is made and in every part a growing window adds; without a layer the back colour is painted.
+TEST_F(SurfaceTest, EveryPartOfALayerHoldsTheBackColourFromItsStart) {
+    s().SetPicture(forms::Picture());
+    box->SetPixelBounds({0, 0, 90, 70});
+    forms::PumpPendingMessages();
+    const RECT grown = box->ClientRect();
+    ASSERT_GT(grown.right, 60);
+    EXPECT_EQ(s().Point(grown.right - 1, grown.bottom - 1), long(kWhite)) << "grown";
+
+    auto& fresh = static_cast<forms::PictureBox&>(
+        form.AddControl(std::make_unique<forms::PictureBox>(), "Picture2"));
+    fresh.SetPixelBounds({0, 40, 30, 60});
+    fresh.Surface().SetScaleMode(forms::ScaleMode::Pixels);
+    fresh.Surface().SetBackColor(kBlue);
+    const RECT inside = fresh.ClientRect();
+    const POINT corners[] = {{0, 0}, {inside.right - 1, inside.bottom - 1}};
+    testing_support::DibSurface painted(inside.right, inside.bottom);
+    fresh.Surface().PaintLayer(painted.Dc(), inside);
+    for (const POINT p : corners) {
+        EXPECT_EQ(painted.At(p.x, p.y), COLORREF(kBlue)) << "no layer yet";
+    }
+    fresh.Surface().SetAutoRedraw(true);
+    for (const POINT p : corners) {
+        EXPECT_EQ(fresh.Surface().Point(p.x, p.y), long(kBlue)) << "new layer";
+    }
+}
+
 TEST_F(SurfaceTest, PointOutsideIsMinusOne) {
     EXPECT_EQ(s().Point(-1, 0), -1);
     EXPECT_EQ(s().Point(1000, 0), -1);

@@ -3,6 +3,7 @@
 #include "BitmapPixels.h"
 #include "Driver.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <vector>
@@ -185,6 +186,37 @@ std::vector<COLORREF> ScreenPixels(const RECT& r) {
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
+    return out;
+}
+
+std::vector<COLORREF> ShownPixels(const RECT& r) {
+    const char* file = std::getenv("KG_SCREEN_FILE");
+    std::ifstream in(file ? "Z:" + std::string(file) : std::string(), std::ios::binary);
+    unsigned char head[100] = {};
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return {};
+    // An XWD file: big-endian 32-bit header fields, the colour map, then the rows.
+    const auto field = [&](int i) {
+        const unsigned char* p = head + 4 * i;
+        return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+    };
+    const std::uint32_t width = field(4), height = field(5), bpp = field(11), stride = field(12);
+    const std::uint32_t start = field(0) + field(19) * 12;
+    if (bpp != 32 || r.left < 0 || r.top < 0 || r.right > LONG(width) || r.bottom > LONG(height) ||
+        r.right <= r.left || r.bottom <= r.top) {
+        return {};
+    }
+    const int w = r.right - r.left;
+    std::vector<COLORREF> out;
+    out.reserve(static_cast<std::size_t>(w) * (r.bottom - r.top));
+    std::vector<unsigned char> row(static_cast<std::size_t>(w) * 4);
+    for (int y = r.top; y < r.bottom; ++y) {
+        in.seekg(start + std::streamoff(y) * stride + std::streamoff(r.left) * 4);
+        if (!in.read(reinterpret_cast<char*>(row.data()), std::streamsize(row.size()))) return {};
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* p = &row[static_cast<std::size_t>(x) * 4];  // blue, green, red
+            out.push_back(RGB(p[2], p[1], p[0]));
+        }
+    }
     return out;
 }
 

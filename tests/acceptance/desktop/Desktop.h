@@ -48,6 +48,9 @@ std::string Screenshot(const std::string& name);
 COLORREF ScreenPixel(int x, int y);
 // The screen's pixels of a rectangle, row by row.
 std::vector<COLORREF> ScreenPixels(const RECT& r);
+// The same read from the X server's screen memory, without a request to it: fast enough to see
+// each frame as it shows. Empty when that memory is not to be had.
+std::vector<COLORREF> ShownPixels(const RECT& r);
 
 // Sends a message whose argument is a `T`, through memory in the window's process; the value as
 // the window left it. The message's result, 0 when that memory cannot be had.

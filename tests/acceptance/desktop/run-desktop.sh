@@ -13,7 +13,10 @@ for n in $(seq 140 199); do
     if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=$n; break; fi
 done
 [ -n "$display" ] || { echo "no free X display" >&2; exit 1; }
-Xvfb ":$display" -screen 0 1024x768x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
+# The screen's memory as a file (XWD): a test reads what the server shows without asking it.
+fbdir="$build/desktop-screen"
+mkdir -p "$fbdir"
+Xvfb ":$display" -screen 0 1024x768x24 -dpi 96 -nolisten tcp -fbdir "$fbdir" >/dev/null 2>&1 &
 xvfb=$!
 prefix="$build/desktop-prefix"
 cleanup() {
@@ -33,7 +36,7 @@ if [ ! -f "$prefix/.kelvora-desktop" ]; then
     wineserver -w
     touch "$prefix/.kelvora-desktop"
 fi
-export KG_SHOT_DIR="$build/screenshots"
+export KG_SHOT_DIR="$build/screenshots" KG_SCREEN_FILE="$fbdir/Xvfb_screen0"
 mkdir -p "$KG_SHOT_DIR"
 # Wine's helper processes must not inherit CTest's pipes.
 wineserver -p </dev/null >/dev/null 2>&1
