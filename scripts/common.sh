@@ -69,6 +69,12 @@ kg_bench_tree() {
     local t
     for t in "$@" program_folder; do targets+=(--target "$t"); done
     cmake --build "$KG_BENCH_DIR" -j "${KG_JOBS:-$(nproc)}" "${targets[@]}" | grep -E "error|FAILED" || true
-    "$root/scripts/wine-prefix.sh" "$KG_BENCH_DIR/wineprefix" null "$tree"
-    export WINEPREFIX="$KG_BENCH_DIR/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    kg_wine_env "$root" "$KG_BENCH_DIR" "$tree"
+}
+
+# Makes the headless Wine prefix of a build folder and exports what Wine needs to run in it.
+# Usage: kg_wine_env <root> <build folder> win32|win64
+kg_wine_env() {
+    "$1/scripts/wine-prefix.sh" "$2/wineprefix" null "$3"
+    export WINEPREFIX="$2/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 }

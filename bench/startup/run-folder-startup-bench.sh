@@ -16,9 +16,8 @@ if [ -z "$build" ]; then
     "$root/scripts/build.sh" "$tree" Kelglean startup_bench program_folder >/dev/null
 fi
 build=$(cd "$build" && pwd)
-prefix="$build/wineprefix"
-"$root/scripts/wine-prefix.sh" "$prefix" null "$tree"
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+kg_wine_env "$root" "$build" "$tree"
+prefix="$WINEPREFIX"
 loader=$(kg_wine_loader "$tree")
 wine() { "$loader" "$@"; }
 
