@@ -2,17 +2,16 @@
 """Writes the largest picture the picture budget (src/pictures/PictureBudget.h) admits in each
 format the viewer shows, one file each, for bench/run-picture-memory-bench.sh.
 Usage: make-budget-pictures.py <folder>"""
-import importlib.util
 import os
+import runpy
 import struct
 import subprocess
 import sys
+import types
 import zlib
 
 here = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location('edge', os.path.join(here, 'make-budget-edge.py'))
-edge = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(edge)
+edge = types.SimpleNamespace(**runpy.run_path(os.path.join(here, 'make-budget-edge.py')))
 W, H = edge.W, edge.H
 
 

@@ -9,13 +9,6 @@ namespace {
 // A folder's plain path must leave room for an 8.3 name (MAX_PATH - 12).
 constexpr std::size_t kPlainMost = MAX_PATH - 12;
 
-std::wstring Widen(const std::string& ansi) {
-    const int n = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
-    if (n > 0) MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data(), n);
-    return wide;
-}
-
 bool StartsWith(const std::wstring& s, const wchar_t* prefix) { return s.rfind(prefix, 0) == 0; }
 
 std::wstring FullPath(const std::wstring& path) {
@@ -30,12 +23,19 @@ std::wstring FullPath(const std::wstring& path) {
 
 }  // namespace
 
+std::wstring WideFromAnsi(std::string_view ansi) {
+    const int n = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data(), n);
+    return wide;
+}
+
 bool NeedsWideCalls(const std::string& path) {
     return path.size() >= kPlainMost || path.rfind("\\\\?\\", 0) == 0;
 }
 
 std::wstring WidePath(const std::string& path) {
-    std::wstring wide = Widen(path);
+    std::wstring wide = WideFromAnsi(path);
     if (wide.size() < kPlainMost || StartsWith(wide, L"\\\\?\\") || StartsWith(wide, L"\\\\.\\")) return wide;
     const std::wstring full = FullPath(wide);
     if (StartsWith(full, L"\\\\?\\") || StartsWith(full, L"\\\\.\\")) return full;

@@ -4,8 +4,12 @@
 
 #ifdef _WIN32
 #include <string>
+#include <string_view>
 
 namespace base {
+
+// `ansi`, in the ANSI code page, as wide characters.
+std::wstring WideFromAnsi(std::string_view ansi);
 
 // `path`, in the ANSI code page, as a wide path: as it stands while the plain calls take it,
 // else made full and given the "\\?\" form ("\\?\UNC\" for a network path).

@@ -36,16 +36,6 @@ bool Listed(DWORD attributes, const ListingOptions& o) {
     return !(attributes & FILE_ATTRIBUTE_SYSTEM) || o.system;
 }
 
-std::wstring Wide(std::string_view ansi) {
-    const int n =
-        MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(std::max(n, 0)), L'\0');
-    if (n > 0) {
-        MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data(), n);
-    }
-    return wide;
-}
-
 std::optional<std::string> OpenableName(const WIN32_FIND_DATAW& d) {
     if (auto own = LosslessAnsi(d.cFileName)) {
         return own;
@@ -105,7 +95,7 @@ std::optional<std::string> LosslessAnsi(std::wstring_view text) {
     }
     std::string ansi(static_cast<std::size_t>(n), '\0');
     WideCharToMultiByte(CP_ACP, 0, text.data(), length, ansi.data(), n, nullptr, nullptr);
-    if (Wide(ansi) != text) {
+    if (base::WideFromAnsi(ansi) != text) {
         return std::nullopt;
     }
     return ansi;

@@ -88,13 +88,6 @@ std::vector<std::string> SortedFileNames(std::vector<Entry> files) {
 
 bool IsLink(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
 
-std::wstring Wide(const std::string& ansi) {
-    const int n = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(std::max(n, 0)), L'\0');
-    if (n > 0) MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data(), n);
-    return wide;
-}
-
 // The name in the ANSI code page when it comes back unchanged from there; nothing otherwise.
 std::optional<std::string> Ansi(const wchar_t* name) {
     const int length = static_cast<int>(wcslen(name));
@@ -103,7 +96,7 @@ std::optional<std::string> Ansi(const wchar_t* name) {
     if (n <= 0) return std::nullopt;
     std::string ansi(static_cast<std::size_t>(n), '\0');
     WideCharToMultiByte(CP_ACP, 0, name, length, ansi.data(), n, nullptr, nullptr);
-    if (Wide(ansi) != std::wstring(name, static_cast<std::size_t>(length))) return std::nullopt;
+    if (base::WideFromAnsi(ansi) != std::wstring(name, static_cast<std::size_t>(length))) return std::nullopt;
     return ansi;
 }
 

@@ -81,9 +81,10 @@ HICON MakeIcon(base::ByteView bytes, const IconEntry& entry) {
 // The pixels' offset of an uncompressed bitmap file of 4, 8, 24 or 32 bits a pixel, or a
 // run-length coded one of 8 bits stored bottom-up, with the common header, whose recorded
 // length is at most the file's (a written find carries a line end after it) and whose colour
-// table and rows (or coded rows) all lie inside that length; 0 for any other file. `colours` gets the colour table's entries, `coded` the coded rows' length (0
-// for rows as they stand). A 1-bit bitmap is left out: the loader makes a two-colour bitmap of
-// it, drawn in the target's colours.
+// table and rows (or coded rows) all lie inside that length; 0 for any other file. `colours`
+// gets the colour table's entries, `coded` the coded rows' length (0 for rows as they stand).
+// A 1-bit bitmap is left out: the loader makes a two-colour bitmap of it, drawn in the
+// target's colours.
 std::size_t PlainBitmapBits(base::ByteView file, std::uint32_t& colours, std::uint32_t& coded) {
     base::ByteReader r(file);
     const bool magic = file.size() >= 2 && file[0] == 'B' && file[1] == 'M';
