@@ -327,6 +327,8 @@ void Browser::FillThumbnails() {
             }
             list.AddItem(ThumbnailText(NumberFromSavedFileName(name), w, h), path, image);
         });
+        // The page keeps its thumbnails only: a picture loaded whole goes before the next.
+        load.SetPicture(forms::Picture());
     }
 }
 

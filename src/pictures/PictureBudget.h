@@ -17,11 +17,15 @@ constexpr std::uint64_t kMaxFileBytes = 80ull * 1024 * 1024;
 // 256 MiB a check may take in the 2 GiB of a 32-bit process.
 constexpr std::uint64_t kMaxPixels = 12ull * 1024 * 1024;
 
-// Bytes the decoder may hold while it decodes one picture: its image at the samples' real
-// width (at least 4 bytes a pixel; 8 for 16-bit PNG, 6 for 16-bit PPM) plus the coefficients
-// a progressive JPEG keeps (3 bytes a pixel more for a usual photo, so a progressive
-// 12-megapixel photo fits). With the 48 MiB device bitmap beside it a check stays near 136 MiB.
+// Bytes the decoder may hold for one picture's image at the samples' real width (at least 4
+// bytes a pixel; 8 for 16-bit PNG, 6 for 16-bit PPM). With the 48 MiB device bitmap beside it a
+// check stays near 136 MiB.
 constexpr std::uint64_t kMaxDecoderBytes = 88ull * 1024 * 1024;
+
+// Coefficients a JPEG of several scans keeps besides its image, 2 bytes each: four components at
+// full resolution over the pixel budget (a CMYK photo; 4:4:4 colour takes three quarters of it,
+// 4:2:0 three eighths). The image, these and the device bitmap stay under 200 MiB.
+constexpr std::uint64_t kMaxJpegCoefficientBytes = kMaxPixels * 4 * 2;
 
 // Pixels of all frames of an animation together: the GIF reader of the check keeps every frame
 // at a byte a pixel plus a mask, about 72 MiB at this figure, and refuses more itself.

@@ -29,6 +29,19 @@ constexpr NamedFormat kLibraryExtensions[] = {
 
 }  // namespace
 
+bool RefusedForSizeAlone(BudgetRefusal refusal) {
+    switch (refusal) {
+        case BudgetRefusal::FileTooLarge:
+        case BudgetRefusal::TooManyPixels:
+        case BudgetRefusal::TooManyDecoderBytes:
+        case BudgetRefusal::FrameTooLarge:
+        case BudgetRefusal::FramesTooLarge:
+            return true;
+        default:
+            return false;
+    }
+}
+
 std::string_view Describe(BudgetRefusal refusal) {
     switch (refusal) {
         case BudgetRefusal::None:

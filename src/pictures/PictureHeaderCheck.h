@@ -62,6 +62,10 @@ PictureFormat SniffPictureFormat(base::ByteView file);
 // Unknown for an extension outside the loader's formats.
 PictureFormat LibraryFormatForName(std::string_view path);
 
+// True for a refusal of a picture whose header reads well and is only larger than the budget
+// admits (the file, its pixels, a frame or the decoder's bytes), not damaged or costly in form.
+bool RefusedForSizeAlone(BudgetRefusal refusal);
+
 // None when `file` read as `format` stays inside the budget. An Unknown format is not checked.
 BudgetRefusal CheckPictureBudget(base::ByteView file, PictureFormat format);
 

@@ -328,11 +328,8 @@ BudgetRefusal CheckJpeg(base::ByteView file) {
     if (const BudgetRefusal p = Pixels(frame.width, frame.height); p != BudgetRefusal::None)
         return p;
     // Several scans make the decoder keep every coefficient besides the picture.
-    if (frame.progressive || scans > 1) {
-        const std::uint64_t total =
-            frame.width * frame.height * kOutputBytesPerPixel + frame.coefficientBytes;
-        if (total > budget::kMaxDecoderBytes) return BudgetRefusal::TooManyDecoderBytes;
-    }
+    if ((frame.progressive || scans > 1) && frame.coefficientBytes > budget::kMaxJpegCoefficientBytes)
+        return BudgetRefusal::TooManyDecoderBytes;
     return BudgetRefusal::None;
 }
 

@@ -21,6 +21,8 @@ public:
     std::function<bool(const std::string&)> isPicture;
     std::function<bool(base::ByteView, Format)> isPictureBytes;
     std::function<bool(base::ByteView, std::uint64_t, Format)> refusedByHead;
+    std::function<bool(base::ByteView, std::uint64_t, Format)> pictureTooLarge;
+    std::function<bool(const std::string&)> pictureFileTooLarge;
     std::function<void(base::ByteView, Format)> offerPictureBytes;
     std::function<void()> dropOfferedPictures;
     std::function<std::optional<std::uint64_t>(base::ByteView)> reencodedPcxLength;
@@ -61,6 +63,12 @@ public:
     }
     bool RefusedByHead(base::ByteView head, std::uint64_t size, Format format) override {
         return refusedByHead && refusedByHead(head, size, format);
+    }
+    bool PictureTooLarge(base::ByteView bytes, std::uint64_t size, Format format) override {
+        return pictureTooLarge && pictureTooLarge(bytes, size, format);
+    }
+    bool PictureFileTooLarge(const std::string& path) override {
+        return pictureFileTooLarge && pictureFileTooLarge(path);
     }
     std::optional<std::uint64_t> ReencodedPcxLength(base::ByteView candidate, std::uint64_t) override {
         return reencodedPcxLength ? reencodedPcxLength(candidate) : std::nullopt;

@@ -74,6 +74,13 @@ public:
     // written) is sure not to load whatever follows, so it need not be written to be checked.
     // False when this host cannot tell.
     virtual bool RefusedByHead(base::ByteView head, std::uint64_t size, Format format) = 0;
+    // Asked of a find the picture check refused, with `bytes` as IsPictureBytes or RefusedByHead
+    // got them (the whole find when `bytes` holds all `size` bytes, else its first bytes): true
+    // when it was refused for its size alone, a picture too large to be checked rather than no
+    // picture. False when this host cannot tell.
+    virtual bool PictureTooLarge(base::ByteView /*bytes*/, std::uint64_t /*size*/, Format /*format*/) { return false; }
+    // The same for a stored find that IsPicture refused.
+    virtual bool PictureFileTooLarge(const std::string& /*path*/) { return false; }
     // Length in bytes of the candidate PCX decoded and written again as a 24-bit, three-plane,
     // run-length-coded PCX; nothing when the loader does not take it as a PCX. The caller caps
     // the length at `limit`, so counting may stop there: any answer at or above it stands for

@@ -53,6 +53,8 @@ TEST(BrowserPages, ThumbnailsOfRealFindsFramedAndPlaced) {
     EXPECT_EQ(ThumbPixel(w, 3, 2, 2), kWhite);
     EXPECT_EQ(ThumbPixel(w, 4, 40, 30), RGB(0, 255, 0));  // at (2, 7), 76 x 46
     EXPECT_EQ(ThumbPixel(w, 4, 40, 4), kWhite);
+    // The page keeps its thumbnails, not the last picture it loaded.
+    EXPECT_TRUE(w.Get<forms::PictureBox>("picLoad").Picture().IsEmpty());
 }
 
 TEST(BrowserPages, CraftedCursorsTheLoaderRefusesShowTheFormatsIconAmongTheOthers) {

@@ -75,10 +75,11 @@ inline Bytes Gif(std::uint16_t sw, std::uint16_t sh,
 inline Bytes JpegSegment(std::uint8_t marker, const Bytes& data) {
     return Bytes("\xFF", 1) + static_cast<char>(marker) + Be(data.size() + 2, 2) + data;
 }
-// A JPEG of three components with `scans` empty scans; `progressive` picks SOF2 over SOF0.
-inline Bytes Jpeg(std::uint16_t w, std::uint16_t h, bool progressive, int scans) {
-    Bytes sof = Bytes("\x08", 1) + Be(h, 2) + Be(w, 2) + "\x03" +
-                Bytes("\x01\x11\0\x02\x11\0\x03\x11\0", 9);
+// A JPEG of `components` full-resolution components with `scans` empty scans; `progressive`
+// picks SOF2 over SOF0.
+inline Bytes Jpeg(std::uint16_t w, std::uint16_t h, bool progressive, int scans, int components = 3) {
+    Bytes sof = Bytes("\x08", 1) + Be(h, 2) + Be(w, 2) + static_cast<char>(components);
+    for (int c = 1; c <= components; ++c) sof += Bytes{static_cast<char>(c), '\x11', '\0'};
     Bytes j = Bytes("\xFF\xD8", 2) + JpegSegment(progressive ? 0xC2 : 0xC0, sof);
     for (int i = 0; i < scans; ++i)
         j += JpegSegment(0xDA, Bytes("\x01\x01\0\0\0\0", 6)) + "\x12\x34";
@@ -241,7 +242,7 @@ inline std::vector<Crafted> HostileTable() {
         {"select-object.wmf", WmfFarSelect(), R::ObjectNotInTable},
         {"scans.jpg", Jpeg(64, 64, true, 1000), R::TooManyScans},
         {"huge-progressive.jpg", Jpeg(8192, 8192, true, 10), R::TooManyPixels},
-        {"coefficients.jpg", Jpeg(3500, 3500, true, 10), R::TooManyDecoderBytes},
+        {"coefficients.jpg", Jpeg(4096, 3072, true, 10, 5), R::TooManyDecoderBytes},
         {"rle.tga", Tga(8192, 8192, 10, 24, tgaRuns), R::TooManyPixels},
         {"rle-short.tga", Tga(1024, 1024, 10, 24, tgaRuns), R::DataCannotFill},
         {"huge.iff", Iff(8000, 8000, 8, 1, 64), R::TooManyPixels},

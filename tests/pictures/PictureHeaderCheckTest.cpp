@@ -67,6 +67,12 @@ TEST(PictureHeaderCheck, PicturesAtTheEdgeAndRealFilesPass) {
         EXPECT_EQ(CheckPictureBudget(View(c.bytes), FormatOf(c.name, c.bytes)), BudgetRefusal::None)
             << c.name;
     }
+    // A progressive photo with full-resolution colour, and a CMYK one.
+    for (const int components : {3, 4}) {
+        EXPECT_EQ(CheckPictureBudget(View(hostile::Jpeg(4096, 3072, true, 10, components)), PictureFormat::Jpeg),
+                  BudgetRefusal::None)
+            << components << " components";
+    }
     const std::vector<std::string> fixtures = RealFixtures();
     EXPECT_GE(fixtures.size(), 25u);
     for (const std::string& path : fixtures) {

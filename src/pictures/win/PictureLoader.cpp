@@ -127,10 +127,14 @@ PictureFormat DecodedFormat(PictureLoaderKind kind, const std::string& path, bas
     return SniffPictureFormat(bytes);
 }
 
+BudgetRefusal BudgetRefusalOf(PictureLoaderKind kind, const std::string& name, base::ByteView bytes) {
+    if (bytes.size() > budget::kMaxFileBytes) return BudgetRefusal::FileTooLarge;
+    return CheckPictureBudget(bytes, DecodedFormat(kind, name, bytes));
+}
+
 // A file whose own bytes say it would cost more than the budget goes to no decoder.
 bool BytesWithinBudget(PictureLoaderKind kind, const std::string& name, base::ByteView bytes) {
-    if (bytes.size() > budget::kMaxFileBytes) return false;
-    return CheckPictureBudget(bytes, DecodedFormat(kind, name, bytes)) == BudgetRefusal::None;
+    return BudgetRefusalOf(kind, name, bytes) == BudgetRefusal::None;
 }
 
 // A file's bytes mapped read-only, so that a check brings in only the pages it reads instead
@@ -169,16 +173,21 @@ class MappedFile {
     base::ByteView bytes_;
 };
 
-bool WithinBudget(PictureLoaderKind kind, const std::string& path) {
+// None as well for a file that cannot be read: the loader reports it.
+BudgetRefusal FileRefusal(PictureLoaderKind kind, const std::string& path) {
     {
         const MappedFile mapped(path);
-        if (!mapped.Bytes().empty()) return BytesWithinBudget(kind, path, mapped.Bytes());
+        if (!mapped.Bytes().empty()) return BudgetRefusalOf(kind, path, mapped.Bytes());
     }
     base::BinaryFile file;
-    if (!file.Open(path, base::BinaryFile::Mode::Read)) return true;  // the loader reports it
-    if (file.Length() > budget::kMaxFileBytes) return false;
+    if (!file.Open(path, base::BinaryFile::Mode::Read)) return BudgetRefusal::None;
+    if (file.Length() > budget::kMaxFileBytes) return BudgetRefusal::FileTooLarge;
     const auto bytes = file.ReadBytes(1, static_cast<std::size_t>(file.Length()));
-    return BytesWithinBudget(kind, path, bytes);
+    return BudgetRefusalOf(kind, path, bytes);
+}
+
+bool WithinBudget(PictureLoaderKind kind, const std::string& path) {
+    return FileRefusal(kind, path) == BudgetRefusal::None;
 }
 
 // Loads into the box; false (or an exception) on failure.
@@ -278,6 +287,18 @@ bool BytesLoadWithASize(base::ByteView bytes, const std::string& name) {
         return size.cx >= 1 && size.cy >= 1;
     } catch (const std::exception&) {
         return false;  // as LoadPictureBytes's error 99
+    }
+}
+
+BudgetRefusal BytesBudgetRefusal(base::ByteView bytes, const std::string& name) {
+    return BudgetRefusalOf(PictureLoaderFor(name), name, bytes);
+}
+
+BudgetRefusal FileBudgetRefusal(const std::string& path) {
+    try {
+        return FileRefusal(PictureLoaderFor(path), path);
+    } catch (const std::exception&) {
+        return BudgetRefusal::None;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "base/ByteReader.h"
 #include "forms/Picture.h"
 #include "forms/PictureBox.h"
+#include "pictures/PictureHeaderCheck.h"
 
 namespace pictures {
 
@@ -32,6 +33,12 @@ void LoadPictureBytes(base::ByteView bytes, const std::string& name, forms::Pict
 // Whether LoadPictureBytes would give a box a picture of at least a pixel each way: the same
 // loaders and budget checks, without a box and without copying a loader's picture to measure it.
 bool BytesLoadWithASize(base::ByteView bytes, const std::string& name);
+
+// What the budget check that comes before the loader of `name` refuses these bytes for; None
+// when they pass it (the decoder may still refuse them).
+BudgetRefusal BytesBudgetRefusal(base::ByteView bytes, const std::string& name);
+// The same for the file at `path`; None as well when it cannot be read.
+BudgetRefusal FileBudgetRefusal(const std::string& path);
 
 // For a file of the image library's formats: whether LoadPictureFile would give a box a picture
 // of at least a pixel each way, found by the same budget checks and decoder without a box, the

@@ -125,9 +125,31 @@ void MemoryPictureCheck::Offer(base::ByteView find, Format format) noexcept {
     ahead_.Offer(find, format);
 }
 
-bool IsRefusedByHead(base::ByteView head, std::uint64_t size, Format format) {
+namespace {
+
+pictures::BudgetRefusal HeadRefusal(base::ByteView head, std::uint64_t size, Format format) {
     const auto as = format == Format::TGA ? pictures::PictureFormat::Tga : pictures::PictureFormat::Unknown;
-    return pictures::CheckPictureHead(head, size, as) != pictures::BudgetRefusal::None;
+    return pictures::CheckPictureHead(head, size, as);
+}
+
+}  // namespace
+
+bool IsRefusedByHead(base::ByteView head, std::uint64_t size, Format format) {
+    return HeadRefusal(head, size, format) != pictures::BudgetRefusal::None;
+}
+
+bool IsTooLargeToCheck(base::ByteView bytes, std::uint64_t size, Format format) {
+    try {
+        if (bytes.size() < size) return pictures::RefusedForSizeAlone(HeadRefusal(bytes, size, format));
+        const std::string name = "find." + std::string(Info(format).code);
+        return pictures::RefusedForSizeAlone(pictures::BytesBudgetRefusal(bytes, name));
+    } catch (...) {
+        return false;
+    }
+}
+
+bool IsTooLargeFileToCheck(const std::string& path) {
+    return pictures::RefusedForSizeAlone(pictures::FileBudgetRefusal(path));
 }
 
 }  // namespace scan::win

@@ -26,6 +26,12 @@ bool IsPictureInMemory(base::ByteView find, Format format, CheckedFinds& checked
 // reads a find named .TGA as a TGA, whose header alone can break the budget.
 bool IsRefusedByHead(base::ByteView head, std::uint64_t size, Format format);
 
+// True when the loaders refuse a find for its size alone, before any decoder (a picture too
+// large to be checked, not a damaged one): `bytes` is the whole find when it holds all `size`
+// bytes, else its first bytes as IsRefusedByHead gets them.
+bool IsTooLargeToCheck(base::ByteView bytes, std::uint64_t size, Format format);
+bool IsTooLargeFileToCheck(const std::string& path);
+
 // IsPictureInMemory with the answers kept, and the finds the engine offers ahead checked on
 // worker threads: only JPEG finds, whose loader keeps all its state in the call.
 class MemoryPictureCheck {

@@ -42,6 +42,12 @@ bool PlatformHost::RefusedByHead(base::ByteView head, std::uint64_t size, Format
     return IsRefusedByHead(head, size, format);
 }
 
+bool PlatformHost::PictureTooLarge(base::ByteView bytes, std::uint64_t size, Format format) {
+    return IsTooLargeToCheck(bytes, size, format);
+}
+
+bool PlatformHost::PictureFileTooLarge(const std::string& path) { return IsTooLargeFileToCheck(path); }
+
 std::optional<std::uint64_t> PlatformHost::ReencodedPcxLength(base::ByteView candidate, std::uint64_t limit) {
     const auto length = pictures::PcxReencodedLength(candidate, limit);
     if (!length) return std::nullopt;

@@ -27,6 +27,8 @@ public:
     void OfferPictureBytes(base::ByteView find, Format format) override { pictureCheck_.Offer(find, format); }
     void DropOfferedPictures() override { pictureCheck_.DropOffered(); }
     bool RefusedByHead(base::ByteView head, std::uint64_t size, Format format) override;
+    bool PictureTooLarge(base::ByteView bytes, std::uint64_t size, Format format) override;
+    bool PictureFileTooLarge(const std::string& path) override;
     std::optional<std::uint64_t> ReencodedPcxLength(base::ByteView candidate, std::uint64_t limit) override;
 
 private:

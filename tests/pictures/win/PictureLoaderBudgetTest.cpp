@@ -58,6 +58,19 @@ TEST_F(PictureLoaderBudget, LargePicturesWithinTheBudgetLoad) {
     }
 }
 
+// A 12-megapixel progressive photo with full-resolution colour keeps every coefficient while it
+// decodes: the viewer shows it and the scan's check keeps it.
+TEST_F(PictureLoaderBudget, ProgressivePhotoWithFullColourLoads) {
+    const std::string path = std::string(KG_FIXTURE_DIR) + "/loader/photo444.jpg";
+    ASSERT_NO_THROW(LoadPictureFile(path, Box()));
+    EXPECT_EQ(Box().Picture().WidthPixels(), 4096);
+    EXPECT_EQ(Box().Picture().HeightPixels(), 3072);
+    EXPECT_TRUE(LibraryFileLoadsWithASize(path));
+    const hostile::Bytes bytes = testing_support::ReadFile(path);
+    EXPECT_TRUE(BytesLoadWithASize(
+        base::ByteView(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), "find.JPG"));
+}
+
 TEST_F(PictureLoaderBudget, EnhancedMetafileIsDrawnAtItsFrameSize) {
     ASSERT_NO_THROW(LoadPictureFile(std::string(KG_FIXTURE_DIR) + "/loader/red.emf", Box()));
     EXPECT_EQ(Box().Picture().WidthPixels(), 20);
