@@ -5,11 +5,17 @@
 // The second form times the first page and a page change of every format in a store made by
 // bench/make-thumb-store.py, prints the peak memory and writes each thumbnail's caption and a
 // hash of its pixels to the dump file.
+//        browser_bench <BrowserHost.form> <fixtures-folder> <work-folder> --picture <file>
+// The third shows a page of one find, a copy of the picture, twice (as a page is shown again
+// after a scan or a deletion) and prints the most private memory above the level before and
+// what is still held after.
 
 #include <windows.h>
 #include <commctrl.h>
 #include <psapi.h>
 
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -19,6 +25,7 @@
 #include <vector>
 
 #include "BitmapFile.h"
+#include "PrivateMemory.h"
 #include "browser/Browser.h"
 #include "controls/button/ZelButton.h"
 #include "controls/sidebar/KelvoraBar.h"
@@ -205,11 +212,31 @@ int RealStore(forms::Form& form, browser::Browser& browser, scan::Store& store, 
     return 0;
 }
 
+// A page of one find, a copy of `picture`, shown twice as the program shows it.
+int OnePicturePage(browser::Browser& browser, scan::Store& store, const std::string& picture) {
+    std::string code = picture.substr(picture.find_last_of('.') + 1);
+    for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    Seed(store, code, {picture}, 1);
+    store.LoadCacheFiles(code);
+    const std::uint64_t before = bench::PrivateBytes();
+    const std::uint64_t most = bench::MostAbove([&] {
+        for (int shown = 0; shown < 2; ++shown) {
+            browser.ShowFormatGroup(code);
+            forms::PumpPendingMessages();
+        }
+    });
+    const double mib = 1048576.0;
+    std::printf("page   %-32s peak %6.1f MiB, held after %6.1f MiB\n",
+                picture.substr(picture.find_last_of("/\\") + 1).c_str(), static_cast<double>(most) / mib,
+                (static_cast<double>(bench::PrivateBytes()) - static_cast<double>(before)) / mib);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: browser_bench <BrowserHost.form> <fixtures> <work> [--store [dump]]\n");
+        std::fprintf(stderr, "usage: browser_bench <BrowserHost.form> <fixtures> <work> [--store [dump] | --picture <file>]\n");
         return 2;
     }
     const std::string fixtures = std::string(argv[2]) + "\\";
@@ -238,6 +265,7 @@ int main(int argc, char** argv) {
     form.Show();
     forms::PumpPendingMessages();
     if (madeStore) return RealStore(form, browser, store, argc >= 6 ? argv[5] : nullptr);
+    if (argc >= 6 && std::string(argv[4]) == "--picture") return OnePicturePage(browser, store, argv[5]);
 
     // Mixed sizes: samples of each format, and bitmaps from 16 x 16 to 1024 x 768.
     const std::string big = work + "big.bmp", mid = work + "mid.bmp", small = work + "small.bmp";

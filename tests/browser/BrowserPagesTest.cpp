@@ -53,7 +53,15 @@ TEST(BrowserPages, ThumbnailsOfRealFindsFramedAndPlaced) {
     EXPECT_EQ(ThumbPixel(w, 3, 2, 2), kWhite);
     EXPECT_EQ(ThumbPixel(w, 4, 40, 30), RGB(0, 255, 0));  // at (2, 7), 76 x 46
     EXPECT_EQ(ThumbPixel(w, 4, 40, 4), kWhite);
-    // The page keeps its thumbnails, not the last picture it loaded.
+}
+
+// A picture the thumbnail loader puts into the load box whole (a 16-bit PNG through GDI+) is let
+// go once its thumbnail is made: a page keeps only its thumbnails.
+TEST(BrowserPages, APageKeepsOnlyItsThumbnails) {
+    BrowserWindow w;
+    w.AddFind("PNG", 1, Fixture("loader/deep.png"));
+    w.B().ShowFormatGroup("PNG");
+    ASSERT_EQ(w.Texts(), (std::vector<std::string>{"1. 16 x 16"}));
     EXPECT_TRUE(w.Get<forms::PictureBox>("picLoad").Picture().IsEmpty());
 }
 
