@@ -144,6 +144,45 @@ TEST(PictureCheck, FromMemoryAgreesWithTheStoredFile) {
     EXPECT_GE(refusedByHead, 1);  // the plain GIFs whole, as stored and with bytes after them
 }
 
+// A picture refused for its size alone (its pixels, a frame, the decoder's bytes) is too large to
+// check, in memory, by its head and as a stored file; a damaged or costly one is no picture.
+TEST(PictureCheck, PicturesRefusedForTheirSizeAloneAreTooLarge) {
+    namespace hostile = testing_support::hostile;
+    std::string tgaRuns;
+    for (int i = 0; i < 10; ++i) tgaRuns += "\xFF" + std::string("\x10\x20\x30", 3);
+    const struct {
+        const char* name;
+        Format format;
+        std::string bytes;
+        bool tooLarge;
+    } cases[] = {
+        {"huge progressive JPEG", Format::JPG, hostile::Jpeg(8192, 8192, true, 10), true},
+        {"JPEG of five full components", Format::JPG, hostile::Jpeg(4096, 3072, true, 10, 5), true},
+        {"16-bit PNG", Format::PNG, hostile::Png(8192, 8192, 16, 6, 64), true},
+        {"huge TGA", Format::TGA, hostile::Tga(8192, 8192, 10, 24, tgaRuns), true},
+        {"JPEG of a thousand scans", Format::JPG, hostile::Jpeg(64, 64, true, 1000), false},
+        {"PNG whose data cannot fill it", Format::PNG, hostile::Png(3000, 3000, 8, 6, 1000), false},
+        {"picture", Format::JPG, testing_support::ReadFile(Fixture("../loader/redblue.jpg")), false},
+        {"no picture", Format::JPG, testing_support::ReadFile(Fixture("../loader/broken.jpg")), false},
+    };
+    testing_support::TempDir dir;
+    int n = 0;
+    for (const auto& c : cases) {
+        const base::ByteView bytes(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size());
+        EXPECT_EQ(IsTooLargeToCheck(bytes, bytes.size(), c.format), c.tooLarge) << c.name;
+        const std::string path = dir.File(std::to_string(++n) + "_x.dll." + std::string(Info(c.format).code));
+        testing_support::WriteFile(path, c.bytes);
+        EXPECT_EQ(IsTooLargeFileToCheck(path), c.tooLarge) << c.name;
+        if (c.tooLarge) EXPECT_FALSE(IsPictureFile(path)) << c.name;
+    }
+    // Judged by its head alone: a TGA's header, and any find past the largest file checked.
+    const std::string tga = cases[3].bytes;
+    const base::ByteView head(reinterpret_cast<const std::uint8_t*>(tga.data()), 18);
+    EXPECT_TRUE(IsTooLargeToCheck(head, tga.size(), Format::TGA));
+    EXPECT_TRUE(IsTooLargeToCheck(head, std::uint64_t{81} << 20, Format::BMP));
+    EXPECT_FALSE(IsTooLargeToCheck(head, 1000, Format::BMP));
+}
+
 // With its answers kept, the check gives a find asked again the loader's answer, never the
 // answer of a find that differs from it by a byte, a cut, bytes after it or its format.
 TEST(PictureCheck, KeptAnswersAreTheLoadersAnswers) {
