@@ -41,6 +41,7 @@ void SourceBuffer::Close() {
     markerMemos = {};
     keptSongs.Clear();
     keptMidiFiles.Clear();
+    firstSong.reset();
     length_ = 0;
     bufferStart_ = 1;
     used_ = 0;

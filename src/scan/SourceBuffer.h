@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,6 +19,14 @@
 namespace scan {
 
 class FileOpener;
+
+// A song at a file's first byte: whether there is one, the ID3 version 1 tag it ends at and its
+// find's length (0: it is the whole file).
+struct FirstSong {
+    bool present = false;
+    std::int64_t tagAt = 0;
+    std::int64_t length = 0;
+};
 
 class SourceBuffer {
 public:
@@ -80,6 +89,8 @@ public:
     // find that took the whole file. Emptied when a file is opened or closed.
     KeptSpans keptSongs;
     KeptSpans keptMidiFiles;
+    // What the MP3 detector learnt of a song at the file's first byte.
+    std::optional<FirstSong> firstSong;
 
 private:
     bool Fill(std::uint64_t end);  // reads until the buffer holds the file up to `end` (exclusive)
