@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -67,6 +68,14 @@ public:
     // Releases the buffer's memory.
     void Release();
 
+    // True once a read ended before the file's end as it was opened (another program cut the
+    // file, or it could not be read further): the file then ends after the bytes read, Length()
+    // says so, and the block is cut there.
+    bool Shortened() const { return shortened_; }
+    // A test's seam: runs before the buffer reads more of the file from a position, as another
+    // program may change the file at any time.
+    std::function<void(std::uint64_t position)> beforeRead;
+
     // What detectors learnt of where a marker lies in this file: the first place at or after
     // `from` where the marker starts and ends before `to` (exclusive) is `found`, 0 for none.
     // Many matches of one signature then do not search the same bytes again. File positions;
@@ -111,6 +120,7 @@ private:
     std::size_t used_ = 0;
     std::size_t blockOffset_ = 0;
     std::size_t blockLength_ = 0;
+    bool shortened_ = false;
     RawBytes scratch_;  // rare: views that the buffer cannot serve
 };
 
