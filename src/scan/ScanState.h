@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "base/ByteReader.h"
+#include "scan/FindNumbers.h"
 #include "scan/FindWriter.h"
 #include "scan/Formats.h"
 #include "scan/Host.h"
@@ -186,9 +187,8 @@ public:
     GrowingBytes copyChunk;  // a piece of a find copied to its file
     // Finds handed by Extract to be written behind the scan (FinishFindWrites waits for them).
     FindWriter findWriter;
-    // Formats of which a find written behind gave its number back while later ones held theirs:
-    // those move down to the numbers that follow in order as they are taken back.
-    std::array<bool, kFormatCount> MoveFindsDown{};
+    // The numbers of the finds written behind, in the order of their rows.
+    FindNumbers findNumbers{store};
 
     // --- What detectors read -------------------------------------------------------------
     // FL capped at 2,147,483,647.
