@@ -20,13 +20,18 @@ NewFile::~NewFile() { Close(); }
 
 #ifdef _WIN32
 
+int ErrnoOfNewFileError(unsigned long error) {
+    if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) return ENOSPC;
+    return base::ErrnoOfOpenError(error);
+}
+
 bool NewFile::Create(const std::string& path) {
     Close();
     // As the C runtime creates a file with _O_CREAT | _O_EXCL, without the calls it adds.
     const HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-        errno = base::ErrnoOfOpenError(GetLastError());
+        errno = ErrnoOfNewFileError(GetLastError());
         return false;
     }
     handle_ = h;
@@ -42,8 +47,7 @@ bool NewFile::Write(std::span<const std::uint8_t> bytes) {
         const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), std::numeric_limits<DWORD>::max()));
         DWORD done = 0;
         if (!WriteFile(static_cast<HANDLE>(handle_), bytes.data(), want, &done, nullptr)) {
-            const DWORD error = GetLastError();
-            errno = error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? ENOSPC : base::ErrnoOfOpenError(error);
+            errno = ErrnoOfNewFileError(GetLastError());
             return false;
         }
         if (done == 0) {
@@ -58,8 +62,8 @@ bool NewFile::Write(std::span<const std::uint8_t> bytes) {
 bool NewFile::Close() {
     if (!handle_) return true;
     const bool ok = CloseHandle(static_cast<HANDLE>(handle_)) != 0;
+    if (!ok) errno = ErrnoOfNewFileError(GetLastError()) == ENOSPC ? ENOSPC : EIO;
     handle_ = nullptr;
-    if (!ok) errno = EIO;
     return ok;
 }
 

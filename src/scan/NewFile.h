@@ -8,6 +8,11 @@
 
 namespace scan {
 
+#ifdef _WIN32
+// The errno of a platform error at a create, a write or a close: a full disk is ENOSPC.
+int ErrnoOfNewFileError(unsigned long error);
+#endif
+
 class NewFile {
 public:
     NewFile() = default;

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "base/ByteReader.h"
+#include "scan/FindNumbers.h"
 #include "scan/FindWriter.h"
 #include "scan/Formats.h"
 #include "scan/Host.h"
@@ -91,6 +92,7 @@ struct ScanTexts {
     std::string noNumberLeft = "no number is left for a new find";  // a reason why
     std::string filesNotOpened = "Files that could not be opened:";   // then the count and the reason
     std::string nameOutsideCodePage = "a file name the code page cannot hold";  // a reason why
+    std::string fileChanged = "the file grew shorter while it was scanned";  // a reason why
 };
 
 // Positions recorded by one detector's matches (in rising order) and looked up by a later one:
@@ -185,9 +187,8 @@ public:
     GrowingBytes copyChunk;  // a piece of a find copied to its file
     // Finds handed by Extract to be written behind the scan (FinishFindWrites waits for them).
     FindWriter findWriter;
-    // Formats of which a find written behind gave its number back while later ones held theirs:
-    // those move down to the numbers that follow in order as they are taken back.
-    std::array<bool, kFormatCount> MoveFindsDown{};
+    // The numbers of the finds written behind, in the order of their rows.
+    FindNumbers findNumbers{store};
 
     // --- What detectors read -------------------------------------------------------------
     // FL capped at 2,147,483,647.

@@ -148,9 +148,18 @@ std::int32_t Percent(double part, double whole) {
     return static_cast<std::int32_t>(base::RoundToInt64(part / whole * 100.0));
 }
 
+// True while the file is as long as `length`; else `length` and the scan state follow it to its
+// new end, every byte still in it being scanned.
+bool FollowShortening(ScanState& s, std::uint64_t& length) {
+    if (s.source.Length() >= length) return true;
+    length = s.source.Length();
+    s.SourceFileLength = length;
+    return false;
+}
+
 // False when a stop ended the file before its last block.
 bool ScanBlocks(ScanState& s, BlockSearchMode mode) {
-    const std::uint64_t length = s.SourceFileLength;
+    std::uint64_t length = s.SourceFileLength;
     if (length == 0) throw FileFailure{};  // nothing to read
     const std::int32_t blocks = BlockCount(s.options);
     BlockMatches matches;
@@ -164,8 +173,14 @@ bool ScanBlocks(ScanState& s, BlockSearchMode mode) {
         if (s.ScanIdle) return false;
         DropPicturesAhead(s);  // the block's bytes are about to change
         const std::uint64_t start = static_cast<std::uint64_t>(i - 1) * kScanBlockSize + 1;
-        const std::uint64_t count = std::min<std::uint64_t>(kScanBlockSize, length - (start - 1));
+        FollowShortening(s, length);
+        if (start > length) break;
+        std::uint64_t count = std::min<std::uint64_t>(kScanBlockSize, length - (start - 1));
         if (!s.source.LoadBlock(start, static_cast<std::size_t>(count))) throw FileFailure{};
+        if (!FollowShortening(s, length)) {
+            count = s.source.Block().size();  // the bytes of the block that could be read
+            if (count == 0) break;
+        }
         s.BlockStart = static_cast<std::int64_t>(start);
         s.host.SetProgressValue(ProgressBar::File,
                                 Percent(static_cast<double>(start + count - 1) / 1024.0,
@@ -186,6 +201,8 @@ bool IsExcludedTail(const ScanState& s, std::string tail) {
 }
 
 void EndFile(ScanState& s) {
+    // A file that grew shorter while it was scanned is told as one that could not be opened.
+    if (s.source.Shortened()) NoteUnopenedFile(s, s.SourceFilePath + ": " + s.texts.fileChanged);
     CollectWrittenFinds(s);
     DropPicturesAhead(s);
     s.UsedDibPositions.clear();

@@ -41,7 +41,9 @@ void SourceBuffer::Close() {
     markerMemos = {};
     keptSongs.Clear();
     keptMidiFiles.Clear();
+    firstSong.reset();
     length_ = 0;
+    shortened_ = false;
     bufferStart_ = 1;
     used_ = 0;
     blockOffset_ = 0;
@@ -96,9 +98,18 @@ bool SourceBuffer::Fill(std::uint64_t end) {
     // not yet read into are never touched.
     buffer_.Reserve(kCapacity);
     const std::span<std::uint8_t> target(buffer_.data.get() + used_, newUsed - used_);
+    if (beforeRead) beforeRead(BufferEnd());
     const std::size_t got = file_.Read(BufferEnd(), target);
-    used_ = newUsed;  // a short read leaves zeros, as reads past the end do
-    return got == target.size();
+    if (got == target.size()) {
+        used_ = newUsed;
+        return true;
+    }
+    // The file ends sooner than it did: it ends after the bytes read, and so does the block.
+    used_ += got;
+    length_ = BufferEnd() - 1;
+    shortened_ = true;
+    blockLength_ = std::min(blockLength_, used_ > blockOffset_ ? used_ - blockOffset_ : 0);
+    return true;
 }
 
 base::ByteView SourceBuffer::View(std::uint64_t position, std::size_t count) {
@@ -106,6 +117,8 @@ base::ByteView SourceBuffer::View(std::uint64_t position, std::size_t count) {
     count = static_cast<std::size_t>(std::min<std::uint64_t>({count, kMaxView, length_ - position + 1}));
     const std::uint64_t end = position + count;
     if (position >= bufferStart_ && end <= bufferStart_ + kCapacity && Fill(end)) {
+        if (position > length_) return {};  // the file grew shorter meanwhile
+        count = static_cast<std::size_t>(std::min<std::uint64_t>(count, length_ - position + 1));
         return base::ByteView(buffer_.data.get() + (position - bufferStart_), count);
     }
     scratch_.Reserve(count);
@@ -116,7 +129,7 @@ base::ByteView SourceBuffer::View(std::uint64_t position, std::size_t count) {
 std::span<std::uint8_t> SourceBuffer::BufferedBytes(std::uint64_t position, std::size_t count) {
     if (position == 0 || position < bufferStart_ || position > length_ || count > length_ - position + 1) return {};
     const std::uint64_t end = position + count;
-    if (end > bufferStart_ + kCapacity || !Fill(end)) return {};
+    if (end > bufferStart_ + kCapacity || !Fill(end) || end > length_ + 1) return {};
     return std::span<std::uint8_t>(buffer_.data.get() + (position - bufferStart_), count);
 }
 

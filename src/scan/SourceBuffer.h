@@ -6,7 +6,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,6 +20,14 @@
 namespace scan {
 
 class FileOpener;
+
+// A song at a file's first byte: whether there is one, the ID3 version 1 tag it ends at and its
+// find's length (0: it is the whole file).
+struct FirstSong {
+    bool present = false;
+    std::int64_t tagAt = 0;
+    std::int64_t length = 0;
+};
 
 class SourceBuffer {
 public:
@@ -58,6 +68,14 @@ public:
     // Releases the buffer's memory.
     void Release();
 
+    // True once a read ended before the file's end as it was opened (another program cut the
+    // file, or it could not be read further): the file then ends after the bytes read, Length()
+    // says so, and the block is cut there.
+    bool Shortened() const { return shortened_; }
+    // A test's seam: runs before the buffer reads more of the file from a position, as another
+    // program may change the file at any time.
+    std::function<void(std::uint64_t position)> beforeRead;
+
     // What detectors learnt of where a marker lies in this file: the first place at or after
     // `from` where the marker starts and ends before `to` (exclusive) is `found`, 0 for none.
     // Many matches of one signature then do not search the same bytes again. File positions;
@@ -80,6 +98,8 @@ public:
     // find that took the whole file. Emptied when a file is opened or closed.
     KeptSpans keptSongs;
     KeptSpans keptMidiFiles;
+    // What the MP3 detector learnt of a song at the file's first byte.
+    std::optional<FirstSong> firstSong;
 
 private:
     bool Fill(std::uint64_t end);  // reads until the buffer holds the file up to `end` (exclusive)
@@ -100,6 +120,7 @@ private:
     std::size_t used_ = 0;
     std::size_t blockOffset_ = 0;
     std::size_t blockLength_ = 0;
+    bool shortened_ = false;
     RawBytes scratch_;  // rare: views that the buffer cannot serve
 };
 

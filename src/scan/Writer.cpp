@@ -328,15 +328,27 @@ void AddRow(ScanState& s, const std::string& sourceName, const std::string& sour
     s.host.AddResultRow(row);
 }
 
-// A find written at `path` under `number` is kept: listed, counted and totalled.
+// A find written at `path` under `number` is kept: listed, counted and totalled. One that
+// cannot be listed (no memory) is told as not saved and leaves nothing behind.
 void Keep(ScanState& s, Format f, std::int32_t number, std::int64_t length, const std::string& path,
-          const std::string& sourceName, const std::string& sourcePath) {
-    s.ExtractedBytes += static_cast<double>(length);
-    AddRow(s, sourceName, sourcePath, std::string(Info(f).code), length, base::LowerCase(base::FileNameOfPath(path)),
-           path);
+          const std::string& sourceName, const std::string& sourcePath) noexcept {
+    try {
+        AddRow(s, sourceName, sourcePath, std::string(Info(f).code), length,
+               base::LowerCase(base::FileNameOfPath(path)), path);
+    } catch (...) {
+        fs::DeleteFile(path);
+        s.store.GiveBackNumber(f, number);
+        NotSavedForLackOfMemory(s);
+        return;
+    }
     s.store.KeepFind(f, number);
-    UpdateFormatCountOnSideBar(s, Info(f).code);
-    UpdateTotals(s);
+    s.ExtractedBytes += static_cast<double>(length);
+    try {
+        UpdateFormatCountOnSideBar(s, Info(f).code);
+        UpdateTotals(s);
+    } catch (...) {
+        // shown with the next find
+    }
 }
 
 // A find written behind the scan, written here under the next free number after `after`, as
@@ -346,7 +358,7 @@ void WriteHere(ScanState& s, FindWriter::Job& job, std::int32_t after) {
     for (int clash = 1;; ++clash) {
         bool noNumberLeft = false;
         std::string folderNotMade;
-        const std::optional<Store::NextFind> next = s.store.MakeNextSavedFilePath(
+        const std::optional<Store::NextFind> next = s.findNumbers.NextForRewrite(
             job.format, job.sourceName, s.host, s.texts, after, &noNumberLeft, &folderNotMade);
         if (!next) {
             NoteUnwritten(s, NoPlaceReason(s, job.format, noNumberLeft, std::move(folderNotMade)));
@@ -356,6 +368,7 @@ void WriteHere(ScanState& s, FindWriter::Job& job, std::int32_t after) {
         const Outcome outcome = s.findWriter.WriteHere(next->path, job.bytes, error);
         ++s.FindsWritten;
         if (outcome == Outcome::Written) {
+            s.findNumbers.Taken(job.format, next->number);
             Keep(s, job.format, next->number, job.length, next->path, job.sourceName, job.sourcePath);
             return;
         }
@@ -368,27 +381,32 @@ void WriteHere(ScanState& s, FindWriter::Job& job, std::int32_t after) {
     }
 }
 
-// A find written behind the scan after one that gave its number back: renamed to the lowest
-// free number when that is lower, so that numbers follow the rows as when written at once.
-void MoveDown(ScanState& s, FindWriter::Job& job) {
-    const std::optional<Store::NextFind> lower =
-        s.store.MakeNextSavedFilePath(job.format, job.sourceName, s.host, s.texts);
-    if (!lower || lower->number >= job.number || !fs::RenameFile(job.path, lower->path)) return;
-    s.store.GiveBackNumber(job.format, job.number);
-    job.number = lower->number;
-    job.path = lower->path;
-}
-
-// What the scan does with a find once written behind it.
+// What the scan does with a find once written behind it: kept in its turn, under the number
+// that follows the rows before it (renamed down when one before it failed); or, not written,
+// told, or written again here.
 void Settle(ScanState& s, FindWriter::Job& job) {
-    bool& moveDown = s.MoveFindsDown[static_cast<std::size_t>(job.format)];
+    FindNumbers& numbers = s.findNumbers;
     if (job.outcome == Outcome::Written) {
-        if (moveDown) MoveDown(s, job);
-        Keep(s, job.format, job.number, job.length, job.path, job.sourceName, job.sourcePath);
+        std::int32_t kept = numbers.KeptAt(job.format, job.number);
+        std::optional<Store::NextFind> lower;
+        if (kept != job.number) {
+            try {
+                lower = numbers.NextForRewrite(job.format, job.sourceName, s.host, s.texts, 0, nullptr, nullptr);
+            } catch (...) {
+                lower.reset();
+            }
+            if (lower && lower->number < job.number && fs::RenameFile(job.path, lower->path)) {
+                kept = lower->number;
+            } else {
+                lower.reset();
+                kept = job.number;  // stays where it was written
+            }
+        }
+        numbers.Keep(job.format, job.number, kept);
+        Keep(s, job.format, kept, job.length, lower ? lower->path : job.path, job.sourceName, job.sourcePath);
         return;
     }
-    s.store.GiveBackNumber(job.format, job.number);
-    moveDown = true;
+    numbers.Leave(job.format, job.number);
     if (job.outcome == Outcome::NameTaken) {
         WriteHere(s, job, job.number);
     } else if (FindWriter::MayWriteAgain(job)) {
@@ -413,10 +431,10 @@ bool HandOver(ScanState& s, Format f, const Store::NextFind& next, const Layout&
         job.sourceName = s.SourceFileName;
         job.sourcePath = s.SourceFilePath;
         job.path = next.path;
-        s.store.HoldNumber(f, next.number);
     } catch (const std::bad_alloc&) {
         return false;
     }
+    s.findNumbers.Hold(f, next.number);
     if (checked) {
         std::copy(checked->begin(), checked->end(), job.bytes.begin());
     } else {
@@ -426,7 +444,7 @@ bool HandOver(ScanState& s, Format f, const Store::NextFind& next, const Layout&
     job.number = next.number;
     job.length = length;
     if (!s.findWriter.Hand(job)) {
-        s.store.GiveBackNumber(f, next.number);
+        s.findNumbers.Release(f, next.number);
         return false;
     }
     ++s.FindsWritten;
@@ -562,10 +580,10 @@ void CollectWrittenFinds(ScanState& s) noexcept {
         try {
             Settle(s, *job);
         } catch (...) {
-            // no room to list it: the find stays in the store, as one written at once would
+            // Settling failed for want of memory before the find was kept or told: told here.
+            NotSavedForLackOfMemory(s);
         }
     }
-    if (!s.findWriter.Busy()) s.MoveFindsDown = {};  // no find holds a number any more
 }
 
 void FinishFindWrites(ScanState& s) noexcept {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -152,6 +156,23 @@ TEST(FindWriter, GoingWithWritesPendingEndsTheWritesUnderWayWhole) {
     }
     EXPECT_GE(stored, 2);
 }
+
+#ifdef _WIN32
+// A full disk is told as a full disk wherever it shows: at the create, a write or the close.
+TEST(FindWriter, AFullDiskIsToldAsAFullDisk) {
+    const struct {
+        unsigned long error;
+        int expected;
+    } cases[] = {
+        {ERROR_DISK_FULL, ENOSPC},
+        {ERROR_HANDLE_DISK_FULL, ENOSPC},
+        {ERROR_ACCESS_DENIED, EACCES},
+        {ERROR_FILE_EXISTS, EEXIST},
+        {ERROR_PATH_NOT_FOUND, ENOENT},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ErrnoOfNewFileError(c.error), c.expected) << c.error;
+}
+#endif
 
 }  // namespace
 }  // namespace scan

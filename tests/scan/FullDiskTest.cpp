@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -143,10 +144,10 @@ TEST(FullDisk, AFindThatDoesNotFitBehindTheScanLeavesTheNumbersInOrder) {
         ScanState state(host, store);
         state.options.ScanFormatFlags = FormatFlags::None().Set(Format::BMP, true);
         ASSERT_TRUE(store.EnsureFormatFolders(host, state.texts));
-        bool failed = false;
+        std::atomic<bool> failed = false;  // both writing threads test and set it
         state.findWriter.SetWrite([&](const std::string& to, std::span<const std::uint8_t> bytes, int& error) {
-            if (failsBeside && !failed && bytes.size() == small2.size() + 2) {
-                failed = true;  // as if the large find's write took the room meanwhile
+            if (failsBeside && bytes.size() == small2.size() + 2 && !failed.exchange(true)) {
+                // as if the large find's write took the room meanwhile
                 error = ENOSPC;
                 return FindWriter::Outcome::Failed;
             }

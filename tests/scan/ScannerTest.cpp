@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "EngineFixture.h"
 #include "scan/SignatureTable.h"
+#include "scan/Writer.h"
 
 namespace scan {
 namespace {
@@ -204,6 +206,48 @@ TEST_F(ScannerTest, AFailureWithLessThan20MbFreeStopsTheScan) {
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_EQ(host.messages[0], "The Free Space on Drive '" + store.AppFolder().substr(0, 1) +
                                         "' is less than 20MB.\rScan Progress will be stopped now.");
+    }
+}
+
+// A file that another program cuts while it is scanned (the reader's seam cuts it before a
+// read): every match in the bytes left is handed over, the block read in part too, and the file
+// is told as one that could not be opened.
+TEST_F(ScannerTest, AFileCutWhileScannedIsScannedToItsNewEndAndTold) {
+    constexpr std::size_t B = kScanBlockSize;
+    const struct {
+        const char* what;
+        std::size_t size;
+        std::vector<std::size_t> marks;
+        std::uint64_t cutAtRead;  // cut before the first read from beyond this position
+        std::size_t cutTo;
+        std::vector<std::int64_t> seen;
+    } cases[] = {
+        {"below one block, before its first read", 100000, {10, 50000, 90000}, 0, 60000, {10, 50000}},
+        {"in the second block", 2 * B + 1000, {10, B + 100, B + 3000, 2 * B + 500}, B / 2, B + 4000,
+         {10, static_cast<std::int64_t>(B) + 100, static_cast<std::int64_t>(B) + 3000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gSeen.clear();
+        std::vector<std::pair<std::size_t, Bytes>> marks;
+        for (const std::size_t at : c.marks) marks.push_back({at, "QZ"});
+        const std::string path = MakeFile("cut.bin", c.size, marks);
+        bool cut = false;
+        state.source.beforeRead = [&](std::uint64_t position) {
+            if (cut || position <= c.cutAtRead) return;
+            std::filesystem::resize_file(path, c.cutTo);
+            cut = true;
+        };
+        ScanWithTestRows(path);
+        state.source.beforeRead = nullptr;
+        EXPECT_TRUE(cut);
+        std::vector<std::int64_t> seen;
+        for (const Seen& s : gSeen) seen.push_back(s.P);
+        EXPECT_EQ(seen, c.seen);
+        host.messages.clear();
+        ReportScanLosses(state);
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0], state.texts.filesNotOpened + " 1\r" + path + ": " + state.texts.fileChanged);
     }
 }
 

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 
 #include "EngineFixture.h"
+#include "scan/FindNumbers.h"
 #include "scan/Writer.h"
 
 namespace scan {
@@ -207,6 +209,56 @@ TEST_F(StoreTest, ALongSourceNameIsCutToFitThePath) {
     const auto next = store.MakeNextSavedFilePath(Format::ICO, "setup.exe", host, state.texts);
     ASSERT_TRUE(next);
     EXPECT_EQ(next->path, folder + "1_setup.exe.ICO");
+}
+
+// The numbers of finds written behind, played out as the writer plays them: each step hands a
+// find over (its number is the store's next), or takes the earliest back, written or failed.
+// The numbers kept follow the order the finds were handed over, without gaps.
+TEST_F(StoreTest, NumbersOfFindsWrittenBehindFollowTheirRows) {
+    const struct {
+        const char* what;
+        const char* steps;  // h: hand over, w: take back written, f: take back failed
+        std::vector<std::int32_t> kept;
+        std::int32_t next;  // the store's next number at the end
+    } cases[] = {
+        {"all written", "hhhwww", {1, 2, 3}, 4},
+        {"the first fails, one in flight, one handed over after", "hhfhww", {1, 2}, 3},
+        {"the last fails", "hhhwwf", {1, 2}, 3},
+        {"two fail among four", "hhhhfwfw", {1, 2}, 3},
+        {"every one fails", "hhff", {}, 1},
+        {"handed over after all are back", "hfhw", {1}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(store.EnsureFormatFolders(host, state.texts));
+        FindNumbers numbers(store);
+        std::deque<std::int32_t> inFlight;
+        std::vector<std::int32_t> kept;
+        for (const char* step = c.steps; *step; ++step) {
+            if (*step == 'h') {
+                const auto next = store.MakeNextSavedFilePath(Format::JPG, "x", host, state.texts);
+                ASSERT_TRUE(next);
+                numbers.Hold(Format::JPG, next->number);
+                inFlight.push_back(next->number);
+                continue;
+            }
+            const std::int32_t number = inFlight.front();
+            inFlight.pop_front();
+            if (*step == 'f') {
+                numbers.Leave(Format::JPG, number);
+                continue;
+            }
+            const std::int32_t at = numbers.KeptAt(Format::JPG, number);
+            numbers.Keep(Format::JPG, number, at);
+            store.KeepFind(Format::JPG, at);
+            kept.push_back(at);
+        }
+        EXPECT_EQ(kept, c.kept);
+        const auto next = store.MakeNextSavedFilePath(Format::JPG, "x", host, state.texts);
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->number, c.next);
+        TearDownStore();
+    }
 }
 
 }  // namespace

@@ -185,5 +185,49 @@ TEST_F(WritingBehindTest, RowsAndNumbersKeepTheirOrderWhenAWriteBehindFails) {
     }
 }
 
+// The first find's write fails and is taken back while the second is still being written, and
+// a third find is numbered meanwhile: rows 1 and 2 in that order, as when written at once.
+TEST_F(WritingBehindTest, AFindNumberedAfterAFailedWriteFollowsTheOnesBeforeIt) {
+    const Bytes a = Bitmap(0), b = Bitmap(1), c = Bitmap(2);
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+    FindWriter& writer = state.findWriter;
+    writer.SetWrite([&](const std::string& path, std::span<const std::uint8_t> bytes, int& error) {
+        const Bytes written(bytes.begin(), bytes.end());
+        if (written == a + kCrLf) {
+            error = EACCES;
+            return Outcome::Failed;
+        }
+        if (written == b + kCrLf) {
+            std::unique_lock lock(mutex);
+            opened.wait_for(lock, std::chrono::seconds(60), [&] { return open; });  // a guard, not a pause
+        }
+        return FindWriter::WriteNew(path, bytes, error);
+    });
+    int checks = 0;
+    host.isPictureBytes = [&](base::ByteView, Format) {
+        ++checks;
+        if (checks == 2) writer.WaitForAll();  // the first find's write has failed
+        if (checks == 3) {                      // the third find has its number
+            const std::lock_guard lock(mutex);
+            open = true;
+            opened.notify_all();
+        }
+        return true;
+    };
+    state.options.ScanFormatFlags = FormatFlags::None().Set(Format::BMP, true);
+    Scan(Input("b.bin", Filler(50) + a + Filler(50) + b + Filler(50) + c + kMoreThanABlock));
+    FinishFindWrites(state);
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"1_b.bin.bmp", "2_b.bin.bmp"}));
+    const auto finds = Finds(Format::BMP);
+    ASSERT_EQ(finds.size(), 2u);
+    EXPECT_TRUE(SameBytes(finds.at("1_200/1_b.bin.BMP"), b + kCrLf));
+    EXPECT_TRUE(SameBytes(finds.at("1_200/2_b.bin.BMP"), c + kCrLf));
+    EXPECT_EQ(store.Counter(Format::BMP), 2);
+    EXPECT_EQ(state.UnwrittenFinds, 1);
+    writer.SetWrite(FindWriter::WriteNew);
+}
+
 }  // namespace
 }  // namespace scan::testing

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "DetectorHarness.h"
 #include "Samples.h"
 #include "scan/SignatureTable.h"
@@ -43,6 +45,48 @@ std::string SongOf(std::string_view header, int frames = 6) {
     std::string song;
     for (int i = 0; i < frames; ++i) song += std::string(header) + Body(412, 'm');
     return song + "TAG" + Body(125, 'g');
+}
+
+// A song at the file's first byte: eight frames whose audio holds the letters "TAG" `at` bytes
+// into the third frame's body, with or without an ID3 version 1 tag.
+std::string LettersTagInAudio(std::size_t at, bool tagged) {
+    std::string song;
+    for (int i = 0; i < 8; ++i) song += std::string(kHeader90) + Body(412, 'm');
+    song.replace(2 * 417 + 5 + at, 3, "TAG");
+    return tagged ? song + "TAG" + Body(125, 'g') : song;
+}
+
+// Whole unless another song starts where its tag ends, or an ID3 version 2.3 tag starts inside
+// a tag cut short; the letters "TAG" in its audio, with its next frame after them or not, are
+// the song's own bytes.
+TEST(Mp3Detector, ASongAtTheFilesFirstByteIsCutOnlyByAnotherSong) {
+    const auto size = [](const std::string& s) { return static_cast<std::int64_t>(s.size()); };
+    const std::string id3 = std::string("ID3\x03\x00", 5) + Body(15);
+    const std::string song = SongOf(kHeader90);
+    struct Case {
+        const char* name;
+        std::string content;
+        std::vector<std::int64_t> lengths;
+    } cases[] = {
+        {"\"TAG\" in its audio, no ID3 version 1 tag", LettersTagInAudio(100, false), {3336}},
+        {"\"TAG\" in its audio, an ID3 version 1 tag", LettersTagInAudio(100, true), {3464}},
+        // The next frame header lies where a tag would still run.
+        {"\"TAG\" in its audio, its next frame 12 bytes after", LettersTagInAudio(397, true), {3464}},
+        {"\"TAG\" in its audio, another song later", LettersTagInAudio(100, true) + Filler(40) + song,
+         {3464 + 40 + size(song)}},
+        // Back to back: each song to its own tag (one byte short of its end in memory).
+        {"another song where its tag ends", LettersTagInAudio(100, true) + song, {3463, size(song) - 1}},
+        {"an ID3 version 2.3 song inside its tag", song.substr(0, song.size() - 100) + id3 + song,
+         {size(song) - 100, size(id3) + size(song) - 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto lengths = Lengths(ScanRun::Only(Format::MP3, c.content));
+        std::sort(lengths.begin(), lengths.end());
+        auto expected = c.lengths;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(lengths, expected);
+    }
 }
 
 TEST(Mp3Detector, EveryFrameHeaderRowFindsItsSong) {

@@ -36,12 +36,18 @@ TEST(SmallInputs, EachGivesTheFindsOfItsRules) {
         // Two frame headers of different rows before one tag: one song from the first.
         {"MP3, two rows in one song", Format::MP3, FromHex("00fffb940c00fffb900c00544147"),
          {{2, 137}}},
-        // A song after an ID3 version 2.3 song at the file's start (whose row is searched last):
-        // one find per song, each to its own tag, not the first one as the whole file.
+        // Bytes after the tag of an ID3 version 2.3 song at the file's start (whose row is
+        // searched last), then a frame: the file whole, nothing found inside it again.
         {"MP3, a song after an ID3 version 2.3 song at the start", Format::MP3,
          FromHex("4944330300") + Zeros(15) + "TAG" + Zeros(135) + FromHex("fffb940c00") + Zeros(10) + "TAG" +
              Zeros(125),
-         {{159, 142}, {1, 147}}},
+         {{1, 301}}},
+        // An ID3 version 2.3 song that starts inside the tag of the song at the file's start:
+        // the first ends where the second starts.
+        {"MP3, a song inside the tag of the song at the start", Format::MP3,
+         FromHex("4944330300") + Zeros(15) + "TAG" + Zeros(10) + FromHex("4944330300") + Zeros(15) + "TAG" +
+             Zeros(125),
+         {{1, 33}, {34, 147}}},
         // A song that begins inside the bytes of the first song's find, after its tag.
         {"MP3, a song that begins after the tag of the one before", Format::MP3,
          FromHex("00fffb900c00") + Zeros(10) + "TAG" + Zeros(20) + FromHex("fffb600c00") + Zeros(120) + "TAG" +
