@@ -93,6 +93,7 @@ struct ScanTexts {
     std::string filesNotOpened = "Files that could not be opened:";   // then the count and the reason
     std::string nameOutsideCodePage = "a file name the code page cannot hold";  // a reason why
     std::string fileChanged = "the file grew shorter while it was scanned";  // a reason why
+    std::string pictureTooLarge = "a picture too large to be checked";       // a reason why
 };
 
 // Positions recorded by one detector's matches (in rising order) and looked up by a later one:

@@ -222,14 +222,17 @@ private:
 };
 
 // A find too large to check in memory whose first bytes and size already refuse it: it is never
-// written only to be deleted.
-bool RefusedByHead(ScanState& s, const Layout& layout, Format f, std::int64_t from, std::int64_t length) {
+// written only to be deleted. Nothing when it is not refused, else whether it is refused for its
+// size alone.
+std::optional<bool> RefusedByHead(ScanState& s, const Layout& layout, Format f, std::int64_t from,
+                                  std::int64_t length) {
     constexpr std::int64_t kHeadBytes = 64;
     std::vector<std::uint8_t> head(layout.head);
     head.resize(layout.head.size() + static_cast<std::size_t>(std::min(length, kHeadBytes)));
     s.source.Read(from, std::span<std::uint8_t>(head).subspan(layout.head.size()));
     const std::uint64_t size = layout.head.size() + static_cast<std::uint64_t>(length) + layout.tail.size();
-    return s.host.RefusedByHead(head, size, f);
+    if (!s.host.RefusedByHead(head, size, f)) return std::nullopt;
+    return s.host.PictureTooLarge(head, size, f);
 }
 
 double Seconds(std::chrono::steady_clock::time_point since) {
@@ -269,6 +272,14 @@ void NoteUnwritten(ScanState& s, const std::string& reason) {
 void NotSaved(ScanState& s, const std::string& reason) {
     NoteUnwritten(s, reason);
     s.FindNotSaved = true;
+}
+
+// A find the picture check refused: no find, but one refused for its size alone is told as not
+// saved, a picture too large to be checked. The scan goes on inside it, as after any refusal.
+// False, as for any find that is not saved.
+bool RefusedPicture(ScanState& s, Format f, bool tooLarge) {
+    if (tooLarge) NoteUnwritten(s, std::string(Info(f).code) + ": " + s.texts.pictureTooLarge);
+    return false;
 }
 
 // Why a find got no path from the store: no number left, or a subfolder that cannot be made
@@ -495,15 +506,16 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
                 const std::optional<base::ByteView> held = inPlace->Bytes();
                 const base::ByteView bytes = held ? *held : FindBytes(s, *layout, from, length);
                 const std::optional<bool> loads = s.host.IsPictureBytes(bytes, *format);
-                if (loads && !*loads) return false;
+                if (loads && !*loads)
+                    return RefusedPicture(s, *format, s.host.PictureTooLarge(bytes, bytes.size(), *format));
                 if (loads) {
                     checked = bytes;
                 } else {
                     inPlace.reset();
                 }
-            } else if (NeedsPictureCheck(*format) && !PassesByName(*format) &&
-                       RefusedByHead(s, *layout, *format, from, length)) {
-                return false;
+            } else if (NeedsPictureCheck(*format) && !PassesByName(*format)) {
+                if (const std::optional<bool> tooLarge = RefusedByHead(s, *layout, *format, from, length))
+                    return RefusedPicture(s, *format, *tooLarge);
             }
         }
         std::string reason;
@@ -529,8 +541,9 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
     }
     inPlace.reset();  // the scanned file's bytes as they were, before anything else runs
     if (!checked && NeedsPictureCheck(*format) && !IsPicture(s, next->path)) {
+        const bool tooLarge = s.host.PictureFileTooLarge(next->path);
         fs::DeleteFile(next->path);
-        return false;
+        return RefusedPicture(s, *format, tooLarge);
     }
     Keep(s, *format, next->number, length, next->path, s.SourceFileName, s.SourceFilePath);
     s.host.DoEvents();

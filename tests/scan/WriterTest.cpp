@@ -323,6 +323,36 @@ TEST_F(WriterTest, LargePicturesRefusedByTheirHeadAreNeverWritten) {
     EXPECT_EQ(heads.size(), 2u);
 }
 
+// A picture refused for its size alone is told at the end of the scan, whether it was refused in
+// memory, as a stored file or by its head; one refused as no picture is not.
+TEST_F(WriterTest, PicturesTooLargeToCheckAreTold) {
+    constexpr std::int64_t kMost = 15 * 1048576;
+    bool tooLarge = false;
+    host.isPictureBytes = [](base::ByteView, Format) { return false; };
+    host.isPicture = [](const std::string&) { return false; };
+    host.refusedByHead = [](base::ByteView, std::uint64_t size, Format) { return size > kMost + 100; };
+    host.pictureTooLarge = [&](base::ByteView, std::uint64_t, Format) { return tooLarge; };
+    host.pictureFileTooLarge = [&](const std::string& path) {
+        EXPECT_TRUE(std::filesystem::exists(path));
+        return tooLarge;
+    };
+    OpenAsScanned("a.bin", Bytes(kMost + 200, 'x'));
+    for (const bool large : {false, true}) {
+        tooLarge = large;
+        EXPECT_FALSE(ExtractMultimediaFile_NOW(state, 1, "JPG", 100));          // in memory
+        EXPECT_FALSE(ExtractMultimediaFile_NOW(state, 1, "PNG", kMost + 1));    // as a stored file
+        EXPECT_FALSE(ExtractMultimediaFile_NOW(state, 1, "TGA", kMost + 150));  // by its head
+        ReportScanLosses(state);
+    }
+    for (const Format f : {Format::JPG, Format::PNG, Format::TGA}) {
+        EXPECT_TRUE(Finds(f).empty());
+        EXPECT_EQ(store.Counter(f), 0);
+    }
+    EXPECT_TRUE(host.rows.empty());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0], "Files found but not saved: 3\rJPG: a picture too large to be checked");
+}
+
 TEST_F(WriterTest, TotalsAndSideBarCaptions) {
     OpenAsScanned("a.bin", Bytes(3000, 'x'));
     store.SetCounter(Format::ASF, 1233);
