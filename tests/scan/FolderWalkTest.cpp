@@ -381,7 +381,7 @@ TEST_F(FolderWalkTest, NamesThePlainRulesRewriteAreScannedAsListed) {
     for (const char* name : {"con.bin", "aux.bin", "nul.bin", "com1.bin", "com9.bin", "lpt1.bin", "prn.bin",
                              "clock$.bin", "CONIN$", "conout$.bin", "ok.bin"}) {
         made.File(devices + sep + name, Padded(Fixture("bitmap-8bit.bmp")));
-        expected.push_back(name);
+        expected.push_back(base::LowerCase(name));  // as the results name a source
     }
     std::string dotted = root + sep + "ddot40.";
     made.Folder(dotted);
