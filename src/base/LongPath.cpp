@@ -1,6 +1,6 @@
 #include "base/LongPath.h"
 
-#include <array>
+#include <algorithm>
 #include <vector>
 
 #ifdef _WIN32
