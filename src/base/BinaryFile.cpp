@@ -254,6 +254,11 @@ bool BinaryFile::Flush() { return file_ && std::fflush(file_) == 0; }
 
 std::optional<std::uint64_t> FileLength(const std::string& path) {
 #ifdef _WIN32
+    if (NeedsWideCalls(path)) {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        if (!GetFileAttributesExW(WidePath(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+        return (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+    }
     struct _stati64 st {};
     if (_stati64(path.c_str(), &st) != 0) return std::nullopt;
 #else

@@ -88,8 +88,8 @@ void Form7::Command1_Click() {
     if (chosen >= 0) {
         const std::string name = list.List(chosen);
         const std::string file = LanguageFolder(args_.appFolder) + name;
-        if (services::IniFileTooLarge(file)) {
-            forms::MsgBox(TooLargeLanguageFileText(file), MB_OK | MB_ICONEXCLAMATION);
+        if (const std::string problem = LanguageFileProblem(file); !problem.empty()) {
+            forms::MsgBox(problem, MB_OK | MB_ICONEXCLAMATION);
             return;
         }
         if (!EndsWithName(*args_.languageFile, name)) {

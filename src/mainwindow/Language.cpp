@@ -5,7 +5,9 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <vector>
 
+#include "base/LongPath.h"
 #include "base/Text.h"
 #include "controls/button/ZelButton.h"
 #include "controls/sidebar/KelvoraBar.h"
@@ -218,13 +220,70 @@ bool LanguageFileExists(const std::string& path) {
     if (path.empty() || path.find_first_of("*?\"<>|") != std::string::npos) {
         return false;
     }
-    WIN32_FIND_DATAA found{};
-    HANDLE search = FindFirstFileA(path.c_str(), &found);
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW(base::WidePath(path).c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) {
         return false;
     }
     FindClose(search);
     return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::string UnreadableLanguageFileText(const std::string& file) {
+    return file + "\rcannot be read and is not a language file.";
+}
+
+namespace {
+
+// Bytes that no text file holds: control characters other than tab, line ends, form feed and
+// the end-of-file mark. A file in UTF-16 (with its byte-order mark) is text the platform reads.
+bool HoldsText(const std::vector<char>& bytes) {
+    if (bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'))) {
+        return true;
+    }
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != 0x1A) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// True when the whole file can be read now, from a disk, and holds text.
+bool ReadsAsText(const std::string& path) {
+    const HANDLE file = CreateFileW(base::WidePath(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    bool text = false;
+    LARGE_INTEGER size{};
+    if (GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) && size.QuadPart >= 0 &&
+        static_cast<std::uint64_t>(size.QuadPart) <= services::kMostIniFileBytes) {
+        std::vector<char> bytes(static_cast<std::size_t>(size.QuadPart));
+        DWORD got = 0;
+        text = (bytes.empty() || ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr)) &&
+               got == bytes.size() && HoldsText(bytes);
+    }
+    CloseHandle(file);
+    return text;
+}
+
+}  // namespace
+
+std::string LanguageFileProblem(const std::string& file) {
+    if (!LanguageFileExists(file)) {
+        return {};
+    }
+    if (services::IniFileTooLarge(file)) {
+        return TooLargeLanguageFileText(file);
+    }
+    if (services::ProfilePath(file).empty() || !ReadsAsText(file)) {
+        return UnreadableLanguageFileText(file);
+    }
+    return {};
 }
 
 std::string StartupLanguageFile(const std::string& appFolder, std::string_view setting) {
@@ -234,14 +293,25 @@ std::string StartupLanguageFile(const std::string& appFolder, std::string_view s
         name = "English.ini";
     }
     const std::string english = EnglishLanguageFile(appFolder);
+    const auto isEnglish = [&](const std::string& f) { return base::LowerCase(f) == base::LowerCase(english); };
     std::string file = LanguageFolder(appFolder) + name;
     const bool usable = !name.empty() && name.find(':') == std::string::npos;
     if (!usable || !LanguageFileExists(file)) {
         forms::MsgBox(file + "\rdoes not exists. Set Language to " + english, MB_OK);
         file = english;
-    } else if (services::IniFileTooLarge(file)) {
-        forms::MsgBox(TooLargeLanguageFileText(file) + " Set Language to " + english, MB_OK);
+    } else if (const std::string problem = LanguageFileProblem(file); !problem.empty()) {
+        // The English file itself: said once, and its texts stay out.
+        forms::MsgBox(isEnglish(file) ? problem : problem + " Set Language to " + english, MB_OK);
+        if (isEnglish(file)) {
+            return file;
+        }
         file = english;
+    } else {
+        return file;
+    }
+    // Fallen back to English: a missing English file leaves the built-in texts without a word.
+    if (const std::string problem = LanguageFileProblem(english); !problem.empty()) {
+        forms::MsgBox(problem, MB_OK);
     }
     return file;
 }

@@ -73,6 +73,14 @@ void Set_New_Language(MainWindow& form1, const std::string& file);
 // The message for a language file past services::kMostIniFileBytes, which is never read.
 std::string TooLargeLanguageFileText(const std::string& file);
 
+// The message for a language file that cannot be read as one: locked, not on a disk, out of the
+// INI calls' reach, or holding bytes that no text holds.
+std::string UnreadableLanguageFileText(const std::string& file);
+
+// Why an existing language file cannot be applied, as the message that says so (too large or
+// unreadable); "" for a file that can, and for a missing one.
+std::string LanguageFileProblem(const std::string& file);
+
 // `appFolder` ends in "\".
 std::string LanguageFolder(const std::string& appFolder);
 std::string EnglishLanguageFile(const std::string& appFolder);
@@ -82,8 +90,9 @@ std::string EnglishLanguageFile(const std::string& appFolder);
 bool LanguageFileExists(const std::string& path);
 
 // The language file that the setting `Language` names: only its file name is taken, blanks give
-// "English.ini". A file that does not exist shows the message that names it and gives the
-// English file instead.
+// "English.ini". A file that does not exist, or cannot be applied (LanguageFileProblem), shows
+// the message that names it and gives the English file instead; an English file that cannot be
+// applied is told too.
 std::string StartupLanguageFile(const std::string& appFolder, std::string_view setting);
 
 }  // namespace mainwindow

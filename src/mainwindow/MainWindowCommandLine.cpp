@@ -177,11 +177,16 @@ void MainWindow::TakeCommandLine() {
             break;
     }
     const std::string folder = FolderOfPath(path);
-    const std::string shortFolder = services::GetShortPath(folder);
+    // The folder lists show the short form; a folder without a usable one (too long for it, or
+    // a name the plain rules rewrite) is listed by its own path, so that its file can be ticked.
+    std::string listedFolder = base::NeedsWideCalls(folder) ? "" : services::GetShortPath(folder);
+    if (listedFolder.empty()) {
+        listedFolder = folder;
+    }
     try {
         Get<forms::FileListBox>("File1").SetPath(folder);
-        Get<forms::DirListBox>("Dir3").SetPath(shortFolder);
-        Get<forms::DirListBox>("Dir1").SetPath(shortFolder);
+        Get<forms::DirListBox>("Dir3").SetPath(listedFolder);
+        Get<forms::DirListBox>("Dir1").SetPath(listedFolder);
     } catch (const base::RuntimeError&) {
     }
     startFolder_ = folder;

@@ -3,9 +3,12 @@
 #include <windows.h>
 
 #include <cctype>
+#include <optional>
 #include <string_view>
 
+#include "base/LongPath.h"
 #include "base/RuntimeError.h"
+#include "forms/FileLists.h"
 
 namespace services {
 namespace {
@@ -48,17 +51,38 @@ bool IsWebAddress(const std::string& text) {
 
 bool IniFileTooLarge(const std::string& iniFile) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExA(iniFile.c_str(), GetFileExInfoStandard, &data)) return false;
+    if (!GetFileAttributesExW(base::WidePath(iniFile).c_str(), GetFileExInfoStandard, &data)) return false;
     const std::uint64_t size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
     return size > kMostIniFileBytes;
+}
+
+std::string ProfilePath(const std::string& iniFile) {
+    if (!base::NeedsWideCalls(iniFile)) return iniFile;
+    const std::wstring wide = base::WidePath(iniFile);
+    const DWORD n = GetShortPathNameW(wide.c_str(), nullptr, 0);
+    if (n == 0) return {};
+    std::wstring shortForm(n, L'\0');
+    const DWORD got = GetShortPathNameW(wide.c_str(), shortForm.data(), n);
+    if (got == 0 || got >= n) return {};
+    shortForm.resize(got);
+    if (shortForm.rfind(L"\\\\?\\UNC\\", 0) == 0) {
+        shortForm = L"\\" + shortForm.substr(7);
+    } else if (shortForm.rfind(L"\\\\?\\", 0) == 0) {
+        shortForm = shortForm.substr(4);
+    }
+    const std::optional<std::string> ansi = forms::LosslessAnsi(shortForm);
+    if (!ansi || ansi->empty() || base::NeedsWideCalls(*ansi)) return {};
+    return *ansi;
 }
 
 std::string ReadIniString(const std::string& section, const std::string& key,
                           const std::string& defaultValue, const std::string& iniFile) {
     if (IniFileTooLarge(iniFile)) return defaultValue;
+    const std::string reachable = ProfilePath(iniFile);
+    if (reachable.empty()) return defaultValue;
     char buffer[kIniValueChars + 1] = {};
     GetPrivateProfileStringA(section.c_str(), key.c_str(), defaultValue.c_str(), buffer,
-                             kIniValueChars + 1, iniFile.c_str());
+                             kIniValueChars + 1, reachable.c_str());
     return TrimAtNull(std::string(buffer, kIniValueChars));
 }
 

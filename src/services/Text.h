@@ -24,9 +24,14 @@ inline constexpr std::uint64_t kMostIniFileBytes = 1024 * 1024;
 // True when `iniFile` is larger than kMostIniFileBytes.
 bool IniFileTooLarge(const std::string& iniFile);
 
+// The path by which the platform's INI calls reach `iniFile`, which take no "\\?\" form: the
+// path itself when the plain rules keep it, else its short form when they keep that; "" when
+// they keep neither (a path too long, a device name).
+std::string ProfilePath(const std::string& iniFile);
+
 // The value of `key` in `[section]` of `iniFile` (a full path), at most 255 characters;
-// `defaultValue` when the file, the section or the key is missing, or the file is too large. A
-// key present with an empty value gives "".
+// `defaultValue` when the file, the section or the key is missing, or the file is too large or
+// out of the INI calls' reach (ProfilePath). A key present with an empty value gives "".
 std::string ReadIniString(const std::string& section, const std::string& key,
                           const std::string& defaultValue, const std::string& iniFile);
 

@@ -153,6 +153,21 @@ TEST_F(Form7Test, ALanguageFilePastTheSizeLimitIsRefusedWithAMessage) {
     EXPECT_EQ(applied_, std::vector<std::string>{Language("Deutsch.ini")});
 }
 
+// A file that cannot be read as text is refused on OK as well, and the language stays.
+TEST_F(Form7Test, ALanguageFileThatCannotBeReadIsRefusedWithAMessage) {
+    testing_support::WriteFile(Language("Junk.ini"), std::string("\x00\x01\x02\x03junk\xFF\x00", 10));
+    languageFile_ = Language("English.ini");
+    forms::RecordingMessageSink sink;
+    auto w = Open();
+    Choose(*w, "Junk.ini");
+    Click(*w, "Command1");
+    ASSERT_EQ(sink.Calls().size(), 1u);
+    EXPECT_EQ(sink.Calls()[0].prompt, Language("Junk.ini") + "\rcannot be read and is not a language file.");
+    EXPECT_TRUE(w->Loaded());
+    EXPECT_TRUE(applied_.empty());
+    EXPECT_EQ(languageFile_, Language("English.ini"));
+}
+
 // To look at the window: run with --gtest_also_run_disabled_tests under a display.
 TEST_F(Form7Test, DISABLED_Show) {
     languageFile_ = Language("Deutsch.ini");

@@ -13,6 +13,7 @@
 #include "forms/Graphics.h"
 #include "forms/ListControls.h"
 #include "forms/ListView.h"
+#include "forms/MsgBox.h"
 #include "forms/TextBox.h"
 #include "mainwindow/Language.h"
 
@@ -244,6 +245,40 @@ TEST(LanguageFiles, ExistenceIgnoresFoldersAndWildcards) {
     EXPECT_FALSE(LanguageFileExists(dir.File("*.ini")));
     EXPECT_FALSE(LanguageFileExists(dir.File("Missing.ini")));
     SetFileAttributesA(dir.File("Hidden.ini").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// The program's own English file is found and read wherever the program is installed.
+TEST(LanguageFiles, TheEnglishFileIsReadInAProgramFolderOfAnyLength) {
+    TempDir dir;
+    for (const std::size_t length : {240, 300}) {
+        SCOPED_TRACE(length);
+        std::vector<std::wstring> made;
+        std::string app = dir.Path().string() + "\\p" + std::to_string(length);
+        const auto makeFolder = [&](const std::string& folder) {
+            made.push_back(L"\\\\?\\" + std::wstring(folder.begin(), folder.end()));  // ASCII paths
+            ASSERT_TRUE(CreateDirectoryW(made.back().c_str(), nullptr)) << folder.size();
+        };
+        makeFolder(app);
+        while (app.size() < length) {
+            app += "\\" + std::string(std::min<std::size_t>(100, std::max<std::size_t>(1, length - app.size() - 1)), 'g');
+            makeFolder(app);
+        }
+        app += "\\";
+        makeFolder(app + "Language");
+        const std::string english = EnglishLanguageFile(app);
+        const std::wstring englishLong = L"\\\\?\\" + std::wstring(english.begin(), english.end());
+        ASSERT_TRUE(CopyFileW(std::filesystem::path(KG_FIXTURE_DIR "/../../data/Language/English.ini").wstring().c_str(),
+                              englishLong.c_str(), TRUE));
+        {
+            forms::RecordingMessageSink messages;
+            EXPECT_EQ(StartupLanguageFile(app, ""), english);
+            EXPECT_EQ(StartupLanguageFile(app, "English.ini"), english);
+            EXPECT_TRUE(messages.Calls().empty()) << messages.Calls()[0].prompt;
+        }
+        EXPECT_EQ(LanguageFileReader(english).Read("message_21", "##"), "Scan Finished.");
+        DeleteFileW(englishLong.c_str());
+        for (auto it = made.rbegin(); it != made.rend(); ++it) RemoveDirectoryW(it->c_str());
+    }
 }
 
 }  // namespace

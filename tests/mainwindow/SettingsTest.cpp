@@ -1,6 +1,8 @@
 // The settings table: conversions, first-run defaults, seeded values, the window's state and
 // size, the language choice, the splitter across starts, and a store that refuses writes.
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include "forms/MsgBox.h"
 #include "forms/Settings.h"
 #include "mainwindow/Settings.h"
+#include "services/Text.h"
 
 namespace mainwindow {
 namespace {
@@ -375,6 +378,53 @@ TEST_F(SettingsTest, LanguageChoiceAtStart) {
         Language("Missing.ini") + "\rdoes not exists. Set Language to " + Language("English.ini"));
     EXPECT_EQ(messages.Calls()[0].Buttons(), static_cast<UINT>(MB_OK));
     EXPECT_EQ(messages.Calls()[0].Icon(), 0u);
+}
+
+// A language file that cannot be read is told as a missing one is, and English takes its place;
+// an English file that cannot be read is told once, naming no other file.
+TEST_F(SettingsTest, LanguageFilesThatCannotBeReadFallBackToEnglishWithAMessage) {
+    const std::wstring languageFolder = L"\\\\?\\" + std::filesystem::path(Language("")).wstring();
+    testing_support::WriteFile(Language("Locked.ini"), "[Language]\r\nLanguage=Locked\r\n");
+    testing_support::WriteFile(Language("Junk.ini"), std::string("[Language]\r\n\x00\x01\x02\xFF\x7F\x10junk", 22));
+    // A file by a device's name, made by its name as written.
+    const HANDLE device = CreateFileW((languageFolder + L"con.ini").c_str(), GENERIC_WRITE, 0, nullptr,
+                                      CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(device, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(device, "[Language]\r\n", 12, &written, nullptr);
+    CloseHandle(device);
+    const HANDLE held = CreateFileA(Language("Locked.ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const std::string unreadable = "\rcannot be read and is not a language file. Set Language to " + Language("English.ini");
+    const struct {
+        const char* setting;
+        std::string message;
+    } rows[] = {
+        {"Locked.ini", Language("Locked.ini") + unreadable},
+        {"Junk.ini", Language("Junk.ini") + unreadable},
+        {"con.ini", Language("con.ini") + unreadable},
+        {"CON", Language("CON") + "\rdoes not exists. Set Language to " + Language("English.ini")},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.setting);
+        forms::RecordingMessageSink messages;
+        MemorySettingsStore store;
+        store.values["Language"] = r.setting;
+        const FakeHost host = Start(store);
+        EXPECT_EQ(host.LanguageFile, Language("English.ini"));
+        ASSERT_EQ(messages.Calls().size(), 1u);
+        EXPECT_EQ(messages.Calls()[0].prompt, r.message);
+    }
+    CloseHandle(held);
+    DeleteFileW((languageFolder + L"con.ini").c_str());
+
+    testing_support::WriteFile(Language("English.ini"), "[Language]\r\n" + std::string(services::kMostIniFileBytes, ';'));
+    forms::RecordingMessageSink messages;
+    const FakeHost host = Start(store_);
+    EXPECT_EQ(host.LanguageFile, Language("English.ini"));
+    ASSERT_EQ(messages.Calls().size(), 1u);
+    EXPECT_EQ(messages.Calls()[0].prompt,
+              Language("English.ini") + "\ris larger than 1024 KB and is not a language file.");
 }
 
 TEST_F(SettingsTest, UpdateCheckOnlyWhenOnline) {

@@ -304,6 +304,70 @@ TEST(StartUp, AFileOnTheCommandLineIsScannedAlone) {
     EXPECT_EQ(s.form->Get<forms::ListView>("lvDir").Count(), 3);
 }
 
+// Folders and files made by their names as written, at any length, removed in reverse order.
+class MadeAsWritten {
+public:
+    void Folder(const std::string& path) {
+        ASSERT_TRUE(CreateDirectoryW(Literal(path).c_str(), nullptr)) << path.size();
+        made_.push_back(path);
+    }
+    void File(const std::string& path, const std::string& bytes) {
+        const HANDLE h = CreateFileW(Literal(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE) << path.size();
+        DWORD written = 0;
+        WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        CloseHandle(h);
+        made_.push_back(path);
+    }
+    ~MadeAsWritten() {
+        for (auto it = made_.rbegin(); it != made_.rend(); ++it) {
+            if (!DeleteFileW(Literal(*it).c_str())) RemoveDirectoryW(Literal(*it).c_str());
+        }
+    }
+
+private:
+    static std::wstring Literal(const std::string& path) {
+        return L"\\\\?\\" + std::wstring(path.begin(), path.end());  // the test's paths are ASCII
+    }
+    std::vector<std::string> made_;
+};
+
+// A file in a folder whose path is too long for the plain calls, or whose name ends in a dot or
+// a blank, is scanned when the command line names it.
+TEST(StartUp, AFileOnTheCommandLineIsScannedWhateverItsFolder) {
+    testing_support::TempDir place;
+    const std::string icon = testing_support::ReadFile(KG_FIXTURE_DIR "/scan/icon-8bit.ico");
+    const std::string bytes = std::string(700, '\x55') + icon + std::string(900, '\x55');
+    MadeAsWritten made;
+    std::vector<std::string> files;
+    for (const std::size_t length : {270, 300, 409, 1000}) {
+        std::string folder = place.Path().string() + "\\L" + std::to_string(length);
+        made.Folder(folder);
+        const std::size_t folderLength = std::max<std::size_t>(261, length - 30);
+        while (folder.size() < folderLength) {
+            folder += "\\" + std::string(std::min<std::size_t>(120, std::max<std::size_t>(1, folderLength - folder.size() - 1)), 'd');
+            made.Folder(folder);
+        }
+        files.push_back(folder + "\\" + std::string(length - folder.size() - 5, 'f') + ".bin");
+        ASSERT_EQ(files.back().size(), length);
+    }
+    for (const char* name : {"ddot40.", "dsp "}) {
+        const std::string folder = place.Path().string() + "\\" + name;
+        made.Folder(folder);
+        files.push_back(folder + "\\inside.bin");
+    }
+    for (const std::string& file : files) made.File(file, bytes);
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file.substr(0, 60) + " (" + std::to_string(file.size()) + ")");
+        Started s("\"" + file + "\"");
+        EXPECT_TRUE(s.messages.Calls().empty());
+        auto& results = s.form->Get<forms::ListView>("ListView2");
+        ASSERT_GT(results.Count(), 0);
+        const std::string name = file.substr(file.rfind('\\') + 1);
+        for (int i = 1; i <= results.Count(); ++i) EXPECT_EQ(results.Text(i), name);
+    }
+}
+
 std::wstring Wide(const std::string& ansi) {
     std::wstring out(ansi.size() + 1, L'\0');
     const int n = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, out.data(), static_cast<int>(out.size()));

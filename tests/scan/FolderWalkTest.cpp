@@ -368,6 +368,45 @@ TEST_F(FolderWalkTest, FilesPastTheShortPathLimitAreScannedOrCounted) {
 #endif
 }
 
+// Names that the plain path rules read as devices, or whose trailing dot or blank they drop, are
+// opened by the names the listing gave: every one of them is scanned.
+TEST_F(FolderWalkTest, NamesThePlainRulesRewriteAreScannedAsListed) {
+    const std::string root = dir.File("names");
+    const char sep = fs::kSeparator;
+    LongPaths made;
+    made.Folder(root);
+    const std::string devices = root + sep + "devnames";
+    made.Folder(devices);
+    std::vector<std::string> expected;
+    for (const char* name : {"con.bin", "aux.bin", "nul.bin", "com1.bin", "com9.bin", "lpt1.bin", "prn.bin",
+                             "clock$.bin", "CONIN$", "conout$.bin", "ok.bin"}) {
+        made.File(devices + sep + name, Padded(Fixture("bitmap-8bit.bmp")));
+        expected.push_back(base::LowerCase(name));  // as the results name a source
+    }
+    std::string dotted = root + sep + "ddot40.";
+    made.Folder(dotted);
+    made.File(dotted + sep + "in-dot.bin", Padded(Fixture("bitmap-8bit.bmp")));
+    const std::string spaced = root + sep + "dsp ";
+    made.Folder(spaced);
+    made.File(spaced + sep + "in-space.bin", Padded(Fixture("bitmap-8bit.bmp")));
+    made.File(spaced + sep + "trailing.bin.", Padded(Fixture("bitmap-8bit.bmp")));
+    // Past the limit as well.
+    while (dotted.size() < 290) {
+        dotted += sep + std::string(40, 'd') + ".";
+        made.Folder(dotted);
+    }
+    made.File(dotted + sep + "deep.bin", Padded(Fixture("bitmap-8bit.bmp")));
+    expected.insert(expected.end(), {"in-dot.bin", "deep.bin", "in-space.bin", "trailing.bin."});
+
+    ASSERT_TRUE(RunFolderScan(state, root));
+    std::vector<std::string> scanned = ScannedFiles();
+    std::sort(scanned.begin(), scanned.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(scanned, expected);
+    EXPECT_EQ(Finds(Format::BMP).size(), expected.size());
+    EXPECT_TRUE(host.messages.empty()) << host.messages.front();
+}
+
 #ifdef KG_LINK_ROOT
 // Under Wine the links that make-folder-links.sh made look like plain folders: the walk knows the
 // folders they reach by identity, and the store whatever way it is reached.
