@@ -137,6 +137,10 @@ int main(int argc, char** argv) {
         host.refusedByHead = [](base::ByteView head, std::uint64_t size, scan::Format f) {
             return scan::win::IsRefusedByHead(head, size, f);
         };
+        host.pictureTooLarge = [](base::ByteView bytes, std::uint64_t size, scan::Format f) {
+            return scan::win::IsTooLargeToCheck(bytes, size, f);
+        };
+        host.pictureFileTooLarge = [](const std::string& path) { return scan::win::IsTooLargeFileToCheck(path); };
     }
 #endif
     scan::fs::CreateFolders(argv[2]);

@@ -42,6 +42,17 @@ bool RefusedForSizeAlone(BudgetRefusal refusal) {
     }
 }
 
+bool HeaderLooksWritten(base::ByteView head, std::uint64_t size, PictureFormat format) {
+    switch (format) {
+        case PictureFormat::Bmp: return check::BmpHeaderLooksWritten(head, size);
+        case PictureFormat::Gif: return check::GifHeaderLooksWritten(head);
+        // An icon's entries give at most 256 x 256: a frame past the budget is none a writer made.
+        case PictureFormat::Ico:
+        case PictureFormat::Ani: return false;
+        default: return true;
+    }
+}
+
 std::string_view Describe(BudgetRefusal refusal) {
     switch (refusal) {
         case BudgetRefusal::None:

@@ -66,6 +66,14 @@ PictureFormat LibraryFormatForName(std::string_view path);
 // admits (the file, its pixels, a frame or the decoder's bytes), not damaged or costly in form.
 bool RefusedForSizeAlone(BudgetRefusal refusal);
 
+// True when a file of `size` bytes that starts with `head` (its first 64 bytes or more) and is read
+// as `format` has a header the format's writers make: its fields in their ranges and, where its
+// pixels are stored plain, room for them. Random bytes that start like a bitmap or a GIF rarely
+// have one.
+// False for icons, cursors and animated cursors, whose images are never that large. True for the
+// formats whose check tells them apart from random bytes already.
+bool HeaderLooksWritten(base::ByteView head, std::uint64_t size, PictureFormat format);
+
 // None when `file` read as `format` stays inside the budget. An Unknown format is not checked.
 BudgetRefusal CheckPictureBudget(base::ByteView file, PictureFormat format);
 

@@ -39,6 +39,8 @@ inline bool StartsWith(base::ByteView bytes, std::string_view magic) {
 
 // `depth` counts the pictures this one lies inside.
 BudgetRefusal CheckBmp(base::ByteView file);
+bool BmpHeaderLooksWritten(base::ByteView head, std::uint64_t size);
+bool GifHeaderLooksWritten(base::ByteView head);
 BudgetRefusal CheckIco(base::ByteView file, int depth);
 BudgetRefusal CheckAni(base::ByteView file, int depth);
 BudgetRefusal CheckGif(base::ByteView file);

@@ -109,6 +109,38 @@ BudgetRefusal CheckBmp(base::ByteView file) {
     return DibHeaderPixels(file.subspan(kBitmapFileHeaderSize), false);
 }
 
+bool BmpHeaderLooksWritten(base::ByteView head, std::uint64_t size) {
+    base::ByteReader r(head);
+    if (r.U8() != 'B' || r.U8() != 'M') return false;
+    const std::uint64_t offBits = r.At(10).U32Le();
+    const std::uint32_t header = r.U32Le();
+    const bool core = header == kBitmapCoreHeaderSize;
+    if (!core && header != kBitmapInfoHeaderSize && header != 52 && header != 56 && header != 64 &&
+        header != 108 && header != 124)
+        return false;
+    const std::int64_t w = core ? r.U16Le() : r.I32Le();
+    const std::int64_t h = core ? r.U16Le() : r.I32Le();
+    const std::uint16_t planes = r.U16Le(), bits = r.U16Le();
+    const std::uint32_t compression = core ? 0 : r.U32Le();
+    if (!r.Ok() || w <= 0 || h == 0 || h == INT32_MIN || planes != 1 || compression > 6) return false;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
+    constexpr std::uint32_t kBiRgb = 0, kBiBitfields = 3;
+    // Uncompressed rows have a size the header decides: the file holds them.
+    if (compression != kBiRgb && compression != kBiBitfields) return true;
+    const std::uint64_t rows = Stride(static_cast<std::uint64_t>(w), bits) * static_cast<std::uint64_t>(std::llabs(h));
+    return offBits <= size && rows <= size - offBits;
+}
+
+bool GifHeaderLooksWritten(base::ByteView head) {
+    base::ByteReader r(head);
+    const std::uint8_t flags = r.At(10).U8();
+    // After the screen and its colour table comes a block: an extension, an image or the end.
+    const std::size_t table = flags & 0x80 ? 3u << ((flags & 7) + 1) : 0;
+    if (13 + table >= head.size()) return r.Ok();  // not in the head: nothing to tell it by
+    const std::uint8_t next = r.At(13 + table).U8();
+    return r.Ok() && (next == 0x21 || next == 0x2C || next == 0x3B);
+}
+
 BudgetRefusal CheckIco(base::ByteView file, int depth) {
     base::ByteReader r(file);
     r.Skip(4);

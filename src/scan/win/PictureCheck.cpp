@@ -3,9 +3,11 @@
 #include <objbase.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 
+#include "base/BinaryFile.h"
 #include "forms/PictureBox.h"
 #include "pictures/Gif.h"
 #include "pictures/PictureBudget.h"
@@ -140,6 +142,8 @@ bool IsRefusedByHead(base::ByteView head, std::uint64_t size, Format format) {
 
 bool IsTooLargeToCheck(base::ByteView bytes, std::uint64_t size, Format format) {
     try {
+        // Random bytes that start like a picture are no picture, however large they say it is.
+        if (!pictures::HeaderLooksWritten(bytes, size, pictures::SniffPictureFormat(bytes))) return false;
         if (bytes.size() < size) return pictures::RefusedForSizeAlone(HeadRefusal(bytes, size, format));
         const std::string name = "find." + std::string(Info(format).code);
         return pictures::RefusedForSizeAlone(pictures::BytesBudgetRefusal(bytes, name));
@@ -149,7 +153,12 @@ bool IsTooLargeToCheck(base::ByteView bytes, std::uint64_t size, Format format) 
 }
 
 bool IsTooLargeFileToCheck(const std::string& path) {
-    return pictures::RefusedForSizeAlone(pictures::FileBudgetRefusal(path));
+    if (!pictures::RefusedForSizeAlone(pictures::FileBudgetRefusal(path))) return false;
+    base::BinaryFile file;
+    if (!file.Open(path, base::BinaryFile::Mode::Read)) return false;
+    const std::uint64_t size = static_cast<std::uint64_t>(file.Length());
+    const auto head = file.ReadBytes(1, static_cast<std::size_t>(std::min<std::uint64_t>(size, 64)));
+    return pictures::HeaderLooksWritten(head, size, pictures::SniffPictureFormat(head));
 }
 
 }  // namespace scan::win

@@ -160,6 +160,13 @@ TEST(PictureCheck, PicturesRefusedForTheirSizeAloneAreTooLarge) {
         {"JPEG of five full components", Format::JPG, hostile::Jpeg(4096, 3072, true, 10, 5), true},
         {"16-bit PNG", Format::PNG, hostile::Png(8192, 8192, 16, 6, 64), true},
         {"huge TGA", Format::TGA, hostile::Tga(8192, 8192, 10, 24, tgaRuns), true},
+        {"huge run-length bitmap", Format::BMP, hostile::Bmp(8192, 8192, 8, 1, std::string("\0\x01", 2)), true},
+        {"bytes that start like a huge bitmap", Format::BMP, "BM this is no bitmap at all", false},
+        {"plain bitmap without room for its rows", Format::BMP, hostile::Bmp(8192, 8192, 24, 0, "short"), false},
+        {"huge GIF screen", Format::GIF, hostile::Gif(65535, 65535, {{1, 1}}), true},
+        {"icon of a huge frame", Format::ICO, hostile::IcoOf({hostile::DibHeader(8192, 16384, 32)}), false},
+        {"a GIF signature among other bytes", Format::GIF,
+         "GIF89a" + std::string(4, '\xFF') + std::string(3, '\0') + "and other words", false},
         {"JPEG of a thousand scans", Format::JPG, hostile::Jpeg(64, 64, true, 1000), false},
         {"PNG whose data cannot fill it", Format::PNG, hostile::Png(3000, 3000, 8, 6, 1000), false},
         {"picture", Format::JPG, testing_support::ReadFile(Fixture("../loader/redblue.jpg")), false},
@@ -177,6 +184,7 @@ TEST(PictureCheck, PicturesRefusedForTheirSizeAloneAreTooLarge) {
     }
     // Judged by its head alone: a TGA's header, and any find past the largest file checked.
     const std::string tga = cases[3].bytes;
+    ASSERT_EQ(std::string(cases[3].name), "huge TGA");
     const base::ByteView head(reinterpret_cast<const std::uint8_t*>(tga.data()), 18);
     EXPECT_TRUE(IsTooLargeToCheck(head, tga.size(), Format::TGA));
     EXPECT_TRUE(IsTooLargeToCheck(head, std::uint64_t{81} << 20, Format::BMP));
