@@ -6,7 +6,7 @@
 // the finds are then taken back in the order they were handed over, each once:
 //   KeptAt   a written find is kept under the lowest number left below its own (the caller
 //            renames it there; its own number is then left), else under its own;
-//   Leave    a find that was not written leaves its number.
+//   Leave    a find that was not written, or not listed, leaves its number.
 // A number left stays held, so that no find handed over after it takes it; the finds kept
 // after it move down into it. Once no find of the format is being written, the numbers left
 // are given back to the store. A find written again at once takes the lowest number left or

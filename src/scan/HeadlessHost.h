@@ -27,6 +27,7 @@ public:
     std::function<void()> dropOfferedPictures;
     std::function<std::optional<std::uint64_t>(base::ByteView)> reencodedPcxLength;
     std::function<void()> onDoEvents;
+    std::function<void(const ResultRow&)> onAddResultRow;  // before the row is added; may throw
     std::optional<std::uint64_t> freeBytes = std::uint64_t{1} << 40;
     std::map<std::string, std::string> shortcuts;  // link path -> target
     bool stopButtonEnabled = true;
@@ -43,7 +44,10 @@ public:
     void SetLabel(PanelLabel label, const std::string& text) override { labels[label] = text; }
     void SetProgressMax(ProgressBar bar, std::int32_t max) override { progressMax[Index(bar)] = max; }
     void SetProgressValue(ProgressBar bar, std::int32_t value) override { progressValue[Index(bar)] = value; }
-    void AddResultRow(const ResultRow& row) override { rows.push_back(row); }
+    void AddResultRow(const ResultRow& row) override {
+        if (onAddResultRow) onAddResultRow(row);
+        rows.push_back(row);
+    }
     int ResultRowCount() const override { return static_cast<int>(rows.size()); }
     void SetSideBarCaption(int group, int item, const std::string& caption) override {
         sideBarCaptions[{group, item}] = caption;

@@ -61,7 +61,8 @@ bool NewFile::Write(std::span<const std::uint8_t> bytes) {
 
 bool NewFile::Close() {
     if (!handle_) return true;
-    const bool ok = CloseHandle(static_cast<HANDLE>(handle_)) != 0;
+    const auto close = closeForTest.load();
+    const bool ok = close ? close(handle_) : CloseHandle(static_cast<HANDLE>(handle_)) != 0;
     if (!ok) errno = ErrnoOfNewFileError(GetLastError()) == ENOSPC ? ENOSPC : EIO;
     handle_ = nullptr;
     return ok;
@@ -95,7 +96,8 @@ bool NewFile::Write(std::span<const std::uint8_t> bytes) {
 
 bool NewFile::Close() {
     if (fd_ < 0) return true;
-    const bool ok = ::close(fd_) == 0;
+    const auto close = closeForTest.load();
+    const bool ok = close ? close(fd_) : ::close(fd_) == 0;
     fd_ = -1;
     return ok;
 }

@@ -2,6 +2,7 @@
 // A file made new for writing, written straight through the platform's own calls: no runtime
 // buffer in between, so a find held in memory takes one write.
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -27,6 +28,15 @@ public:
     bool Write(std::span<const std::uint8_t> bytes);
     // Closes the file; false (errno set) when the platform reports a failure at the close.
     bool Close();
+
+#ifdef _WIN32
+    using Handle = void*;
+#else
+    using Handle = int;
+#endif
+    // A test's seam: while set, closes the handle in place of the platform's close and answers
+    // as it would (false with the platform's error set).
+    static inline std::atomic<bool (*)(Handle)> closeForTest{nullptr};
 
 private:
 #ifdef _WIN32

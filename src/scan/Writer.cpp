@@ -340,17 +340,17 @@ void AddRow(ScanState& s, const std::string& sourceName, const std::string& sour
 }
 
 // A find written at `path` under `number` is kept: listed, counted and totalled. One that
-// cannot be listed (no memory) is told as not saved and leaves nothing behind.
-void Keep(ScanState& s, Format f, std::int32_t number, std::int64_t length, const std::string& path,
+// cannot be listed (no memory) is told as not saved and leaves nothing behind: false, and its
+// number is the caller's to give back.
+bool Keep(ScanState& s, Format f, std::int32_t number, std::int64_t length, const std::string& path,
           const std::string& sourceName, const std::string& sourcePath) noexcept {
     try {
         AddRow(s, sourceName, sourcePath, std::string(Info(f).code), length,
                base::LowerCase(base::FileNameOfPath(path)), path);
     } catch (...) {
         fs::DeleteFile(path);
-        s.store.GiveBackNumber(f, number);
         NotSavedForLackOfMemory(s);
-        return;
+        return false;
     }
     s.store.KeepFind(f, number);
     s.ExtractedBytes += static_cast<double>(length);
@@ -360,6 +360,7 @@ void Keep(ScanState& s, Format f, std::int32_t number, std::int64_t length, cons
     } catch (...) {
         // shown with the next find
     }
+    return true;
 }
 
 // A find written behind the scan, written here under the next free number after `after`, as
@@ -379,8 +380,9 @@ void WriteHere(ScanState& s, FindWriter::Job& job, std::int32_t after) {
         const Outcome outcome = s.findWriter.WriteHere(next->path, job.bytes, error);
         ++s.FindsWritten;
         if (outcome == Outcome::Written) {
-            s.findNumbers.Taken(job.format, next->number);
-            Keep(s, job.format, next->number, job.length, next->path, job.sourceName, job.sourcePath);
+            // Not kept, a number left stays left for the finds after it.
+            if (Keep(s, job.format, next->number, job.length, next->path, job.sourceName, job.sourcePath))
+                s.findNumbers.Taken(job.format, next->number);
             return;
         }
         if (outcome == Outcome::NameTaken && clash < kMaxNameClashes) {
@@ -413,8 +415,11 @@ void Settle(ScanState& s, FindWriter::Job& job) {
                 kept = job.number;  // stays where it was written
             }
         }
-        numbers.Keep(job.format, job.number, kept);
-        Keep(s, job.format, kept, job.length, lower ? lower->path : job.path, job.sourceName, job.sourcePath);
+        if (Keep(s, job.format, kept, job.length, lower ? lower->path : job.path, job.sourceName, job.sourcePath)) {
+            numbers.Keep(job.format, job.number, kept);
+        } else {
+            numbers.Leave(job.format, job.number);  // the finds after it move down, as after a failed write
+        }
         return;
     }
     numbers.Leave(job.format, job.number);
@@ -545,7 +550,8 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
         fs::DeleteFile(next->path);
         return RefusedPicture(s, *format, tooLarge);
     }
-    Keep(s, *format, next->number, length, next->path, s.SourceFileName, s.SourceFilePath);
+    if (!Keep(s, *format, next->number, length, next->path, s.SourceFileName, s.SourceFilePath))
+        s.store.GiveBackNumber(*format, next->number);
     s.host.DoEvents();
     return true;
 }

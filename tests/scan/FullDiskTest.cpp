@@ -12,9 +12,17 @@
 #include <span>
 #include <string>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
 #include "BitmapFile.h"
+#include "EngineFixture.h"
 #include "TempDir.h"
 #include "scan/HeadlessHost.h"
+#include "scan/NewFile.h"
 #include "scan/ScanState.h"
 #include "scan/Scanner.h"
 #include "scan/Store.h"
@@ -173,6 +181,71 @@ TEST(FullDisk, AFindThatDoesNotFitBehindTheScanLeavesTheNumbersInOrder) {
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_EQ(host.messages[0].substr(0, host.messages[0].find('\r')), "Files found but not saved: 1");
         stdfs::remove(disk.Path() / "filler");
+    }
+}
+
+// The closes of new files that fail as on a full disk: so many of the next ones, the handle
+// closed all the same.
+std::atomic<int> closesToFail{0};
+
+bool CloseOnAFullDisk(NewFile::Handle handle) {
+    const bool fails = closesToFail.fetch_sub(1) > 0;
+#ifdef _WIN32
+    CloseHandle(handle);
+    if (fails) SetLastError(ERROR_DISK_FULL);
+#else
+    ::close(handle);
+    if (fails) errno = ENOSPC;
+#endif
+    return !fails;
+}
+
+class FullDiskAtClose : public testing::EngineFixture {
+protected:
+    FullDiskAtClose() { NewFile::closeForTest = CloseOnAFullDisk; }
+    ~FullDiskAtClose() override { NewFile::closeForTest = nullptr; }
+};
+
+// A find whose file fails to close for lack of room is told as a full disk and leaves no file;
+// written behind the scan, it is written again once the writes beside it are done, and kept
+// when that close holds.
+TEST_F(FullDiskAtClose, AFindWhoseCloseFailsForLackOfRoomIsToldAsAFullDisk) {
+    const struct {
+        const char* what;
+        bool behind;
+        int closesFailing;
+        bool kept;
+    } cases[] = {
+        {"written at once", false, 1, false},
+        {"written behind, the second close holds", true, 1, true},
+        {"written behind, every close fails", true, 1000, false},
+    };
+    OpenAsScanned("big.bin", testing::Filler(static_cast<std::size_t>(kScanBlockSize) + 100));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        closesToFail = c.closesFailing;
+        const bool answer = c.behind ? ExtractWritingBehind(state, 1, "OGG", 100)
+                                     : ExtractMultimediaFile_NOW(state, 1, "OGG", 100);
+        FinishFindWrites(state);
+        EXPECT_EQ(answer, c.behind || c.kept);
+        const auto finds = Finds(Format::OGG);
+        EXPECT_EQ(host.rows.size(), c.kept ? 1u : 0u);
+        EXPECT_EQ(store.Counter(Format::OGG), c.kept ? 1 : 0);
+        if (c.kept) {
+            ASSERT_EQ(finds.size(), 1u);
+            EXPECT_EQ(finds.at("1_200/1_big.bin.OGG"), testing::Filler(100) + "\r\n");
+            EXPECT_EQ(state.UnwrittenFinds, 0);
+        } else {
+            EXPECT_TRUE(finds.empty());
+            EXPECT_EQ(state.UnwrittenFinds, 1);
+            EXPECT_NE(state.UnwrittenReason.find(std::strerror(ENOSPC)), std::string::npos)
+                << state.UnwrittenReason;
+        }
+        host.rows.clear();
+        std::filesystem::remove(store.FormatFolder(Format::OGG) + "1_200/1_big.bin.OGG");
+        store.SetCounter(Format::OGG, 0);
+        state.UnwrittenFinds = 0;
+        state.UnwrittenReason.clear();
     }
 }
 

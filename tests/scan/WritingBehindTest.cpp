@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
+#include <new>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -86,7 +88,8 @@ TEST_F(WritingBehindTest, AnOfferOrACopyThatFailsLosesNoFind) {
 
 // Writes behind the scan held until the scan has numbered every find, so that each find takes
 // its number while those before it are still being written; each write is recorded with the
-// thread that made it. Writes of `failing` bytes fail with `error`.
+// thread that made it. Writes of `failing` bytes fail with `error`; with `noMemoryAgain`, a
+// second write of them throws for want of memory.
 struct HeldWrites {
     std::mutex mutex;
     std::condition_variable opened;
@@ -94,6 +97,8 @@ struct HeldWrites {
     std::vector<std::thread::id> writers;
     Bytes failing;
     int error = 0;
+    bool noMemoryAgain = false;
+    int failed = 0;
 
     FindWriter::Write Function() {
         return [this](const std::string& path, std::span<const std::uint8_t> bytes, int& err) {
@@ -103,6 +108,7 @@ struct HeldWrites {
                 opened.wait_for(lock, std::chrono::seconds(60), [this] { return open; });  // a guard, not a pause
             }
             if (!failing.empty() && Bytes(bytes.begin(), bytes.end()) == failing) {
+                if (++failed > 1 && noMemoryAgain) throw std::bad_alloc();
                 err = error;
                 return Outcome::Failed;
             }
@@ -118,8 +124,9 @@ struct HeldWrites {
 
 // Rows and numbers in the same order, the counter the finds kept, each find written once by a
 // writing thread; a find that fails gives its number to the next, and only one that failed for
-// lack of room is written again, on the scan's thread. The last find, too large to be written
-// behind, is written at once after the others, under the number that follows theirs.
+// lack of room is written again, on the scan's thread, and told with why it failed there. The
+// last find, too large to be written behind, is written at once after the others, under the
+// number that follows theirs.
 TEST_F(WritingBehindTest, RowsAndNumbersKeepTheirOrderWhenAWriteBehindFails) {
     constexpr int kFinds = 5;
     std::vector<Bytes> bitmaps;
@@ -136,18 +143,21 @@ TEST_F(WritingBehindTest, RowsAndNumbersKeepTheirOrderWhenAWriteBehindFails) {
     const struct {
         const char* what;
         int error;  // of the second find's writes
+        bool noMemoryAgain;
         int writtenHere;
-        std::size_t told;
+        int told;  // the errno told, 0 for none
     } cases[] = {
-        {"every write done", 0, 0, 0},
-        {"the second fails", EACCES, 0, 1},
-        {"the second fails for lack of room", ENOSPC, 1, 1},
+        {"every write done", 0, false, 0, 0},
+        {"the second fails", EACCES, false, 0, EACCES},
+        {"the second fails for lack of room", ENOSPC, false, 1, ENOSPC},
+        {"... and no memory to write it again", ENOSPC, true, 1, ENOMEM},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         HeldWrites writes;
         writes.failing = c.error != 0 ? bitmaps[1] + kCrLf : Bytes();
         writes.error = c.error;
+        writes.noMemoryAgain = c.noMemoryAgain;
         FindWriter& writer = state.findWriter;
         writer.SetWrite(writes.Function());
         int checks = 0;
@@ -178,10 +188,56 @@ TEST_F(WritingBehindTest, RowsAndNumbersKeepTheirOrderWhenAWriteBehindFails) {
         const auto here = std::count(writes.writers.begin(), writes.writers.end(), std::this_thread::get_id());
         EXPECT_EQ(here, c.writtenHere);
         EXPECT_EQ(writes.writers.size(), static_cast<std::size_t>(kFinds + c.writtenHere));
-        EXPECT_EQ(state.UnwrittenFinds, static_cast<std::int64_t>(c.told));
+        EXPECT_EQ(state.UnwrittenFinds, c.told != 0 ? 1 : 0);
+        EXPECT_NE(state.UnwrittenReason.find(c.told != 0 ? std::strerror(c.told) : ""), std::string::npos)
+            << state.UnwrittenReason;
         writer.SetWrite(FindWriter::WriteNew);
         TearDownStore();
         state.UnwrittenFinds = 0;
+        state.UnwrittenReason.clear();
+    }
+}
+
+// A find whose row cannot be added (no memory) leaves no file, is told as not saved and gives its
+// number to the next find, whether written at once or behind the scan (there the next find is
+// already written under its own number when it is taken back).
+TEST_F(WritingBehindTest, AFindThatCannotBeListedLeavesNothingAndGivesItsNumberToTheNext) {
+    const std::vector<Bytes> bitmaps = {Bitmap(0), Bitmap(1), Bitmap(2)};
+    Bytes container;
+    for (const Bytes& b : bitmaps) container += Filler(50) + b;
+    for (const bool behind : {false, true}) {
+        SCOPED_TRACE(behind ? "written behind" : "written at once");
+        HeldWrites writes;
+        state.findWriter.SetWrite(writes.Function());
+        int checks = 0;
+        host.isPictureBytes = [&](base::ByteView, Format) {
+            if (++checks == 3) writes.Open();  // every find has its number now
+            return true;
+        };
+        int rows = 0;
+        host.onAddResultRow = [&](const ResultRow&) {
+            if (++rows == 2) throw std::bad_alloc();
+        };
+        state.options.ScanFormatFlags = FormatFlags::None().Set(Format::BMP, true);
+        Scan(Input("b.bin", behind ? container + kMoreThanABlock : container));
+        FinishFindWrites(state);
+
+        EXPECT_EQ(writes.writers.size(), behind ? 3u : 0u);
+        EXPECT_EQ(RowNames(), (std::vector<std::string>{"1_b.bin.bmp", "2_b.bin.bmp"}));
+        const auto finds = Finds(Format::BMP);
+        ASSERT_EQ(finds.size(), 2u);
+        EXPECT_TRUE(SameBytes(finds.at("1_200/1_b.bin.BMP"), bitmaps[0] + kCrLf));
+        EXPECT_TRUE(SameBytes(finds.at("1_200/2_b.bin.BMP"), bitmaps[2] + kCrLf));
+        EXPECT_EQ(store.Counter(Format::BMP), 2);
+        EXPECT_EQ(state.ExtractedBytes, static_cast<double>(bitmaps[0].size() + bitmaps[2].size()));
+        EXPECT_EQ(state.UnwrittenFinds, 1);
+        EXPECT_EQ(state.UnwrittenReason, std::strerror(ENOMEM));
+        state.findWriter.SetWrite(FindWriter::WriteNew);
+        host.onAddResultRow = nullptr;
+        TearDownStore();
+        state.ExtractedBytes = 0;
+        state.UnwrittenFinds = 0;
+        state.UnwrittenReason.clear();
     }
 }
 
