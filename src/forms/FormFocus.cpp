@@ -69,11 +69,13 @@ bool Form::MoveInOptionGroup(const MSG& msg) {
     }
     const std::size_t n = group.size(), i = static_cast<std::size_t>(at - group.begin());
     OptionButton* next = group[key == VK_UP || key == VK_LEFT ? (i + n - 1) % n : (i + 1) % n];
+    const HWND target = next->Hwnd();
     // Chosen while the focus is still on the option the key was pressed on: the choice's handler
-    // can tell it from a click, which gives the option the focus first.
+    // can tell it from a click, which gives the option the focus first. The handler may unload
+    // the form.
     next->SetValue(true);
-    if (!Destroying() && IsWindow(next->Hwnd())) {
-        ::SetFocus(next->Hwnd());
+    if (IsWindow(target)) {
+        ::SetFocus(target);
     }
     return true;
 }

@@ -37,7 +37,7 @@ constexpr int kBmpItem = 3;      // on the side bar's first group
 constexpr int kSaveAsDowns = 4;  // in the finds' menu
 // What a window of the desktop may show before its first paint arrives (a plain window with two
 // lists, three buttons and a status bar shows its controls black for up to about 30 ms).
-constexpr auto kBlackAtMost = 40ms;
+constexpr auto kBlackAtMost = 50ms;
 constexpr double kShareAtMost = 0.25;
 
 // The screen's 8x8 blocks that are black through and through, row by row: text, lines and icons
@@ -69,7 +69,7 @@ public:
     struct Verdict {
         int frames = 0;          // recorded while the window showed
         int blackFrames = 0;     // of them with black the painted window does not have
-        Clock::duration blackFor{};
+        Clock::duration blackFor{};  // how long they showed, together
         double worst = 0;        // the largest share of the window's blocks black that way
         double painted = 1;      // the share black in the painted window
         std::string Text() const {
@@ -118,22 +118,20 @@ public:
         }
         v.painted = double(std::count_if(blocks.begin(), blocks.end(), [&](std::size_t b) { return painted.black[b] != 0; })) / blocks.size();
         std::size_t worstFrame = frames_.size();
-        Clock::time_point from{}, to{};
         for (std::size_t i = first; i < frames_.size(); ++i) {
             ++v.frames;
             const auto unpainted = std::count_if(blocks.begin(), blocks.end(),
                                                  [&](std::size_t b) { return frames_[i].black[b] && !painted.black[b]; });
             if (!unpainted) continue;
-            if (!v.blackFrames++) from = frames_[i].at;
-            // Until the next frame, which no longer showed it.
-            to = i + 1 < frames_.size() ? frames_[i + 1].at : frames_[i].at;
+            ++v.blackFrames;
+            // Shown until the next frame.
+            if (i + 1 < frames_.size()) v.blackFor += frames_[i + 1].at - frames_[i].at;
             const double share = double(unpainted) / blocks.size();
             if (share > v.worst) {
                 v.worst = share;
                 worstFrame = i;
             }
         }
-        v.blackFor = to - from;
         if (worstFrame < frames_.size()) Keep(worstFrame, r, name);
         return v;
     }

@@ -125,10 +125,8 @@ TEST(SavedFindsDesktop, TheRightClickMenuActsOnTheFindUnderThePointer) {
     const std::string renamed = (finds[1].parent_path() / "2_pointed.BMP").string();
     EXPECT_TRUE(WaitFor([&] { return lstrcmpiA(StatusBarText(status, 0).c_str(), renamed.c_str()) == 0; }, 10s))
         << "the status bar shows " << StatusBarText(status, 0);
-    EXPECT_TRUE(WaitFor([&] {
-        const int i = FirstSelected(list);
-        return i >= 0 && ListViewText(list, i, 0).find("pointed") != std::string::npos;
-    }, 10s)) << "selected after the rename: " << FirstSelected(list);
+    EXPECT_TRUE(WaitFor([&] { return FirstSelected(list) == 1 && SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0) == 1; }, 10s))
+        << "selected after the rename: " << FirstSelected(list);
     std::printf("screenshot: %s\n", Screenshot("renamed-find-selected").c_str());
 
     // After a delete the right-click still opens the menu.
