@@ -143,6 +143,9 @@ void FindCommands::ListView1_ContextMenu(std::optional<POINT> at) {
         list.SelectAlone(i);
     }
     list.SetFocusedItem(i);
+    if (!at) {
+        list.EnsureVisible(i);  // the menu opens beside it
+    }
     ListView1_Click();
     const std::string path = SelectedPath();
     forms::MenuItem* edit = form_.Menus().Find("edit_menu");

@@ -250,6 +250,20 @@ void FindCommands::Rename() {
     TryStep([&] { browser_.RefreshCurrentList(); });
     const RECT client = form_.ClientRect();
     SendMessageA(form_.Hwnd(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+    // The renamed find stays selected, and the status bar names it as it is now.
+    TryStep([&] {
+        forms::ListView& list = List();
+        const int renamed = list.IndexOf(newPath);
+        if (renamed < 1) {
+            SelectedIndex() = 0;
+            ClearStatus();
+            return;
+        }
+        list.SelectAlone(renamed);
+        list.SetFocusedItem(renamed);
+        list.EnsureVisible(renamed);
+        ListView1_Click();
+    });
     SetPointer(forms::MousePointer::Default);
 }
 

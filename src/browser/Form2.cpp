@@ -110,7 +110,8 @@ void Form2::WireEvents() {
         option.onClick = [this, index, &option] {
             const bool custom = index == kCustomSizeOption;
             EnableCustomSize(custom);
-            // A choice of the user's (the option holds the focus) goes on in the width box.
+            // Chosen by the pointer (the click gave the option the focus) it goes on in the width
+            // box; the arrows choose before the focus moves, and it stays in the group.
             if (custom && option.HoldsFocus()) {
                 Get<forms::TextBox>("Text2").SetFocus();
             }

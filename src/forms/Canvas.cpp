@@ -148,9 +148,16 @@ Graphic* Canvas::HitTest(POINT p) const {
 bool Canvas::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result,
                            const std::function<void()>& onPaint) {
     switch (msg) {
-        case WM_ERASEBKGND:
+        case WM_ERASEBKGND: {
+            // The class has no brush: without this a window shown before its first paint reaches
+            // the screen shows the surface's black there. What the paint will show, drawn now.
+            RECT area{};
+            if (wp && GetClipBox(reinterpret_cast<HDC>(wp), &area) != NULLREGION) {
+                Compose(reinterpret_cast<HDC>(wp), area);
+            }
             result = 1;
             return true;
+        }
         case WM_PAINT:
             Paint(onPaint);
             result = 0;
@@ -194,34 +201,40 @@ bool Canvas::SetCursorOverGraphic(LPARAM lp) {
 void Canvas::Paint(const std::function<void()>& onPaint) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd_, &ps);
-    const RECT area = ps.rcPaint;
-    const int w = area.right - area.left, h = area.bottom - area.top;
-    const bool over = underlay_ || std::any_of(graphics_.begin(), graphics_.end(),
-                                               [](const Graphic* g) { return g->Visible(); });
-    if (w > 0 && h > 0 && !over) {
-        surface_.PaintLayer(dc, area);  // the layer alone: one copy, nothing drawn over it
-    } else if (w > 0 && h > 0) {
-        // Compose off screen so windowless controls over the layer do not flicker.
-        MemoryDc mem(CreateCompatibleDC(dc));
-        GdiObject<HBITMAP> bmp(CreateCompatibleBitmap(dc, w, h));
-        SelectGuard keep(mem.get(), bmp.get());
-        SetViewportOrgEx(mem.get(), -area.left, -area.top, nullptr);
-        surface_.PaintLayer(mem.get(), area);
-        if (underlay_) {
-            underlay_(mem.get());
-        }
-        for (Graphic* g : graphics_) {
-            if (g->Visible()) {
-                g->Draw(mem.get());
-            }
-        }
-        SetViewportOrgEx(mem.get(), 0, 0, nullptr);
-        BitBlt(dc, area.left, area.top, w, h, mem.get(), 0, 0, SRCCOPY);
-    }
+    Compose(dc, ps.rcPaint);
     EndPaint(hwnd_, &ps);
     if (onPaint && !surface_.AutoRedraw()) {
         onPaint();
     }
+}
+
+void Canvas::Compose(HDC dc, const RECT& area) {
+    const int w = area.right - area.left, h = area.bottom - area.top;
+    const bool over = underlay_ || std::any_of(graphics_.begin(), graphics_.end(),
+                                               [](const Graphic* g) { return g->Visible(); });
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    if (!over) {
+        surface_.PaintLayer(dc, area);  // the layer alone: one copy, nothing drawn over it
+        return;
+    }
+    // Compose off screen so windowless controls over the layer do not flicker.
+    MemoryDc mem(CreateCompatibleDC(dc));
+    GdiObject<HBITMAP> bmp(CreateCompatibleBitmap(dc, w, h));
+    SelectGuard keep(mem.get(), bmp.get());
+    SetViewportOrgEx(mem.get(), -area.left, -area.top, nullptr);
+    surface_.PaintLayer(mem.get(), area);
+    if (underlay_) {
+        underlay_(mem.get());
+    }
+    for (Graphic* g : graphics_) {
+        if (g->Visible()) {
+            g->Draw(mem.get());
+        }
+    }
+    SetViewportOrgEx(mem.get(), 0, 0, nullptr);
+    BitBlt(dc, area.left, area.top, w, h, mem.get(), 0, 0, SRCCOPY);
 }
 
 bool Canvas::RouteMouse(UINT msg, WPARAM wp, LPARAM lp) {

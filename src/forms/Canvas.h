@@ -80,11 +80,16 @@ public:
     // `onPaint` is the container's Paint event (raised with AutoRedraw off, after the layer).
     bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result,
                        const std::function<void()>& onPaint);
+    // Draws what the paint shows over `area` of `dc`, a DC that need not leave out the child
+    // windows: under them before they paint.
+    void Cover(HDC dc, const RECT& area) { Compose(dc, area); }
     // Drawn over the layer and under the windowless controls (a frame's border).
     void SetUnderlay(std::function<void(HDC)> underlay) { underlay_ = std::move(underlay); }
 
 private:
     void Paint(const std::function<void()>& onPaint);
+    // The layer, the underlay and the windowless controls over `area` of `dc`.
+    void Compose(HDC dc, const RECT& area);
     bool SetCursorOverGraphic(LPARAM lp);
     bool RouteMouse(UINT msg, WPARAM wp, LPARAM lp);
 

@@ -89,7 +89,8 @@ public:
     // KeyPreview is on; true when the handler dropped the key (set it to 0).
     bool PreviewKey(const MSG& msg);
     // For the message loop: Tab and Shift+Tab move the focus along the tab route, Enter presses
-    // a focused button; true when the key was used.
+    // a focused button, the arrows choose within a group of option buttons; true when the key
+    // was used.
     bool HandleNavigationKey(const MSG& msg);
     // The tab route as it stands: the visible, enabled tab stops of every container of the form,
     // by TabIndex and then in collection order.
@@ -98,6 +99,9 @@ public:
     void FocusFirstTabStop();
     // Gives the focus to the stop after (before) the one that holds `from`, round the route.
     void MoveFocus(HWND from, bool backward);
+    // On a focused option button: Up and Left choose the option before it in its container,
+    // Down and Right the one after, round the group; the focus follows.
+    bool MoveInOptionGroup(const MSG& msg);
     // A control that held the focus was hidden or disabled: once the caller's step is over, the
     // first tab stop takes the focus unless something else took it.
     static void FocusTakenAway(HWND control);
@@ -223,6 +227,7 @@ private:
     bool maxButton_ = true;
     bool modal_ = false;
     bool shownOnce_ = false;
+    bool coverControls_ = false;  // while showing from hidden, until the first erase
     bool loadedEventsOn_ = false;
     bool keyPreview_ = false;
     bool endSessionAgreed_ = false;

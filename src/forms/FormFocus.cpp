@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "forms/Buttons.h"
 #include "forms/Control.h"
 #include "forms/Form.h"
 
@@ -37,7 +38,47 @@ std::size_t OwnerOf(const std::vector<HWND>& stops, HWND focus) {
     return stops.size();
 }
 
+// The option buttons beside `option` in its container that can be chosen, in their order there.
+std::vector<OptionButton*> OptionGroup(HWND form, HWND option) {
+    std::vector<OptionButton*> group;
+    const HWND container = GetParent(option);
+    for (HWND w = container ? GetWindow(container, GW_CHILD) : nullptr; w; w = GetWindow(w, GW_HWNDNEXT)) {
+        auto* other = dynamic_cast<OptionButton*>(Window::FromHandle(w));
+        if (other && (w == option || Reachable(form, w))) {
+            group.push_back(other);
+        }
+    }
+    return group;
+}
+
 }  // namespace
+
+bool Form::MoveInOptionGroup(const MSG& msg) {
+    const WPARAM key = msg.wParam;
+    if (key != VK_UP && key != VK_DOWN && key != VK_LEFT && key != VK_RIGHT) {
+        return false;
+    }
+    const HWND focus = GetFocus();
+    if (!focus || !IsChild(Hwnd(), focus) || !dynamic_cast<OptionButton*>(Window::FromHandle(focus))) {
+        return false;
+    }
+    const std::vector<OptionButton*> group = OptionGroup(Hwnd(), focus);
+    const auto at = std::find_if(group.begin(), group.end(), [&](const OptionButton* o) { return o->Hwnd() == focus; });
+    if (at == group.end()) {
+        return false;
+    }
+    const std::size_t n = group.size(), i = static_cast<std::size_t>(at - group.begin());
+    OptionButton* next = group[key == VK_UP || key == VK_LEFT ? (i + n - 1) % n : (i + 1) % n];
+    const HWND target = next->Hwnd();
+    // Chosen while the focus is still on the option the key was pressed on: the choice's handler
+    // can tell it from a click, which gives the option the focus first. The handler may unload
+    // the form.
+    next->SetValue(true);
+    if (IsWindow(target)) {
+        ::SetFocus(target);
+    }
+    return true;
+}
 
 std::vector<HWND> Form::TabStops() const {
     std::vector<std::pair<int, HWND>> found;
@@ -80,9 +121,11 @@ void Form::MoveFocus(HWND from, bool backward) {
 }
 
 bool Form::HandleNavigationKey(const MSG& msg) {
-    if (msg.message != WM_KEYDOWN || (msg.wParam != VK_TAB && msg.wParam != VK_RETURN) ||
-        KeyHeld(VK_MENU) || Destroying()) {
+    if (msg.message != WM_KEYDOWN || KeyHeld(VK_MENU) || Destroying()) {
         return false;
+    }
+    if (msg.wParam != VK_TAB && msg.wParam != VK_RETURN) {
+        return !KeyHeld(VK_CONTROL) && MoveInOptionGroup(msg);
     }
     if (KeyHeld(VK_CONTROL)) {
         if (msg.wParam != VK_TAB || !OnTurnPage(KeyHeld(VK_SHIFT))) {

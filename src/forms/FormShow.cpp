@@ -40,8 +40,11 @@ void Form::Show() {
                                                                  : SW_SHOWNORMAL;
         pendingState_.reset();
     }
+    // Shown from hidden, nothing in it is painted yet: its first erase covers the controls too.
+    coverControls_ = !IsWindowVisible(Hwnd());
     ShowWindow(Hwnd(), show);  // the first showing sends WM_SIZE: the Resize event
     UpdateWindow(Hwnd());
+    coverControls_ = false;
 }
 
 void Form::ShowModal() {
@@ -304,6 +307,19 @@ void Form::OnEndSession(bool ending) {
 
 LRESULT Form::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     LRESULT result = 0;
+    // The first message of the showing once the window is visible (its caption's, its erase, or
+    // the activation's before either): the screen may show it before the form and its controls
+    // paint, and there it then shows the form's background, not the black of a surface nothing
+    // has drawn on yet.
+    if (coverControls_ && (msg == WM_NCPAINT || msg == WM_NCACTIVATE || msg == WM_ERASEBKGND ||
+                           msg == WM_WINDOWPOSCHANGED || msg == WM_ACTIVATE || msg == WM_SIZE) &&
+        IsWindowVisible(Hwnd())) {
+        coverControls_ = false;
+        if (HDC dc = GetDCEx(Hwnd(), nullptr, DCX_CACHE | DCX_CLIPSIBLINGS)) {
+            canvas_.Cover(dc, ClientRect());
+            ReleaseDC(Hwnd(), dc);
+        }
+    }
     if (canvas_.HandleMessage(msg, wp, lp, result, [this] { OnPaint(); })) {
         return result;
     }

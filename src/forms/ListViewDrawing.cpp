@@ -172,6 +172,11 @@ LRESULT ListView::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     if (paused_ && !pausedWhole_) {
         NoteWhilePaused(msg, wp, lp);
     }
+    // The header hands its right-click on to the list: the list's menu is for its items.
+    if (msg == WM_CONTEXTMENU && wp && !Destroying() &&
+        reinterpret_cast<HWND>(wp) == reinterpret_cast<HWND>(SendMessageA(Hwnd(), LVM_GETHEADER, 0, 0))) {
+        return 0;
+    }
     if (msg == WM_NCDESTROY && damage_) {
         DeleteObject(damage_);
         damage_ = nullptr;

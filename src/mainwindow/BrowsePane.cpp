@@ -98,6 +98,9 @@ void BrowsePane::WireHandlers() {
             // The list takes the focus before its menu opens, as a left click gives it; from the
             // keyboard the menu opens at the selected file.
             list->SetFocus();
+            if (!at) {
+                list->EnsureVisible(list->SelectedItem());  // the menu opens beside it
+            }
             if (auto* menu = form_.Menus().Find("hide_menu2")) {
                 form_.PopupMenu(*menu, at ? *at : list->ItemScreenPoint(list->SelectedItem()));
             }

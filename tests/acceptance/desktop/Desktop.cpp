@@ -189,31 +189,52 @@ std::vector<COLORREF> ScreenPixels(const RECT& r) {
     return out;
 }
 
+const ScreenMemory* MappedScreen() {
+    static const ScreenMemory* mapped = [] () -> const ScreenMemory* {
+        const char* file = std::getenv("KG_SCREEN_FILE");
+        if (!file || !*file) return nullptr;
+        const HANDLE h = CreateFileA(("Z:" + std::string(file)).c_str(), GENERIC_READ,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return nullptr;
+        LARGE_INTEGER size{};
+        const HANDLE section = GetFileSizeEx(h, &size) ? CreateFileMappingA(h, nullptr, PAGE_READONLY, 0, 0, nullptr)
+                                                       : nullptr;
+        CloseHandle(h);
+        if (!section) return nullptr;
+        const auto* view = static_cast<const unsigned char*>(MapViewOfFile(section, FILE_MAP_READ, 0, 0, 0));
+        CloseHandle(section);  // the view keeps it
+        if (!view || size.QuadPart < 100) return nullptr;
+        // An XWD file: big-endian 32-bit header fields, the colour map, then the rows.
+        const auto field = [&](int i) {
+            const unsigned char* p = view + 4 * i;
+            return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+        };
+        auto* screen = new ScreenMemory;
+        screen->width = int(field(4));
+        screen->height = int(field(5));
+        screen->stride = field(12);
+        const std::uint64_t start = field(0) + std::uint64_t{field(19)} * 12;
+        if (field(11) != 32 || screen->width <= 0 || screen->height <= 0 || screen->stride < std::size_t(screen->width) * 4 ||
+            start + std::uint64_t(screen->stride) * std::uint64_t(screen->height) > std::uint64_t(size.QuadPart)) {
+            return nullptr;
+        }
+        screen->first = view + start;
+        return screen;
+    }();
+    return mapped;
+}
+
 std::vector<COLORREF> ShownPixels(const RECT& r) {
-    const char* file = std::getenv("KG_SCREEN_FILE");
-    std::ifstream in(file ? "Z:" + std::string(file) : std::string(), std::ios::binary);
-    unsigned char head[100] = {};
-    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return {};
-    // An XWD file: big-endian 32-bit header fields, the colour map, then the rows.
-    const auto field = [&](int i) {
-        const unsigned char* p = head + 4 * i;
-        return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
-    };
-    const std::uint32_t width = field(4), height = field(5), bpp = field(11), stride = field(12);
-    const std::uint32_t start = field(0) + field(19) * 12;
-    if (bpp != 32 || r.left < 0 || r.top < 0 || r.right > LONG(width) || r.bottom > LONG(height) ||
+    const ScreenMemory* screen = MappedScreen();
+    if (!screen || r.left < 0 || r.top < 0 || r.right > screen->width || r.bottom > screen->height ||
         r.right <= r.left || r.bottom <= r.top) {
         return {};
     }
-    const int w = r.right - r.left;
     std::vector<COLORREF> out;
-    out.reserve(static_cast<std::size_t>(w) * (r.bottom - r.top));
-    std::vector<unsigned char> row(static_cast<std::size_t>(w) * 4);
+    out.reserve(static_cast<std::size_t>(r.right - r.left) * (r.bottom - r.top));
     for (int y = r.top; y < r.bottom; ++y) {
-        in.seekg(start + std::streamoff(y) * stride + std::streamoff(r.left) * 4);
-        if (!in.read(reinterpret_cast<char*>(row.data()), std::streamsize(row.size()))) return {};
-        for (int x = 0; x < w; ++x) {
-            const unsigned char* p = &row[static_cast<std::size_t>(x) * 4];  // blue, green, red
+        for (int x = r.left; x < r.right; ++x) {
+            const unsigned char* p = screen->At(x, y);
             out.push_back(RGB(p[2], p[1], p[0]));
         }
     }

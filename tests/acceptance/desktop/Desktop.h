@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,17 @@ std::vector<COLORREF> ScreenPixels(const RECT& r);
 // The same read from the X server's screen memory, without a request to it: fast enough to see
 // each frame as it shows. Empty when that memory is not to be had.
 std::vector<COLORREF> ShownPixels(const RECT& r);
+
+// The X server's screen memory (Xvfb's -fbdir file) mapped into this process once: every read
+// sees what the screen shows at that moment, with no request to the server or to a file. Null
+// when that memory is not to be had.
+struct ScreenMemory {
+    const unsigned char* first = nullptr;  // the top row; 4 bytes a pixel: blue, green, red, unused
+    int width = 0, height = 0;
+    std::size_t stride = 0;
+    const unsigned char* At(int x, int y) const { return first + y * stride + std::size_t(x) * 4; }
+};
+const ScreenMemory* MappedScreen();
 
 // Sends a message whose argument is a `T`, through memory in the window's process; the value as
 // the window left it. The message's result, 0 when that memory cannot be had.

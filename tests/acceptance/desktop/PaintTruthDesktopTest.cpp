@@ -1,6 +1,6 @@
 // What a person sees after real input: the viewer after Set Wallpaper shows its picture once,
-// the folder trees keep their folder highlighted while another control has the focus, and a
-// right click on the file list gives it the focus.
+// the folder trees keep their folder highlighted while another control has the focus, a right
+// click on the file list gives it the focus, and one on its column header opens no file menu.
 
 #include <windows.h>
 
@@ -109,6 +109,20 @@ TEST(PaintTruthDesktop, ARightClickOnTheFileListGivesItTheFocus) {
     ASSERT_TRUE(WaitFor([] { return !MenuShown(); }, 5s));
     EXPECT_TRUE(WaitFor([&] { return FocusedWindow(s.main) == s.files; }, 5s))
         << ClassName(FocusedWindow(s.main));
+}
+
+TEST(PaintTruthDesktop, ARightClickOnTheFileListsColumnHeaderOpensNoFileMenu) {
+    Started s;
+    ASSERT_TRUE(s.main && s.files);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(s.files) && IsWindowEnabled(s.files) && FocusedWindow(s.main); }));
+    const HWND header = FindChild(s.files, "SysHeader32");
+    ASSERT_TRUE(header && IsWindowVisible(header));
+    const RECT r = ScreenRect(header);
+    ClickAt(r.left + 40, (r.top + r.bottom) / 2, 3);
+    // The same click on the list opens its menu within a moment; on the header none may open.
+    EXPECT_FALSE(WaitFor(MenuShown, 3s)) << "the file menu opened on the header";
+    std::printf("screenshot: %s\n", Screenshot("truth-header-right-click").c_str());
+    if (MenuShown()) Key("Escape");
 }
 
 TEST(PaintTruthDesktop, TheBrowseTreeShowsItsFolderWhileTheFileListHasTheFocus) {

@@ -1,5 +1,6 @@
 // The saved finds and the side bar beside them as a person handles them: the right-click menu on
-// the find under the pointer and from the keyboard, the viewer it opens in front, Save As's size
+// the find under the pointer and from the keyboard, the viewer it opens in front, the status bar
+// and selection after a rename, the selection shown while a dialog has the focus, Save As's size
 // options under the arrow keys, the side bar's group titles from the language file, its links'
 // hover ending on a fast leave, and its wheel.
 
@@ -7,6 +8,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,13 +29,30 @@ constexpr char kRoot[] = "C:\\Saved Finds Tests";
 constexpr char kFolder[] = "C:\\Saved Finds Tests\\Kelvora Gleaner";
 constexpr int kBmpItem = 3;  // on the side bar's first group
 // Entries of the Edit menu as a popup, in Down presses from the top or Up presses from the bottom.
-constexpr int kViewDowns = 1, kSaveAsDowns = 4, kRenameDowns = 9, kDeleteUps = 4;
+constexpr int kViewDowns = 1, kSaveAsDowns = 4, kCopyToFolderDowns = 5, kRenameDowns = 9, kDeleteUps = 4;
 
 using testing_support::CornerPictureFile;
 
 bool Selected(HWND list, int i) {
     return (SendMessageA(list, LVM_GETITEMSTATE, static_cast<WPARAM>(i), LVIS_SELECTED) &
             LVIS_SELECTED) != 0;
+}
+
+// The first selected item, -1 when none.
+int FirstSelected(HWND list) {
+    return static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+// The share of an item's label shown in the list's own background colour: most of it for an item
+// drawn unselected, little of it for one drawn selected.
+double LabelInListColour(HWND list, int i) {
+    RECT label{LVIR_LABEL, 0, 0, 0};
+    if (!ListViewItemRect(list, i, label)) return -1;
+    MapWindowPoints(list, HWND_DESKTOP, reinterpret_cast<POINT*>(&label), 2);
+    const COLORREF back = static_cast<COLORREF>(SendMessageA(list, LVM_GETBKCOLOR, 0, 0));
+    const std::vector<COLORREF> pixels = ScreenPixels(label);
+    if (pixels.empty()) return -1;
+    return double(std::count(pixels.begin(), pixels.end(), back)) / pixels.size();
 }
 
 // A right-click on find `i` that opens the menu.
@@ -101,6 +120,14 @@ TEST(SavedFindsDesktop, TheRightClickMenuActsOnTheFindUnderThePointer) {
     Key("Return");
     EXPECT_TRUE(WaitFor([&] { return !fs::exists(finds[1]); }));
     EXPECT_TRUE(fs::exists(finds[2])) << "the find selected before was renamed";
+    // The status bar names the new file, and the renamed find stays selected.
+    const HWND status = FindChild(b.Main(), STATUSCLASSNAMEA);
+    const std::string renamed = (finds[1].parent_path() / "2_pointed.BMP").string();
+    EXPECT_TRUE(WaitFor([&] { return lstrcmpiA(StatusBarText(status, 0).c_str(), renamed.c_str()) == 0; }, 10s))
+        << "the status bar shows " << StatusBarText(status, 0);
+    EXPECT_TRUE(WaitFor([&] { return FirstSelected(list) == 1 && SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0) == 1; }, 10s))
+        << "selected after the rename: " << FirstSelected(list);
+    std::printf("screenshot: %s\n", Screenshot("renamed-find-selected").c_str());
 
     // After a delete the right-click still opens the menu.
     const POINT box = b.CheckBoxOf(3);
@@ -124,6 +151,73 @@ TEST(SavedFindsDesktop, TheRightClickMenuActsOnTheFindUnderThePointer) {
         std::printf("screenshot: %s\n", Screenshot(std::string("finds-menu-by-") + keys).c_str());
         CloseMenu();
     }
+    Close(b.Main());
+    EXPECT_TRUE(b.P().WaitForExit().has_value());
+}
+
+// Copy To Folder's Browse For Folder has the focus: the find it acts on still shows selected, in
+// the colour of a selection without the focus.
+TEST(SavedFindsDesktop, TheFindsSelectionShowsWhileADialogHasTheFocus) {
+    Installed installed(kRoot, kFolder);
+    ASSERT_TRUE(installed.Ok());
+    FourFinds(installed);
+    Browsing b(installed);
+    ASSERT_NE(b.Main(), nullptr);
+    ASSERT_TRUE(b.ShowSavedFiles());
+    ASSERT_TRUE(b.ShowFormat(kBmpItem, 4));
+    const HWND list = b.Finds();
+    MoveTo(1000, 10);  // no hover look on the finds
+    ASSERT_TRUE(RightClick(b, 1));
+    Choose(kCopyToFolderDowns);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        dialog = ForegroundWindow();
+        return dialog && dialog != b.Main() && ClassName(dialog) == "#32770" && Settled(b.Main());
+    })) << "no folder dialog";
+    ASSERT_TRUE(Selected(list, 1));
+    const double selected = LabelInListColour(list, 1), other = LabelInListColour(list, 2);
+    std::printf("screenshot: %s\n", Screenshot("selection-behind-a-dialog").c_str());
+    EXPECT_GT(other, 0.5) << "an unselected find's label is not in the list's colour";
+    EXPECT_LT(selected, 0.2) << "the selected find looks unselected while the dialog has the focus";
+    Key("Escape");
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
+    Close(b.Main());
+    EXPECT_TRUE(b.P().WaitForExit().has_value());
+}
+
+// Shift+F10 with the selected find scrolled out of sight brings it back before the menu opens there.
+TEST(SavedFindsDesktop, TheKeyboardsMenuScrollsTheSelectedFindIntoViewFirst) {
+    Installed installed(kRoot, kFolder);
+    ASSERT_TRUE(installed.Ok());
+    for (int n = 1; n <= 60; ++n) AddFind(installed, "BMP", n, CornerPictureFile(20, 20, RGB(4 * n, 90, 160), 0, 0));
+    Browsing b(installed);
+    ASSERT_NE(b.Main(), nullptr);
+    ASSERT_TRUE(b.ShowSavedFiles());
+    ASSERT_TRUE(b.ShowFormat(kBmpItem, 60));
+    const HWND list = b.Finds();
+    const POINT first = b.PictureOf(0);
+    ClickAt(first.x, first.y);
+    ASSERT_TRUE(WaitFor([&] { return Selected(list, 0) && FocusedWindow(b.Main()) == list; }));
+    RECT client{};
+    GetClientRect(list, &client);
+    const auto inView = [&] {
+        RECT r{LVIR_BOUNDS, 0, 0, 0};
+        return ListViewItemRect(list, 0, r) && r.top >= client.top && r.bottom <= client.bottom;
+    };
+    const POINT middle = Centre(list);
+    ASSERT_TRUE(WaitFor([&] {
+        if (!inView()) return true;
+        ClickAt(middle.x, middle.y, 5);  // the wheel, towards the user
+        return !inView();
+    }, 10s)) << "the list does not scroll";
+    Key("shift+F10");
+    ASSERT_TRUE(WaitFor(MenuShown, 10s));
+    std::printf("screenshot: %s\n", Screenshot("finds-menu-scrolled-into-view").c_str());
+    EXPECT_TRUE(inView()) << "the selected find stays out of sight";
+    const RECT menu = ScreenRect(FindWindowA("#32768", nullptr)), shown = ScreenRect(list);
+    EXPECT_TRUE(menu.left >= shown.left && menu.left < shown.right && menu.top >= shown.top && menu.top < shown.bottom)
+        << "the menu opened at " << menu.left << "," << menu.top << ", away from the list";
+    CloseMenu();
     Close(b.Main());
     EXPECT_TRUE(b.P().WaitForExit().has_value());
 }
@@ -152,6 +246,26 @@ TEST(SavedFindsDesktop, SaveAsSizeOptionsSelectWithTheArrows) {
         << "the arrow moved the focus without selecting";
     EXPECT_EQ(SendMessageA(small, BM_GETCHECK, 0, 0), BST_UNCHECKED);
     std::printf("screenshot: %s\n", Screenshot("save-as-arrow-selects").c_str());
+
+    // Down onto Custom keeps the focus in the group, Down again wraps to the first and Up back to
+    // the last; Tab then goes on to the width box.
+    const HWND custom = FindChild(saveAs, "Button", "Custom");
+    ASSERT_NE(custom, nullptr);
+    const auto chosen = [&](HWND option) {
+        return WaitFor([&] { return FocusedWindow(saveAs) == option && SendMessageA(option, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 5s);
+    };
+    Key("Down Down Down");  // 32x32, 48x48, Custom
+    EXPECT_TRUE(chosen(custom)) << "focus on " << ClassName(FocusedWindow(saveAs)) << " " << WindowText(FocusedWindow(saveAs));
+    std::printf("screenshot: %s\n", Screenshot("save-as-arrow-on-custom").c_str());
+    Key("Down");
+    EXPECT_TRUE(chosen(small)) << "Down on the last option did not wrap to the first";
+    Key("Up");
+    EXPECT_TRUE(chosen(custom)) << "Up on the first option did not wrap to the last";
+    Key("Tab");
+    EXPECT_TRUE(WaitFor([&] {
+        const HWND f = FocusedWindow(saveAs);
+        return ClassName(f) == "Edit" && GetParent(f) != saveAs && IsWindowEnabled(f);
+    }, 5s)) << "Tab from the options went to " << ClassName(FocusedWindow(saveAs));
     Key("Escape");
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(saveAs); }));
     Close(b.Main());
