@@ -280,7 +280,10 @@ void PaintItems(PaintContext& ctx, SideBarGroup& g, SideBarBox& box) {
             part(it.Caption, RECT{x, top, w - 10, bottom}, DT_WORD_ELLIPSIS);
             right = x + TextSize(ctx.font, it.Caption).cx;
         }
-        it.HitRect = RECT{kBoxLeft, r, right, r + t};
+        // The whole of what is drawn takes the pointer: the icon's lower rows and the text's
+        // last row lie below r + t whatever the font's height.
+        const int iconBottom = it.SmallIcon.IsEmpty() ? r : r + kSmallIconSize;
+        it.HitRect = RECT{kBoxLeft, r, right, std::max({r + t, bottom, iconBottom})};
     }
 }
 

@@ -83,8 +83,8 @@ public:
         // Its items take clicks once they are painted.
         HWND bar = nullptr;
         if (!WaitFor([&] { return (bar = SideBar()) != nullptr; }) || !Settled(main_)) return false;
-        const RECT r = ScreenRect(bar);
-        ClickAt(r.left + 60, r.top + 61 + 24 * item);
+        const POINT p = SideBarItem(bar, item);
+        ClickAt(p.x, p.y);
         const bool ok = WaitFor([&] { return ListViewCount(Finds()) == count && IsWindowEnabled(Finds()); });
         if (!ok) std::printf("screenshot: %s\n", Screenshot("browser-format-not-shown").c_str());
         return ok;

@@ -151,6 +151,11 @@ HWND SideBar(HWND main) {
     return best;
 }
 
+POINT SideBarItem(HWND bar, int item) {
+    const RECT r = ScreenRect(bar);
+    return {r.left + 60, r.top + 57 + 24 * item};
+}
+
 std::vector<HWND> VisibleTooltips() {
     std::vector<HWND> found;
     EnumWindows(CollectTooltips, reinterpret_cast<LPARAM>(&found));

@@ -43,6 +43,9 @@ bool Settled(HWND window);
 // The main window's side bar: the tallest visible custom control at its left edge, narrower than
 // the pane that holds it and the saved files; null while none shows.
 HWND SideBar(HWND main);
+// The screen point of item `item` (from 0) of the side bar's first group, expanded: the middle of
+// its icon's rows, on its text.
+POINT SideBarItem(HWND bar, int item);
 
 // The whole screen as <name>.png in the screenshot folder; its Linux path, empty on failure.
 std::string Screenshot(const std::string& name);

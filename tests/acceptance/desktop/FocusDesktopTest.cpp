@@ -211,15 +211,11 @@ HWND OpenSaveAs(const Program& program, HWND main) {
     HWND bar = nullptr;
     const auto found = [&] { return (bar = SideBar(main)) != nullptr; };
     if (!WaitFor(found) || !Settled(main)) return failed("the side bar");
-    const RECT r = ScreenRect(bar);
     const HWND list = Finds(main);
     const auto shown = [&] { return ListViewCount(list) == 1 && IsWindowEnabled(list); };
-    // BMP, the fourth item of the first group; a click lost under Wine is given again.
-    for (int click = 0; click < 2 && !shown(); ++click) {
-        ClickAt(r.left + 60, r.top + 61 + 24 * 3);
-        WaitFor(shown, 5s);
-    }
-    if (!shown()) return failed("BMP");
+    const POINT bmp = SideBarItem(bar, 3);  // the fourth item of the first group
+    ClickAt(bmp.x, bmp.y);
+    if (!WaitFor(shown)) return failed("BMP");
     RECT icon{LVIR_ICON, 0, 0, 0};
     if (!SendRemote(list, LVM_GETITEMRECT, 0, icon)) return failed("the picture's place");
     POINT p{(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2};

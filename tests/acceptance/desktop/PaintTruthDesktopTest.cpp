@@ -173,7 +173,8 @@ HWND ShowSavedIcons(const Started& s, int count) {
     HWND bar = nullptr;
     const auto found = [&] { return (bar = SideBar(s.main)) != nullptr; };
     if (!WaitFor(found, 10s) || !Settled(s.main)) return nullptr;
-    ClickAt(ScreenRect(bar).left + 60, ScreenRect(bar).top + 61);
+    const POINT ico = SideBarItem(bar, 0);
+    ClickAt(ico.x, ico.y);
     return WaitFor([&] { return ListViewCount(finds) == count && IsWindowEnabled(finds); }) ? finds : nullptr;
 }
 

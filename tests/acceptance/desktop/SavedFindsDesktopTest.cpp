@@ -339,7 +339,7 @@ TEST(SavedFindsDesktop, ASideBarLinksHoverEndsOnAFastLeaveAndTheWheelScrollsTheB
     ASSERT_TRUE(b.ShowFormat(kBmpItem, 4));
     const HWND bar = b.SideBar();
     const RECT r = ScreenRect(bar);
-    const int linkY = r.top + 61 + 24 * 1;  // CUR, not the shown format
+    const int linkY = SideBarItem(bar, 1).y;  // CUR, not the shown format
     const RECT row{r.left + 38, linkY - 9, r.left + 150, linkY + 9};  // the text, not the icon
     const POINT list = Centre(b.Finds());
     HWND scroll = nullptr;

@@ -282,6 +282,44 @@ TEST(KelvoraBarInput, HyperlinkItemsHoverAndClick) {
     EXPECT_EQ(b.ItemsBox(0).pointer, 0);
 }
 
+// Whatever the font's height, a click on any row of an item's icon or of its text opens it.
+TEST(KelvoraBarInput, AClickOnAnyRowOfAnItemsIconOrTextRaisesItsClick) {
+    const char* fonts[] = {"\"MS Sans Serif\" 8.25", "\"Tahoma\" 8", "\"Arial\" 9", "\"Courier New\" 10"};
+    for (const char* font : fonts) {
+        SCOPED_TRACE(font);
+        BarWindow w(700, std::string("        Font = ") + font + "\n");
+        KelvoraBar& b = w.Bar();
+        HICON icon = static_cast<HICON>(CopyImage(LoadIconA(nullptr, IDI_APPLICATION), IMAGE_ICON, 16, 16, 0));
+        ASSERT_TRUE(b.SetItemSmallIcon(0, 0, forms::Picture::FromIcon(icon)));
+        // The text's height in the bar's font, as the rows are drawn with it.
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, b.Font().Handle());
+        TEXTMETRICA tm{};
+        GetTextMetricsA(dc, &tm);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        const int t = static_cast<int>(tm.tmHeight);
+        const int box = b.ItemsBox(0).Top();
+        const int x = b.ItemsBox(0).Left() + 40;
+        struct Row {
+            int item;
+            int y;  // in the items box
+        };
+        const Row rows[] = {
+            {0, 8},                              // the icon's first row
+            {0, 8 + 15},                         // the icon's last row
+            {1, 8 + 24 + (16 - t) / 2},          // the text's first row, no icon
+            {1, 8 + 24 + (16 - t) / 2 + t - 1},  // the text's last row
+        };
+        for (const Row& row : rows) {
+            w.log.clear();
+            w.Click(x, box + row.y);
+            EXPECT_EQ(w.log, (Log{"MouseDown", "MouseUp", "ItemClick 0 " + std::to_string(row.item)}))
+                << "row " << row.y << " of the items box, text height " << t;
+        }
+    }
+}
+
 TEST(KelvoraBarInput, HeaderHoverAndLeavingTheComponent) {
     BarWindow w;
     KelvoraBar& b = w.Bar();
