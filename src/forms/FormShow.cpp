@@ -315,6 +315,9 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
                            msg == WM_WINDOWPOSCHANGED || msg == WM_ACTIVATE || msg == WM_SIZE) &&
         IsWindowVisible(Hwnd())) {
         coverControls_ = false;
+        // The caption and the menu bar first: what the cover draws may reach the screen as its
+        // DC is let go, and the frame would show black until its own paint.
+        SendMessageA(Hwnd(), WM_NCPAINT, 1, 0);
         if (HDC dc = GetDCEx(Hwnd(), nullptr, DCX_CACHE | DCX_CLIPSIBLINGS)) {
             canvas_.Cover(dc, ClientRect());
             ReleaseDC(Hwnd(), dc);

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -72,12 +73,17 @@ public:
         Clock::duration blackFor{};  // how long they showed, together
         double worst = 0;        // the largest share of the window's blocks black that way
         double painted = 1;      // the share black in the painted window
+        int frameBlackFrames = 0;   // of them with black in the caption and menu bar
+        Clock::duration frameBlackFor{};
         std::string Text() const {
-            char text[200];
-            std::snprintf(text, sizeof text, "%d of %d frames with black, for %lld ms; worst %.0f%% of the window",
-                          blackFrames, frames,
-                          static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(blackFor).count()),
-                          worst * 100);
+            const auto ms = [](Clock::duration d) {
+                return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+            };
+            char text[300];
+            std::snprintf(text, sizeof text,
+                          "%d of %d frames with black, for %lld ms; worst %.0f%% of the window; caption and menu bar "
+                          "black in %d frames, for %lld ms",
+                          blackFrames, frames, ms(blackFor), worst * 100, frameBlackFrames, ms(frameBlackFor));
             return text;
         }
     };
@@ -100,10 +106,14 @@ public:
         if (frames_.size() < 2) return v;
         const int bw = screen_->width / kBlock;
         const RECT r = ScreenRect(window);
+        POINT client{0, 0};
+        ClientToScreen(window, &client);
         std::vector<std::size_t> blocks;  // the blocks wholly inside the window
+        std::vector<char> inFrame;        // of them, those above the client area: caption and menu bar
         for (int by = (std::max<int>(r.top, 0) + kBlock - 1) / kBlock; (by + 1) * kBlock <= std::min<int>(r.bottom, screen_->height); ++by) {
             for (int bx = (std::max<int>(r.left, 0) + kBlock - 1) / kBlock; (bx + 1) * kBlock <= std::min<int>(r.right, screen_->width); ++bx) {
                 blocks.push_back(static_cast<std::size_t>(by) * bw + bx);
+                inFrame.push_back((by + 1) * kBlock <= client.y);
             }
         }
         if (blocks.empty()) return v;
@@ -120,12 +130,22 @@ public:
         std::size_t worstFrame = frames_.size();
         for (std::size_t i = first; i < frames_.size(); ++i) {
             ++v.frames;
-            const auto unpainted = std::count_if(blocks.begin(), blocks.end(),
-                                                 [&](std::size_t b) { return frames_[i].black[b] && !painted.black[b]; });
+            long unpainted = 0, frameUnpainted = 0;
+            for (std::size_t k = 0; k < blocks.size(); ++k) {
+                if (frames_[i].black[blocks[k]] && !painted.black[blocks[k]]) {
+                    ++unpainted;
+                    frameUnpainted += inFrame[k];
+                }
+            }
             if (!unpainted) continue;
             ++v.blackFrames;
             // Shown until the next frame.
-            if (i + 1 < frames_.size()) v.blackFor += frames_[i + 1].at - frames_[i].at;
+            const Clock::duration shown = i + 1 < frames_.size() ? frames_[i + 1].at - frames_[i].at : Clock::duration{};
+            v.blackFor += shown;
+            if (frameUnpainted) {
+                ++v.frameBlackFrames;
+                v.frameBlackFor += shown;
+            }
             const double share = double(unpainted) / blocks.size();
             if (share > v.worst) {
                 v.worst = share;
@@ -195,6 +215,25 @@ bool DesktopShown() {
     return !corner.empty() && (corner[0] & 0xFFFFFF) != 0;
 }
 
+// A plain window with the same caption, menu bar, place and size, painted by the system alone:
+// how long the platform shows its caption and menu bar black.
+std::optional<Recorder::Verdict> PlainWindowAt(const RECT& r) {
+    char exe[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, exe, sizeof exe);
+    const std::string plain = (std::filesystem::path(exe).parent_path() / "plain_window.exe").string();
+    Recorder recorder;
+    if (!recorder.Ok()) return std::nullopt;
+    Program program(plain, std::string("\"") + kMainTitle + "\" " + std::to_string(r.left) + " " + std::to_string(r.top) +
+                               " " + std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top));
+    const HWND window = program.WaitForWindow(kMainTitle, "KgPlainWindow");
+    if (!window || !Settled(window)) return std::nullopt;
+    recorder.Stop();
+    Recorder::Verdict v = recorder.Judge(window, "first-frames-plain");
+    Close(window);
+    program.WaitForExit();
+    return v;
+}
+
 void ExpectPaintedFromTheFirstFrame(const Recorder::Verdict& v, const char* window) {
     std::printf("%s: %s\n", window, v.Text().c_str());
     EXPECT_LT(v.painted, 0.005) << window << ": black in the painted window";
@@ -216,7 +255,9 @@ TEST(FirstFrameDesktop, TheMainWindowSettingsAndSaveAsShowPaintedFromTheirFirstF
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(Settled(main));
     start->Stop();
-    ExpectPaintedFromTheFirstFrame(start->Judge(main, "first-frames-main"), "main window");
+    const Recorder::Verdict mainFrames = start->Judge(main, "first-frames-main");
+    const RECT mainRect = ScreenRect(main);
+    ExpectPaintedFromTheFirstFrame(mainFrames, "main window");
     start.reset();
     Screenshot("first-frames-main-painted");
 
@@ -254,6 +295,13 @@ TEST(FirstFrameDesktop, TheMainWindowSettingsAndSaveAsShowPaintedFromTheirFirstF
     ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(saveAs); }));
     Close(main);
     EXPECT_TRUE(b.P().WaitForExit().has_value());
+
+    // The caption and the menu bar show black no longer than a plain window's do.
+    const std::optional<Recorder::Verdict> plain = PlainWindowAt(mainRect);
+    ASSERT_TRUE(plain.has_value()) << "the plain window did not show";
+    std::printf("plain window: %s\n", plain->Text().c_str());
+    EXPECT_LE(mainFrames.frameBlackFrames, plain->frameBlackFrames) << mainFrames.Text();
+    EXPECT_LE(mainFrames.frameBlackFor, plain->frameBlackFor) << mainFrames.Text();
 }
 
 }  // namespace
