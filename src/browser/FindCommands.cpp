@@ -75,6 +75,33 @@ int FindCommands::ClickedItem() const {
 
 bool FindCommands::FindClicked() const { return !PanesShown() && ClickedItem() >= 1; }
 
+bool FindCommands::TickedOrClicked(std::string& lone) const {
+    lone.clear();
+    for (int i = 1; i <= List().Count(); ++i) {
+        if (List().Checked(i)) {
+            return true;
+        }
+    }
+    if (ClickedItem() < 1) {
+        return false;
+    }
+    lone = List().Key(ClickedItem());
+    return true;
+}
+
+bool FindCommands::TickLone(const std::string& lone) {
+    if (lone.empty()) {
+        return true;
+    }
+    // The list may have been listed again while the question or the folder was asked.
+    const int i = List().IndexOf(lone);
+    if (i < 1) {
+        return false;
+    }
+    List().SetChecked(i, true);
+    return true;
+}
+
 std::string FindCommands::SelectedPath() const {
     const int i = List().SelectedItem();
     return i >= 1 ? List().Key(i) : std::string();

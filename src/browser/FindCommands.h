@@ -74,6 +74,12 @@ class FindCommands {
     int ClickedItem() const;
     // A find of the saved-finds list was clicked and the pane shows: the commands on one find run.
     bool FindClicked() const;
+    // What Copy To Folder, Move To Folder and Delete act on: the ticked finds, or with none
+    // ticked the find clicked last (the one the menu was opened on), whose key this gives.
+    // False when there is neither.
+    bool TickedOrClicked(std::string& lone) const;
+    // Ticks the find of that key, if it is still listed; false when it is not.
+    bool TickLone(const std::string& lone);
     // The key (the find's path) of the list's selected item; "" when none.
     std::string SelectedPath() const;
     std::string MenuCaption(const char* name) const;

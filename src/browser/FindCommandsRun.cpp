@@ -132,11 +132,12 @@ std::string FindCommands::AskFolder(const char* menuName) {
 }
 
 void FindCommands::CopyToFolder() {
-    if (PanesShown() || List().Count() == 0) {
+    std::string lone;
+    if (PanesShown() || List().Count() == 0 || !TickedOrClicked(lone)) {
         return;
     }
     const std::string folder = AskFolder("copy_to_folder_menu");
-    if (folder.empty()) {
+    if (folder.empty() || !TickLone(lone)) {
         return;
     }
     const int count = List().Count();
@@ -154,11 +155,12 @@ void FindCommands::CopyToFolder() {
 }
 
 void FindCommands::MoveToFolder() {
-    if (PanesShown() || List().Count() == 0) {
+    std::string lone;
+    if (PanesShown() || List().Count() == 0 || !TickedOrClicked(lone)) {
         return;
     }
     const std::string folder = AskFolder("move_to_folder_menu");
-    if (folder.empty()) {
+    if (folder.empty() || !TickLone(lone)) {
         return;
     }
     std::string code;
@@ -268,11 +270,12 @@ void FindCommands::Rename() {
 }
 
 void FindCommands::Delete() {
-    if (PanesShown() || List().Count() == 0) {
+    std::string lone;
+    if (PanesShown() || List().Count() == 0 || !TickedOrClicked(lone)) {
         return;
     }
     const std::string question = host_.LanguageMessage(13) + " " + host_.LanguageMessage(5);
-    if (forms::MsgBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    if (forms::MsgBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES || !TickLone(lone)) {
         return;
     }
     std::string code;

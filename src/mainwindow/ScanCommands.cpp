@@ -280,8 +280,9 @@ void ScanCommands::ResetProgressBars() {
 }
 
 bool ScanCommands::CommonStart(bool checkedFilesOnly) {
-    // A scan's panel or the saved finds are showing: a second scan cannot start.
-    if (Visible("Picture1") || Visible("Picture5", 0)) return false;
+    // A scan's panel or the saved finds are showing: a second scan cannot start. The panel lies
+    // in the saved-finds pane, and Back hides the pane, not the panel: the pane tells both.
+    if (Visible("Picture5", 0)) return false;
     if (!form_.Scan.store.EnsureFormatFolders(form_.ScanHost, form_.Scan.texts)) return false;
     auto& results = form_.Get<forms::ListView>("ListView2");
     form_.Get<forms::ListView>("ListView1").Clear();

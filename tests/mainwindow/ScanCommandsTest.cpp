@@ -141,6 +141,25 @@ TEST_F(ScanCommandsTest, ASecondScanIsRefusedWhileThePanelShows) {
     EXPECT_EQ(Results().Count(), rows);
 }
 
+// Back from a finished scan (not OK) leaves the scan panel's own flag set in the hidden pane:
+// both commands still scan.
+TEST_F(ScanCommandsTest, AfterBackFromAFinishedScanBothCommandsScan) {
+    for (const char* command : {"ZelButton2", "ZelButton3"}) {
+        Tick("a.dll");
+        Button("ZelButton2").onClick();
+        ASSERT_EQ(Sources(), std::set<std::string>{"a.dll"}) << command;
+        Button("ZelButton4").onClick();  // Back
+        Tick("a.dll");
+        const std::int64_t before = form.Scan.store.TotalFinds();
+        Button(command).onClick();
+        EXPECT_GT(form.Scan.store.TotalFinds(), before) << command;
+        EXPECT_EQ(Sources().count("a.dll"), 1u) << command;
+        EXPECT_TRUE(Shown("Picture1")) << command;
+        EXPECT_TRUE(form.Scan.ScanIdle) << command;
+        Button("ZelButton4").onClick();  // Back
+    }
+}
+
 TEST_F(ScanCommandsTest, ClosingExitAndSavedFilesAreRefusedWhileTheScanRuns) {
     Tick("a.dll");
     bool closed = true;

@@ -250,14 +250,58 @@ TEST(FindCommandsMove, KeepsAFindWhoseCopyWasDeclinedOrCancelled) {
     }
 }
 
-TEST_F(FindCommandsTest, DeleteAsksEvenWithNothingCheckedAndStopsAtAFindHeldOpen) {
-    ThreeGifs();
-    f.messages.QueueAnswer(IDYES);
-    c.Delete();
-    ASSERT_EQ(f.messages.Calls().size(), 1u);
-    EXPECT_EQ(f.messages.Calls()[0].prompt, "Are you sure you want to delete Files");
-    EXPECT_EQ(list.Count(), 3);
+// With no find ticked, Delete, Copy To Folder and Move To Folder act on the find clicked last, the
+// one their menu was opened on; with none clicked either they ask nothing.
+TEST(FindCommandsWithNoTick, DeleteCopyAndMoveActOnTheClickedFind) {
+    enum class Command { Delete, Copy, Move };
+    struct Case {
+        Command command;
+        bool clicked;
+        bool kept;    // 2_f2.GIF stays in the store
+        bool copied;  // and stands in the target folder
+    };
+    const Case cases[] = {
+        {Command::Delete, true, false, false},
+        {Command::Copy, true, true, true},
+        {Command::Move, true, false, true},
+        {Command::Delete, false, true, false},
+        {Command::Copy, false, true, false},
+        {Command::Move, false, true, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(static_cast<int>(k.command) * 2 + k.clicked);
+        CommandsWindow w;
+        for (int n = 1; n <= 3; ++n) w.w.AddFind("GIF", n, Fixture("gif/anim3.gif"), "f" + std::to_string(n));
+        w.ShowFormat("GIF");
+        if (k.clicked) {
+            w.ClickItem(2);
+        } else {
+            w.w.state.SelectedIndex = 0;
+        }
+        testing_support::TempDir target;
+        w.shell.folder = target.Path().string();
+        w.messages.QueueAnswer(IDYES);
+        const std::size_t dialogs = w.shell.dialogTitles.size();
+        switch (k.command) {
+            case Command::Delete: w.commands->Delete(); break;
+            case Command::Copy: w.commands->CopyToFolder(); break;
+            case Command::Move: w.commands->MoveToFolder(); break;
+        }
+        const bool asked = k.command == Command::Delete ? !w.messages.Calls().empty()
+                                                        : w.shell.dialogTitles.size() > dialogs;
+        EXPECT_EQ(asked, k.clicked);
+        EXPECT_EQ(fs::exists(w.w.Sub("GIF") / "2_f2.GIF"), k.kept);
+        EXPECT_EQ(fs::exists(target.Path() / "2_f2.GIF"), k.copied);
+        for (const char* other : {"1_f1.GIF", "3_f3.GIF"}) {
+            EXPECT_TRUE(fs::exists(w.w.Sub("GIF") / other)) << other;
+            EXPECT_FALSE(fs::exists(target.Path() / other)) << other;
+        }
+        for (int i = 1; i <= w.w.List().Count(); ++i) EXPECT_FALSE(w.w.List().Checked(i)) << i;
+    }
+}
 
+TEST_F(FindCommandsTest, DeleteStopsAtAFindHeldOpen) {
+    ThreeGifs();
     for (int i = 1; i <= 3; ++i) f.ClickCheckBox(i);
     const std::string held = (f.w.Sub("GIF") / "2_f2.GIF").string();
     const HANDLE open = CreateFileA(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -266,8 +310,8 @@ TEST_F(FindCommandsTest, DeleteAsksEvenWithNothingCheckedAndStopsAtAFindHeldOpen
     f.messages.QueueAnswer(IDYES);
     c.Delete();
     CloseHandle(open);
-    ASSERT_EQ(f.messages.Calls().size(), 3u);
-    EXPECT_EQ(f.messages.Calls()[2].prompt, "75 - Path/File access error");
+    ASSERT_EQ(f.messages.Calls().size(), 2u);
+    EXPECT_EQ(f.messages.Calls()[1].prompt, "75 - Path/File access error");
     EXPECT_FALSE(fs::exists(f.w.Sub("GIF") / "1_f1.GIF"));  // deleted before it stays deleted
     EXPECT_TRUE(fs::exists(held));
     EXPECT_TRUE(fs::exists(f.w.Sub("GIF") / "3_f3.GIF"));
