@@ -72,8 +72,16 @@ void Label::SetEnabled(bool on) {
     Invalidate();
 }
 
+void Label::SetPathEllipsis(bool on) {
+    pathEllipsis_ = on;
+    Invalidate();
+}
+
 UINT Label::TextFlags() const {
     const UINT align = alignment_ == 1 ? DT_RIGHT : alignment_ == 2 ? DT_CENTER : DT_LEFT;
+    if (pathEllipsis_) {
+        return align | DT_SINGLELINE | DT_PATH_ELLIPSIS | DT_EXPANDTABS;
+    }
     return align | DT_WORDBREAK | DT_EXPANDTABS;
 }
 

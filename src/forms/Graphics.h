@@ -27,6 +27,9 @@ public:
     // With AutoSize the label takes its text's size (growing downwards when WordWrap is on).
     void SetAutoSize(bool on);
     void SetEnabled(bool on);
+    // One line, a text too wide shortened in its middle as a path is (the start and the last
+    // name kept), in place of wrapping onto lines the label may not show.
+    void SetPathEllipsis(bool on);
 
     void Draw(HDC dc) override;
     std::string_view TypeName() const override { return "Label"; }
@@ -46,6 +49,7 @@ private:
     int alignment_ = 0;  // 0 left, 1 right, 2 centre
     bool autoSize_ = false;
     bool wordWrap_ = false;
+    bool pathEllipsis_ = false;
     bool enabled_ = true;
     bool border_ = false;
 };

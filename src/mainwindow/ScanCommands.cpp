@@ -263,6 +263,13 @@ ScanCommands::ScanCommands(MainWindow& form)
     if (auto* details = dynamic_cast<forms::Label*>(form_.Find("Label11"))) {
         details->onClick = [this] { Label11_Click(); };
     }
+    // The file being read and the folder are paths: shortened in their middle, never wrapped
+    // onto a line the panel does not show.
+    for (const char* name : {"Label1", "Label3"}) {
+        if (auto* label = dynamic_cast<forms::Label*>(form_.Find(name))) {
+            label->SetPathEllipsis(true);
+        }
+    }
 }
 
 ScanCommands::~ScanCommands() { form_.ScanHost.SetPanel(nullptr); }

@@ -84,6 +84,27 @@ TEST(Graphics, LineAndOpaqueLabelPaintTheirPixels) {
     EXPECT_EQ(clear.At(39, 39), kWhite);  // transparent back
 }
 
+// A path wider than its label wraps onto lines below the first; with the path ellipsis it stays
+// on the first line, shortened.
+TEST(Graphics, ALabelWithThePathEllipsisKeepsALongPathOnOneLine) {
+    const auto inkBelowFirstLine = [](bool pathEllipsis) {
+        Paper paper;
+        forms::Label label;
+        label.SetPixelBounds({0, 0, 40, 40});
+        label.SetBackStyle(0);
+        label.SetPathEllipsis(pathEllipsis);
+        label.SetCaption("C:\\Some Folder\\Another Folder\\file.bin");
+        label.Draw(paper.Dc());
+        int ink = 0;
+        for (int y = 16; y < 40; ++y) {
+            for (int x = 0; x < 40; ++x) ink += paper.At(x, y) != kWhite;
+        }
+        return ink;
+    };
+    EXPECT_GT(inkBelowFirstLine(false), 0);
+    EXPECT_EQ(inkBelowFirstLine(true), 0);
+}
+
 TEST(Graphics, ImageStretchesOrTakesThePicturesSize) {
     forms::Image image;
     image.SetPixelBounds({0, 0, 5, 5});
