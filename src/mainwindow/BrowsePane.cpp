@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <set>
+
 #include "base/RuntimeError.h"
 #include "controls/foldertree/ZelkViewFolder.h"
 #include "forms/DoEvents.h"
@@ -74,6 +76,9 @@ BrowsePane::BrowsePane(MainWindow& form) : form_(form) { WireHandlers(); }
 void BrowsePane::WireHandlers() {
     if (auto* tree = dynamic_cast<controls::ZelkViewFolder*>(form_.Find("FolderTreeview1"))) {
         tree->onChange = [this] { FolderTreeview1_Change(); };
+        tree->onKeyDown = [this](int key, int) {
+            if (key == VK_F5) Refresh();
+        };
         tree->onDriveNotReady = [tree](const std::string&) { tree->SetPath("c:"); };
     }
     if (auto* dir1 = dynamic_cast<forms::DirListBox*>(form_.Find("Dir1"))) {
@@ -94,6 +99,9 @@ void BrowsePane::WireHandlers() {
     }
     if (auto* list = dynamic_cast<forms::ListView*>(form_.Find("lvDir"))) {
         list->onColumnClick = [this](int column) { lvDir_ColumnClick(column); };
+        list->onKeyDown = [this](int key, int) {
+            if (key == VK_F5) Refresh();
+        };
         list->onContextMenu = [this, list](std::optional<POINT> at) {
             // The list takes the focus before its menu opens, as a left click gives it; from the
             // keyboard the menu opens at the selected file.
@@ -187,6 +195,34 @@ void BrowsePane::FillFolderFileList() {
     list.SetEnabled(true);
     form_.Get<forms::StatusBar>("StatusBar1").SetPanelText(2, std::to_string(n) + " " + form_.LanguageMessages[5]);
     forms::Screen::SetMousePointer(forms::MousePointer::Default);
+}
+
+void BrowsePane::Refresh() {
+    auto& list = form_.Get<forms::ListView>("lvDir");
+    std::set<std::string> ticked;
+    for (int i = 1; i <= list.Count(); ++i) {
+        if (list.Checked(i)) ticked.insert(list.Text(i));
+    }
+    const int selected = list.SelectedItem();
+    const std::string selectedName = selected >= 1 ? list.Text(selected) : std::string();
+    const bool focused = GetFocus() == list.Hwnd();
+    try {
+        form_.Get<controls::ZelkViewFolder>("FolderTreeview1").RefreshFolders();
+        form_.Get<forms::FileListBox>("File1").Refresh();
+    } catch (const base::RuntimeError&) {
+    }
+    const std::uint64_t fill = fills_ + 1;
+    FillFolderFileList();
+    if (Superseded(fill)) return;  // another folder was chosen meanwhile
+    for (int i = 1; i <= list.Count(); ++i) {
+        if (ticked.count(list.Text(i))) list.SetChecked(i, true);
+        if (!selectedName.empty() && list.Text(i) == selectedName) {
+            list.SelectAlone(i);
+            list.SetFocusedItem(i);
+            list.EnsureVisible(i);
+        }
+    }
+    if (focused) list.SetFocus();
 }
 
 void BrowsePane::lvDir_ColumnClick(int column) {

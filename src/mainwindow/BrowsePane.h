@@ -28,6 +28,9 @@ public:
     void FolderTreeview1_Change();
     // Combo1's click: the chosen filter's pattern goes to File1 and File2, and the list refills.
     void Combo1_Click();
+    // F5 in the tree or the list: the tree's opened folders and the list are read again from
+    // disk; the ticked and the selected files that are still there stay so.
+    void Refresh();
     // Header click: sort by that column, flipping the order.
     void lvDir_ColumnClick(int column);
     // The view menus: 3 report (details_view_menu), 2 list (list_view_menu), 1 small icons

@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "ScanFixture.h"
+#include "controls/foldertree/ZelkViewFolder.h"
 #include "forms/ListControls.h"
+#include "forms/TreeView.h"
 #include "forms/Menu.h"
 #include "forms/StatusBar.h"
 #include "mainwindow/core/BrowseRules.h"
@@ -44,6 +46,40 @@ TEST_F(BrowsePaneTest, SizeTextsAndTheCountInTheStatusBar) {
     EXPECT_EQ(Column(1), (std::vector<std::string>{"0 KB", "1 KB", "2 KB", "2 KB", "1,024 KB"}));
     EXPECT_EQ(Status(2), "5 Files");
     EXPECT_TRUE(Files().Enabled());
+}
+
+// F5 in the list or the tree reads the disk again: files made, renamed and deleted since, and
+// folders made inside opened folders and inside folders that had none; ticks and the selection stay.
+TEST_F(BrowsePaneTest, F5ReadsTheFolderAndTheTreeAgainKeepingTicksAndTheSelection) {
+    for (const char* name : {"l", "t"}) {
+        std::filesystem::create_directories(dir.File(name) + "\\sub\\leaf");
+        for (const char* file : {"a.bin", "b.bin", "c.bin", "gone.bin"}) testing_support::WriteFile(dir.File(name) + "\\" + file, "x");
+    }
+    for (const bool fromTree : {false, true}) {
+        SCOPED_TRACE(fromTree ? "tree" : "list");
+        const std::string folder = dir.File(fromTree ? "t" : "l");
+        auto& tree = form.Get<controls::ZelkViewFolder>("FolderTreeview1");
+        tree.SetPath(folder + "\\sub");
+        tree.SetPath(folder);
+        ASSERT_EQ(Column(0), (std::vector<std::string>{"a.bin", "b.bin", "c.bin", "gone.bin"}));
+        Files().SetChecked(2, true);
+        Files().SelectAlone(3);
+        testing_support::WriteFile(folder + "\\d.bin", "x");
+        std::filesystem::rename(folder + "\\a.bin", folder + "\\z.bin");
+        std::filesystem::remove(folder + "\\gone.bin");
+        std::filesystem::create_directories(folder + "\\new");
+        std::filesystem::create_directories(folder + "\\sub\\leaf\\deeper");
+        const HWND target = fromTree ? tree.FolderNodes().Hwnd() : Files().Hwnd();
+        SendMessageA(target, WM_KEYDOWN, VK_F5, 0);
+        EXPECT_EQ(Column(0), (std::vector<std::string>{"b.bin", "c.bin", "d.bin", "z.bin"}));
+        for (int i = 1; i <= Files().Count(); ++i) EXPECT_EQ(Files().Checked(i), i == 1) << i;
+        EXPECT_EQ(Files().SelectedItem(), 2);
+        EXPECT_NE(tree.FolderNodes().Node(folder + "\\new"), nullptr);
+        const forms::TreeNode* leaf = tree.FolderNodes().Node(folder + "\\sub\\leaf");
+        ASSERT_NE(leaf, nullptr);
+        EXPECT_NE(leaf->Child(), nullptr);  // it can be opened now
+        EXPECT_EQ(tree.Path(), folder);
+    }
 }
 
 TEST_F(BrowsePaneTest, TheFiveFiltersAndTheNextFolderScan) {

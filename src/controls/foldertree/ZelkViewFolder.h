@@ -63,6 +63,9 @@ class ZelkViewFolder : public forms::UserControl {
     void AboutBox();
     // Removes every node; nothing is built again until a Hide switch or the path is set.
     void Clear();
+    // Lists every opened folder again: folders made on disk since appear, folders gone go; the
+    // other nodes stay as they are, opened or not, selected or not.
+    void RefreshFolders();
 
     std::int16_t BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(std::int32_t newValue);
@@ -142,6 +145,7 @@ class ZelkViewFolder : public forms::UserControl {
     void AddDesktopFolders(forms::TreeNode& desktop);
     void SelectPath(std::string_view targetPath);
     void PopulateSubfolders(const std::string& folderKey, bool checkState);
+    void RefreshSubfolders(const std::string& folderKey);
     void AddFolderNode(const std::string& folderKey, const std::string& path, bool checkState,
                        bool networkChildren);
     void FillFailedStep(const std::string& folderKey);

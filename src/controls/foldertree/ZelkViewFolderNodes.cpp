@@ -1,7 +1,9 @@
 // The folder tree's nodes: building the roots, filling a folder's node, and the selection walk.
 
+#include <algorithm>
 #include <cctype>
 #include <exception>
+#include <vector>
 
 #include "controls/foldertree/ZelkViewFolder.h"
 
@@ -205,6 +207,75 @@ void ZelkViewFolder::PopulateSubfolders(const std::string& folderKey, bool check
         }
     }
     AttachIcons();
+}
+
+void ZelkViewFolder::RefreshFolders() {
+    // By key: adding and removing nodes moves the others.
+    std::vector<std::string> filled, leaves;
+    for (int i = 1; i <= tree_.Count(); ++i) {
+        const TreeNode* n = tree_.NodeAt(i);
+        if (!n || IsRootKey(n->Key())) {
+            continue;
+        }
+        if (n->tag == kFilled) {
+            filled.push_back(n->Key());
+        } else if (n->tag.empty() && !n->Child()) {
+            leaves.push_back(n->Key());
+        }
+    }
+    for (const std::string& key : filled) {
+        if (tree_.Node(key)) {
+            Step([&] { RefreshSubfolders(key); });
+        }
+    }
+    // A folder that had none and has subfolders now can be opened.
+    for (const std::string& key : leaves) {
+        TreeNode* n = tree_.Node(key);
+        if (n && !n->Child() && HasSubfolders(TrimAtNull(key))) {
+            n->tag = kUnfilled;
+            tree_.Add(n, Relation::Child, key + std::string(kFolderPlaceholderSuffix), "");
+        }
+    }
+    AttachIcons();
+}
+
+void ZelkViewFolder::RefreshSubfolders(const std::string& folderKey) {
+    const std::string bare = TrimAtNull(folderKey);
+    const std::string folder = AddBackslash(bare);
+    if (folder.size() < 3 || folderKey == SpecialFolderText(kNetworkFolder)) {
+        return;
+    }
+    const std::string prefix = !folderKey.empty() && folderKey.back() == '\\' ? bare : bare + "\\";
+    std::vector<std::string> onDisk;
+    for (const std::string& name : ListSubfolders(folder, kMaxFolderChildren)) {
+        onDisk.push_back(prefix + name);
+    }
+    const auto listed = [](const std::vector<std::string>& keys, const std::string& key) {
+        return std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return lstrcmpiA(k.c_str(), key.c_str()) == 0; });
+    };
+    TreeNode* parent = tree_.Node(folderKey);
+    if (!parent) {
+        return;
+    }
+    const bool checked = CheckBoxes() && parent->Checked();
+    std::vector<std::string> shown, gone;
+    for (TreeNode* child = parent->Child(); child; child = child->Next()) {
+        shown.push_back(child->Key());
+        if (!listed(onDisk, child->Key())) {
+            gone.push_back(child->Key());
+        }
+    }
+    RedrawPause pause(tree_.Hwnd());
+    for (const std::string& key : gone) {
+        if (TreeNode* n = tree_.Node(key)) {
+            tree_.Remove(*n);
+        }
+    }
+    for (const std::string& path : onDisk) {
+        if (!listed(shown, path)) {
+            AddFolderNode(folderKey, path, checked, false);
+        }
+    }
 }
 
 void ZelkViewFolder::AddFolderNode(const std::string& folderKey, const std::string& path,
