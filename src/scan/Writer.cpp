@@ -595,6 +595,8 @@ bool ExtractWritingBehind(ScanState& s, std::int64_t sFromOffset, std::string_vi
 }
 
 void CollectWrittenFinds(ScanState& s) noexcept {
+    // An earlier find told as not saved here is not the find being handed in now.
+    const bool handedInNotSaved = s.FindNotSaved;
     while (std::optional<FindWriter::Job> job = s.findWriter.TakeWritten()) {
         try {
             Settle(s, *job);
@@ -603,6 +605,7 @@ void CollectWrittenFinds(ScanState& s) noexcept {
             NotSavedForLackOfMemory(s);
         }
     }
+    s.FindNotSaved = handedInNotSaved;
 }
 
 void FinishFindWrites(ScanState& s) noexcept {

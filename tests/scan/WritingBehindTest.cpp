@@ -285,5 +285,38 @@ TEST_F(WritingBehindTest, AFindNumberedAfterAFailedWriteFollowsTheOnesBeforeIt) 
     writer.SetWrite(FindWriter::WriteNew);
 }
 
+// A find written behind whose row cannot be added is told when it is taken back, as the next
+// find is handed in: that find keeps its own answer. Here the next one is refused by the check,
+// and the scan goes on inside it to the picture whose end marker it shares.
+TEST_F(WritingBehindTest, AnEarlierFindThatCannotBeListedLeavesTheNextFindItsOwnAnswer) {
+    const Bytes a = Jfif('a', 300);
+    const Bytes c = Jfif('c', 70);
+    const Bytes b = Bytes("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11) + Bytes(100, 'b') + c;  // ends with c
+    for (const bool rowFails : {false, true}) {
+        SCOPED_TRACE(rowFails ? "the first row cannot be added" : "every row added");
+        host.isPictureBytes = [](base::ByteView bytes, Format) { return bytes.size() < 12 || bytes[11] != 'b'; };
+        host.onDoEvents = [&] { state.findWriter.WaitForAll(); };  // taken back as the next find comes
+        int rows = 0;
+        host.onAddResultRow = [&](const ResultRow&) {
+            if (++rows == 1 && rowFails) throw std::bad_alloc();
+        };
+        state.options.ScanFormatFlags = FormatFlags::None().Set(Format::JPG, true);
+        Scan(Input("j.bin", Filler(7) + a + Filler(9) + b + kMoreThanABlock));
+        FinishFindWrites(state);
+        const std::vector<std::string> expected =
+            rowFails ? std::vector<std::string>{"1_j.bin.jpg"} : std::vector<std::string>{"1_j.bin.jpg", "2_j.bin.jpg"};
+        EXPECT_EQ(RowNames(), expected);
+        const auto finds = Finds(Format::JPG);
+        ASSERT_EQ(finds.size(), expected.size());
+        EXPECT_TRUE(SameBytes(finds.at("1_200/" + std::to_string(expected.size()) + "_j.bin.JPG"), c + Filler(1) + kCrLf));
+        EXPECT_EQ(state.UnwrittenFinds, rowFails ? 1 : 0);
+        host.onAddResultRow = nullptr;
+        host.onDoEvents = nullptr;
+        TearDownStore();
+        state.UnwrittenFinds = 0;
+        state.UnwrittenReason.clear();
+    }
+}
+
 }  // namespace
 }  // namespace scan::testing
