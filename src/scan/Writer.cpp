@@ -396,8 +396,9 @@ void WriteHere(ScanState& s, FindWriter::Job& job, std::int32_t after) {
 
 // What the scan does with a find once written behind it: kept in its turn, under the number
 // that follows the rows before it (renamed down when one before it failed); or, not written,
-// told, or written again here.
-void Settle(ScanState& s, FindWriter::Job& job) {
+// told, or written again here. False for a find whose name was taken meanwhile: the finds
+// handed over after it hold the numbers above its own, so it is written again once they are kept.
+bool Settle(ScanState& s, FindWriter::Job& job) {
     FindNumbers& numbers = s.findNumbers;
     if (job.outcome == Outcome::Written) {
         std::int32_t kept = numbers.KeptAt(job.format, job.number);
@@ -420,16 +421,33 @@ void Settle(ScanState& s, FindWriter::Job& job) {
         } else {
             numbers.Leave(job.format, job.number);  // the finds after it move down, as after a failed write
         }
-        return;
+        return true;
     }
     numbers.Leave(job.format, job.number);
-    if (job.outcome == Outcome::NameTaken) {
-        WriteHere(s, job, job.number);
-    } else if (FindWriter::MayWriteAgain(job)) {
+    if (job.outcome == Outcome::NameTaken) return false;
+    if (FindWriter::MayWriteAgain(job)) {
         s.findWriter.WaitForAll();  // the room the writes beside it took is settled
         WriteHere(s, job, 0);
     } else {
         NoteUnwritten(s, Reason(job.path, job.error));
+    }
+    return true;
+}
+
+// Settles the finds written so far; those whose names were taken go to `again`.
+void TakeBackWritten(ScanState& s, std::vector<FindWriter::Job>& again) noexcept {
+    while (std::optional<FindWriter::Job> job = s.findWriter.TakeWritten()) {
+        try {
+            if (Settle(s, *job)) continue;
+            try {
+                again.push_back(std::move(*job));
+            } catch (const std::bad_alloc&) {
+                WriteHere(s, *job, 0);  // no memory to wait with it: written again at once
+            }
+        } catch (...) {
+            // Settling failed for want of memory before the find was kept or told: told here.
+            NotSavedForLackOfMemory(s);
+        }
     }
 }
 
@@ -597,12 +615,19 @@ bool ExtractWritingBehind(ScanState& s, std::int64_t sFromOffset, std::string_vi
 void CollectWrittenFinds(ScanState& s) noexcept {
     // An earlier find told as not saved here is not the find being handed in now.
     const bool handedInNotSaved = s.FindNotSaved;
-    while (std::optional<FindWriter::Job> job = s.findWriter.TakeWritten()) {
-        try {
-            Settle(s, *job);
-        } catch (...) {
-            // Settling failed for want of memory before the find was kept or told: told here.
-            NotSavedForLackOfMemory(s);
+    std::vector<FindWriter::Job> again;
+    TakeBackWritten(s, again);
+    if (!again.empty()) {
+        // Every find handed over is kept first: then the lowest number left or free follows
+        // their rows.
+        s.findWriter.WaitForAll();
+        TakeBackWritten(s, again);
+        for (FindWriter::Job& job : again) {
+            try {
+                WriteHere(s, job, 0);
+            } catch (...) {
+                NotSavedForLackOfMemory(s);
+            }
         }
     }
     s.FindNotSaved = handedInNotSaved;

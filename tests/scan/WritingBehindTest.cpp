@@ -318,5 +318,39 @@ TEST_F(WritingBehindTest, AnEarlierFindThatCannotBeListedLeavesTheNextFindItsOwn
     }
 }
 
+// Something else takes the second find's name while it waits for its number's file: it is
+// written again under the lowest number left or free, and rows follow numbers, as when written
+// at once.
+TEST_F(WritingBehindTest, AFindWhoseNameIsTakenIsWrittenAgainInNumberOrder) {
+    const std::vector<Bytes> bitmaps = {Bitmap(0), Bitmap(1), Bitmap(2)};
+    Bytes container;
+    for (const Bytes& b : bitmaps) container += Filler(50) + b;
+    const Bytes other = "not a find";
+    for (const bool behind : {false, true}) {
+        SCOPED_TRACE(behind ? "written behind" : "written at once");
+        HeldWrites writes;
+        state.findWriter.SetWrite(writes.Function());
+        int checks = 0;
+        host.isPictureBytes = [&](base::ByteView, Format) {
+            if (++checks == 2) testing_support::WriteFile(store.FormatFolder(Format::BMP) + "1_200/2_b.bin.BMP", other);
+            if (checks == 3) writes.Open();  // every find has its number now
+            return true;
+        };
+        state.options.ScanFormatFlags = FormatFlags::None().Set(Format::BMP, true);
+        Scan(Input("b.bin", behind ? container + kMoreThanABlock : container));
+        FinishFindWrites(state);
+
+        EXPECT_EQ(RowNames(), (std::vector<std::string>{"1_b.bin.bmp", "3_b.bin.bmp", "4_b.bin.bmp"}));
+        const auto finds = Finds(Format::BMP);
+        ASSERT_EQ(finds.size(), 4u);
+        EXPECT_TRUE(SameBytes(finds.at("1_200/1_b.bin.BMP"), bitmaps[0] + kCrLf));
+        EXPECT_EQ(finds.at("1_200/2_b.bin.BMP"), other);
+        EXPECT_EQ(store.Counter(Format::BMP), 4);
+        EXPECT_EQ(state.UnwrittenFinds, 0);
+        state.findWriter.SetWrite(FindWriter::WriteNew);
+        TearDownStore();
+    }
+}
+
 }  // namespace
 }  // namespace scan::testing
