@@ -268,5 +268,26 @@ TEST(PictureHeaderCheck, CutAndFlippedFilesNeverFault) {
     }
 }
 
+// The decoder keeps every coefficient for a picture of more than one scan, progressive or not:
+// past the allowance either is refused, while a single baseline scan is decoded row by row.
+TEST(PictureHeaderCheck, CoefficientsCountWhenThePictureHasSeveralScansOrIsProgressive) {
+    const struct {
+        const char* what;
+        bool progressive;
+        int scans;
+        BudgetRefusal refusal;
+    } cases[] = {
+        {"one baseline scan", false, 1, BudgetRefusal::None},
+        {"baseline, three scans", false, 3, BudgetRefusal::TooManyDecoderBytes},
+        {"progressive, one scan", true, 1, BudgetRefusal::TooManyDecoderBytes},
+        {"progressive, ten scans", true, 10, BudgetRefusal::TooManyDecoderBytes},
+    };
+    for (const auto& c : cases) {
+        // Five full-resolution components over the pixel budget: past the coefficients' allowance.
+        const Bytes jpeg = hostile::Jpeg(4096, 3072, c.progressive, c.scans, 5);
+        EXPECT_EQ(CheckPictureBudget(View(jpeg), PictureFormat::Jpeg), c.refusal) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace pictures
