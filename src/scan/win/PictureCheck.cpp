@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 #include <optional>
 
 #include "base/BinaryFile.h"
@@ -49,6 +50,8 @@ bool IsPictureFile(const std::string& path) {
         if (PathTail(path) != "gif") return true;
         pictures::cGIF gif;
         return gif.LoadFromFile(path) && gif.FramesCount() != 0;
+    } catch (const std::bad_alloc&) {
+        throw;  // the engine checks it again, or keeps it unchecked
     } catch (...) {
         return false;  // a picture that does not load is not a find
     }
@@ -72,6 +75,8 @@ std::optional<bool> LoadersAnswer(base::ByteView find, Format format) {
         pictures::cGIF gif;
         return !find.empty() && find.size() <= pictures::kGifMaxFileBytes && gif.LoadFromStream(find) &&
                gif.FramesCount() != 0;
+    } catch (const std::bad_alloc&) {
+        throw;  // the engine checks it again, or keeps it unchecked
     } catch (...) {
         return std::nullopt;
     }
@@ -150,6 +155,13 @@ bool IsTooLargeToCheck(base::ByteView bytes, std::uint64_t size, Format format) 
     } catch (...) {
         return false;
     }
+}
+
+bool HeaderLooksWrittenFor(base::ByteView head, std::uint64_t size, Format format) {
+    const pictures::PictureFormat sniffed = pictures::SniffPictureFormat(head);
+    const bool named = (format == Format::BMP && sniffed == pictures::PictureFormat::Bmp) ||
+                       (format == Format::PNG && sniffed == pictures::PictureFormat::Png);
+    return named && pictures::HeaderLooksWritten(head, size, sniffed);
 }
 
 bool IsTooLargeFileToCheck(const std::string& path) {
