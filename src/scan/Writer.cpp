@@ -370,7 +370,8 @@ bool NoPlaceInStore(ScanState& s, Format f, std::int64_t from, std::int64_t leng
     const std::optional<Layout> layout = LayoutOf(s, f, from, length);
     if (!layout) return true;  // a synthesised icon that fails its test: nothing to save
     if (NeedsPictureCheck(f) && !PassesByName(f) && length <= kMemoryCheckMost) {
-        const std::optional<bool> loads = s.host.IsPictureBytes(FindBytes(s, *layout, from, length), f);
+        bool noMemory = false;
+        const std::optional<bool> loads = CheckBytes(s, FindBytes(s, *layout, from, length), f, noMemory);
         if (loads && !*loads) return false;
     }
     NotSaved(s, reason);
