@@ -345,6 +345,8 @@ TEST_F(WriterTest, PicturesTooLargeToCheckAreTold) {
         EXPECT_FALSE(ExtractMultimediaFile_NOW(state, 1, "JPG", 100));          // in memory
         EXPECT_FALSE(ExtractMultimediaFile_NOW(state, 1, "PNG", kMost + 1));    // as a stored file
         EXPECT_FALSE(ExtractMultimediaFile_NOW(state, 1, "TGA", kMost + 150));  // by its head
+        EXPECT_FALSE(ExtractMultimediaFile_NOW(state, 1, "JPG", 90));   // formats told already
+        EXPECT_FALSE(ExtractMultimediaFile_NOW(state, 1, "PNG", 100));
         ReportScanLosses(state);
     }
     for (const Format f : {Format::JPG, Format::PNG, Format::TGA}) {
@@ -354,7 +356,7 @@ TEST_F(WriterTest, PicturesTooLargeToCheckAreTold) {
     EXPECT_TRUE(host.rows.empty());
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0],
-              "Files found but not saved: 3\rJPG: a picture too large to be checked\r"
+              "Files found but not saved: 5\rJPG: a picture too large to be checked\r"
               "PNG: a picture too large to be checked\rTGA: a picture too large to be checked");
 }
 
