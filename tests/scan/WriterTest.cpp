@@ -458,10 +458,10 @@ TEST_F(WriterTest, PicturesLongerThanTheDetectorTakesAreTold) {
     const auto chunk = [](const char* type, const Bytes& data) {
         Bytes b;
         for (int i = 3; i >= 0; --i) b += static_cast<char>(data.size() >> (8 * i));
-        return b + type + data + "CRC!";
+        return b + type + data + (data.empty() ? Bytes("\xAE\x42\x60\x82", 4) : Bytes("CRC!"));  // IEND's is fixed
     };
-    // A 16-bit RGB picture of noise, 3,300 x 3,300: within the pixel budget, its data past the
-    // limit. `header` is its header chunk.
+    // A 16-bit RGB picture of noise, 3,300 x 3,300: within the pixel budget, its end chunk just
+    // past the limit. `header` is its header chunk.
     const auto png = [&](const char* header) {
         Bytes ihdr(13, '\0');
         for (const int at : {2, 6}) ihdr.replace(static_cast<std::size_t>(at), 2, "\x0C\xE4");  // 3,300
@@ -469,7 +469,7 @@ TEST_F(WriterTest, PicturesLongerThanTheDetectorTakesAreTold) {
         ihdr[9] = 2;
         std::mt19937 noise(51);
         Bytes out = Bytes("\x89PNG\r\n\x1A\n", 8) + chunk(header, ihdr);
-        for (int i = 0; i < 16; ++i) {
+        for (int i = 0; i < 15; ++i) {
             Bytes data(1048576, '\0');
             for (char& b : data) b = static_cast<char>(noise());
             out += chunk("IDAT", data);
@@ -478,10 +478,11 @@ TEST_F(WriterTest, PicturesLongerThanTheDetectorTakesAreTold) {
     };
     Bytes noHeader = png("IHDR");
     noHeader.replace(8 + 8 + 13 + 4 + 4, 4, "\x01\x02\x03\x04");  // the first data chunk's type
-    Bytes program = "BM" + Bytes(4, '\0') + Bytes(12, 'z') + Bytes("\x28\x00\x00", 3) + Bytes(40, 'z');
+    Bytes program = "BM" + Bytes(4, '\0') + Bytes(8, 'z') + Bytes("\x28\x00\x00", 3) + Bytes(40, 'z');
     testing::PutLe(program, 2, 20000000, 4);
     const Bytes large = bitmap(2300);
     ASSERT_GT(large.size(), static_cast<std::size_t>(kMaxFindSize));
+    ASSERT_GT(png("IHDR").size() - 12, static_cast<std::size_t>(kMaxFindSize));
     const struct {
         const char* what;
         Bytes file;

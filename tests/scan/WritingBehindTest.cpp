@@ -323,32 +323,50 @@ TEST_F(WritingBehindTest, AnEarlierFindThatCannotBeListedLeavesTheNextFindItsOwn
 // at once.
 TEST_F(WritingBehindTest, AFindWhoseNameIsTakenIsWrittenAgainInNumberOrder) {
     const std::vector<Bytes> bitmaps = {Bitmap(0), Bitmap(1), Bitmap(2)};
-    Bytes container;
-    for (const Bytes& b : bitmaps) container += Filler(50) + b;
     const Bytes other = "not a find";
-    for (const bool behind : {false, true}) {
-        SCOPED_TRACE(behind ? "written behind" : "written at once");
+    const struct {
+        const char* what;
+        bool behind;
+        int finds;
+        bool firstFails;
+        std::vector<std::string> rows;
+        std::map<std::string, Bytes> stored;  // beside the other file's
+    } cases[] = {
+        {"written at once", false, 3, false, {"1_b.bin.bmp", "3_b.bin.bmp", "4_b.bin.bmp"},
+         {{"1_200/1_b.bin.BMP", bitmaps[0]}, {"1_200/3_b.bin.BMP", bitmaps[1]}, {"1_200/4_b.bin.BMP", bitmaps[2]}}},
+        {"written behind", true, 3, false, {"1_b.bin.bmp", "3_b.bin.bmp", "4_b.bin.bmp"},
+         {{"1_200/1_b.bin.BMP", bitmaps[0]}, {"1_200/3_b.bin.BMP", bitmaps[2]}, {"1_200/4_b.bin.BMP", bitmaps[1]}}},
+        {"behind, the find before it fails", true, 2, true, {"1_b.bin.bmp"}, {{"1_200/1_b.bin.BMP", bitmaps[1]}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes container;
+        for (int i = 0; i < c.finds; ++i) container += Filler(50) + bitmaps[static_cast<std::size_t>(i)];
         HeldWrites writes;
+        writes.failing = c.firstFails ? bitmaps[0] + kCrLf : Bytes();
+        writes.error = EACCES;
         state.findWriter.SetWrite(writes.Function());
         int checks = 0;
         host.isPictureBytes = [&](base::ByteView, Format) {
             if (++checks == 2) testing_support::WriteFile(store.FormatFolder(Format::BMP) + "1_200/2_b.bin.BMP", other);
-            if (checks == 3) writes.Open();  // every find has its number now
+            if (checks == c.finds) writes.Open();  // every find has its number now
             return true;
         };
         state.options.ScanFormatFlags = FormatFlags::None().Set(Format::BMP, true);
-        Scan(Input("b.bin", behind ? container + kMoreThanABlock : container));
+        Scan(Input("b.bin", c.behind ? container + kMoreThanABlock : container));
         FinishFindWrites(state);
 
-        EXPECT_EQ(RowNames(), (std::vector<std::string>{"1_b.bin.bmp", "3_b.bin.bmp", "4_b.bin.bmp"}));
-        const auto finds = Finds(Format::BMP);
-        ASSERT_EQ(finds.size(), 4u);
-        EXPECT_TRUE(SameBytes(finds.at("1_200/1_b.bin.BMP"), bitmaps[0] + kCrLf));
-        EXPECT_EQ(finds.at("1_200/2_b.bin.BMP"), other);
-        EXPECT_EQ(store.Counter(Format::BMP), 4);
-        EXPECT_EQ(state.UnwrittenFinds, 0);
+        EXPECT_EQ(RowNames(), c.rows);
+        auto finds = Finds(Format::BMP);
+        EXPECT_EQ(finds["1_200/2_b.bin.BMP"], other);
+        finds.erase("1_200/2_b.bin.BMP");
+        ASSERT_EQ(finds.size(), c.stored.size());
+        for (const auto& [name, bytes] : c.stored) EXPECT_TRUE(SameBytes(finds[name], bytes + kCrLf)) << name;
+        EXPECT_EQ(state.UnwrittenFinds, c.firstFails ? 1 : 0);
         state.findWriter.SetWrite(FindWriter::WriteNew);
         TearDownStore();
+        state.UnwrittenFinds = 0;
+        state.UnwrittenReason.clear();
     }
 }
 

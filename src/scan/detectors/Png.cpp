@@ -27,7 +27,7 @@ bool IsChunkType(const std::array<std::uint8_t, 8>& b) {
 }
 
 // The length of a picture at P whose chunks follow one another, from its header chunk, past the
-// longest find taken; 0 when they break off before (not a picture written whole).
+// longest find taken; 0 when they break off or end before.
 std::int64_t ChunksPastTheLimit(ScanState& s, std::int64_t P) {
     std::int64_t at = P + kSignatureSize;
     for (int n = 0; n < kMostChunksWalked; ++n) {
@@ -35,8 +35,9 @@ std::int64_t ChunksPastTheLimit(ScanState& s, std::int64_t P) {
         const auto b = s.FieldsAt<8>(at);  // zero past the file's end
         const std::uint32_t length = static_cast<std::uint32_t>(b[0]) << 24 | b[1] << 16 | b[2] << 8 | b[3];
         if (!IsChunkType(b) || length > kMaxChunkLength) return 0;
-        if (n == 0 && (length != kHeaderChunkLength || std::string_view(reinterpret_cast<const char*>(&b[4]), 4) != "IHDR"))
-            return 0;
+        const std::string_view type(reinterpret_cast<const char*>(&b[4]), 4);
+        if (n == 0 && (length != kHeaderChunkLength || type != "IHDR")) return 0;
+        if (type == "IEND") return 0;  // it ends within the limit
         at += kChunkFrame + length;
     }
     return 0;

@@ -94,7 +94,7 @@ TEST_F(RealCheckScan, PicturesTooLargeToCheckAreToldByTheirHeaders) {
     host.isPictureBytes = [](base::ByteView find, Format f) { return win::IsPictureInMemory(find, f); };
     host.pictureTooLarge = win::IsTooLargeToCheck;
     host.pictureHeaderLooksWritten = win::HeaderLooksWrittenFor;
-    Bytes program = "BM" + Le(52000000, 4) + Bytes(12, 'z') + Bytes("\x28\x00\x00", 3) + Bytes(40, 'z');
+    Bytes program = "BM" + Le(52000000, 4) + Bytes(8, 'z') + Bytes("\x28\x00\x00", 3) + Bytes(40, 'z');
     const struct {
         const char* what;
         Bytes file;
