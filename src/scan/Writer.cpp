@@ -274,7 +274,7 @@ std::optional<bool> CheckFile(ScanState& s, const std::string& path) {
 // of its first bytes.
 bool TooLargeUnchecked(ScanState& s, const Layout& layout, Format f, std::int64_t from, std::int64_t length) {
     if (f != Format::PCX) return false;
-    constexpr std::int64_t kHeadBytes = 64;
+    constexpr std::int64_t kHeadBytes = 128;  // a PCX header
     const std::uint64_t size = WrittenSize(layout, length);
     if (length <= kMemoryCheckMost) return s.host.PictureTooLarge(FindBytes(s, layout, from, length), size, f);
     std::array<std::uint8_t, kHeadBytes> head{};

@@ -363,31 +363,33 @@ TEST_F(WriterTest, PicturesTooLargeToCheckAreTold) {
 // A PCX find is kept without the check; one the loader would refuse for its size is told so.
 TEST_F(WriterTest, APcxTooLargeToCheckIsKeptAndTold) {
     // 256 colours, its picture data, the palette marker and the palette: 1,297 bytes in all.
-    const auto pcx = [](std::uint16_t side) {
+    const auto pcx = [](std::uint16_t side, std::uint16_t bytesPerLine) {
         Bytes b = Bytes("\x0A\x05\x01\x08", 4) + Bytes(4, '\0');
         testing::PutLe(b, 8, side - 1u, 2);
         testing::PutLe(b, 10, side - 1u, 2);
         b.resize(128, '\0');
         b[65] = 1;                           // planes
-        testing::PutLe(b, 66, side, 2);      // bytes a line
+        testing::PutLe(b, 66, bytesPerLine, 2);
         return b + Bytes(400, 'A') + "\x0C" + Bytes(768, '\0');
     };
     host.pictureTooLarge = [](base::ByteView bytes, std::uint64_t size, Format f) {
-        return f == Format::PCX && bytes.size() == size &&
+        return f == Format::PCX && bytes.size() == size && pictures::PcxHeaderLooksWritten(bytes) &&
                pictures::RefusedForSizeAlone(pictures::CheckPictureBudget(bytes, pictures::PictureFormat::Pcx));
     };
     const struct {
         std::uint16_t side;
+        std::uint16_t bytesPerLine;
         bool behind;
         const char* told;
     } cases[] = {
-        {64, false, ""},
-        {60000, false, "Files saved but not checked: 1\rPCX: a picture too large to be checked"},
-        {60000, true, "Files saved but not checked: 1\rPCX: a picture too large to be checked"},
+        {64, 64, false, ""},
+        {60000, 60000, false, "Files saved but not checked: 1\rPCX: a picture too large to be checked"},
+        {60000, 60000, true, "Files saved but not checked: 1\rPCX: a picture too large to be checked"},
+        {60000, 7, false, ""},  // lines too short for their pixels: no header a writer makes
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.side) + (c.behind ? ", written behind" : ""));
-        const Bytes find = pcx(c.side);
+        const Bytes find = pcx(c.side, c.bytesPerLine);
         ASSERT_EQ(find.size(), 1297u);
         state.options.ScanFormatFlags = FormatFlags::None().Set(Format::PCX, true);
         Scan(Input("p.dat", testing::Filler(9) + find + testing::Filler(c.behind ? kScanBlockSize : 9)));

@@ -149,6 +149,7 @@ bool IsTooLargeToCheck(base::ByteView bytes, std::uint64_t size, Format format) 
     try {
         // Random bytes that start like a picture are no picture, however large they say it is.
         if (!pictures::HeaderLooksWritten(bytes, size, pictures::SniffPictureFormat(bytes))) return false;
+        if (format == Format::PCX && !pictures::PcxHeaderLooksWritten(bytes)) return false;
         if (bytes.size() < size) return pictures::RefusedForSizeAlone(HeadRefusal(bytes, size, format));
         const std::string name = "find." + std::string(Info(format).code);
         return pictures::RefusedForSizeAlone(pictures::BytesBudgetRefusal(bytes, name));

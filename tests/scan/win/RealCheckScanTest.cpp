@@ -94,6 +94,8 @@ TEST_F(RealCheckScan, PicturesTooLargeToCheckAreToldByTheirHeaders) {
     host.isPictureBytes = [](base::ByteView find, Format f) { return win::IsPictureInMemory(find, f); };
     host.pictureTooLarge = win::IsTooLargeToCheck;
     host.pictureHeaderLooksWritten = win::HeaderLooksWrittenFor;
+    Bytes shortLines = Pcx(60000);
+    shortLines.replace(66, 2, Le(7, 2));
     Bytes program = "BM" + Le(52000000, 4) + Bytes(8, 'z') + Bytes("\x28\x00\x00", 3) + Bytes(40, 'z');
     const struct {
         const char* what;
@@ -107,6 +109,7 @@ TEST_F(RealCheckScan, PicturesTooLargeToCheckAreToldByTheirHeaders) {
         {"program bytes after BM", program + Bytes(53000000, 'z'), 0, ""},
         {"PCX 60,000 x 60,000", Pcx(60000), 1, "Files saved but not checked: 1\rPCX: a picture too large to be checked"},
         {"PCX 64 x 64", Pcx(64), 1, ""},
+        {"PCX 60,000 x 60,000 with lines too short", shortLines, 1, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
