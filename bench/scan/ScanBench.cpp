@@ -141,6 +141,7 @@ int main(int argc, char** argv) {
             return scan::win::IsTooLargeToCheck(bytes, size, f);
         };
         host.pictureFileTooLarge = [](const std::string& path) { return scan::win::IsTooLargeFileToCheck(path); };
+        host.pictureHeaderLooksWritten = scan::win::HeaderLooksWrittenFor;
     }
 #endif
     scan::fs::CreateFolders(argv[2]);

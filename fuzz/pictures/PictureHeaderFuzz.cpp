@@ -11,7 +11,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         PictureFormat::Png, PictureFormat::Jpeg, PictureFormat::Tiff, PictureFormat::Tga,
         PictureFormat::Pcx, PictureFormat::Iff,  PictureFormat::Ppm,  PictureFormat::Wmf,
         PictureFormat::Emf};
-    for (PictureFormat f : kFormats) (void)pictures::CheckPictureBudget(file, f);
+    for (PictureFormat f : kFormats) {
+        (void)pictures::CheckPictureBudget(file, f);
+        (void)pictures::HeaderLooksWritten(file, size, f);
+    }
+    (void)pictures::PcxHeaderLooksWritten(file);
     (void)pictures::CheckPictureBudget(file, pictures::SniffPictureFormat(file));
     return 0;
 }

@@ -53,6 +53,8 @@ bool HeaderLooksWritten(base::ByteView head, std::uint64_t size, PictureFormat f
     }
 }
 
+bool PcxHeaderLooksWritten(base::ByteView head) { return check::PcxHeaderLooksWritten(head); }
+
 std::string_view Describe(BudgetRefusal refusal) {
     switch (refusal) {
         case BudgetRefusal::None:

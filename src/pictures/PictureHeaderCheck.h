@@ -73,6 +73,9 @@ bool RefusedForSizeAlone(BudgetRefusal refusal);
 // False for icons, cursors and animated cursors, whose images are never that large. True for the
 // formats whose check tells them apart from random bytes already.
 bool HeaderLooksWritten(base::ByteView head, std::uint64_t size, PictureFormat format);
+// The same for a PCX, whose header (its first 68 bytes or more) only a find named .PCX is read
+// by: lines of an even count of bytes that hold their pixels, depth and planes a writer uses.
+bool PcxHeaderLooksWritten(base::ByteView head);
 
 // None when `file` read as `format` stays inside the budget. An Unknown format is not checked.
 BudgetRefusal CheckPictureBudget(base::ByteView file, PictureFormat format);

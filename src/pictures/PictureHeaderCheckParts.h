@@ -41,6 +41,7 @@ inline bool StartsWith(base::ByteView bytes, std::string_view magic) {
 BudgetRefusal CheckBmp(base::ByteView file);
 bool BmpHeaderLooksWritten(base::ByteView head, std::uint64_t size);
 bool GifHeaderLooksWritten(base::ByteView head);
+bool PcxHeaderLooksWritten(base::ByteView head);
 BudgetRefusal CheckIco(base::ByteView file, int depth);
 BudgetRefusal CheckAni(base::ByteView file, int depth);
 BudgetRefusal CheckGif(base::ByteView file);

@@ -131,6 +131,22 @@ bool BmpHeaderLooksWritten(base::ByteView head, std::uint64_t size) {
     return offBits <= size && rows <= size - offBits;
 }
 
+bool PcxHeaderLooksWritten(base::ByteView head) {
+    constexpr std::uint8_t kManufacturer = 0x0A;
+    base::ByteReader r(head);
+    const std::uint8_t manufacturer = r.U8();
+    const std::uint8_t encoding = r.At(2).U8(), bits = r.U8();
+    const std::uint16_t xMin = r.U16Le(), yMin = r.U16Le(), xMax = r.U16Le(), yMax = r.U16Le();
+    const std::uint8_t reserved = r.At(64).U8(), planes = r.U8();
+    const std::uint16_t bytesPerLine = r.U16Le();
+    if (!r.Ok() || manufacturer != kManufacturer || encoding > 1 || reserved != 0 || xMax < xMin || yMax < yMin)
+        return false;
+    if ((bits != 1 && bits != 2 && bits != 4 && bits != 8) || planes < 1 || planes > 4) return false;
+    // A writer gives each plane's line an even count of bytes, at least those its pixels take.
+    const std::uint64_t width = std::uint64_t{xMax} - xMin + 1;
+    return bytesPerLine % 2 == 0 && bytesPerLine >= (width * bits + 7) / 8;
+}
+
 bool GifHeaderLooksWritten(base::ByteView head) {
     base::ByteReader r(head);
     const std::uint8_t flags = r.At(10).U8();

@@ -53,12 +53,9 @@ void FindNumbers::TakenBack(Format f) {
 std::optional<Store::NextFind> FindNumbers::NextForRewrite(Format f, const std::string& sourceName, ScanHost& host,
                                                            const ScanTexts& texts, std::int32_t after,
                                                            bool* noNumberLeft, std::string* folderNotMade) {
-    OfFormat& o = of_[static_cast<std::size_t>(f)];
-    for (const std::int32_t n : o.left) store_.GiveBackNumber(f, n);
-    std::optional<Store::NextFind> next =
-        store_.MakeNextSavedFilePath(f, sourceName, host, texts, after, noNumberLeft, folderNotMade);
-    for (const std::int32_t n : o.left) store_.HoldNumber(f, n);
-    return next;
+    // The numbers left stay held throughout: the store only may give them.
+    return store_.MakeNextSavedFilePath(f, sourceName, host, texts, after, noNumberLeft, folderNotMade,
+                                        &of_[static_cast<std::size_t>(f)].left);
 }
 
 void FindNumbers::Taken(Format f, std::int32_t number) { of_[static_cast<std::size_t>(f)].left.erase(number); }

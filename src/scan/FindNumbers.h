@@ -37,8 +37,8 @@ public:
     void Keep(Format f, std::int32_t number, std::int32_t kept);
     void Leave(Format f, std::int32_t number);
     // The path and number for a find taken back and written again at once, as the store's next
-    // number with the numbers left free to take (`after` as for the store); the number stays left
-    // until Taken.
+    // number with the numbers left free to take (`after` as for the store). They stay held
+    // whatever happens; the number given stays left until Taken.
     std::optional<Store::NextFind> NextForRewrite(Format f, const std::string& sourceName, ScanHost& host,
                                                   const ScanTexts& texts, std::int32_t after, bool* noNumberLeft,
                                                   std::string* folderNotMade);

@@ -42,6 +42,7 @@ public:
         std::int64_t length = 0;  // the find's length in the scanned file
         std::string sourceName;
         std::string sourcePath;
+        std::string unchecked;  // kept without the picture check: why, told once kept
         // The outcome, and the errno of a failure (the half-written file is deleted). The bytes
         // are let go once written, and kept when they may be written again (NameTaken, Failed
         // for lack of room: see MayWriteAgain).

@@ -59,7 +59,8 @@ public:
     // Target of a shortcut file; the link path itself when it can't be read as a shortcut.
     virtual std::string ShortcutTarget(const std::string& linkPath) = 0;
     // True when the stored find at `path` loads as a picture at least one pixel each way
-    // (GIF: with at least one frame).
+    // (GIF: with at least one frame). The checks throw std::bad_alloc when they run out of
+    // memory, which says nothing of the find.
     virtual bool IsPicture(const std::string& path) = 0;
     // The same check on a find's bytes in memory, before it is stored: `find` is the whole file
     // as it would be written, `format` chooses the loader as the find's extension does. Nothing
@@ -81,6 +82,11 @@ public:
     virtual bool PictureTooLarge(base::ByteView /*bytes*/, std::uint64_t /*size*/, Format /*format*/) { return false; }
     // The same for a stored find that IsPicture refused.
     virtual bool PictureFileTooLarge(const std::string& /*path*/) { return false; }
+    // True when a find of `size` bytes that starts with `head` has a header a writer of its
+    // format makes (random bytes that start like one rarely have). False when this host cannot tell.
+    virtual bool PictureHeaderLooksWritten(base::ByteView /*head*/, std::uint64_t /*size*/, Format /*format*/) {
+        return false;
+    }
     // Length in bytes of the candidate PCX decoded and written again as a 24-bit, three-plane,
     // run-length-coded PCX; nothing when the loader does not take it as a PCX. The caller caps
     // the length at `limit`, so counting may stop there: any answer at or above it stands for

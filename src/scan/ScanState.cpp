@@ -80,4 +80,8 @@ bool ScanState::Extract(std::int64_t start, std::string_view format, std::int64_
     return LastExtractResult || FindNotSaved;
 }
 
+void ScanState::TellTooLong(std::int64_t start, std::string_view format, std::int64_t length) noexcept {
+    TellFindTooLong(*this, start, format, length);
+}
+
 }  // namespace scan

@@ -94,6 +94,8 @@ struct ScanTexts {
     std::string nameOutsideCodePage = "a file name the code page cannot hold";  // a reason why
     std::string fileChanged = "the file grew shorter while it was scanned";  // a reason why
     std::string pictureTooLarge = "a picture too large to be checked";       // a reason why
+    std::string findsNotChecked = "Files saved but not checked:";  // then the count and the reason
+    std::string noMemoryToCheck = "no memory to check the picture";  // a reason why
 };
 
 // Positions recorded by one detector's matches (in rising order) and looked up by a later one:
@@ -164,6 +166,12 @@ public:
     // once at the scan's end (ReportScanLosses).
     std::int64_t UnwrittenFinds = 0;
     std::string UnwrittenReason;
+    std::vector<std::string> UnwrittenMore;  // every other format too large to be checked
+    // Finds kept without the picture check (too large for it, or no memory for it), and why,
+    // told with them.
+    std::int64_t UncheckedFinds = 0;
+    std::string UncheckedReason;
+    std::vector<std::string> UncheckedMore;
     bool FindNotSaved = false;  // the find handed to Extract now could not be saved
     // Files of this scan that could not be opened, and why the first could not; told with them.
     std::int64_t UnopenedFiles = 0;
@@ -228,6 +236,9 @@ public:
     // True also for a find that could not be written: the detector moves past it as past a
     // kept one.
     bool Extract(std::int64_t start, std::string_view format, std::int64_t length);
+    // A find of `length` bytes at `start` that the detector does not take for its length alone:
+    // told as a picture too large to be checked when its header is one a writer of its format makes.
+    void TellTooLong(std::int64_t start, std::string_view format, std::int64_t length) noexcept;
 };
 
 }  // namespace scan

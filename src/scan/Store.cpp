@@ -143,7 +143,8 @@ const Store::Subfolder* Store::SeenSubfolder(Format f, std::int64_t number, bool
 std::optional<Store::NextFind> Store::MakeNextSavedFilePath(Format f, const std::string& sourceName,
                                                             ScanHost& host, const ScanTexts& texts,
                                                             std::int32_t after, bool* noNumberLeft,
-                                                            std::string* folderNotMade) {
+                                                            std::string* folderNotMade,
+                                                            const std::set<std::int32_t>* mayTake) {
     std::int64_t n = std::int64_t{std::max(Counter(f), after)} + 1;
     const Subfolder* subfolder = nullptr;
     for (;;) {
@@ -164,7 +165,8 @@ std::optional<Store::NextFind> Store::MakeNextSavedFilePath(Format f, const std:
             }
         }
         if (!subfolder->numbersInUse.test(static_cast<std::size_t>(n - FirstOfSubfolder(n))) &&
-            (heldNumbers_.empty() || !heldNumbers_.contains(NumberKey(f, n)))) {
+            (heldNumbers_.empty() || !heldNumbers_.contains(NumberKey(f, n)) ||
+             (mayTake && mayTake->contains(static_cast<std::int32_t>(n))))) {
             break;
         }
         ++n;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -66,10 +67,12 @@ public:
     // A subfolder is made and listed when a scan first uses it, and the numbers kept since are
     // added to what it holds. `after` is given when the path last chosen turned out to be taken:
     // the subfolders are then made and listed again, for what changed in them meanwhile.
+    // Numbers in `mayTake` may be given though held (the caller holds them).
     std::optional<NextFind> MakeNextSavedFilePath(Format f, const std::string& sourceName,
                                                   ScanHost& host, const ScanTexts& texts,
                                                   std::int32_t after = 0, bool* noNumberLeft = nullptr,
-                                                  std::string* folderNotMade = nullptr);
+                                                  std::string* folderNotMade = nullptr,
+                                                  const std::set<std::int32_t>* mayTake = nullptr);
     // Counts a kept find numbered `number`: the counter moves up to it (the counter is the
     // highest number in use), and the number is in use.
     void KeepFind(Format f, std::int32_t number);

@@ -235,6 +235,53 @@ std::optional<bool> RefusedByHead(ScanState& s, const Layout& layout, Format f, 
     return s.host.PictureTooLarge(head, size, f);
 }
 
+std::string NoMemoryReason(const ScanState& s, Format f) {
+    return std::string(Info(f).code) + ": " + s.texts.noMemoryToCheck;
+}
+
+// The host's check of a find in memory. One that runs out of memory is tried again alone, once
+// the checks made ahead are done with; `noMemory` when it fails again.
+std::optional<bool> CheckBytes(ScanState& s, base::ByteView bytes, Format f, bool& noMemory) {
+    try {
+        return s.host.IsPictureBytes(bytes, f);
+    } catch (const std::bad_alloc&) {
+        DropPicturesAhead(s);
+    }
+    try {
+        return s.host.IsPictureBytes(bytes, f);
+    } catch (const std::bad_alloc&) {
+        noMemory = true;
+        return std::nullopt;
+    }
+}
+
+// The same for a stored find: nothing when it fails twice for want of memory.
+std::optional<bool> CheckFile(ScanState& s, const std::string& path) {
+    try {
+        return IsPicture(s, path);
+    } catch (const std::bad_alloc&) {
+        DropPicturesAhead(s);
+    }
+    try {
+        return IsPicture(s, path);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
+// A find of a format kept without the check (PCX) that the loader would refuse for its size:
+// told as too large to be checked. Asked of the whole find when it is checked in memory, else
+// of its first bytes.
+bool TooLargeUnchecked(ScanState& s, const Layout& layout, Format f, std::int64_t from, std::int64_t length) {
+    if (f != Format::PCX) return false;
+    constexpr std::int64_t kHeadBytes = 128;  // a PCX header
+    const std::uint64_t size = WrittenSize(layout, length);
+    if (length <= kMemoryCheckMost) return s.host.PictureTooLarge(FindBytes(s, layout, from, length), size, f);
+    std::array<std::uint8_t, kHeadBytes> head{};
+    s.source.Read(from, head);  // PCX finds have no head of their own
+    return s.host.PictureTooLarge(head, size, f);
+}
+
 double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
@@ -268,6 +315,24 @@ void NoteUnwritten(ScanState& s, const std::string& reason) {
     if (s.UnwrittenFinds++ == 0) s.UnwrittenReason = reason;
 }
 
+// `reason` among those told after the first, unless it is one already.
+void TellAlso(const std::string& first, std::vector<std::string>& more, std::string reason) {
+    if (reason != first && std::find(more.begin(), more.end(), reason) == more.end()) more.push_back(std::move(reason));
+}
+
+std::string TooLargeReason(const ScanState& s, Format f) {
+    return std::string(Info(f).code) + ": " + s.texts.pictureTooLarge;
+}
+
+// A find kept without the picture check, told at the end of the scan: every format's reason.
+void NoteUnchecked(ScanState& s, const std::string& reason) {
+    if (s.UncheckedFinds++ == 0) {
+        s.UncheckedReason = reason;
+    } else {
+        TellAlso(s.UncheckedReason, s.UncheckedMore, reason);
+    }
+}
+
 // The find handed to Extract now could not be written.
 void NotSaved(ScanState& s, const std::string& reason) {
     NoteUnwritten(s, reason);
@@ -278,7 +343,10 @@ void NotSaved(ScanState& s, const std::string& reason) {
 // saved, a picture too large to be checked. The scan goes on inside it, as after any refusal.
 // False, as for any find that is not saved.
 bool RefusedPicture(ScanState& s, Format f, bool tooLarge) {
-    if (tooLarge) NoteUnwritten(s, std::string(Info(f).code) + ": " + s.texts.pictureTooLarge);
+    if (!tooLarge) return false;
+    const std::string reason = TooLargeReason(s, f);
+    if (s.UnwrittenFinds > 0) TellAlso(s.UnwrittenReason, s.UnwrittenMore, reason);
+    NoteUnwritten(s, reason);
     return false;
 }
 
@@ -302,7 +370,8 @@ bool NoPlaceInStore(ScanState& s, Format f, std::int64_t from, std::int64_t leng
     const std::optional<Layout> layout = LayoutOf(s, f, from, length);
     if (!layout) return true;  // a synthesised icon that fails its test: nothing to save
     if (NeedsPictureCheck(f) && !PassesByName(f) && length <= kMemoryCheckMost) {
-        const std::optional<bool> loads = s.host.IsPictureBytes(FindBytes(s, *layout, from, length), f);
+        bool noMemory = false;
+        const std::optional<bool> loads = CheckBytes(s, FindBytes(s, *layout, from, length), f, noMemory);
         if (loads && !*loads) return false;
     }
     NotSaved(s, reason);
@@ -381,8 +450,10 @@ void WriteHere(ScanState& s, FindWriter::Job& job, std::int32_t after) {
         ++s.FindsWritten;
         if (outcome == Outcome::Written) {
             // Not kept, a number left stays left for the finds after it.
-            if (Keep(s, job.format, next->number, job.length, next->path, job.sourceName, job.sourcePath))
+            if (Keep(s, job.format, next->number, job.length, next->path, job.sourceName, job.sourcePath)) {
                 s.findNumbers.Taken(job.format, next->number);
+                if (!job.unchecked.empty()) NoteUnchecked(s, job.unchecked);
+            }
             return;
         }
         if (outcome == Outcome::NameTaken && clash < kMaxNameClashes) {
@@ -396,8 +467,9 @@ void WriteHere(ScanState& s, FindWriter::Job& job, std::int32_t after) {
 
 // What the scan does with a find once written behind it: kept in its turn, under the number
 // that follows the rows before it (renamed down when one before it failed); or, not written,
-// told, or written again here.
-void Settle(ScanState& s, FindWriter::Job& job) {
+// told, or written again here. False for a find whose name was taken meanwhile: the finds
+// handed over after it hold the numbers above its own, so it is written again once they are kept.
+bool Settle(ScanState& s, FindWriter::Job& job) {
     FindNumbers& numbers = s.findNumbers;
     if (job.outcome == Outcome::Written) {
         std::int32_t kept = numbers.KeptAt(job.format, job.number);
@@ -417,19 +489,37 @@ void Settle(ScanState& s, FindWriter::Job& job) {
         }
         if (Keep(s, job.format, kept, job.length, lower ? lower->path : job.path, job.sourceName, job.sourcePath)) {
             numbers.Keep(job.format, job.number, kept);
+            if (!job.unchecked.empty()) NoteUnchecked(s, job.unchecked);
         } else {
             numbers.Leave(job.format, job.number);  // the finds after it move down, as after a failed write
         }
-        return;
+        return true;
     }
     numbers.Leave(job.format, job.number);
-    if (job.outcome == Outcome::NameTaken) {
-        WriteHere(s, job, job.number);
-    } else if (FindWriter::MayWriteAgain(job)) {
+    if (job.outcome == Outcome::NameTaken) return false;
+    if (FindWriter::MayWriteAgain(job)) {
         s.findWriter.WaitForAll();  // the room the writes beside it took is settled
         WriteHere(s, job, 0);
     } else {
         NoteUnwritten(s, Reason(job.path, job.error));
+    }
+    return true;
+}
+
+// Settles the finds written so far; those whose names were taken go to `again`.
+void TakeBackWritten(ScanState& s, std::vector<FindWriter::Job>& again) noexcept {
+    while (std::optional<FindWriter::Job> job = s.findWriter.TakeWritten()) {
+        try {
+            if (Settle(s, *job)) continue;
+            try {
+                again.push_back(std::move(*job));
+            } catch (const std::bad_alloc&) {
+                WriteHere(s, *job, 0);  // no memory to wait with it: written again at once
+            }
+        } catch (...) {
+            // Settling failed for want of memory before the find was kept or told: told here.
+            NotSavedForLackOfMemory(s);
+        }
     }
 }
 
@@ -437,7 +527,8 @@ void Settle(ScanState& s, FindWriter::Job& job) {
 // and need no check once stored. False when it is to be written here (also when there is no
 // memory for the copy: written here, it needs none).
 bool HandOver(ScanState& s, Format f, const Store::NextFind& next, const Layout& layout,
-              std::optional<base::ByteView> checked, std::int64_t from, std::int64_t length) {
+              std::optional<base::ByteView> checked, const std::string& unchecked, std::int64_t from,
+              std::int64_t length) {
     if (!checked && NeedsPictureCheck(f) && !PassesByName(f)) return false;
     const std::size_t size = checked ? checked->size() : WrittenSize(layout, length);
     if (size > FindWriter::kMostBytesOfAFind) return false;
@@ -447,6 +538,7 @@ bool HandOver(ScanState& s, Format f, const Store::NextFind& next, const Layout&
         job.sourceName = s.SourceFileName;
         job.sourcePath = s.SourceFilePath;
         job.path = next.path;
+        job.unchecked = unchecked;
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -485,6 +577,7 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
     std::optional<Layout> layout;
     std::optional<base::ByteView> checked;  // the whole find, when it was checked in memory
     std::optional<FindInPlace> inPlace;      // holds it, when it lies in the scanned file's buffer
+    std::string unchecked;                   // kept without the check: why, told once kept
     std::int32_t after = 0;
     for (int clash = 0;; ++clash) {
         bool noNumberLeft = false;
@@ -510,7 +603,8 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
                 inPlace.emplace(s.source, *layout, from, length);
                 const std::optional<base::ByteView> held = inPlace->Bytes();
                 const base::ByteView bytes = held ? *held : FindBytes(s, *layout, from, length);
-                const std::optional<bool> loads = s.host.IsPictureBytes(bytes, *format);
+                bool noMemory = false;
+                const std::optional<bool> loads = CheckBytes(s, bytes, *format, noMemory);
                 if (loads && !*loads)
                     return RefusedPicture(s, *format, s.host.PictureTooLarge(bytes, bytes.size(), *format));
                 if (loads) {
@@ -518,15 +612,18 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
                 } else {
                     inPlace.reset();
                 }
+                if (noMemory) unchecked = NoMemoryReason(s, *format);  // kept: no check said no
             } else if (NeedsPictureCheck(*format) && !PassesByName(*format)) {
                 if (const std::optional<bool> tooLarge = RefusedByHead(s, *layout, *format, from, length))
                     return RefusedPicture(s, *format, *tooLarge);
+            } else if (TooLargeUnchecked(s, *layout, *format, from, length)) {
+                unchecked = TooLargeReason(s, *format);
             }
         }
         std::string reason;
         const auto writeStart = std::chrono::steady_clock::now();
         if (clash == 0 && behind) {
-            if (HandOver(s, *format, *next, *layout, checked, from, length)) {
+            if (HandOver(s, *format, *next, *layout, checked, unchecked, from, length)) {
                 s.FindWriteSeconds += Seconds(writeStart);
                 s.host.DoEvents();
                 return true;
@@ -545,13 +642,21 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
         return false;
     }
     inPlace.reset();  // the scanned file's bytes as they were, before anything else runs
-    if (!checked && NeedsPictureCheck(*format) && !IsPicture(s, next->path)) {
-        const bool tooLarge = s.host.PictureFileTooLarge(next->path);
-        fs::DeleteFile(next->path);
-        return RefusedPicture(s, *format, tooLarge);
+    if (!checked && unchecked.empty() && NeedsPictureCheck(*format)) {
+        const std::optional<bool> loads = CheckFile(s, next->path);
+        if (!loads) {
+            unchecked = NoMemoryReason(s, *format);
+        } else if (!*loads) {
+            const bool tooLarge = s.host.PictureFileTooLarge(next->path);
+            fs::DeleteFile(next->path);
+            return RefusedPicture(s, *format, tooLarge);
+        }
     }
-    if (!Keep(s, *format, next->number, length, next->path, s.SourceFileName, s.SourceFilePath))
+    if (!Keep(s, *format, next->number, length, next->path, s.SourceFileName, s.SourceFilePath)) {
         s.store.GiveBackNumber(*format, next->number);
+    } else if (!unchecked.empty()) {
+        NoteUnchecked(s, unchecked);
+    }
     s.host.DoEvents();
     return true;
 }
@@ -565,6 +670,27 @@ bool CopyFindAsWritten(ScanState& s, Format format, std::int64_t from, std::int6
     bytes.resize(WrittenSize(*layout, length));
     FillFind(s, *layout, from, length, bytes);
     return true;
+}
+
+void TellFindTooLong(ScanState& s, std::int64_t from, std::string_view extension, std::int64_t length) noexcept {
+    constexpr std::int64_t kHeadBytes = 64;
+    try {
+        const auto format = FormatFromCode(extension);
+        if (!format || !NeedsPictureCheck(*format) || PassesByName(*format) || from < 1 || length <= kHeadBytes ||
+            static_cast<std::uint64_t>(from) > s.SourceFileLength ||
+            static_cast<std::uint64_t>(length) > s.SourceFileLength - static_cast<std::uint64_t>(from - 1)) {
+            return;  // no picture check, or not whole in the scanned file
+        }
+        const std::optional<Layout> layout = LayoutOf(s, *format, from, length);
+        if (!layout) return;
+        std::vector<std::uint8_t> head(layout->head);
+        head.resize(layout->head.size() + kHeadBytes);
+        s.source.Read(from, std::span<std::uint8_t>(head).subspan(layout->head.size()));
+        if (s.host.PictureHeaderLooksWritten(head, WrittenSize(*layout, length), *format))
+            RefusedPicture(s, *format, true);
+    } catch (...) {
+        // no memory to tell it: passed over as before
+    }
 }
 
 bool ExtractMultimediaFile_NOW(ScanState& s, std::int64_t sFromOffset, std::string_view sExtension,
@@ -595,14 +721,24 @@ bool ExtractWritingBehind(ScanState& s, std::int64_t sFromOffset, std::string_vi
 }
 
 void CollectWrittenFinds(ScanState& s) noexcept {
-    while (std::optional<FindWriter::Job> job = s.findWriter.TakeWritten()) {
-        try {
-            Settle(s, *job);
-        } catch (...) {
-            // Settling failed for want of memory before the find was kept or told: told here.
-            NotSavedForLackOfMemory(s);
+    // An earlier find told as not saved here is not the find being handed in now.
+    const bool handedInNotSaved = s.FindNotSaved;
+    std::vector<FindWriter::Job> again;
+    TakeBackWritten(s, again);
+    if (!again.empty()) {
+        // Every find handed over is kept first: then the lowest number left or free follows
+        // their rows.
+        s.findWriter.WaitForAll();
+        TakeBackWritten(s, again);
+        for (FindWriter::Job& job : again) {
+            try {
+                WriteHere(s, job, 0);
+            } catch (...) {
+                NotSavedForLackOfMemory(s);
+            }
         }
     }
+    s.FindNotSaved = handedInNotSaved;
 }
 
 void FinishFindWrites(ScanState& s) noexcept {
@@ -613,15 +749,20 @@ void FinishFindWrites(ScanState& s) noexcept {
 
 void ReportScanLosses(ScanState& s) {
     std::string text;
-    const auto tell = [&text](const std::string& what, std::int64_t& count, std::string& reason) {
+    std::vector<std::string> none;
+    const auto tell = [&text](const std::string& what, std::int64_t& count, std::string& reason,
+                              std::vector<std::string>& more) {
         if (count == 0) return;
         if (!text.empty()) text += "\r";
         text += what + " " + base::FormatNumber(static_cast<double>(count), "#,##0") + "\r" + reason;
+        for (const std::string& also : more) text += "\r" + also;
         count = 0;
         reason.clear();
+        more.clear();
     };
-    tell(s.texts.findsNotSaved, s.UnwrittenFinds, s.UnwrittenReason);
-    tell(s.texts.filesNotOpened, s.UnopenedFiles, s.UnopenedReason);
+    tell(s.texts.findsNotSaved, s.UnwrittenFinds, s.UnwrittenReason, s.UnwrittenMore);
+    tell(s.texts.findsNotChecked, s.UncheckedFinds, s.UncheckedReason, s.UncheckedMore);
+    tell(s.texts.filesNotOpened, s.UnopenedFiles, s.UnopenedReason, none);
     if (!text.empty()) s.host.ShowCriticalMessage(text);
 }
 

@@ -35,14 +35,20 @@ void CollectWrittenFinds(ScanState& s) noexcept;
 // store or the totals after a scan.
 void FinishFindWrites(ScanState& s) noexcept;
 
+// A find of `length` bytes at `from`, longer than the detector takes: told as not saved, a
+// picture too large to be checked, when the scanned file holds it whole and the host finds its
+// header one a writer of the format makes.
+void TellFindTooLong(ScanState& s, std::int64_t from, std::string_view extension, std::int64_t length) noexcept;
+
 // The find of `length` bytes at `from` as its file would hold it, in `bytes`; false when
 // nothing would be written.
 bool CopyFindAsWritten(ScanState& s, Format format, std::int64_t from, std::int64_t length,
                        std::vector<std::uint8_t>& bytes);
 
-// At the end of a scan: when finds could not be written or files could not be opened, tells the
-// user once how many of each and why the first failed (one critical message), and forgets them
-// for the next scan.
+// At the end of a scan: when finds could not be written, were kept unchecked, or files could not
+// be opened, tells the user once how many of each and why the first failed, with every other
+// format whose finds were too large to be checked (one critical message), and forgets them for
+// the next scan.
 void ReportScanLosses(ScanState& s);
 
 // "999 Bytes" below 1000, else kilobytes "##,##0" & " KB" (1000 gives "1 KB").

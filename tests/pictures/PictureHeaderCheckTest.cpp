@@ -268,5 +268,57 @@ TEST(PictureHeaderCheck, CutAndFlippedFilesNeverFault) {
     }
 }
 
+// The decoder keeps every coefficient for a picture of more than one scan, progressive or not:
+// past the allowance either is refused, while a single baseline scan is decoded row by row.
+TEST(PictureHeaderCheck, CoefficientsCountWhenThePictureHasSeveralScansOrIsProgressive) {
+    const struct {
+        const char* what;
+        bool progressive;
+        int scans;
+        BudgetRefusal refusal;
+    } cases[] = {
+        {"one baseline scan", false, 1, BudgetRefusal::None},
+        {"baseline, three scans", false, 3, BudgetRefusal::TooManyDecoderBytes},
+        {"progressive, one scan", true, 1, BudgetRefusal::TooManyDecoderBytes},
+        {"progressive, ten scans", true, 10, BudgetRefusal::TooManyDecoderBytes},
+    };
+    for (const auto& c : cases) {
+        // Five full-resolution components over the pixel budget: past the coefficients' allowance.
+        const Bytes jpeg = hostile::Jpeg(4096, 3072, c.progressive, c.scans, 5);
+        EXPECT_EQ(CheckPictureBudget(View(jpeg), PictureFormat::Jpeg), c.refusal) << c.what;
+    }
+}
+
+// A PCX header is one a writer makes when its lines hold their pixels in an even count of bytes,
+// with a depth and planes writers use.
+TEST(PictureHeaderCheck, PcxHeadersAWriterMakes) {
+    const auto header = [](std::uint16_t width, std::uint8_t bits, std::uint8_t planes, std::uint16_t bytesPerLine) {
+        Bytes b = Bytes("\x0A\x05\x01", 3) + static_cast<char>(bits) + Bytes(4, '\0');
+        b += static_cast<char>((width - 1) & 0xFF);
+        b += static_cast<char>((width - 1) >> 8);
+        b += Bytes("\x09\x00", 2);  // ten lines
+        b.resize(65, '\0');
+        b += static_cast<char>(planes);
+        b += static_cast<char>(bytesPerLine & 0xFF);
+        b += static_cast<char>(bytesPerLine >> 8);
+        return b + Bytes(60, '\0');
+    };
+    const struct {
+        const char* what;
+        Bytes head;
+        bool written;
+    } cases[] = {
+        {"256 colours", header(60000, 8, 1, 60000), true},
+        {"one bit, four planes", header(100, 1, 4, 14), true},
+        {"an odd line", header(99, 8, 1, 99), false},
+        {"a line too short", header(100, 8, 1, 98), false},
+        {"three bits", header(100, 3, 1, 100), false},
+        {"no plane", header(100, 8, 0, 100), false},
+        {"the reserved byte set", [&] { Bytes b = header(100, 8, 1, 100); b[64] = 1; return b; }(), false},
+        {"cut short", header(100, 8, 1, 100).substr(0, 66), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PcxHeaderLooksWritten(View(c.head)), c.written) << c.what;
+}
+
 }  // namespace
 }  // namespace pictures

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <stdexcept>
 
 #include "EngineFixture.h"
 #include "scan/FindNumbers.h"
@@ -259,6 +260,26 @@ TEST_F(StoreTest, NumbersOfFindsWrittenBehindFollowTheirRows) {
         EXPECT_EQ(next->number, c.next);
         TearDownStore();
     }
+}
+
+// A number left by a find written behind stays held whatever the store's call for a find
+// written again does: here its message box throws.
+TEST_F(StoreTest, NumbersLeftStayHeldWhenTheCallForAFindWrittenAgainThrows) {
+    struct ThrowingHost : HeadlessHost {
+        void ShowCriticalMessage(const std::string&) override { throw std::runtime_error("no window"); }
+    } throwing;
+    ASSERT_TRUE(store.EnsureFormatFolders(host, state.texts));
+    FindNumbers numbers(store);
+    for (const std::int32_t n : {1, 2}) numbers.Hold(Format::JPG, n);
+    numbers.Leave(Format::JPG, 1);  // stays held while 2 is written
+    const std::string sub = store.FormatFolder(Format::JPG) + "1_200";
+    testing_support::WriteFile(sub, "blocks the folder");
+    EXPECT_THROW(numbers.NextForRewrite(Format::JPG, "x", throwing, state.texts, 1, nullptr, nullptr),
+                 std::runtime_error);
+    stdfs::remove(sub);
+    const auto next = store.MakeNextSavedFilePath(Format::JPG, "x", host, state.texts);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->number, 3);
 }
 
 }  // namespace

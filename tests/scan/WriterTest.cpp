@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <iterator>
+#include <new>
+#include <random>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "BitmapFile.h"
 #include "base/Text.h"
 #include "EngineFixture.h"
+#include "pictures/PictureHeaderCheck.h"
 #include "scan/SignatureTable.h"
 
 #ifdef _WIN32
@@ -342,6 +345,8 @@ TEST_F(WriterTest, PicturesTooLargeToCheckAreTold) {
         EXPECT_FALSE(ExtractMultimediaFile_NOW(state, 1, "JPG", 100));          // in memory
         EXPECT_FALSE(ExtractMultimediaFile_NOW(state, 1, "PNG", kMost + 1));    // as a stored file
         EXPECT_FALSE(ExtractMultimediaFile_NOW(state, 1, "TGA", kMost + 150));  // by its head
+        EXPECT_FALSE(ExtractMultimediaFile_NOW(state, 1, "JPG", 90));   // formats told already
+        EXPECT_FALSE(ExtractMultimediaFile_NOW(state, 1, "PNG", 100));
         ReportScanLosses(state);
     }
     for (const Format f : {Format::JPG, Format::PNG, Format::TGA}) {
@@ -350,7 +355,166 @@ TEST_F(WriterTest, PicturesTooLargeToCheckAreTold) {
     }
     EXPECT_TRUE(host.rows.empty());
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0], "Files found but not saved: 3\rJPG: a picture too large to be checked");
+    EXPECT_EQ(host.messages[0],
+              "Files found but not saved: 5\rJPG: a picture too large to be checked\r"
+              "PNG: a picture too large to be checked\rTGA: a picture too large to be checked");
+}
+
+// A PCX find is kept without the check; one the loader would refuse for its size is told so.
+TEST_F(WriterTest, APcxTooLargeToCheckIsKeptAndTold) {
+    // 256 colours, its picture data, the palette marker and the palette: 1,297 bytes in all.
+    const auto pcx = [](std::uint16_t side, std::uint16_t bytesPerLine) {
+        Bytes b = Bytes("\x0A\x05\x01\x08", 4) + Bytes(4, '\0');
+        testing::PutLe(b, 8, side - 1u, 2);
+        testing::PutLe(b, 10, side - 1u, 2);
+        b.resize(128, '\0');
+        b[65] = 1;                           // planes
+        testing::PutLe(b, 66, bytesPerLine, 2);
+        return b + Bytes(400, 'A') + "\x0C" + Bytes(768, '\0');
+    };
+    host.pictureTooLarge = [](base::ByteView bytes, std::uint64_t size, Format f) {
+        return f == Format::PCX && bytes.size() == size && pictures::PcxHeaderLooksWritten(bytes) &&
+               pictures::RefusedForSizeAlone(pictures::CheckPictureBudget(bytes, pictures::PictureFormat::Pcx));
+    };
+    const struct {
+        std::uint16_t side;
+        std::uint16_t bytesPerLine;
+        bool behind;
+        const char* told;
+    } cases[] = {
+        {64, 64, false, ""},
+        {60000, 60000, false, "Files saved but not checked: 1\rPCX: a picture too large to be checked"},
+        {60000, 60000, true, "Files saved but not checked: 1\rPCX: a picture too large to be checked"},
+        {60000, 7, false, ""},  // lines too short for their pixels: no header a writer makes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.side) + (c.behind ? ", written behind" : ""));
+        const Bytes find = pcx(c.side, c.bytesPerLine);
+        ASSERT_EQ(find.size(), 1297u);
+        state.options.ScanFormatFlags = FormatFlags::None().Set(Format::PCX, true);
+        Scan(Input("p.dat", testing::Filler(9) + find + testing::Filler(c.behind ? kScanBlockSize : 9)));
+        FinishFindWrites(state);
+        EXPECT_EQ(OnlyFind(Format::PCX), find);
+        EXPECT_EQ(host.rows.size(), 1u);
+        ReportScanLosses(state);
+        EXPECT_EQ(host.messages.empty() ? "" : host.messages[0], c.told);
+        host.messages.clear();
+        TearDownStore();
+    }
+}
+
+// A picture check that runs out of memory is tried again alone, once the checks made ahead are let
+// go; when it fails again the find is kept and told as not checked. A refusal is no such failure.
+TEST_F(WriterTest, APictureCheckThatRunsOutOfMemoryKeepsTheFind) {
+    const struct {
+        const char* what;
+        bool inMemory;   // checked in memory, else as a stored file
+        int failures;    // checks that throw for want of memory before one answers
+        bool answer;
+        bool kept;
+        const char* told;
+    } cases[] = {
+        {"in memory, no memory once", true, 1, true, true, ""},
+        {"in memory, no memory twice", true, 2, true, true,
+         "Files saved but not checked: 1\rJPG: no memory to check the picture"},
+        {"stored, no memory once", false, 1, true, true, ""},
+        {"stored, no memory twice", false, 2, true, true,
+         "Files saved but not checked: 1\rJPG: no memory to check the picture"},
+        {"in memory, no picture", true, 0, false, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int checks = 0;
+        int drops = 0;
+        const auto check = [&]() {
+            if (++checks <= c.failures) throw std::bad_alloc();
+            return c.answer;
+        };
+        host.isPictureBytes = nullptr;
+        if (c.inMemory) host.isPictureBytes = [&](base::ByteView, Format) { return check(); };
+        host.isPicture = [&](const std::string&) { return check(); };
+        host.dropOfferedPictures = [&] { ++drops; };
+        OpenAsScanned("a.bin", Bytes(300, 'x'));
+        EXPECT_EQ(ExtractMultimediaFile_NOW(state, 1, "JPG", 200), c.kept);
+        EXPECT_EQ(Finds(Format::JPG).size(), c.kept ? 1u : 0u);
+        EXPECT_EQ(host.rows.size(), c.kept ? 1u : 0u);
+        EXPECT_EQ(drops, c.failures > 0 ? 1 : 0);
+        EXPECT_EQ(checks, std::min(c.failures, 2) + (c.failures < 2 ? 1 : 0));
+        ReportScanLosses(state);
+        EXPECT_EQ(host.messages.empty() ? "" : host.messages[0], c.told);
+        host.messages.clear();
+        TearDownStore();
+    }
+}
+
+// A picture longer than the detector takes is told as too large to be checked when its header is
+// one a writer of its format makes and the file holds it whole; program bytes that start like one
+// are not told.
+TEST_F(WriterTest, PicturesLongerThanTheDetectorTakesAreTold) {
+    const auto bitmap = [](int side) {
+        return testing_support::BitmapFile24(side, side, [](int x, int y) {
+            return testing_support::Bgr{static_cast<std::uint8_t>(0x80 | (x & 0x7F)),
+                                        static_cast<std::uint8_t>(0x80 | (y & 0x7F)), 9};
+        });
+    };
+    const auto chunk = [](const char* type, const Bytes& data) {
+        Bytes b;
+        for (int i = 3; i >= 0; --i) b += static_cast<char>(data.size() >> (8 * i));
+        return b + type + data + (data.empty() ? Bytes("\xAE\x42\x60\x82", 4) : Bytes("CRC!"));  // IEND's is fixed
+    };
+    // A 16-bit RGB picture of noise, 3,300 x 3,300: within the pixel budget, its end chunk just
+    // past the limit. `header` is its header chunk.
+    const auto png = [&](const char* header) {
+        Bytes ihdr(13, '\0');
+        for (const int at : {2, 6}) ihdr.replace(static_cast<std::size_t>(at), 2, "\x0C\xE4");  // 3,300
+        ihdr[8] = 16;
+        ihdr[9] = 2;
+        std::mt19937 noise(51);
+        Bytes out = Bytes("\x89PNG\r\n\x1A\n", 8) + chunk(header, ihdr);
+        for (int i = 0; i < 15; ++i) {
+            Bytes data(1048576, '\0');
+            for (char& b : data) b = static_cast<char>(noise());
+            out += chunk("IDAT", data);
+        }
+        return out + chunk("IEND", "");
+    };
+    Bytes noHeader = png("IHDR");
+    noHeader.replace(8 + 8 + 13 + 4 + 4, 4, "\x01\x02\x03\x04");  // the first data chunk's type
+    Bytes program = "BM" + Bytes(4, '\0') + Bytes(8, 'z') + Bytes("\x28\x00\x00", 3) + Bytes(40, 'z');
+    testing::PutLe(program, 2, 20000000, 4);
+    const Bytes large = bitmap(2300);
+    ASSERT_GT(large.size(), static_cast<std::size_t>(kMaxFindSize));
+    ASSERT_GT(png("IHDR").size() - 12, static_cast<std::size_t>(kMaxFindSize));
+    const struct {
+        const char* what;
+        Bytes file;
+        const char* told;
+    } cases[] = {
+        {"bitmap", large, "BMP"},
+        {"bitmap cut short", large.substr(0, 15800000), ""},
+        {"program bytes after BM", program + Bytes(21000000, 'z'), ""},
+        {"PNG of noise", png("IHDR"), "PNG"},
+        {"PNG whose chunks break off", noHeader, ""},
+        {"PNG without its header chunk", png("IHDX"), ""},
+    };
+    host.pictureHeaderLooksWritten = [](base::ByteView head, std::uint64_t size, Format f) {
+        return pictures::HeaderLooksWritten(head, size, f == Format::BMP ? pictures::PictureFormat::Bmp
+                                                                        : pictures::PictureFormat::Png);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        state.options.ScanFormatFlags = FormatFlags::None().Set(Format::BMP, true).Set(Format::PNG, true);
+        Scan(Input("big.dat", testing::Filler(100) + c.file + testing::Filler(100)));
+        FinishFindWrites(state);
+        EXPECT_TRUE(host.rows.empty());
+        ReportScanLosses(state);
+        const std::string told = *c.told ? "Files found but not saved: 1\r" + std::string(c.told) +
+                                                ": a picture too large to be checked"
+                                          : "";
+        EXPECT_EQ(host.messages.empty() ? "" : host.messages[0], told);
+        host.messages.clear();
+        TearDownStore();
+    }
 }
 
 TEST_F(WriterTest, TotalsAndSideBarCaptions) {

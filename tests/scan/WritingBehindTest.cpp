@@ -285,5 +285,90 @@ TEST_F(WritingBehindTest, AFindNumberedAfterAFailedWriteFollowsTheOnesBeforeIt) 
     writer.SetWrite(FindWriter::WriteNew);
 }
 
+// A find written behind whose row cannot be added is told when it is taken back, as the next
+// find is handed in: that find keeps its own answer. Here the next one is refused by the check,
+// and the scan goes on inside it to the picture whose end marker it shares.
+TEST_F(WritingBehindTest, AnEarlierFindThatCannotBeListedLeavesTheNextFindItsOwnAnswer) {
+    const Bytes a = Jfif('a', 300);
+    const Bytes c = Jfif('c', 70);
+    const Bytes b = Bytes("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11) + Bytes(100, 'b') + c;  // ends with c
+    for (const bool rowFails : {false, true}) {
+        SCOPED_TRACE(rowFails ? "the first row cannot be added" : "every row added");
+        host.isPictureBytes = [](base::ByteView bytes, Format) { return bytes.size() < 12 || bytes[11] != 'b'; };
+        host.onDoEvents = [&] { state.findWriter.WaitForAll(); };  // taken back as the next find comes
+        int rows = 0;
+        host.onAddResultRow = [&](const ResultRow&) {
+            if (++rows == 1 && rowFails) throw std::bad_alloc();
+        };
+        state.options.ScanFormatFlags = FormatFlags::None().Set(Format::JPG, true);
+        Scan(Input("j.bin", Filler(7) + a + Filler(9) + b + kMoreThanABlock));
+        FinishFindWrites(state);
+        const std::vector<std::string> expected =
+            rowFails ? std::vector<std::string>{"1_j.bin.jpg"} : std::vector<std::string>{"1_j.bin.jpg", "2_j.bin.jpg"};
+        EXPECT_EQ(RowNames(), expected);
+        const auto finds = Finds(Format::JPG);
+        ASSERT_EQ(finds.size(), expected.size());
+        EXPECT_TRUE(SameBytes(finds.at("1_200/" + std::to_string(expected.size()) + "_j.bin.JPG"), c + Filler(1) + kCrLf));
+        EXPECT_EQ(state.UnwrittenFinds, rowFails ? 1 : 0);
+        host.onAddResultRow = nullptr;
+        host.onDoEvents = nullptr;
+        TearDownStore();
+        state.UnwrittenFinds = 0;
+        state.UnwrittenReason.clear();
+    }
+}
+
+// Something else takes the second find's name while it waits for its number's file: it is
+// written again under the lowest number left or free, and rows follow numbers, as when written
+// at once.
+TEST_F(WritingBehindTest, AFindWhoseNameIsTakenIsWrittenAgainInNumberOrder) {
+    const std::vector<Bytes> bitmaps = {Bitmap(0), Bitmap(1), Bitmap(2)};
+    const Bytes other = "not a find";
+    const struct {
+        const char* what;
+        bool behind;
+        int finds;
+        bool firstFails;
+        std::vector<std::string> rows;
+        std::map<std::string, Bytes> stored;  // beside the other file's
+    } cases[] = {
+        {"written at once", false, 3, false, {"1_b.bin.bmp", "3_b.bin.bmp", "4_b.bin.bmp"},
+         {{"1_200/1_b.bin.BMP", bitmaps[0]}, {"1_200/3_b.bin.BMP", bitmaps[1]}, {"1_200/4_b.bin.BMP", bitmaps[2]}}},
+        {"written behind", true, 3, false, {"1_b.bin.bmp", "3_b.bin.bmp", "4_b.bin.bmp"},
+         {{"1_200/1_b.bin.BMP", bitmaps[0]}, {"1_200/3_b.bin.BMP", bitmaps[2]}, {"1_200/4_b.bin.BMP", bitmaps[1]}}},
+        {"behind, the find before it fails", true, 2, true, {"1_b.bin.bmp"}, {{"1_200/1_b.bin.BMP", bitmaps[1]}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes container;
+        for (int i = 0; i < c.finds; ++i) container += Filler(50) + bitmaps[static_cast<std::size_t>(i)];
+        HeldWrites writes;
+        writes.failing = c.firstFails ? bitmaps[0] + kCrLf : Bytes();
+        writes.error = EACCES;
+        state.findWriter.SetWrite(writes.Function());
+        int checks = 0;
+        host.isPictureBytes = [&](base::ByteView, Format) {
+            if (++checks == 2) testing_support::WriteFile(store.FormatFolder(Format::BMP) + "1_200/2_b.bin.BMP", other);
+            if (checks == c.finds) writes.Open();  // every find has its number now
+            return true;
+        };
+        state.options.ScanFormatFlags = FormatFlags::None().Set(Format::BMP, true);
+        Scan(Input("b.bin", c.behind ? container + kMoreThanABlock : container));
+        FinishFindWrites(state);
+
+        EXPECT_EQ(RowNames(), c.rows);
+        auto finds = Finds(Format::BMP);
+        EXPECT_EQ(finds["1_200/2_b.bin.BMP"], other);
+        finds.erase("1_200/2_b.bin.BMP");
+        ASSERT_EQ(finds.size(), c.stored.size());
+        for (const auto& [name, bytes] : c.stored) EXPECT_TRUE(SameBytes(finds[name], bytes + kCrLf)) << name;
+        EXPECT_EQ(state.UnwrittenFinds, c.firstFails ? 1 : 0);
+        state.findWriter.SetWrite(FindWriter::WriteNew);
+        TearDownStore();
+        state.UnwrittenFinds = 0;
+        state.UnwrittenReason.clear();
+    }
+}
+
 }  // namespace
 }  // namespace scan::testing

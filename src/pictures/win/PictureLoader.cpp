@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -285,6 +286,8 @@ bool BytesLoadWithASize(base::ByteView bytes, const std::string& name) {
     try {
         const SIZE size = LoadedBytesSize(bytes, name);
         return size.cx >= 1 && size.cy >= 1;
+    } catch (const std::bad_alloc&) {
+        throw;  // says nothing of the picture
     } catch (const std::exception&) {
         return false;  // as LoadPictureBytes's error 99
     }
@@ -308,6 +311,8 @@ bool LibraryFileLoadsWithASize(const std::string& path) {
         if (kind != PictureLoaderKind::Library || !WithinBudget(kind, path)) return false;
         const SIZE size = LibraryFileSize(path);
         return size.cx >= 1 && size.cy >= 1;
+    } catch (const std::bad_alloc&) {
+        throw;  // says nothing of the picture
     } catch (const std::exception&) {
         return false;  // as LoadPictureFile's error 99
     }

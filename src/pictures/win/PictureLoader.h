@@ -32,6 +32,7 @@ void LoadPictureBytes(base::ByteView bytes, const std::string& name, forms::Pict
 
 // Whether LoadPictureBytes would give a box a picture of at least a pixel each way: the same
 // loaders and budget checks, without a box and without copying a loader's picture to measure it.
+// Throws std::bad_alloc when the check runs out of memory (as LibraryFileLoadsWithASize).
 bool BytesLoadWithASize(base::ByteView bytes, const std::string& name);
 
 // What the budget check that comes before the loader of `name` refuses these bytes for; None

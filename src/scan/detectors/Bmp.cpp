@@ -56,6 +56,7 @@ bool CheckFor_BMP(ScanState& s) noexcept {
     const base::ByteView W = s.WholeFileMode ? s.LookAheadWindow() : s.BytesView(P, kBmpHeadBytes);
     if (InStr(W.first(std::min(W.size(), kDibSizeSearchSpan)), "\x28\x00\x00"sv) == 0) return false;
     const std::int64_t size = s.LongAt(P + 2);
+    if (size > kMaxFindSize) s.TellTooLong(P, "BMP", size);
     if (size < kMinBitmapSize || size > kMaxFindSize) return false;
     if (!s.Extract(P, "BMP", size)) return false;
     s.SearchCursor += 1;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 #include <optional>
 
 #include "base/BinaryFile.h"
@@ -49,6 +50,8 @@ bool IsPictureFile(const std::string& path) {
         if (PathTail(path) != "gif") return true;
         pictures::cGIF gif;
         return gif.LoadFromFile(path) && gif.FramesCount() != 0;
+    } catch (const std::bad_alloc&) {
+        throw;  // the engine checks it again, or keeps it unchecked
     } catch (...) {
         return false;  // a picture that does not load is not a find
     }
@@ -72,6 +75,8 @@ std::optional<bool> LoadersAnswer(base::ByteView find, Format format) {
         pictures::cGIF gif;
         return !find.empty() && find.size() <= pictures::kGifMaxFileBytes && gif.LoadFromStream(find) &&
                gif.FramesCount() != 0;
+    } catch (const std::bad_alloc&) {
+        throw;  // the engine checks it again, or keeps it unchecked
     } catch (...) {
         return std::nullopt;
     }
@@ -144,12 +149,20 @@ bool IsTooLargeToCheck(base::ByteView bytes, std::uint64_t size, Format format) 
     try {
         // Random bytes that start like a picture are no picture, however large they say it is.
         if (!pictures::HeaderLooksWritten(bytes, size, pictures::SniffPictureFormat(bytes))) return false;
+        if (format == Format::PCX && !pictures::PcxHeaderLooksWritten(bytes)) return false;
         if (bytes.size() < size) return pictures::RefusedForSizeAlone(HeadRefusal(bytes, size, format));
         const std::string name = "find." + std::string(Info(format).code);
         return pictures::RefusedForSizeAlone(pictures::BytesBudgetRefusal(bytes, name));
     } catch (...) {
         return false;
     }
+}
+
+bool HeaderLooksWrittenFor(base::ByteView head, std::uint64_t size, Format format) {
+    const pictures::PictureFormat sniffed = pictures::SniffPictureFormat(head);
+    const bool named = (format == Format::BMP && sniffed == pictures::PictureFormat::Bmp) ||
+                       (format == Format::PNG && sniffed == pictures::PictureFormat::Png);
+    return named && pictures::HeaderLooksWritten(head, size, sniffed);
 }
 
 bool IsTooLargeFileToCheck(const std::string& path) {

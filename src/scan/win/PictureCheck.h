@@ -15,6 +15,7 @@
 
 namespace scan::win {
 
+// The checks throw std::bad_alloc when they run out of memory: that is no answer.
 bool IsPictureFile(const std::string& path);
 // `find` is the whole file as it would be stored; `format` chooses the loader as its extension.
 bool IsPictureInMemory(base::ByteView find, Format format);
@@ -31,6 +32,9 @@ bool IsRefusedByHead(base::ByteView head, std::uint64_t size, Format format);
 // bytes, else its first bytes as IsRefusedByHead gets them.
 bool IsTooLargeToCheck(base::ByteView bytes, std::uint64_t size, Format format);
 bool IsTooLargeFileToCheck(const std::string& path);
+// True when a find of `size` bytes that starts with `head` (its first 64 bytes) starts as a
+// picture of `format` does, with a header a writer of the format makes.
+bool HeaderLooksWrittenFor(base::ByteView head, std::uint64_t size, Format format);
 
 // IsPictureInMemory with the answers kept, and the finds the engine offers ahead checked on
 // worker threads: only JPEG finds, whose loader keeps all its state in the call.

@@ -48,6 +48,10 @@ bool PlatformHost::PictureTooLarge(base::ByteView bytes, std::uint64_t size, For
 
 bool PlatformHost::PictureFileTooLarge(const std::string& path) { return IsTooLargeFileToCheck(path); }
 
+bool PlatformHost::PictureHeaderLooksWritten(base::ByteView head, std::uint64_t size, Format format) {
+    return HeaderLooksWrittenFor(head, size, format);
+}
+
 std::optional<std::uint64_t> PlatformHost::ReencodedPcxLength(base::ByteView candidate, std::uint64_t limit) {
     const auto length = pictures::PcxReencodedLength(candidate, limit);
     if (!length) return std::nullopt;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../EngineFixture.h"
+#include "scan/Writer.h"
 #include "scan/win/PictureCheck.h"
 
 namespace scan {
@@ -65,6 +66,61 @@ TEST_F(RealCheckScan, AMetafileInALargeFileIsJudgedByItsOwnLength) {
         EXPECT_TRUE(testing::SameBytes(finds.begin()->second, wmf + testing::Filler(1) + "\r\n"));
         TearDownStore();
         host.isPictureBytes = nullptr;
+    }
+}
+
+// A one-bit bitmap of `side` x `side` pixels, its rows plain.
+Bytes OneBitBitmap(std::uint32_t side) {
+    const std::uint32_t row = (side + 31) / 32 * 4;
+    const std::uint32_t size = 62 + row * side;
+    return "BM" + Le(size, 4) + Le(0, 4) + Le(62, 4) + Le(40, 4) + Le(side, 4) + Le(side, 4) + Le(1, 2) + Le(1, 2) +
+           Le(0, 4) + Le(row * side, 4) + Le(2835, 4) + Le(2835, 4) + Le(2, 4) + Le(0, 4) + Le(0, 4) +
+           Le(0xFFFFFF, 4) + Bytes(static_cast<std::size_t>(row) * side, '\xAA');
+}
+
+// A 256-colour PCX whose header claims `side` x `side` pixels, 1,297 bytes in all.
+Bytes Pcx(std::uint16_t side) {
+    Bytes b = Bytes("\x0A\x05\x01\x08", 4) + Le(0, 4) + Le(side - 1u, 2) + Le(side - 1u, 2);
+    b.resize(65, '\0');
+    b += Bytes("\x01", 1) + Le(side, 2);
+    b.resize(128, '\0');
+    return b + Bytes(400, 'A') + "\x0C" + Bytes(768, '\0');
+}
+
+// With the real checks, pictures too large to be checked are told by their headers alone,
+// whether the picture check or the detector's limit refused them, or a PCX was kept unchecked;
+// bytes that only start like a bitmap are not.
+TEST_F(RealCheckScan, PicturesTooLargeToCheckAreToldByTheirHeaders) {
+    host.isPictureBytes = [](base::ByteView find, Format f) { return win::IsPictureInMemory(find, f); };
+    host.pictureTooLarge = win::IsTooLargeToCheck;
+    host.pictureHeaderLooksWritten = win::HeaderLooksWrittenFor;
+    Bytes shortLines = Pcx(60000);
+    shortLines.replace(66, 2, Le(7, 2));
+    Bytes program = "BM" + Le(52000000, 4) + Bytes(8, 'z') + Bytes("\x28\x00\x00", 3) + Bytes(40, 'z');
+    const struct {
+        const char* what;
+        Bytes file;
+        int kept;
+        const char* told;
+    } cases[] = {
+        {"bitmap 5,000 x 5,000", OneBitBitmap(5000), 0, "Files found but not saved: 1\rBMP: a picture too large to be checked"},
+        {"bitmap 20,000 x 20,000", OneBitBitmap(20000), 0,
+         "Files found but not saved: 1\rBMP: a picture too large to be checked"},
+        {"program bytes after BM", program + Bytes(53000000, 'z'), 0, ""},
+        {"PCX 60,000 x 60,000", Pcx(60000), 1, "Files saved but not checked: 1\rPCX: a picture too large to be checked"},
+        {"PCX 64 x 64", Pcx(64), 1, ""},
+        {"PCX 60,000 x 60,000 with lines too short", shortLines, 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        state.options.ScanFormatFlags = FormatFlags::None().Set(Format::BMP, true).Set(Format::PCX, true);
+        Scan(Input("big.dat", testing::Filler(100) + c.file + testing::Filler(100)));
+        FinishFindWrites(state);
+        EXPECT_EQ(host.rows.size(), static_cast<std::size_t>(c.kept));
+        ReportScanLosses(state);
+        EXPECT_EQ(host.messages.empty() ? "" : host.messages[0], c.told);
+        host.messages.clear();
+        TearDownStore();
     }
 }
 
