@@ -106,6 +106,12 @@ std::wstring FullPathOf(std::wstring_view path, std::wstring_view anchorFull) {
     return full;
 }
 
+bool IsForbiddenFileName(std::wstring_view name) {
+    return std::any_of(name.begin(), name.end(), [](wchar_t c) {
+        return c < 0x20 || std::wstring_view(L"\\/:*?\"<>|").find(c) != std::wstring_view::npos;
+    });
+}
+
 bool IsDeviceFileName(std::wstring_view name) {
     // The name up to its first point or colon, without trailing blanks ("nul .txt").
     name = name.substr(0, std::min(name.find(L'.'), name.find(L':')));

@@ -34,6 +34,11 @@ std::wstring WidePathOf(std::wstring_view path, std::wstring_view anchorFull);
 // to LPT9, CONIN$, CONOUT$, CLOCK$, in any case, with any extension or trailing blanks.
 bool IsDeviceFileName(std::wstring_view name);
 
+// True when a name holds a character no Windows name holds: a control character (a tab) or one
+// of \ / : * ? " < > |. Under Wine the Linux file systems give such names; no call opens a file
+// by them.
+bool IsForbiddenFileName(std::wstring_view name);
+
 }  // namespace base
 
 #ifdef _WIN32

@@ -22,7 +22,7 @@
 #include "scan/Store.h"
 #include "services/CenterForm.h"
 #include "services/Paths.h"
-#include "services/Text.h"
+#include "services/LanguageText.h"
 
 namespace browser {
 namespace {
@@ -108,7 +108,7 @@ void Form3::SetToolTips() {
     auto& toolbar = Get<controls::VoToolBar>("Toolbar1");
     const std::string file = host_.LanguageFile();
     const auto text = [&](const char* key) {
-        return services::ReadIniString("Language", key, "##", file);
+        return services::ReadLanguageText(key, file);
     };
     const auto menu = [&](const char* name) {
         forms::MenuItem* m = host_.MainForm().Menus().Find(name);

@@ -9,7 +9,7 @@
 #include "forms/TextBox.h"
 #include "services/CenterForm.h"
 #include "services/Gradient.h"
-#include "services/Text.h"
+#include "services/LanguageText.h"
 
 namespace browser {
 
@@ -36,7 +36,7 @@ void Form6::OnLoad() {
     });
     const std::string file = host_.LanguageFile();
     const auto text = [&](const char* key) {
-        return services::ReadIniString("Language", key, "##", file);
+        return services::ReadLanguageText(key, file);
     };
     Get<controls::ZelButton>("Command1").SetCaption(text("Form2.Command1"));
     Get<controls::ZelButton>("Command2").SetCaption(text("Form2.Command2"));

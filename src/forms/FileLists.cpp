@@ -36,9 +36,15 @@ bool Listed(DWORD attributes, const ListingOptions& o) {
     return !(attributes & FILE_ATTRIBUTE_SYSTEM) || o.system;
 }
 
+// A name with a character Windows forbids (as Wine lists Linux names) opens by its short name.
 std::optional<std::string> OpenableName(const WIN32_FIND_DATAW& d) {
-    if (auto own = LosslessAnsi(d.cFileName)) {
-        return own;
+    if (!base::IsForbiddenFileName(d.cFileName)) {
+        if (auto own = LosslessAnsi(d.cFileName)) {
+            return own;
+        }
+    }
+    if (d.cAlternateFileName[0] == L'\0' || base::IsForbiddenFileName(d.cAlternateFileName)) {
+        return std::nullopt;
     }
     return LosslessAnsi(d.cAlternateFileName);
 }

@@ -16,6 +16,7 @@
 #include "mainwindow/ExplorerVerb.h"
 #include "services/CenterForm.h"
 #include "services/Gradient.h"
+#include "services/LanguageText.h"
 #include "services/Text.h"
 
 namespace mainwindow {
@@ -101,7 +102,7 @@ void Form5::OnLoad() {
 void Form5::OnActivate() { forms::Screen::SetMousePointer(forms::MousePointer::Default); }
 
 // Captions from the language file: "Form5." and the control's name; "##" keeps the caption.
-// The two tabs take their keys' values as read.
+// A tab whose key the file lacks takes the program's own English caption.
 void Form5::ApplyLanguage() {
     const auto read = [this](const std::string& key) {
         return services::ReadIniString("Language", key, kKeep, args_.languageFile);
@@ -111,8 +112,8 @@ void Form5::ApplyLanguage() {
         if (value != kKeep) SetControlCaption(name, value);
     }
     auto& tabs = Get<controls::ZelkTab>("ZelkTab1");
-    tabs.AddTab(read("Form5.tabstrip1.1"));
-    tabs.AddTab(read("Form5.tabstrip1.2"));
+    tabs.AddTab(services::ReadLanguageText("Form5.tabstrip1.1", args_.languageFile));
+    tabs.AddTab(services::ReadLanguageText("Form5.tabstrip1.2", args_.languageFile));
 }
 
 void Form5::ApplyColours() {

@@ -17,6 +17,7 @@
 #include "forms/ListControls.h"
 #include "forms/ListView.h"
 #include "forms/MsgBox.h"
+#include "services/LanguageText.h"
 #include "services/Paths.h"
 #include "services/Shell.h"
 #include "services/Text.h"
@@ -101,13 +102,18 @@ void ApplyGroupTitles(forms::Form& form, const LanguageReader& reader) {
     }
 }
 
+// A message the file lacks, or keeps with "##", is the program's own English one.
+std::string ReadMessage(const LanguageReader& reader, int n) {
+    const std::string key = "message_" + std::to_string(n);
+    const std::string value = reader.Read(key, kKeepText);
+    return value == kKeepText ? std::string(services::BuiltInEnglish(key)) : value;
+}
+
 void ReadMessages(const LanguageReader& reader, LanguageTexts& texts) {
     for (int n = 1; n <= kMessageCount; ++n) {
-        Step([&] {
-            texts.LanguageMessages[n] = reader.Read("message_" + std::to_string(n), kKeepText);
-        });
+        Step([&] { texts.LanguageMessages[n] = ReadMessage(reader, n); });
     }
-    Step([&] { texts.FilesFoundText = reader.Read("message_23", kKeepText); });
+    Step([&] { texts.FilesFoundText = ReadMessage(reader, kMessageCount + 1); });
 }
 
 void ApplyColumnHeaders(forms::Form& form, const LanguageTexts& texts) {
@@ -233,6 +239,10 @@ std::string UnreadableLanguageFileText(const std::string& file) {
     return file + "\rcannot be read and is not a language file.";
 }
 
+std::string NotALanguageFileText(const std::string& file) {
+    return file + "\rlacks most of the program's texts and is not a language file.";
+}
+
 namespace {
 
 // Bytes that no text file holds: control characters other than tab, line ends, form feed and
@@ -282,6 +292,9 @@ std::string LanguageFileProblem(const std::string& file) {
     }
     if (services::ProfilePath(file).empty() || !ReadsAsText(file)) {
         return UnreadableLanguageFileText(file);
+    }
+    if (!services::HoldsMostLanguageKeys(file)) {
+        return NotALanguageFileText(file);
     }
     return {};
 }

@@ -25,6 +25,12 @@ class LanguageReader {
     virtual std::string Read(const std::string& key, const std::string& defaultValue) const = 0;
 };
 
+// No file: every key gives its default.
+class NoLanguageFile : public LanguageReader {
+   public:
+    std::string Read(const std::string&, const std::string& defaultValue) const override { return defaultValue; }
+};
+
 // Reads a language file on disk; a missing file gives every default.
 class LanguageFileReader : public LanguageReader {
    public:
@@ -54,7 +60,8 @@ inline constexpr std::array<std::string_view, 5> kFilterEntries = {
 };
 
 // Applies the texts of `reader` to the main window `form` (keys "Form1." and the control's name)
-// and fills `texts`. A step that fails is skipped. Never throws. `textsRead` gets the texts as
+// and fills `texts`: a caption the file lacks stays as it is, a message it lacks is the
+// program's own English one. A step that fails is skipped. Never throws. `textsRead` gets the texts as
 // soon as the messages are read, before the steps that refill lists with them.
 void ApplyLanguage(forms::Form& form, const LanguageReader& reader, LanguageTexts& texts,
                    const std::function<void(const LanguageTexts&)>& textsRead = {});
@@ -77,8 +84,11 @@ std::string TooLargeLanguageFileText(const std::string& file);
 // INI calls' reach, or holding bytes that no text holds.
 std::string UnreadableLanguageFileText(const std::string& file);
 
-// Why an existing language file cannot be applied, as the message that says so (too large or
-// unreadable); "" for a file that can, and for a missing one.
+// The message for a language file that lacks most of the program's keys.
+std::string NotALanguageFileText(const std::string& file);
+
+// Why an existing language file cannot be applied, as the message that says so (too large,
+// unreadable, or lacking most keys); "" for a file that can, and for a missing one.
 std::string LanguageFileProblem(const std::string& file);
 
 // `appFolder` ends in "\".

@@ -143,21 +143,26 @@ void MainWindow::TakeCommandLine() {
     const std::wstring line = seams_.wideCommandLine ? seams_.wideCommandLine()
                               : seams_.commandLine   ? FromCodePage(CP_ACP, seams_.commandLine())
                                                      : std::wstring(GetCommandLineW());
-    // Split in UTF-8, whose quotes and blanks are those of the line.
-    const std::wstring argument =
-        FromCodePage(CP_UTF8, StripQuotes(ArgumentsAfterProgram(ToCodePage(CP_UTF8, line))));
-    const ReachablePath reach = Reach(argument);
-    const std::string path = reach.path.value_or(reach.shown);
+    // Split in UTF-8, whose quotes and blanks are those of the line. The first path that is
+    // there is taken; when none is, the last one says why.
+    ReachablePath reach;
+    std::string path;
     PathProbe probe;
-    if (reach.path) {
-        probe = Probe(path);
+    for (const std::string& text : CommandLinePaths(ArgumentsAfterProgram(ToCodePage(CP_UTF8, line)))) {
+        reach = Reach(FromCodePage(CP_UTF8, text));
+        path = reach.path.value_or(reach.shown);
+        probe = reach.path ? Probe(path) : PathProbe{};
+        if (probe.exists) {
+            break;
+        }
     }
     switch (ClassifyArgument(path, probe)) {
         case ArgumentKind::None:
             StartWithoutScan(kDefaultFolder);
             return;
         case ArgumentKind::InvalidName:
-            forms::MsgBox(std::to_string(kBadFileName) + "\t" + kBadFileNameText, MB_OK);
+            forms::MsgBox(std::to_string(kBadFileName) + "\t" + kBadFileNameText + "\r'" + reach.shown + "'",
+                          MB_OK);
             StartWithoutScan(kDefaultFolder);
             return;
         case ArgumentKind::NotFound:

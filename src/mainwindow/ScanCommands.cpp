@@ -25,6 +25,7 @@
 #include "mainwindow/Form9.h"
 #include "mainwindow/MainWindow.h"
 #include "scan/FolderWalk.h"
+#include "scan/ScanStop.h"
 #include "scan/Scanner.h"
 #include "scan/Writer.h"
 #include "services/Shell.h"
@@ -346,7 +347,8 @@ void ScanCommands::CommonEnd() {
     form_.Get<controls::ZelButton>("ZelButton8").SetVisible(true);
     form_.Get<controls::ZelButton>("ZelButton9").SetVisible(false);
 
-    form_.Get<forms::Label>("Label3").SetCaption(form_.LanguageMessages[21]);
+    form_.Get<forms::Label>("Label3").SetCaption(scan::StoppedEarly(form_.Scan) ? form_.Scan.texts.scanStopped
+                                                                               : form_.LanguageMessages[21]);
     form_.Get<forms::Label>("Label1").SetCaption("");
     form_.Get<forms::Label>("Label2").SetCaption("");
     form_.Get<controls::ZelkBar>("ZelkBar2").SetValue(0);
@@ -383,7 +385,10 @@ void ScanCommands::SearchCheckedFiles() {
     std::int32_t k = 0;
     for (const auto& [name, checked] : items) {
         if (checked) {
-            if (form_.Scan.ScanIdle) break;
+            if (form_.Scan.ScanIdle) {
+                scan::NoteNotScanned(form_.Scan, ticked - k, 0);
+                break;
+            }
             overall.SetValue(++k);
             form_.Get<forms::Label>("Label2").SetCaption(form_.LanguageMessages[3] + ": " + std::to_string(k) + " / " +
                                                          std::to_string(ticked));

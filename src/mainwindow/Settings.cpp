@@ -51,25 +51,41 @@ bool Step(const std::function<void()>& step) {
     }
 }
 
-std::string Read(const SettingsStore& store, std::string_view key) {
+std::string_view DefaultOf(std::string_view key) {
     for (const SettingKey& k : kSettingKeys) {
         if (k.name == key) {
-            return store.Get(k.name, k.defaultValue);
+            return k.defaultValue;
         }
     }
     return {};
 }
 
+std::string Read(const SettingsStore& store, std::string_view key) {
+    return store.Get(key, DefaultOf(key));
+}
+
+// The key's value as `convert` reads it. A value it cannot read counts as a missing one: the
+// key's default, which the next close then writes back.
+template <class Convert>
+auto ReadAs(const SettingsStore& store, std::string_view key, Convert convert) {
+    const auto value = convert(Read(store, key));
+    return value ? value : convert(DefaultOf(key));
+}
+
 std::optional<bool> ReadBoolean(const SettingsStore& store, std::string_view key) {
-    return TextToBoolean(Read(store, key));
+    return ReadAs(store, key, TextToBoolean);
 }
 
 std::optional<std::int32_t> ReadInteger16(const SettingsStore& store, std::string_view key) {
-    return TextToInteger(Read(store, key), INT16_MIN, INT16_MAX);
+    return ReadAs(store, key, [](std::string_view t) { return TextToInteger(t, INT16_MIN, INT16_MAX); });
 }
 
 std::optional<std::int32_t> ReadInteger32(const SettingsStore& store, std::string_view key) {
-    return TextToInteger(Read(store, key), INT32_MIN, INT32_MAX);
+    return ReadAs(store, key, [](std::string_view t) { return TextToInteger(t, INT32_MIN, INT32_MAX); });
+}
+
+std::optional<float> ReadSingle(const SettingsStore& store, std::string_view key) {
+    return ReadAs(store, key, TextToSingle);
 }
 
 void LoadScanFormats(const SettingsStore& store, scan::ScanOptions& options) {
@@ -266,7 +282,7 @@ bool MemorySettingsStore::Save(std::string_view key, std::string_view value) {
 
 void LoadSettings(SettingsHost& host, const SettingsStore& store) {
     const SettingsTargets t = host.Targets();
-    // Nothing read yet: a value that does not convert leaves its target off or 0.
+    // Nothing read yet: a step that fails leaves its target off or 0.
     t.scan.ScanFormatFlags = scan::FormatFlags::None();
     t.scan.ScanSubFolders = t.scan.LimitSearch = false;
     t.scan.LimitSearchValue = 0;
@@ -322,7 +338,7 @@ void LoadSettings(SettingsHost& host, const SettingsStore& store) {
     // EnableExclude is read but not obeyed: the exclusion list is always in force.
     Step([&] { t.scan.EnableExclude = true; });
     Step([&] {
-        if (const auto left = TextToSingle(Read(store, "FileFolderSplit"))) {
+        if (const auto left = ReadSingle(store, "FileFolderSplit")) {
             host.ApplyFolderSplit(*left);
         }
     });

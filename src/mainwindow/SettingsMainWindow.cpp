@@ -160,7 +160,12 @@ void Set_New_Language(MainWindow& form1, const std::string& file) {
         scanTexts.scanFinished = t.LanguageMessages[21];
         scanTexts.filesFound = t.FilesFoundText;
     };
-    ApplyLanguage(form1, LanguageFileReader(file), texts, take);
+    // A file that is no language file gives no text: the program's own ones stay.
+    if (LanguageFileProblem(file).empty()) {
+        ApplyLanguage(form1, LanguageFileReader(file), texts, take);
+    } else {
+        ApplyLanguage(form1, NoLanguageFile(), texts, take);
+    }
     take(texts);
 }
 

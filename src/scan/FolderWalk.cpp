@@ -10,6 +10,7 @@
 #include "scan/FileOpener.h"
 #include "scan/FileSystem.h"
 #include "scan/FolderWalkListing.h"
+#include "scan/ScanStop.h"
 #include "scan/Scanner.h"
 #include "scan/Store.h"
 #include "scan/Writer.h"
@@ -112,6 +113,7 @@ private:
 
 void ScanListedFiles(ScanState& s, const std::string& folder, const walk::FolderListing& listing) {
     for (std::size_t k = 0; k < listing.unreachable; ++k) NoteUnopenedFile(s, folder + ": " + s.texts.nameOutsideCodePage);
+    for (std::size_t k = 0; k < listing.forbidden; ++k) NoteUnopenedFile(s, folder + ": " + s.texts.nameNotAllowed);
     s.host.DoEvents();
     s.host.SetLabel(PanelLabel::Status, folder);
     s.host.DoEvents();
@@ -125,8 +127,22 @@ void ScanListedFiles(ScanState& s, const std::string& folder, const walk::Folder
         s.host.DoEvents();
         ScanFileWritingBehind(s, paths[k]);
         CheckStopButton(s);
-        if (s.ScanIdle) return;
+        if (s.ScanIdle) {
+            NoteNotScanned(s, static_cast<std::int64_t>(paths.size() - k - 1), 0);
+            return;
+        }
     }
+}
+
+// The folders from `next` on that the walk would enter: the store's own are none of them.
+std::int64_t FoldersLeft(const std::vector<std::string>& folders, std::size_t next,
+                         const std::vector<walk::FolderId>& store) {
+    std::int64_t left = 0;
+    for (std::size_t i = next; i < folders.size(); ++i) {
+        const auto id = walk::IdentifyFolder(folders[i]);
+        if (id && !IsOneOf(*id, store)) ++left;
+    }
+    return left;
 }
 
 // Depth first with an explicit stack, so a deep tree cannot exhaust the call stack. A folder
@@ -145,9 +161,14 @@ void ScanSubfolders(ScanState& s, WalkContext& walk, std::vector<std::string> ro
             stack.pop_back();
             continue;
         }
-        const std::string folder = level.folders[level.next++];
         CheckStopButton(s);
-        if (s.ScanIdle) return;
+        if (s.ScanIdle) {
+            if (StoppedEarly(s)) {
+                for (const Level& l : stack) NoteNotScanned(s, 0, FoldersLeft(l.folders, l.next, walk.store));
+            }
+            return;
+        }
+        const std::string folder = level.folders[level.next++];
         if (CountPathSeparators(folder) == walk.startDepth) {
             s.host.SetProgressValue(ProgressBar::Overall, ++s.OverallProgress);
             s.host.DoEvents();
@@ -182,7 +203,7 @@ bool IsStoreFolder(const ScanState& s, const std::string& folder, bool orBelow) 
 
 void ScanFilesInFolder(ScanState& s, const std::string& folder, std::string_view patterns) {
     walk::FolderListing listing;
-    listing.files = walk::ListMatchingFiles(folder, patterns, &listing.unreachable);
+    listing.files = walk::ListMatchingFiles(folder, patterns, &listing.unreachable, &listing.forbidden);
     ScanListedFiles(s, folder, listing);
     FinishFindWrites(s);
 }
@@ -211,6 +232,9 @@ void ScanFolder(ScanState& s, std::string folder, std::string_view patterns) {
     const bool inStore = id && IsOneOf(*id, walk.store);
     if (id) walk.visited.Add(*id);
     if (!inStore) ScanListedFiles(s, folder, listing);
+    if (StoppedEarly(s) && subfolderCount > 0) {
+        NoteNotScanned(s, 0, FoldersLeft(SubfolderPaths(folder, listing), 0, walk.store));
+    }
     if (s.options.ScanSubFolders && !s.ScanIdle) {
         s.host.DoEvents();
         // Below a store folder everything is the store's: its files are scanned only when the
@@ -230,7 +254,7 @@ bool RunFolderScan(ScanState& s, const std::string& folder, std::string_view pat
     s.host.DoEvents();
     ScanFolder(s, folder, patterns);
     s.ScanIdle = true;
-    s.host.SetLabel(PanelLabel::Status, s.texts.scanFinished);
+    s.host.SetLabel(PanelLabel::Status, EndOfScanText(s));
     s.host.SetLabel(PanelLabel::CurrentFile, "");
     s.host.SetLabel(PanelLabel::FileCounter, "");
     ReportScanLosses(s);

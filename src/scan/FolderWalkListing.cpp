@@ -101,22 +101,32 @@ std::optional<std::string> Ansi(const wchar_t* name) {
 }
 
 // Entries that no ANSI call can open, by their own names: one entry matched by several
-// patterns is one entry lost.
-using LostNames = std::set<std::wstring>;
+// patterns is one entry lost. Those whose names hold characters no Windows name holds (listed
+// under Wine) are kept apart: they are told for another reason.
+struct LostNames {
+    std::set<std::wstring> outsideCodePage;
+    std::set<std::wstring> forbidden;
+};
+
+// The name by which the calls open an entry: as Ansi gives it, unless it holds a character no
+// Windows name holds.
+std::optional<std::string> OpenableName(const wchar_t* name) {
+    return base::IsForbiddenFileName(name) ? std::nullopt : Ansi(name);
+}
 
 // Calls `take(name, attributes)` for every entry that matches `mask`, by a name the ANSI calls
-// can open: its own, or its short name when the code page cannot hold its own. The entries that
-// have neither go to `lost`.
+// can open: its own, or its short name when the code page cannot hold its own or it holds a
+// character Windows forbids. The entries that have neither go to `lost`.
 template <class F>
 void ForEachFound(const std::string& mask, F take, LostNames& lost) {
     WIN32_FIND_DATAW d;
     const HANDLE h = FindFirstFileW(base::WidePath(mask).c_str(), &d);
     if (h == INVALID_HANDLE_VALUE) return;
     do {
-        std::optional<std::string> name = Ansi(d.cFileName);
-        if (!name) name = Ansi(d.cAlternateFileName);
+        std::optional<std::string> name = OpenableName(d.cFileName);
+        if (!name) name = OpenableName(d.cAlternateFileName);
         if (!name) {
-            lost.insert(d.cFileName);
+            (base::IsForbiddenFileName(d.cFileName) ? lost.forbidden : lost.outsideCodePage).insert(d.cFileName);
             continue;
         }
         if (*name != "." && *name != "..") take(*name, d.dwFileAttributes);
@@ -206,7 +216,7 @@ std::vector<Entry> ListEntries(const std::string& folder) {
 }
 
 std::vector<std::string> ListMatchingFiles(const std::string& folder, std::string_view patterns,
-                                           std::size_t* unreachable) {
+                                           std::size_t* unreachable, std::size_t* forbidden) {
     // The platform's own matching, as the browse pane's file list shows the same folder.
     std::vector<Entry> files;
     LostNames lost;
@@ -215,14 +225,15 @@ std::vector<std::string> ListMatchingFiles(const std::string& folder, std::strin
             if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back({name, false, IsLink(attributes)});
         }, lost);
     });
-    if (unreachable) *unreachable = lost.size();
+    if (unreachable) *unreachable = lost.outsideCodePage.size();
+    if (forbidden) *forbidden = lost.forbidden.size();
     return SortedFileNames(std::move(files));
 }
 
 FolderListing ListFolder(const std::string& folder, std::string_view patterns) {
     FolderListing listing;
     if (!MatchesEveryName(patterns)) {
-        listing.files = ListMatchingFiles(folder, patterns, &listing.unreachable);
+        listing.files = ListMatchingFiles(folder, patterns, &listing.unreachable, &listing.forbidden);
         listing.subfolders = SubfolderNames(ListEntries(folder));
         return listing;
     }
@@ -234,7 +245,8 @@ FolderListing ListFolder(const std::string& folder, std::string_view patterns) {
         entries.push_back({name, (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0, IsLink(attributes)});
         if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back({name, false, IsLink(attributes)});
     }, lost);
-    listing.unreachable = lost.size();
+    listing.unreachable = lost.outsideCodePage.size();
+    listing.forbidden = lost.forbidden.size();
     listing.files = SortedFileNames(std::move(files));
     SortByName(entries);
     listing.subfolders = SubfolderNames(entries);
@@ -294,8 +306,9 @@ std::vector<Entry> ListEntries(const std::string& folder) {
 }
 
 std::vector<std::string> ListMatchingFiles(const std::string& folder, std::string_view patterns,
-                                           std::size_t* unreachable) {
+                                           std::size_t* unreachable, std::size_t* forbidden) {
     if (unreachable) *unreachable = 0;  // every name here can be opened
+    if (forbidden) *forbidden = 0;
     std::vector<std::string> out;
     for (const Entry& e : ListEntries(folder)) {
         if (!e.isFolder && MatchesAnyPattern(e.name, patterns)) out.push_back(e.name);

@@ -24,16 +24,18 @@ std::vector<Entry> ListEntries(const std::string& folder);
 
 // The files of a folder that match any of the ";"-separated wildcard patterns ("*.exe;*.dll"),
 // without duplicates, in the order of ListEntries. Names go by what the ANSI calls can open: a
-// name the code page cannot hold is given as its short name; `unreachable` counts the files
-// that have no such name either, each once however many patterns it matches.
+// name the code page cannot hold, or one holding a character Windows forbids (as Wine lists
+// Linux names), is given as its short name; `unreachable` and `forbidden` count the files of
+// each kind that have no such name either, each once however many patterns it matches.
 std::vector<std::string> ListMatchingFiles(const std::string& folder, std::string_view patterns,
-                                           std::size_t* unreachable = nullptr);
+                                           std::size_t* unreachable = nullptr, std::size_t* forbidden = nullptr);
 
 // A folder's files that match the filter (as ListMatchingFiles gives them, with its count of
 // unreachable matches) and its subfolders that are no links (names, in the order of ListEntries).
 struct FolderListing {
     std::vector<std::string> files;
     std::size_t unreachable = 0;
+    std::size_t forbidden = 0;
     std::vector<std::string> subfolders;
 };
 

@@ -92,10 +92,18 @@ struct ScanTexts {
     std::string noNumberLeft = "no number is left for a new find";  // a reason why
     std::string filesNotOpened = "Files that could not be opened:";   // then the count and the reason
     std::string nameOutsideCodePage = "a file name the code page cannot hold";  // a reason why
+    std::string nameNotAllowed = "a file name with characters Windows does not allow";  // a reason why
     std::string fileChanged = "the file grew shorter while it was scanned";  // a reason why
     std::string pictureTooLarge = "a picture too large to be checked";       // a reason why
+<<<<<<< HEAD
     std::string findsNotChecked = "Files saved but not checked:";  // then the count and the reason
     std::string noMemoryToCheck = "no memory to check the picture";  // a reason why
+=======
+    std::string scanStopped = "Scan stopped.";  // in place of scanFinished, and then why
+    std::string storeTakesNoFinds = "The store of finds could not take more.";  // a reason why
+    std::string notScanned = "Not scanned:";    // then what
+    std::string restOf = "the rest of";         // then a file's path
+>>>>>>> input
 };
 
 // Positions recorded by one detector's matches (in rising order) and looked up by a later one:
@@ -176,6 +184,12 @@ public:
     // Files of this scan that could not be opened, and why the first could not; told with them.
     std::int64_t UnopenedFiles = 0;
     std::string UnopenedReason;
+    // Why the scan stopped before its end when the user did not stop it, the file whose rest it
+    // left, and the files and folders it did not reach; told at the end (ScanStop.h).
+    std::string StopReason;
+    std::string StoppedInFile;
+    std::int64_t FilesNotScanned = 0;
+    std::int64_t FoldersNotScanned = 0;
     std::uint64_t MatchCount = 0;       // signature matches handed to detectors (for the benchmark)
     std::int64_t FindsWritten = 0;      // files written for finds, and the seconds their numbers
     double FindWriteSeconds = 0;        // and writes took (for the benchmark)

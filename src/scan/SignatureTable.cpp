@@ -9,7 +9,7 @@ using namespace std::string_view_literals;
 
 constexpr std::uint32_t Bit(Format f) { return 1u << static_cast<unsigned>(f); }
 
-constexpr std::array<SignatureRow, 33> kSignatures = {{
+constexpr std::array<SignatureRow, 34> kSignatures = {{
     {"PPM", "P6\x0A"sv, 9288, &CheckFor_PPM, Bit(Format::PPM)},
     {"PPM", "P6 "sv, 9288, &CheckFor_PPM, Bit(Format::PPM)},
     {"XM", "Extended Module: "sv, 8288, &CheckFor_XM, Bit(Format::XM)},
@@ -33,6 +33,8 @@ constexpr std::array<SignatureRow, 33> kSignatures = {{
     {"GIF", "GIF87a"sv, 40000, &CheckFor_GIF, Bit(Format::GIF)},
     {"GIF", "GIF89a"sv, 40000, &CheckFor_GIF, Bit(Format::GIF)},
     {"JPG", "\xFF\xD8\xFF\xE0"sv, 11000, &CheckFor_JPG, Bit(Format::JPG)},
+    // Four-colour (CMYK, YCCK) JPEGs start with the Adobe marker instead of JFIF.
+    {"JPG", "\xFF\xD8\xFF\xEE"sv, 11000, &CheckFor_JPG, Bit(Format::JPG)},
     {"WAV", "RIFF"sv, 1000, &CheckFor_WAV_AVI_ANI, Bit(Format::WAV) | Bit(Format::AVI) | Bit(Format::ANI)},
     {"PNG", "\x89\x50\x4E\x47\x0D"sv, 245, &CheckFor_PNG, Bit(Format::PNG)},
     {"MID", "MThd\x00"sv, 2, &CheckFor_MID, Bit(Format::MID)},

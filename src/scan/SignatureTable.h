@@ -21,7 +21,7 @@ struct SignatureRow {
     std::uint32_t chosenBy;    // bit per Format: the row is searched when any of them is chosen
 };
 
-// All 33 rows, in search order.
+// All 34 rows, in search order.
 std::span<const SignatureRow> AllSignatures();
 
 // The rows of the chosen formats, in search order (BuildSignatureTable). With no format chosen

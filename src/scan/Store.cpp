@@ -159,7 +159,8 @@ std::optional<Store::NextFind> Store::MakeNextSavedFilePath(Format f, const std:
                 if (folderNotMade) *folderNotMade = folder;
                 // Once a scan: every later find would ask the same of a store that takes nothing.
                 if (!std::exchange(toldFolderNotMade_, true)) {
-                    host.ShowCriticalMessage(texts.cantCreateDirectory + " '" + " ' " + folder + " ' ");
+                    host.ShowCriticalMessage(texts.cantCreateDirectory + " '" + folder.substr(0, folder.size() - 1) +
+                                             "'");
                 }
                 return std::nullopt;
             }

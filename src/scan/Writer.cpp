@@ -16,6 +16,7 @@
 #include "scan/FindWriter.h"
 #include "scan/NewFile.h"
 #include "scan/PictureLookAhead.h"
+#include "scan/ScanStop.h"
 #include "scan/SignatureTable.h"
 #include "scan/Store.h"
 
@@ -351,15 +352,16 @@ bool RefusedPicture(ScanState& s, Format f, bool tooLarge) {
 }
 
 // Why a find got no path from the store: no number left, or a subfolder that cannot be made
-// (the scan then stops).
-std::string NoPlaceReason(ScanState& s, Format f, bool noNumberLeft, std::string folderNotMade) {
+// (the scan then stops, leaving the rest of `unfinishedFile` when one is named).
+std::string NoPlaceReason(ScanState& s, Format f, bool noNumberLeft, std::string folderNotMade,
+                          const std::string& unfinishedFile = {}) {
     if (noNumberLeft) {
         std::string folder = s.store.FormatFolder(f);
         folder.pop_back();
         return folder + ": " + s.texts.noNumberLeft;
     }
     // The finds still handed here before the scan ends are told as not saved.
-    s.ScanIdle = true;
+    StopScan(s, s.texts.storeTakesNoFinds, unfinishedFile);
     if (!folderNotMade.empty()) folderNotMade.pop_back();  // the separator
     return folderNotMade + ": " + s.texts.cantCreateDirectory;
 }
@@ -588,8 +590,9 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
         s.FindWriteSeconds += Seconds(numberStart);
         if (!next) {
             FinishFindWrites(s);  // those handed over before are told first
-            return NoPlaceInStore(s, *format, from, length,
-                                  NoPlaceReason(s, *format, noNumberLeft, std::move(folderNotMade)));
+            return NoPlaceInStore(
+                s, *format, from, length,
+                NoPlaceReason(s, *format, noNumberLeft, std::move(folderNotMade), s.SourceFilePath));
         }
         if (clash == 0) {
             layout = LayoutOf(s, *format, from, length);
@@ -748,10 +751,15 @@ void FinishFindWrites(ScanState& s) noexcept {
 }
 
 void ReportScanLosses(ScanState& s) {
+<<<<<<< HEAD
     std::string text;
     std::vector<std::string> none;
     const auto tell = [&text](const std::string& what, std::int64_t& count, std::string& reason,
                               std::vector<std::string>& more) {
+=======
+    std::string text = TakeStopText(s);
+    const auto tell = [&text](const std::string& what, std::int64_t& count, std::string& reason) {
+>>>>>>> input
         if (count == 0) return;
         if (!text.empty()) text += "\r";
         text += what + " " + base::FormatNumber(static_cast<double>(count), "#,##0") + "\r" + reason;

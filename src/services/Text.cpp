@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cctype>
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -84,6 +85,31 @@ std::string ReadIniString(const std::string& section, const std::string& key,
     GetPrivateProfileStringA(section.c_str(), key.c_str(), defaultValue.c_str(), buffer,
                              kIniValueChars + 1, reachable.c_str());
     return TrimAtNull(std::string(buffer, kIniValueChars));
+}
+
+std::vector<std::string> ReadIniKeys(const std::string& section, const std::string& iniFile) {
+    if (IniFileTooLarge(iniFile)) return {};
+    const std::string reachable = ProfilePath(iniFile);
+    if (reachable.empty()) return {};
+    // The names come NUL-separated; a buffer that fills up to its last two characters may have
+    // cut them, and is made larger. The file is at most kMostIniFileBytes long.
+    std::vector<char> buffer(4096);
+    for (;;) {
+        const DWORD got = GetPrivateProfileStringA(section.c_str(), nullptr, "", buffer.data(),
+                                                   static_cast<DWORD>(buffer.size()), reachable.c_str());
+        if (got + 2 < buffer.size() || buffer.size() > kMostIniFileBytes) {
+            const char* names = buffer.data();
+            const std::size_t used = std::min<std::size_t>(got, buffer.size());
+            std::vector<std::string> keys;
+            for (std::size_t at = 0; at < used;) {
+                const auto end = static_cast<std::size_t>(std::find(names + at, names + used, '\0') - names);
+                if (end > at) keys.emplace_back(names + at, end - at);
+                at = end + 1;
+            }
+            return keys;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
 }
 
 }  // namespace services

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace services {
 
@@ -34,5 +35,9 @@ std::string ProfilePath(const std::string& iniFile);
 // out of the INI calls' reach (ProfilePath). A key present with an empty value gives "".
 std::string ReadIniString(const std::string& section, const std::string& key,
                           const std::string& defaultValue, const std::string& iniFile);
+
+// The names of the keys in `[section]` of `iniFile`, in file order; none where ReadIniString
+// would give every default.
+std::vector<std::string> ReadIniKeys(const std::string& section, const std::string& iniFile);
 
 }  // namespace services

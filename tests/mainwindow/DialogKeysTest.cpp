@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "LanguageFiles.h"
 #include "TempDir.h"
 #include "controls/button/ZelButton.h"
 #include "forms/DoEvents.h"
@@ -64,8 +65,7 @@ TEST(DialogKeys, LanguageWindowTakesEnterAsOkAndEscAsCancel) {
     testing_support::TempDir dir;
     std::filesystem::create_directories(dir.Path() / "Language");
     for (const char* name : {"English.ini", "Deutsch.ini"}) {
-        testing_support::WriteFile((dir.Path() / "Language" / name).string(),
-                                   "[Language]\r\nLanguage=x\r\n");
+        testing_support::WriteFile((dir.Path() / "Language" / name).string(), testing::EnglishWith({}));
     }
     std::string languageFile = (dir.Path() / "Language" / "English.ini").string();
     std::vector<std::string> applied;

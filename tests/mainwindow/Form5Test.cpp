@@ -198,7 +198,7 @@ TEST_F(Form5Test, TranslatedCaptionsAndTheLimitLine) {
     EXPECT_EQ(Box("Check2").Caption(), "Search BMP.") << "## keeps the caption";
     auto& tabs = window->Get<controls::ZelkTab>("ZelkTab1");
     EXPECT_EQ(tabs.TabCaption(1), "Formate");
-    EXPECT_EQ(tabs.TabCaption(2), "##") << "a missing tab key shows as read";
+    EXPECT_EQ(tabs.TabCaption(2), "General") << "a missing tab key shows the program's own English";
     auto& text = window->Get<forms::TextBox>("Text1");
     auto& unit = window->Get<forms::Label>("Label1");
     EXPECT_EQ(text.Left(), 3240) << "a long caption pushes the box no further";

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "LanguageFiles.h"
 #include "TempDir.h"
 #include "controls/button/ZelButton.h"
 #include "forms/DoEvents.h"
@@ -25,8 +26,9 @@ class Form7Test : public ::testing::Test {
    protected:
     Form7Test() {
         std::filesystem::create_directories(dir_.Path() / "Language" / "Folder.ini");
-        AddLanguage("English.ini", "Language=English\r\nTranslatedBy=Zelk\r\n");
-        AddLanguage("Deutsch.ini", "Language=Deutsch\r\nTranslatedBy=Jemand\r\n");
+        testing_support::WriteFile(Language("English.ini"), testing::EnglishWith({}));
+        testing_support::WriteFile(Language("Deutsch.ini"),
+                                   testing::EnglishWith({{"Language", "Deutsch"}, {"TranslatedBy", "Jemand"}}));
         AddLanguage("Leer.ini", "");
     }
     std::string AppFolder() const { return dir_.Path().string() + "\\"; }
@@ -163,6 +165,21 @@ TEST_F(Form7Test, ALanguageFileThatCannotBeReadIsRefusedWithAMessage) {
     Click(*w, "Command1");
     ASSERT_EQ(sink.Calls().size(), 1u);
     EXPECT_EQ(sink.Calls()[0].prompt, Language("Junk.ini") + "\rcannot be read and is not a language file.");
+    EXPECT_TRUE(w->Loaded());
+    EXPECT_TRUE(applied_.empty());
+    EXPECT_EQ(languageFile_, Language("English.ini"));
+}
+
+// A file that lacks most of the program's texts is no language file: refused on OK as well.
+TEST_F(Form7Test, AFileWithoutTheProgramsTextsIsRefusedWithAMessage) {
+    languageFile_ = Language("English.ini");
+    forms::RecordingMessageSink sink;
+    auto w = Open();
+    Choose(*w, "Leer.ini");
+    Click(*w, "Command1");
+    ASSERT_EQ(sink.Calls().size(), 1u);
+    EXPECT_EQ(sink.Calls()[0].prompt,
+              Language("Leer.ini") + "\rlacks most of the program's texts and is not a language file.");
     EXPECT_TRUE(w->Loaded());
     EXPECT_TRUE(applied_.empty());
     EXPECT_EQ(languageFile_, Language("English.ini"));

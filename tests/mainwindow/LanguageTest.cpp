@@ -16,6 +16,8 @@
 #include "forms/MsgBox.h"
 #include "forms/TextBox.h"
 #include "mainwindow/Language.h"
+#include "services/LanguageText.h"
+#include "services/Text.h"
 
 namespace mainwindow {
 namespace {
@@ -210,13 +212,14 @@ TEST_F(LanguageTest, APartialFileOnTopKeepsWhatItLacks) {
     EXPECT_EQ(Menu("file_menu"), "File");
     EXPECT_EQ(Get<controls::KelvoraBar>("KelvoraBar1").GetGroupTitle(0), "Bilder / Symbole");
     EXPECT_EQ(Get<controls::KelvoraBar>("KelvoraBar1").GetGroupTitle(1), "Sounds / Video");
-    // Messages are taken as read.
+    // A message the file has is taken as read; one it lacks or keeps with "##" is the
+    // program's own English one.
     EXPECT_EQ(texts_.TranslatedBy, " ");
     EXPECT_EQ(texts_.LanguageMessages[1], "Ordner fehlt");
-    EXPECT_EQ(texts_.LanguageMessages[2], "##");
-    EXPECT_EQ(texts_.LanguageMessages[3], "##");
-    EXPECT_EQ(texts_.FilesFoundText, "##");
-    EXPECT_EQ(Get<forms::ListView>("lvDir").ColumnText(1), "##");
+    EXPECT_EQ(texts_.LanguageMessages[2], "Search");
+    EXPECT_EQ(texts_.LanguageMessages[3], "File");
+    EXPECT_EQ(texts_.FilesFoundText, "files found.");
+    EXPECT_EQ(Get<forms::ListView>("lvDir").ColumnText(1), "Filename");
     EXPECT_EQ(Get<forms::ComboBox>("Combo1").ListIndex(), 2);
     EXPECT_EQ(Get<forms::ComboBox>("Combo1").List(0), "All Files (*.*)");
 }
@@ -228,10 +231,27 @@ TEST_F(LanguageTest, NoFileKeepsTheBuiltInCaptions) {
     EXPECT_EQ(Caption("ZelButton6"), "&Delete All built in");
     EXPECT_EQ(texts_.TranslatedBy, " ");
     EXPECT_EQ(texts_.CancelButtonCaption, "Cancel built in");
+    // The messages are the program's own English ones.
+    EXPECT_EQ(texts_.LanguageMessages[1], "Can't create directory");
+    EXPECT_EQ(texts_.LanguageMessages[21], "Scan Finished.");
     for (int n = 1; n <= kMessageCount; ++n) {
-        EXPECT_EQ(texts_.LanguageMessages[n], kKeepText) << n;
+        EXPECT_FALSE(texts_.LanguageMessages[n].empty()) << n;
+        EXPECT_EQ(texts_.LanguageMessages[n].find(kKeepText), std::string::npos) << n;
     }
-    EXPECT_EQ(texts_.FilesFoundText, kKeepText);
+    EXPECT_EQ(texts_.FilesFoundText, "files found.");
+    EXPECT_EQ(Get<forms::ListView>("ListView2").ColumnText(4), "Extracted Filename");
+}
+
+// The program's own English texts are those of the English file it ships, key for key.
+TEST(LanguageFiles, TheBuiltInTextsAreThoseOfTheShippedEnglishFile) {
+    std::string english = KG_FIXTURE_DIR "/../../data/Language/English.ini";
+    std::replace(english.begin(), english.end(), '/', '\\');
+    EXPECT_EQ(services::LanguageKeysHeld(english), services::BuiltInEnglishTexts().size());
+    EXPECT_EQ(services::ReadIniKeys("Language", english).size(), services::BuiltInEnglishTexts().size());
+    for (const services::LanguageText& t : services::BuiltInEnglishTexts()) {
+        EXPECT_EQ(services::ReadIniString("Language", std::string(t.key), "", english), t.english) << t.key;
+    }
+    EXPECT_TRUE(services::HoldsMostLanguageKeys(english));
 }
 
 TEST(LanguageFiles, ExistenceIgnoresFoldersAndWildcards) {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "LanguageFiles.h"
 #include "ScanFixture.h"
 #include "controls/foldertree/ZelkViewFolder.h"
 #include "forms/Graphics.h"
@@ -115,7 +116,7 @@ TEST_F(MainWindowPaintTest, AnotherLanguageCountsTheFilesInItsOwnWord) {
     Filter().SetListIndex(0);
     ASSERT_EQ(Status(2), "2 Files");
     const std::string file = dir.File("Deutsch.ini");
-    testing_support::WriteFile(file, "[Language]\r\nmessage_5=Dateien\r\n");
+    testing_support::WriteFile(file, testing::EnglishWith({{"message_5", "Dateien"}}));
     Set_New_Language(form, file);
     EXPECT_EQ(Status(2), "2 Dateien");
 }

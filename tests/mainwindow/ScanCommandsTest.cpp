@@ -259,16 +259,14 @@ TEST_F(ScanCommandsTest, ThePanelNamesTheFileBeingReadWhileTheScanRuns) {
     EXPECT_EQ(Label("Label1"), "");
 }
 
-// A store that takes no new subfolder (a file holds each subfolder's name): the user is told
-// once, the scan stops, and the end of the scan counts the finds that were not saved.
+// A store that takes no new subfolder (a file holds each subfolder's name), as on a read-only
+// disk: the user is told once with the folder's name, the scan stops, and its end says that it
+// stopped, what it did not scan and the finds that were not saved.
 TEST_F(ScanCommandsTest, AStoreThatTakesNothingIsToldOnceAndItsLossesCounted) {
     for (const scan::FormatInfo& info : scan::kFormats) {
         testing_support::WriteFile(form.Scan.store.FormatFolder(info.format) + "1_200", "blocks the folder");
     }
-    WriteInput("three.bin", Padded(Fixture("icon-8bit.ico") + std::string(300, '\x55') + Fixture("cursor.cur") +
-                                   std::string(300, '\x55') + Fixture("bitmap-8bit.bmp")));
-    ShowFolder(In());
-    Tick("three.bin");
+    Tick("b.exe");
     Tick("c.txt");
     const std::size_t before = messages.Calls().size();
     Button("ZelButton2").onClick();
@@ -277,12 +275,15 @@ TEST_F(ScanCommandsTest, AStoreThatTakesNothingIsToldOnceAndItsLossesCounted) {
     const std::vector<forms::MessageBoxCall> calls(messages.Calls().begin() + static_cast<std::ptrdiff_t>(before),
                                                     messages.Calls().end());
     ASSERT_EQ(calls.size(), 2u);
-    const std::string bmpFolder = form.Scan.store.FormatFolder(scan::Format::BMP) + "1_200";
-    EXPECT_EQ(calls[0].prompt, "Can't create directory ' ' " + bmpFolder + "\\ ' ");
+    const std::string cursorFolder = form.Scan.store.FormatFolder(scan::Format::CUR) + "1_200";
+    EXPECT_EQ(calls[0].prompt, "Can't create directory '" + cursorFolder + "'");
     EXPECT_EQ(calls[0].Icon(), static_cast<UINT>(MB_ICONERROR));
-    // The scan stops at the first find: the next ticked file is not scanned.
-    EXPECT_EQ(calls[1].prompt, "Files found but not saved: 1\r" + bmpFolder + ": Can't create directory");
-    EXPECT_EQ(Label("Label3"), "Scan Finished.");
+    // The scan stops at the first find: the rest of its file and the next ticked file are not
+    // scanned.
+    EXPECT_EQ(calls[1].prompt, "Scan stopped. The store of finds could not take more.\rNot scanned: the rest of " +
+                                   In() + "\\b.exe and 1 more file\rFiles found but not saved: 2\r" + cursorFolder +
+                                   ": Can't create directory");
+    EXPECT_EQ(Label("Label3"), "Scan stopped.");
     EXPECT_EQ(Button("ZelButton7").Caption(), "&OK");
 }
 

@@ -92,8 +92,15 @@ class SettingsTest : public ::testing::Test {
    protected:
     SettingsTest() {
         std::filesystem::create_directories(dir_.Path() / "Language");
-        testing_support::WriteFile(Language("English.ini"), "[Language]\r\nLanguage=English\r\n");
-        testing_support::WriteFile(Language("Deutsch.ini"), "[Language]\r\nLanguage=Deutsch\r\n");
+        testing_support::WriteFile(Language("English.ini"), LanguageFileText("English"));
+        testing_support::WriteFile(Language("Deutsch.ini"), LanguageFileText("Deutsch"));
+    }
+    // A language file with every key of the shipped English one, named `language`.
+    static std::string LanguageFileText(const std::string& language) {
+        std::string text = testing_support::ReadFile(KG_FIXTURE_DIR "/../../data/Language/English.ini");
+        const std::size_t at = text.find("Language=English");
+        if (at != std::string::npos) text.replace(at, 16, "Language=" + language);
+        return text;
     }
     std::string AppFolder() const { return dir_.Path().string() + "\\"; }
     std::string Language(const std::string& name) const {
@@ -236,8 +243,9 @@ TEST_F(SettingsTest, SeededValuesThatConvertAndThatDoNot) {
          [](const FakeHost& h) { EXPECT_FALSE(h.scan.ScanFormatFlags.Chosen(scan::Format::GIF)); }},
         {"SCAN_GIF", "0",
          [](const FakeHost& h) { EXPECT_FALSE(h.scan.ScanFormatFlags.Chosen(scan::Format::GIF)); }},
+        // Values that do not convert: the key's default, as for a missing one.
         {"SCAN_GIF", "yes",
-         [](const FakeHost& h) { EXPECT_FALSE(h.scan.ScanFormatFlags.Chosen(scan::Format::GIF)); }},
+         [](const FakeHost& h) { EXPECT_TRUE(h.scan.ScanFormatFlags.Chosen(scan::Format::GIF)); }},
         {"SCAN_XM", "false",
          [](const FakeHost& h) {
              EXPECT_FALSE(h.scan.ScanFormatFlags.Chosen(scan::Format::XM));
@@ -256,22 +264,24 @@ TEST_F(SettingsTest, SeededValuesThatConvertAndThatDoNot) {
          [](const FakeHost& h) { EXPECT_EQ(h.scan.LimitSearchValue, 1); }},
         {"Update", "maybe",
          [](const FakeHost& h) {
-             EXPECT_FALSE(h.AutoUpdateCheck);
-             EXPECT_EQ(h.updateChecks, 0);
+             EXPECT_TRUE(h.AutoUpdateCheck);
+             EXPECT_EQ(h.updateChecks, 1);
          }},
         {"AddToShell", "0",
          [](const FakeHost& h) {
              EXPECT_EQ(h.AddToShell, 0);
              EXPECT_EQ(h.associations, 0);
          }},
-        {"AddToShell", "x", [](const FakeHost& h) { EXPECT_EQ(h.associations, 0); }},
+        {"AddToShell", "x", [](const FakeHost& h) { EXPECT_EQ(h.associations, 1); }},
         {"ImageThumbSize", "200", [](const FakeHost& h) { EXPECT_EQ(h.thumbWidth, 200); }},
         {"ImageThumbSize", "100", [](const FakeHost& h) { EXPECT_EQ(h.thumbWidth, 0); }},
         {"LvDir_View", "1", [](const FakeHost& h) { EXPECT_EQ(h.fileListView, 1); }},
         {"LvDir_View", "7", [](const FakeHost& h) { EXPECT_EQ(h.fileListView, 0); }},
         {"EnableExclude", "0", [](const FakeHost& h) { EXPECT_TRUE(h.scan.EnableExclude); }},
         {"Delete_On_Exit", "True", [](const FakeHost& h) { EXPECT_TRUE(h.DeleteOnExit); }},
-        {"FileFolderSplit", "wide", [](const FakeHost& h) { EXPECT_EQ(h.treeWidth, 0); }},
+        {"FileFolderSplit", "wide", [](const FakeHost& h) { EXPECT_EQ(h.treeWidth, 3880); }},
+        {"Delete_On_Exit", "maybe", [](const FakeHost& h) { EXPECT_FALSE(h.DeleteOnExit); }},
+        {"ImageThumbSize", "big", [](const FakeHost& h) { EXPECT_EQ(h.thumbWidth, 60); }},
         {"LastFolder", "D:\\Pictures\\",
          [](const FakeHost& h) { EXPECT_EQ(h.LastFolder, "D:\\Pictures\\"); }},
     };
@@ -281,6 +291,23 @@ TEST_F(SettingsTest, SeededValuesThatConvertAndThatDoNot) {
         store.values[c.key] = c.value;
         c.check(Start(store));
     }
+}
+
+// A value that cannot be read is written back at the close as the key's default.
+TEST_F(SettingsTest, UnreadableValuesAreWrittenBackAsTheirDefaults) {
+    store_.values = {{"SCAN_JPG", "maybe"}, {"SCAN_SUB-FOLDERS", ""}, {"limit_search", "sometimes"},
+                     {"LvDir_View", "wide"}, {"Update", "?"}};
+    FakeHost host = Start(store_);
+    EXPECT_TRUE(host.scan.ScanFormatFlags.Chosen(scan::Format::JPG));
+    EXPECT_TRUE(host.scan.ScanSubFolders);
+    EXPECT_FALSE(host.scan.LimitSearch);
+    EXPECT_EQ(host.fileListView, 3);
+    ASSERT_TRUE(SaveSettings(host, store_));
+    EXPECT_EQ(store_.values["SCAN_JPG"], "True");
+    EXPECT_EQ(store_.values["SCAN_SUB-FOLDERS"], "True");
+    EXPECT_EQ(store_.values["limit_search"], "False");
+    EXPECT_EQ(store_.values["LvDir_View"], "3");
+    EXPECT_EQ(store_.values["Update"], "True");
 }
 
 TEST_F(SettingsTest, ValuesThatSelectNothingAreWrittenBackAsZero) {
@@ -386,6 +413,7 @@ TEST_F(SettingsTest, LanguageFilesThatCannotBeReadFallBackToEnglishWithAMessage)
     const std::wstring languageFolder = L"\\\\?\\" + std::filesystem::path(Language("")).wstring();
     testing_support::WriteFile(Language("Locked.ini"), "[Language]\r\nLanguage=Locked\r\n");
     testing_support::WriteFile(Language("Junk.ini"), std::string("[Language]\r\n\x00\x01\x02\xFF\x7F\x10junk", 22));
+    testing_support::WriteFile(Language("Few.ini"), "[Language]\r\nLanguage=Wenig\r\nmessage_21=Fertig.\r\n");
     // A file by a device's name, made by its name as written.
     const HANDLE device = CreateFileW((languageFolder + L"con.ini").c_str(), GENERIC_WRITE, 0, nullptr,
                                       CREATE_ALWAYS, 0, nullptr);
@@ -404,6 +432,8 @@ TEST_F(SettingsTest, LanguageFilesThatCannotBeReadFallBackToEnglishWithAMessage)
         {"Junk.ini", Language("Junk.ini") + unreadable},
         {"con.ini", Language("con.ini") + unreadable},
         {"CON", Language("CON") + "\rdoes not exists. Set Language to " + Language("English.ini")},
+        {"Few.ini", Language("Few.ini") + "\rlacks most of the program's texts and is not a language file. Set "
+                                          "Language to " + Language("English.ini")},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.setting);

@@ -16,6 +16,7 @@
 #include "controls/button/ZelButton.h"
 #include "controls/foldertree/ZelkViewFolder.h"
 #include "controls/progressbar/ZelkBar.h"
+#include "forms/Control.h"
 #include "forms/FileLists.h"
 #include "forms/Graphics.h"
 #include "forms/ListControls.h"
@@ -52,13 +53,18 @@ struct Started {
     // `partial`: the text of a second language file, Partial.ini, when not empty.
     // `wideArguments`, when given, stand after the program's path instead of `commandLine`, as
     // the process has them in UTF-16.
+    // `english`, when given, is the text of the English language file instead of the shipped one.
     explicit Started(std::string commandLine, bool admin = true, const std::string& partial = {},
-                     std::wstring wideArguments = {}) {
+                     std::wstring wideArguments = {}, const std::optional<std::string>& english = {}) {
         folder = (dir.Path() / "Kelvora Gleaner").string();
         // The program folder as the build makes it, with the English language file.
         std::filesystem::create_directories(dir.Path() / "Kelvora Gleaner" / "Language");
-        std::filesystem::copy_file(KG_FIXTURE_DIR "/../../data/Language/English.ini",
-                                   dir.Path() / "Kelvora Gleaner" / "Language" / "English.ini");
+        if (english) {
+            testing_support::WriteFile(folder + "\\Language\\English.ini", *english);
+        } else {
+            std::filesystem::copy_file(KG_FIXTURE_DIR "/../../data/Language/English.ini",
+                                       dir.Path() / "Kelvora Gleaner" / "Language" / "English.ini");
+        }
         if (!partial.empty()) {
             testing_support::WriteFile(folder + "\\Language\\Partial.ini", partial);
         }
@@ -174,7 +180,7 @@ TEST(StartUp, TheCommandLinePicksTheStartFolder) {
         {"\"", "c:\\", ""},
         {"\"" + folder + "\"", folder, ""},
         {"\"" + file + "\"", folder, ""},
-        {"C:\\a<b>.txt", "c:\\", "52\tBad file name or number"},
+        {"C:\\a<b>.txt", "c:\\", "52\tBad file name or number\r'C:\\a<b>.txt'"},
         {"\"" + folder + "\\missing\"", "c:\\", "Can't find '" + folder + "\\missing'."},
     };
     for (const Row& r : rows) {
@@ -441,6 +447,54 @@ TEST(StartUp, TheCommandLineScansWhatItCanReachAndFindsNothingElse) {
     }
 }
 
+// Command lines as people type them and shells and shortcuts pass them: forward slashes, blanks
+// or tabs after the closing quote, a folder's closing backslash before the quote. A path that is
+// there is scanned; one that is not says which.
+TEST(StartUp, TheCommandLineIsScannedWhateverItsSeparatorsQuotesAndTrailingBlanks) {
+    testing_support::TempDir place;
+    const std::string folder = (place.Path() / "typed in").string();
+    std::filesystem::create_directories(folder);
+    const std::string icon = testing_support::ReadFile(KG_FIXTURE_DIR "/scan/icon-8bit.ico");
+    testing_support::WriteFile(folder + "\\file.bin", std::string(700, '\x55') + icon + std::string(900, '\x55'));
+    std::string slashed = folder;
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    const struct Row {
+        std::string commandLine;
+        std::string message;  // "" for none
+        bool scanned;
+    } rows[] = {
+        {"\"" + slashed + "/file.bin\"", "", true},
+        {"\"" + folder + "\\file.bin\" ", "", true},
+        {"\"" + folder + "\\file.bin\"\t", "", true},
+        {"\"" + folder + "\\file.bin\" \t ", "", true},
+        {"\"" + folder + "\\\" ", "", true},
+        {"\"" + folder + "\\\"", "", true},
+        {"\"" + slashed + "/\"\t", "", true},
+        {"\"" + folder + "\\missing.bin\" ", "Can't find '" + folder + "\\missing.bin'.", false},
+        {"\"" + slashed + "/missing.bin\"", "Can't find '" + folder + "\\missing.bin'.", false},
+        {"\"C:\\a<b>.txt\" ", "52\tBad file name or number\r'C:\\a<b>.txt'", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.commandLine);
+        Started s(r.commandLine);
+        if (r.message.empty()) {
+            EXPECT_TRUE(s.messages.Calls().empty()) << s.messages.Calls()[0].prompt;
+        } else {
+            ASSERT_EQ(s.messages.Calls().size(), 1u);
+            EXPECT_EQ(s.messages.Calls()[0].prompt, r.message);
+        }
+        auto& results = s.form->Get<forms::ListView>("ListView2");
+        if (!r.scanned) {
+            EXPECT_EQ(results.Count(), 0);
+            EXPECT_EQ(s.form->StartFolder(), "c:\\");
+            continue;
+        }
+        ASSERT_GT(results.Count(), 0);
+        for (int i = 1; i <= results.Count(); ++i) EXPECT_EQ(results.Text(i), "file.bin");
+        EXPECT_EQ(_stricmp(s.File1Path().c_str(), folder.c_str()), 0) << s.File1Path();
+    }
+}
+
 TEST(StartUp, AFileInADriveRootStartsOnTheRoot) {
     const std::string file = "C:\\kg-root-test.txt";
     testing_support::WriteFile(file, "x");
@@ -450,6 +504,19 @@ TEST(StartUp, AFileInADriveRootStartsOnTheRoot) {
         EXPECT_EQ(s.File1Path(), "C:\\");
     }
     DeleteFileA(file.c_str());
+}
+
+// A translation of every text but two: the Search Folder button in German, and no Search Files.
+std::string PartialTranslation() {
+    std::string text = testing_support::ReadFile(KG_FIXTURE_DIR "/../../data/Language/English.ini");
+    const auto replaceLine = [&text](const std::string& start, const std::string& with) {
+        const std::size_t at = text.find(start);
+        const std::size_t end = text.find('\n', at);
+        if (at != std::string::npos && end != std::string::npos) text.replace(at, end + 1 - at, with);
+    };
+    replaceLine("Form1.ZelButton3=", "Form1.ZelButton3=&Ordner suchen\r\n");
+    replaceLine("Form1.ZelButton2=", "");
+    return text;
 }
 
 // The stored language is applied over English: a text it leaves out stays English.
@@ -464,13 +531,65 @@ TEST(StartUp, TheStoredLanguageIsAppliedOverEnglish) {
         RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey);
         forms::SaveSetting(kSettingsApp, kSettingsSection, "Language", c.setting);
         {
-            Started s("", true, "[Language]\r\nForm1.ZelButton3=&Ordner suchen\r\n");
+            Started s("", true, PartialTranslation());
             EXPECT_TRUE(s.messages.Calls().empty());
             EXPECT_EQ(s.form->Get<controls::ZelButton>("ZelButton3").Caption(), c.folderButton);
             EXPECT_EQ(s.form->Get<controls::ZelButton>("ZelButton2").Caption(), "&Search File(s)");
         }
         RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey);
     }
+}
+
+// An English file without the program's texts: told once as no language file, and every text
+// is the program's own English one, never "##", also where a scan shows its end.
+TEST(StartUp, AnEnglishFileWithoutItsTextsGivesTheProgramsOwn) {
+    testing_support::TempDir place;
+    const std::string icon = testing_support::ReadFile(KG_FIXTURE_DIR "/scan/icon-8bit.ico");
+    const std::string file = (place.Path() / "three.bin").string();
+    testing_support::WriteFile(file, std::string(700, '\x55') + icon + std::string(900, '\x55'));
+    const struct {
+        const char* name;
+        std::string text;
+    } rows[] = {
+        {"empty", ""},
+        {"byte order mark only", "\xEF\xBB\xBF"},
+        {"only Language=", "Language=\r\n"},
+        {"a section and its name only", "[Language]\r\nLanguage=English\r\nTranslatedBy=Zelk\r\n"},
+        {"messages kept with ##", "[Language]\r\nmessage_21=##\r\nmessage_23=##\r\n"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey);
+        Started s("\"" + file + "\"", true, {}, {}, r.text);
+        MainWindow& f = *s.form;
+        ASSERT_EQ(s.messages.Calls().size(), 1u);
+        EXPECT_EQ(s.messages.Calls()[0].prompt,
+                  s.folder + "\\Language\\English.ini\rlacks most of the program's texts and is not a language file.");
+        ASSERT_GT(f.Get<forms::ListView>("ListView2").Count(), 0);
+        EXPECT_EQ(f.Get<forms::Label>("Label3").Caption(), "Scan Finished.");
+        EXPECT_EQ(f.FilesFoundText, "files found.");
+        EXPECT_EQ(f.Get<forms::Label>("Label9").Caption(), "Select Drive/Folder or File(s) to scan.");
+        const auto& results = f.Get<forms::ListView>("ListView2");
+        EXPECT_EQ(results.ColumnText(1), "Filename");
+        EXPECT_EQ(results.ColumnText(2), "Type");
+        EXPECT_EQ(results.ColumnText(3), "Size");
+        EXPECT_EQ(results.ColumnText(4), "Extracted Filename");
+        for (int n = 1; n < static_cast<int>(f.LanguageMessages.size()); ++n) {
+            EXPECT_EQ(f.LanguageMessages[static_cast<std::size_t>(n)].find("##"), std::string::npos) << n;
+        }
+        for (forms::Item* item : f.Items()) {
+            std::string caption;
+            if (const auto* button = dynamic_cast<const controls::ZelButton*>(item)) {
+                caption = button->Caption();
+            } else if (const auto* label = dynamic_cast<const forms::Label*>(item)) {
+                caption = label->Caption();
+            } else if (const auto* control = dynamic_cast<const forms::Control*>(item)) {
+                caption = control->Caption();
+            }
+            EXPECT_EQ(caption.find("##"), std::string::npos) << item->Name() << ": " << caption;
+        }
+    }
+    RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey);
 }
 
 TEST(Closing, IsRefusedWhileAScanRunsOrStops) {

@@ -102,6 +102,31 @@ TEST_F(FolderWalkTest, TheStopButtonEndsTheWalkAfterTheCurrentFile) {
     EXPECT_EQ(host.rows.size(), 2u);  // a.dll only
 }
 
+// A store that takes no new subfolder, as on a read-only disk: the walk stops at the first find
+// it cannot save and its end says that it stopped, and what it left, instead of finishing.
+TEST_F(FolderWalkTest, AStoreThatTakesNoMoreStopsTheWalkAndSaysWhatItLeft) {
+    const std::string app = TrimTrailingSeparator(store.AppFolder());
+    testing_support::WriteFile(app + "/sub/z.bin", Padded(Fixture("icon-8bit.ico")));
+    const std::string bitmaps = store.FormatFolder(Format::BMP) + "1_200";
+    testing_support::WriteFile(bitmaps, "blocks the folder");
+    ASSERT_TRUE(RunFolderScan(state, store.AppFolder()));
+    EXPECT_EQ(ScannedFiles(), std::vector<std::string>{"a.dll"});
+    EXPECT_EQ(host.labels[PanelLabel::Status], "Scan stopped.");
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_EQ(host.messages[0], "Can't create directory '" + bitmaps + "'");
+    const std::string told = "Scan stopped. The store of finds could not take more.\rNot scanned: the rest of " +
+                             fs::Join(fs::Join(app, "sub"), "b.exe") + ", 1 more file and 1 folder\r" +
+                             "Files found but not saved: ";
+    EXPECT_EQ(host.messages[1].substr(0, told.size()), told);
+    // The next scan is told afresh: it finishes.
+    TearDownStore();
+    host.messages.clear();
+    std::filesystem::remove(bitmaps);
+    ASSERT_TRUE(RunFolderScan(state, store.AppFolder()));
+    EXPECT_EQ(host.labels[PanelLabel::Status], "Scan Finished.");
+    EXPECT_TRUE(host.messages.empty());
+}
+
 TEST_F(FolderWalkTest, TheFileFilterChoosesWhatIsScanned) {
     const std::string app = store.AppFolder();
     testing_support::WriteFile(app + "sub/letter.DOC", Padded(Fixture("cursor.cur")));
@@ -406,6 +431,33 @@ TEST_F(FolderWalkTest, NamesThePlainRulesRewriteAreScannedAsListed) {
     EXPECT_EQ(Finds(Format::BMP).size(), expected.size());
     EXPECT_TRUE(host.messages.empty()) << host.messages.front();
 }
+
+#ifdef KG_FORBIDDEN_NAMES
+// Files whose names hold characters Windows forbids (\ * ? < > | " and a tab), which only a Linux
+// file system holds, made by make-forbidden-names.sh. Under Wine each is scanned by its short
+// name or told as not opened, never passed over without a word; natively each is scanned.
+TEST_F(FolderWalkTest, NamesWindowsForbidsAreScannedByTheirShortNamesOrTold) {
+    const std::string root = KG_FORBIDDEN_NAMES;
+    if (!std::filesystem::exists(std::filesystem::path(root) / "made")) GTEST_SKIP() << "no such names here";
+    constexpr std::size_t kFiles = 7;
+    ASSERT_TRUE(RunFolderScan(state, root + "/names"));
+    const std::size_t scanned = ScannedFiles().size();
+    std::size_t told = 0;
+    const std::string notOpened = state.texts.filesNotOpened + " ";
+    for (const std::string& m : host.messages) {
+        if (m.rfind(notOpened, 0) != 0) continue;
+        told = std::stoul(m.substr(notOpened.size()));
+        EXPECT_NE(m.find(state.texts.nameNotAllowed), std::string::npos) << m;
+    }
+#ifdef _WIN32
+    EXPECT_EQ(scanned + told, kFiles);
+    EXPECT_GE(scanned, 5u) << "the names whose short names Windows allows";
+#else
+    EXPECT_EQ(scanned, kFiles);
+    EXPECT_TRUE(host.messages.empty());
+#endif
+}
+#endif
 
 #ifdef KG_LINK_ROOT
 // Under Wine the links that make-folder-links.sh made look like plain folders: the walk knows the

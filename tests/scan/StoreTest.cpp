@@ -78,7 +78,7 @@ TEST_F(StoreTest, ASubfolderThatCannotBeMadeShowsTheMessageAndGivesNoPath) {
     testing_support::WriteFile(sub, "blocks the folder");
     EXPECT_FALSE(store.MakeNextSavedFilePath(Format::GIF, "x.exe", host, state.texts));
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0], "Can't create directory ' ' " + sub + fs::kSeparator + " ' ");
+    EXPECT_EQ(host.messages[0], "Can't create directory '" + sub + "'");
 }
 
 TEST_F(StoreTest, RecountTakesTheHighestNumberOfTheLastValidSubfolder) {

@@ -580,10 +580,12 @@ TEST_F(WriterTest, ASubfolderThatCannotBeMadeIsToldOnceAScanAndItsFindsCounted) 
         EXPECT_FALSE(ExtractMultimediaFile_NOW(state, 1, "ICO", 20));
         EXPECT_FALSE(ExtractMultimediaFile_NOW(state, 1, "WAV", 10));
         ASSERT_EQ(host.messages.size(), 1u);
-        EXPECT_EQ(host.messages[0], "Can't create directory ' ' " + icoFolder + fs::kSeparator + " ' ");
+        EXPECT_EQ(host.messages[0], "Can't create directory '" + icoFolder + "'");
         ReportScanLosses(state);
         ASSERT_EQ(host.messages.size(), 2u);
-        EXPECT_EQ(host.messages[1], "Files found but not saved: 3\r" + icoFolder + ": Can't create directory");
+        EXPECT_EQ(host.messages[1], "Scan stopped. The store of finds could not take more.\rNot scanned: the rest of " +
+                                        state.SourceFilePath + "\rFiles found but not saved: 3\r" + icoFolder +
+                                        ": Can't create directory");
         ASSERT_TRUE(store.EnsureFormatFolders(host, state.texts));  // the next scan is told again
     }
     EXPECT_TRUE(host.rows.empty());

@@ -30,6 +30,24 @@ std::string StripQuotes(std::string_view text) {
     return std::string(text);
 }
 
+namespace {
+
+std::string WithBackslashes(std::string path) {
+    if (path.rfind("\\\\?\\", 0) != 0) std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+}  // namespace
+
+std::vector<std::string> CommandLinePaths(std::string_view argumentText) {
+    std::vector<std::string> paths{WithBackslashes(StripQuotes(argumentText))};
+    const std::size_t end = argumentText.find_last_not_of(" \t");
+    argumentText = argumentText.substr(0, end == std::string_view::npos ? 0 : end + 1);
+    std::string trimmed = WithBackslashes(StripQuotes(argumentText));
+    if (trimmed != paths.front()) paths.push_back(std::move(trimmed));
+    return paths;
+}
+
 std::string FolderOfPath(std::string_view path) {
     const std::size_t slash = path.rfind('\\');
     if (slash == std::string_view::npos) {

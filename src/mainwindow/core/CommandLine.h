@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mainwindow {
 
@@ -11,6 +12,12 @@ std::string ArgumentsAfterProgram(std::string_view commandLine);
 
 // Removes one trailing and then one leading double quote; quotes inside stay.
 std::string StripQuotes(std::string_view text);
+
+// The paths the argument text may name, to be tried in this order: as the quotes leave it, then
+// without the blanks and tabs after its closing quote (shells and shortcuts leave them). Forward
+// slashes, which the platform takes for backslashes, are backslashes in both; a path in the
+// literal form ("\\?\") keeps them. One path when both are the same.
+std::vector<std::string> CommandLinePaths(std::string_view argumentText);
 
 // The text before the last backslash; "" without one. A file in a drive's root gives the
 // root itself ("C:\"), since a bare "C:" names the drive's current folder.

@@ -1,5 +1,6 @@
-// JFIF pictures: measured to the first end-of-image marker, or to the one after a Photoshop
-// thumbnail resource when the picture carries one.
+// JFIF pictures, and the four-colour ones that start with the Adobe marker: measured to the
+// first end-of-image marker, or to the one after a Photoshop thumbnail resource when the picture
+// carries one.
 
 #include <algorithm>
 #include <cstdint>
@@ -20,6 +21,25 @@ constexpr std::string_view kThumbnailResource =
     "8BIM\x04\x06"sv;
 constexpr std::size_t kJfifArea = 18;  // "IF" of the JFIF identifier lies within these bytes
 constexpr std::string_view kPhotoshop = "PHOTOSHOP";
+// After the start of image: the APP14 marker and its 2-byte length, then its identifier.
+constexpr std::size_t kMarkerAt = 3;  // bytes after the match's first
+constexpr std::uint8_t kAdobeMarker = 0xEE;
+constexpr std::size_t kAdobeIdentifierAt = 6;
+constexpr std::string_view kAdobe = "Adobe";
+
+// The identifier that makes a match a picture, in its window W: the Adobe marker's "Adobe" right
+// after its length when the match starts with that marker, else "IF" (of JFIF) within the first
+// bytes.
+bool HasJpegIdentifier(const ScanState& s, base::ByteView W) {
+    const std::size_t skipped = s.WholeFileMode ? 1 : 0;  // there W starts after the match's first byte
+    if (W.size() > kMarkerAt - skipped && W[kMarkerAt - skipped] == kAdobeMarker) {
+        const std::size_t at = kAdobeIdentifierAt - skipped;
+        return W.size() >= at + kAdobe.size() &&
+               std::equal(kAdobe.begin(), kAdobe.end(), W.begin() + static_cast<std::ptrdiff_t>(at),
+                          [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+    }
+    return InStrNoCase(W.first(std::min(kJfifArea, W.size())), "IF") != 0;
+}
 
 }  // namespace
 
@@ -42,7 +62,7 @@ bool CheckFor_JPG(ScanState& s) noexcept {
         }
     }
     std::int64_t length = p + 2;
-    if (InStrNoCase(W.first(std::min(kJfifArea, W.size())), "IF") == 0) return false;
+    if (!HasJpegIdentifier(s, W)) return false;
     if (P == 1) length = FL;
     if (length > kMaxPosition) return false;  // a find's length is a 32-bit count
     if (!s.Extract(P, s.CurrentFormatName, length)) return false;
@@ -55,7 +75,7 @@ std::optional<std::int64_t> JpgFindLengthAt(ScanState& s, std::int64_t P, std::s
     std::size_t whole = 0;
     const base::ByteView W = s.LookAheadWindowAt(P, std::max(most, kJfifArea), whole);
     if (W.size() != std::min(whole, std::max(most, kJfifArea))) return std::nullopt;
-    if (InStrNoCase(W.first(std::min(kJfifArea, W.size())), "IF") == 0) return 0;
+    if (!HasJpegIdentifier(s, W)) return 0;
     const std::size_t p = InStr(W, kEndOfImage);  // the first in W is the first in the window
     if (p == 0) return W.size() == whole ? std::optional<std::int64_t>(0) : std::nullopt;
     const std::size_t reach = std::min(whole, p - 1 + kPhotoshop.size() - 1);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace mainwindow {
 namespace {
 
@@ -18,6 +21,31 @@ TEST(CommandLine, StripQuotesRemovesOneQuoteAtEachEnd) {
     };
     for (const auto& [text, stripped] : rows) {
         EXPECT_EQ(StripQuotes(text), stripped) << text;
+    }
+}
+
+// The paths an argument may name: as the quotes leave it, then without what follows the closing
+// quote; forward slashes as backslashes, except in the literal form.
+TEST(CommandLine, PathsToTryTakeOffTrailingBlanksAndReadSlashesAsBackslashes) {
+    const struct {
+        std::string text;
+        std::vector<std::string> paths;
+    } rows[] = {
+        {"", {""}},
+        {"\"", {""}},
+        {"C:\\a\\b.bin", {"C:\\a\\b.bin"}},
+        {"Z:/folder/file.bin", {"Z:\\folder\\file.bin"}},
+        {"\"Z:/folder/file.bin\"", {"Z:\\folder\\file.bin"}},
+        {"\"C:\\a b\\c.bin\" ", {"C:\\a b\\c.bin\" ", "C:\\a b\\c.bin"}},
+        {"\"C:\\a b\\c.bin\"\t \t", {"C:\\a b\\c.bin\"\t \t", "C:\\a b\\c.bin"}},
+        {"\"C:\\folder\\\" ", {"C:\\folder\\\" ", "C:\\folder\\"}},
+        {"C:\\name ", {"C:\\name ", "C:\\name"}},
+        {"\"C:\\name \"", {"C:\\name "}},
+        {"\\\\?\\C:\\a/b", {"\\\\?\\C:\\a/b"}},
+        {"  ", {"  ", ""}},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(CommandLinePaths(r.text), r.paths) << r.text;
     }
 }
 

@@ -74,6 +74,9 @@ TEST_F(PictureLoaderTest, EachFormatComesInAtItsOwnSize) {
         {"loader/halfclear.png", kWhite, kBlue},
         {"loader/progressive.jpg", kRed, kBlue}, {"loader/deep.png", kRed, kBlue},
         {"loader/interlaced.png", kRed, kBlue},  {"loader/rle8.bmp", kRed, kBlue},
+        // Four-colour JPEGs as print and scanners write them, drawn in their colours.
+        {"loader/cmyk.jpg", kRed, kBlue},        {"loader/cmyk-jfif.jpg", kRed, kBlue},
+        {"loader/ycck.jpg", kRed, kBlue},        {"loader/ycck-progressive.jpg", kRed, kBlue},
     };
     for (const Case& c : cases) {
         ASSERT_NO_THROW(LoadPictureFile(Fixture(c.file), Box())) << c.file;

@@ -332,6 +332,7 @@ TEST_F(ThumbnailLoaderTest, SamePicturesAndSameFailuresAsTheGeneralLoader) {
         {"detectors/picture.png", true},      {"loader/halfclear.png", true},
         {"loader/deep.png", false},           {"loader/rle8.bmp", true},
         {"detectors/picture.jpg", true},      {"loader/redblue.jpg", true},
+        {"loader/cmyk.jpg", true},            {"loader/ycck-progressive.jpg", true},
         {"detectors/picture-256.pcx", true},  {"detectors/picture-24.pcx", true},
         {"detectors/picture.tga", true},      {"loader/redblue.tga", true},
         {"ico/im-two-32-16.ico", false},      {"ani/three-frames.ani", false},

@@ -7,6 +7,7 @@ namespace {
 
 const std::string kStart("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11);
 const std::string kEnd("\xFF\xD9");
+const std::string kAdobe("\xFF\xD8\xFF\xEE\x00\x0E" "Adobe\x00\x64\x00\x00\x00\x00\x02", 19);
 
 TEST(JpgDetector, EndsAtTheEndOfImageOrAfterAPhotoshopThumbnail) {
     // The thumbnail, with its own end marker, comes before the 0406 resource.
@@ -26,6 +27,11 @@ TEST(JpgDetector, EndsAtTheEndOfImageOrAfterAPhotoshopThumbnail) {
          {static_cast<std::int64_t>(photoshop.size())}},
         {"an APP0 segment that is not JFIF", notJfif, {}},
         {"no end of image", kStart + Filler(100, 38), {}},
+        // Four-colour pictures start with the Adobe marker instead of JFIF.
+        {"an Adobe start", kAdobe + Filler(100, 39) + kEnd + Filler(20, 40), {121}},
+        {"an APP14 segment that is not Adobe's",
+         std::string("\xFF\xD8\xFF\xEE\x00\x0E" "Adobb", 11) + Filler(100, 41) + kEnd, {}},
+        {"an Adobe identifier cut short", std::string("\xFF\xD8\xFF\xEE\x00\x0E" "Ado", 9), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -124,5 +124,25 @@ TEST_F(RealCheckScan, PicturesTooLargeToCheckAreToldByTheirHeaders) {
     }
 }
 
+// Four-colour JPEGs, as print and scanners write them (CMYK and YCCK, with or without a JFIF
+// marker ahead of the Adobe one, baseline and progressive), are kept as the colour ones beside
+// them are, checked in memory and as stored files.
+TEST_F(RealCheckScan, FourColourJpegsAreKept) {
+    const char* names[] = {"redblue.jpg", "cmyk.jpg", "cmyk-jfif.jpg", "ycck.jpg", "ycck-progressive.jpg"};
+    Bytes container = testing::Filler(300);
+    for (const char* name : names) {
+        container += testing_support::ReadFile(std::string(KG_FIXTURE_DIR) + "/loader/" + name) + testing::Filler(300);
+    }
+    for (const bool inMemory : {true, false}) {
+        SCOPED_TRACE(inMemory ? "checked in memory" : "checked as a stored file");
+        if (inMemory) host.isPictureBytes = [](base::ByteView find, Format f) { return win::IsPictureInMemory(find, f); };
+        Scan(Input("photos.dat", container));
+        EXPECT_EQ(Finds(Format::JPG).size(), std::size(names));
+        EXPECT_TRUE(host.messages.empty());
+        TearDownStore();
+        host.isPictureBytes = nullptr;
+    }
+}
+
 }  // namespace
 }  // namespace scan
