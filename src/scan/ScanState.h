@@ -95,15 +95,12 @@ struct ScanTexts {
     std::string nameNotAllowed = "a file name with characters Windows does not allow";  // a reason why
     std::string fileChanged = "the file grew shorter while it was scanned";  // a reason why
     std::string pictureTooLarge = "a picture too large to be checked";       // a reason why
-<<<<<<< HEAD
     std::string findsNotChecked = "Files saved but not checked:";  // then the count and the reason
     std::string noMemoryToCheck = "no memory to check the picture";  // a reason why
-=======
     std::string scanStopped = "Scan stopped.";  // in place of scanFinished, and then why
     std::string storeTakesNoFinds = "The store of finds could not take more.";  // a reason why
     std::string notScanned = "Not scanned:";    // then what
     std::string restOf = "the rest of";         // then a file's path
->>>>>>> input
 };
 
 // Positions recorded by one detector's matches (in rising order) and looked up by a later one:

@@ -751,15 +751,10 @@ void FinishFindWrites(ScanState& s) noexcept {
 }
 
 void ReportScanLosses(ScanState& s) {
-<<<<<<< HEAD
-    std::string text;
+    std::string text = TakeStopText(s);
     std::vector<std::string> none;
     const auto tell = [&text](const std::string& what, std::int64_t& count, std::string& reason,
                               std::vector<std::string>& more) {
-=======
-    std::string text = TakeStopText(s);
-    const auto tell = [&text](const std::string& what, std::int64_t& count, std::string& reason) {
->>>>>>> input
         if (count == 0) return;
         if (!text.empty()) text += "\r";
         text += what + " " + base::FormatNumber(static_cast<double>(count), "#,##0") + "\r" + reason;
