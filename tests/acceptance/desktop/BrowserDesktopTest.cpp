@@ -67,6 +67,31 @@ TEST(BrowserDesktop, AFindTickedByAClickOnItsCheckBoxIsDeletedAlone) {
     EXPECT_TRUE(b.P().WaitForExit().has_value());
 }
 
+// With no find ticked, Delete from a find's menu deletes that find, after its question.
+TEST(BrowserDesktop, WithNothingTickedDeleteFromAFindsMenuDeletesThatFind) {
+    Installed installed(kRoot, kFolder);
+    ASSERT_TRUE(installed.Ok());
+    std::vector<fs::path> finds;
+    for (int n = 1; n <= 3; ++n) {
+        finds.push_back(AddFind(installed, "BMP", n, CornerPictureFile(60, 45, RGB(40 * n, 90, 160), 0, 0)));
+    }
+    Browsing b(installed);
+    ASSERT_NE(b.Main(), nullptr);
+    ASSERT_TRUE(b.ShowSavedFiles());
+    ASSERT_TRUE(b.ShowFormat(kBmpItem, 3));
+    b.PopupCommand(1, 0, kDeleteUps);  // the second find
+    const auto question = WaitForMessageBox(b.P(), kMainTitle);
+    ASSERT_TRUE(question.has_value());
+    EXPECT_EQ(question->text, "Are you sure you want to delete Files");
+    ClickOn(FindChild(question->window, "Button", "&Yes"));
+    EXPECT_TRUE(WaitFor([&] { return ListViewCount(b.Finds()) == 2; }));
+    EXPECT_TRUE(fs::exists(finds[0]));
+    EXPECT_FALSE(fs::exists(finds[1]));
+    EXPECT_TRUE(fs::exists(finds[2]));
+    Close(b.Main());
+    EXPECT_TRUE(b.P().WaitForExit().has_value());
+}
+
 TEST(BrowserDesktop, ClipboardAndWallpaperHoldTheWholeSecondPictureAfterASmallerFirst) {
     constexpr COLORREF kFill = RGB(20, 120, 200), kCorner = RGB(250, 10, 10);
     Installed installed(kRoot, kFolder);

@@ -47,8 +47,8 @@ TEST(FocusDesktop, ThePauseWindowOpensOnResumeAndEnterGoesOnWithTheScan) {
     const auto lists = DirectChildren(GetParent(pause), WC_LISTVIEWA);
     ASSERT_FALSE(lists.empty());
     const HWND results = lists.front();
-    // Paused as soon as the button shows: the scan of the zeros is quick.
-    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(pause) != FALSE; }));
+    // Paused as soon as the button shows painted: the scan of the zeros is quick.
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(pause) && !GetUpdateRect(pause, nullptr, FALSE); }));
 
     HWND box = nullptr, resume = nullptr;
     const auto paused = [&] {
@@ -60,12 +60,8 @@ TEST(FocusDesktop, ThePauseWindowOpensOnResumeAndEnterGoesOnWithTheScan) {
         }
         return false;
     };
-    // A click lost under Wine is given again.
-    for (int click = 0; click < 2 && !paused(); ++click) {
-        ClickOn(pause);
-        WaitFor(paused, 5s);
-    }
-    ASSERT_TRUE(paused()) << "screenshot: " << Screenshot("focus-pause-not-shown");
+    ClickOn(pause);
+    ASSERT_TRUE(WaitFor(paused)) << "screenshot: " << Screenshot("focus-pause-not-shown");
     EXPECT_TRUE(WaitFor([&] { return FocusedWindow(box) == resume; }, 5s))
         << "the focus is on '" << WindowText(FocusedWindow(box)) << "'";
     std::printf("screenshot: %s\n", Screenshot("focus-pause-window").c_str());
@@ -86,6 +82,45 @@ TEST(FocusDesktop, ThePauseWindowOpensOnResumeAndEnterGoesOnWithTheScan) {
     EXPECT_TRUE(bitmap) << "the scan stopped at the pause";
     Close(main);
     EXPECT_TRUE(program.WaitForExit().has_value()) << "screenshot: " << Screenshot("focus-pause-no-exit");
+}
+
+// A scan ended, Back pressed (not OK): Search Folder scans the folder again.
+TEST(FocusDesktop, SearchFolderScansAgainAfterBackFromAFinishedScan) {
+    Installed installed{kRoot, kFolder};
+    ASSERT_TRUE(installed.Ok());
+    const std::string folder = installed.Folder("again");
+    fs::create_directories(folder);
+    std::ofstream(folder + "\\a.bin", std::ios::binary) << std::string(100, 'x') + Fixture("scan/icon-8bit.ico") + std::string(100, 'x');
+    const fs::path icons = fs::path(installed.ProgramFolder()) / "ICO" / "1_200";
+    const auto stored = [&] {
+        std::error_code e;
+        return fs::is_directory(icons, e) ? std::distance(fs::directory_iterator(icons, e), fs::directory_iterator()) : 0;
+    };
+    Program program(installed.Exe(), "\"" + folder + "\"");
+    const HWND main = program.WaitForWindow(kMainTitle);
+    ASSERT_NE(main, nullptr);
+    const HWND pause = FindChild(main, "KgSurface", "&Pause");
+    ASSERT_NE(pause, nullptr);
+    HWND stop = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        for (HWND button : DirectChildren(GetParent(pause), "KgSurface")) {
+            if (WindowText(button) == "&OK") stop = button;
+        }
+        return stop && IsWindowVisible(stop) && stored() > 0;
+    })) << "screenshot: " << Screenshot("again-first-scan");
+    const auto first = stored();
+    const HWND back = FindChild(main, "KgSurface", "&Back");
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(Settled(main));
+    ClickOn(back);
+    const HWND search = FindChild(main, "KgSurface", "&Search Folder");
+    ASSERT_NE(search, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(search) && !IsWindowVisible(back); }));
+    ASSERT_TRUE(Settled(main));
+    ClickOn(search);
+    EXPECT_TRUE(WaitFor([&] { return stored() == 2 * first; })) << "screenshot: " << Screenshot("again-second-scan");
+    Close(main);
+    EXPECT_TRUE(program.WaitForExit().has_value());
 }
 
 bool Same(const RECT& r, const std::vector<COLORREF>& look) { return ScreenPixels(r) == look; }
