@@ -144,18 +144,23 @@ struct Layout {
     std::int64_t Size() const { return static_cast<std::int64_t>(bytes.size()); }
 };
 
-// A frame of the length its header gives (MPEG-1 Layer III: 144 x bitrate / sample rate; 90:
-// 128 kbit/s at 44.1 kHz, 94: 128 at 48, 70: 96 at 44.1, 74: 96 at 48, 60: 80 at 44.1), its audio
-// holding the letters "TAG" `letters` bytes into its body when asked.
+// A frame of `length` bytes from its header, its audio holding the letters "TAG" `letters` bytes
+// into its body when asked.
+std::string FrameOf(std::string_view header, std::size_t length, std::ptrdiff_t letters = -1) {
+    std::string frame = std::string(header) + Body(length - header.size(), 'm');
+    if (letters >= 0) frame.replace(header.size() + static_cast<std::size_t>(letters), 3, "TAG");
+    return frame;
+}
+// A frame of the signature rows, of the length its header gives (MPEG-1 Layer III: 144 x bitrate
+// / sample rate; 90: 128 kbit/s at 44.1 kHz, 94: 128 at 48, 70: 96 at 44.1, 74: 96 at 48, 60: 80
+// at 44.1).
 std::string Frame(std::string_view header, std::ptrdiff_t letters = -1) {
     const std::size_t length = header[2] == '\x90'   ? 417
                                : header[2] == '\x94' ? 384
                                : header[2] == '\x70' ? 313
                                : header[2] == '\x74' ? 288
                                                      : 261;
-    std::string frame = std::string(header) + Body(length - header.size(), 'm');
-    if (letters >= 0) frame.replace(header.size() + static_cast<std::size_t>(letters), 3, "TAG");
-    return frame;
+    return FrameOf(header, length, letters);
 }
 std::string Frames(std::string_view header, int count) {
     std::string frames;
@@ -268,6 +273,38 @@ TEST(Mp3Detector, EverySongIsOneFindOfItsOwnWhereverItStarts) {
         f.Add(x100);
         add(swapped ? "rows 90 and 70, chance letters late" : "rows 70 and 90, chance letters late", f,
             {{song, tag + 127 - song}});
+    }
+    {
+        // At 44.1 kHz a frame now and then has the padding byte.
+        Layout f;
+        f.Add(x100);
+        const std::string_view padded = "\xFF\xFB\x92\x0C\x00"sv;
+        const auto song = f.Add(Frame(kHeader90) + FrameOf(padded, 418) + Frame(kHeader90) + FrameOf(padded, 418, 410) +
+                                Frame(kHeader90, 300));
+        const auto tag = f.Add(kTagV1);
+        f.Add(x100);
+        add("frames with the padding byte", f, {{song, tag + 127 - song}});
+    }
+    // After a version 2.3 tag, frames of other versions and layers, each of its own length.
+    const struct {
+        const char* name;
+        std::string_view header;
+        std::size_t length;
+    } others[] = {
+        {"MPEG-2 Layer III, 80 kbit/s at 22.05 kHz: 72 x bitrate / rate", "\xFF\xF3\x90\x0C"sv, 261},
+        {"MPEG-2.5 Layer III, 32 kbit/s at 11.025 kHz, padded", "\xFF\xE3\x42\x0C"sv, 209},
+        {"MPEG-1 Layer II, 160 kbit/s at 44.1 kHz: 144 x bitrate / rate", "\xFF\xFD\x90\x0C"sv, 522},
+        {"MPEG-1 Layer I, 288 kbit/s at 44.1 kHz: 4 x (12 x bitrate / rate)", "\xFF\xFF\x90\x0C"sv, 312},
+        {"MPEG-2 Layer I, 144 kbit/s at 24 kHz, padded", "\xFF\xF7\x96\x0C"sv, 292},
+    };
+    for (const auto& o : others) {
+        Layout f;
+        f.Add(x100);
+        const auto song = f.Add(kId3 + FrameOf(o.header, o.length) + FrameOf(o.header, o.length, 100) +
+                                FrameOf(o.header, o.length, static_cast<std::ptrdiff_t>(o.length) - 40));
+        const auto tag = f.Add(kTagV1);
+        f.Add(x100);
+        add(o.name, f, {{song, tag + 127 - song}});
     }
     for (const auto& [name, c] : cases) {
         SCOPED_TRACE(name);
