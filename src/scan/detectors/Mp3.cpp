@@ -170,8 +170,9 @@ std::optional<Mp3Songs::Song> SongAt(ScanState& s, std::int64_t q, const Rows& r
         if (length > kMaxPosition) return std::nullopt;
         return Mp3Songs::Song{end, length};
     };
-    // The frames cannot be followed from `at`: the first "TAG" after it is the tag.
-    const auto lost = [&](std::int64_t at) -> std::optional<Mp3Songs::Song> {
+    // The frames end at `at`, or cannot be followed from there: the song's tag is the first "TAG"
+    // from there on (right there when its frames end there).
+    const auto framesEnd = [&](std::int64_t at) -> std::optional<Mp3Songs::Song> {
         if (const std::int64_t t = tagFrom(at)) return tagged(t);
         if (q == 1) return wholeFile();
         return std::nullopt;
@@ -181,30 +182,29 @@ std::optional<Mp3Songs::Song> SongAt(ScanState& s, std::int64_t q, const Rows& r
     if (q != 1 && tagFrom(windowFirst) == 0 && FindInView(s, b.bytes, q, kId3, 2) == 0) {
         return std::nullopt;
     }
-    if (m.idleSteps >= kIdleStepBudget) return lost(windowFirst);
+    if (m.idleSteps >= kIdleStepBudget) return framesEnd(windowFirst);
     // Past the ID3 version 2.3 tag, whose size is four 7-bit bytes.
     std::int64_t at = q;
     if (b.Holds(q, kId3)) {
         const std::uint8_t* size = b.At(q + 6, 4);
-        if (!size || ((size[0] | size[1] | size[2] | size[3]) & 0x80) != 0) return lost(windowFirst);
+        if (!size || ((size[0] | size[1] | size[2] | size[3]) & 0x80) != 0) return framesEnd(windowFirst);
         at = q + kId3HeaderLength + (std::int64_t{size[0]} << 21 | std::int64_t{size[1]} << 14 |
                                      std::int64_t{size[2]} << 7 | std::int64_t{size[3]});
-        if (at > FL) return lost(windowFirst);
+        if (at > FL) return framesEnd(windowFirst);
     }
     std::int64_t steps = 0;
     const auto walk = [&]() -> std::optional<Mp3Songs::Song> {
         for (;; ++steps) {
-            if (at + static_cast<std::int64_t>(kTag.size()) - 1 > windowLast) return lost(at);
-            if (b.Holds(at, kTag)) return tagged(at);
+            if (at + static_cast<std::int64_t>(kTag.size()) - 1 > windowLast) return framesEnd(at);
             const std::uint8_t* header = b.At(at, kFrameHeaderLength);
             const std::int64_t length = header ? FrameLength(header) : 0;
             if (length > 0) {
-                if (at + length - 1 > FL) return lost(at);  // cut by the file's end
+                if (at + length - 1 > FL) return framesEnd(at);  // cut by the file's end
                 at += length;
                 continue;
             }
             if (at != q && SongStartsAt(s, b, at, rows, count)) return Mp3Songs::Song{at - 1, at - q};
-            return lost(at);
+            return framesEnd(at);
         }
     };
     const std::optional<Mp3Songs::Song> song = walk();

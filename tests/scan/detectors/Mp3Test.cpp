@@ -209,6 +209,11 @@ TEST(Mp3Detector, EverySongIsOneFindOfItsOwnWhereverItStarts) {
     }
     {
         Layout f;
+        f.Add(Frames(kHeader90, 3) + Frame(kHeader90, 300));
+        add("chance letters in the last frame at byte 1, no tag: the file whole", f, {{1, f.Size()}});
+    }
+    {
+        Layout f;
         f.Add(std::string("ID3\x03\x00", 5) + std::string(15, '\0') + "TAG" + std::string(135, '\0'));
         const auto second = f.Add(std::string(kHeader94) + std::string(10, '\0') + "TAG" + std::string(125, '\0'));
         // Neither song's frames can be followed: each ends at the first "TAG" after it.
@@ -252,16 +257,32 @@ TEST(Mp3Detector, EverySongIsOneFindOfItsOwnWhereverItStarts) {
         f.Add(x100);
         add("songs back to back", f, {{a, tagA + 127 - a}, {b, tagB + 127 - b}});
     }
-    for (const std::string_view next : {kHeader60, std::string_view("ID3\x03\x00", 5)}) {
+    for (const bool id3 : {false, true}) {
+        for (const std::size_t kept : {40, 124}) {  // 124: the second song starts on the tag's last byte
+            Layout f;
+            f.Add(x100);
+            const auto a = f.Add(Frames(kHeader90, 3));
+            f.Add("TAG" + Body(kept, 'g'));
+            const auto b = f.Add(id3 ? kId3 + Frames(kHeader60, 3) : Frames(kHeader60, 3));
+            const auto tagB = f.Add(kTagV1);
+            f.Add(x100);
+            add(id3 ? "a tag cut short by a version 2.3 song" : "a tag cut short by a song's frame", f,
+                {{a, b - a}, {b, tagB + 127 - b}});
+        }
+    }
+    {
+        // Its size in four 7-bit bytes, the first not 0; the letters in it are no tag.
+        const std::uint32_t size = (1u << 21) + 3;
+        std::string id3("ID3\x03\x00\x00", 6);
+        for (const int shift : {21, 14, 7, 0}) id3 += static_cast<char>((size >> shift) & 0x7F);
+        std::string text = Body(size, 't');
+        text.replace(1000, 3, "TAG");
         Layout f;
         f.Add(x100);
-        const auto a = f.Add(Frames(kHeader90, 3));
-        f.Add("TAG" + Body(40, 'g'));
-        const auto b = f.Add(next == kHeader60 ? Frames(kHeader60, 3) : kId3 + Frames(kHeader60, 3));
-        const auto tagB = f.Add(kTagV1);
+        const auto song = f.Add(id3 + text + Frames(kHeader90, 2));
+        const auto tag = f.Add(kTagV1);
         f.Add(x100);
-        add(next == kHeader60 ? "a tag cut short by a song's frame" : "a tag cut short by a version 2.3 song", f,
-            {{a, b - a}, {b, tagB + 127 - b}});
+        add("a version 2.3 tag over 2 MiB holding the letters", f, {{song, tag + 127 - song}});
     }
     for (const bool swapped : {false, true}) {
         Layout f;
@@ -326,30 +347,43 @@ TEST(Mp3Detector, SongsAcrossTheBlockEdgeAreWhole) {
               Sorted({{a, tagA + 128 - a}, {b, tagB + 128 - b}}));
 }
 
-// A file over 2 GiB is scanned block by block like any other: its first block gives the same
-// find as in a file of two blocks.
+// A file over 2 GiB is scanned block by block like any other (here its first block alone): a
+// song at its first byte that would be the whole file gives no find, the other songs theirs.
 TEST(Mp3Detector, AFileOver2GiBGivesItsFinds) {
-    Layout f;
-    f.Add(Frame(kHeader90));
-    f.Add(std::string(1000 - 1 - 417, '\0'));
-    f.Add(Frames(kHeader90, 3));
-    const auto tag = f.Add(kTagV1);
-    const auto scan = [&](std::uint64_t length) {
+    const auto scan = [](const std::string& head, std::uint64_t length) {
         ScanRun run(FormatFlags::None().Set(Format::MP3, true));
         run.State().options.LimitSearch = true;
-        run.State().options.LimitSearchValue = 5;  // the first block alone
+        run.State().options.LimitSearchValue = 5;
         const std::string path = run.SourceFolder() + "/big.bin";
-        testing_support::WriteFile(path, f.bytes);
+        testing_support::WriteFile(path, head);
         std::filesystem::resize_file(path, length);  // sparse where the file system allows
         ScanFile(run.State(), path);
         std::vector<Find> finds;
         for (const auto& row : run.host.rows) finds.push_back({row.type, testing_support::ReadFile(row.findPath)});
         std::filesystem::remove(path);
-        return finds;
+        return SpansOf(finds, head);
     };
-    const auto big = scan((std::uint64_t{1} << 31) + 10);
-    EXPECT_EQ(SpansOf(big, f.bytes), (std::vector<Span>{{1, tag + 127}}));
-    EXPECT_EQ(SpansOf(scan(static_cast<std::uint64_t>(kScanBlockSize) + 10), f.bytes), SpansOf(big, f.bytes));
+    const std::uint64_t big = (std::uint64_t{1} << 31) + 10;
+    {
+        // A frame, then a tagged song at byte 1,000: as in a file of two blocks.
+        Layout f;
+        f.Add(Frame(kHeader90));
+        f.Add(std::string(1000 - 1 - 417, '\0'));
+        f.Add(Frames(kHeader90, 3));
+        const auto tag = f.Add(kTagV1);
+        EXPECT_EQ(scan(f.bytes, big), (std::vector<Span>{{1, tag + 127}}));
+        EXPECT_EQ(scan(f.bytes, static_cast<std::uint64_t>(kScanBlockSize) + 10), scan(f.bytes, big));
+    }
+    {
+        // A frame whose song has no tag within reach, and one at the block's end whose tag is.
+        Layout f;
+        f.Add(Frame(kHeader90));
+        f.Add(std::string(static_cast<std::size_t>(kScanBlockSize) - 1000 - f.Size(), '\0'));
+        const auto song = f.Add(Frame(kHeader90));
+        f.Add(std::string(static_cast<std::size_t>(kMaxFindSize + 1000 - f.Size()), '\0'));
+        const auto tag = f.Add(kTagV1);  // past the first frame's window, within the second's
+        EXPECT_EQ(scan(f.bytes, big), (std::vector<Span>{{song, tag + 128 - song}}));
+    }
 }
 
 }  // namespace
