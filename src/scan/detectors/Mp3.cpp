@@ -75,7 +75,7 @@ std::int64_t FrameLength(const std::uint8_t* h) {
 // The bytes of the file from a song's first byte on.
 struct SongBytes {
     base::ByteView bytes;
-    std::int64_t first;  // the file position of bytes[0]
+    std::int64_t first = 0;  // the file position of bytes[0]
 
     bool Holds(std::int64_t at, std::string_view pattern) const {
         return at >= first && BytesAt(bytes, static_cast<std::size_t>(at - first + 1), pattern);
@@ -126,91 +126,127 @@ std::int64_t NextSongStart(ScanState& s, std::int64_t from, const Rows& rows, st
     return first;
 }
 
-// The song that starts at the match `q`: its last byte and its find's length; nothing when it
-// gives no find.
-std::optional<Mp3Songs::Song> SongAt(ScanState& s, std::int64_t q, const Rows& rows, std::size_t count) {
-    const auto FL = static_cast<std::int64_t>(s.SourceFileLength);
-    // The look-ahead window of a match at q: in memory the bytes after it, read from disk at most
-    // MaxFindSize bytes from it, one short of the file's end.
-    std::int64_t windowFirst = q + 1;
-    std::int64_t windowLast = FL;
-    if (!s.WholeFileMode) {
-        std::int64_t n = s.FL32() - q;
-        if (n <= 0) n = kMaxFindSize;
-        windowFirst = q;
-        windowLast = std::min(FL, q + std::min(n, kMaxFindSize) - 1);
-    }
-    if (windowLast < windowFirst) return std::nullopt;
-    const SongBytes b{s.BytesView(q, static_cast<std::size_t>(std::min(FL, windowLast + kTagLength) - q + 1)), q};
-    const std::int64_t held = static_cast<std::int64_t>(b.bytes.size());
-    if (held <= windowFirst - q) return std::nullopt;
-    windowLast = std::min(windowLast, q + held - 1);  // the file may have grown shorter
-    const base::ByteView window = b.bytes.subspan(static_cast<std::size_t>(windowFirst - q),
-                                                  static_cast<std::size_t>(windowLast - windowFirst + 1));
-    // The first "TAG" of the window at or after `from`; 0 when none.
-    const auto tagFrom = [&](std::int64_t from) -> std::int64_t {
-        const std::size_t k = FindInView(s, window, windowFirst, kTag,
-                                         static_cast<std::size_t>(std::max(from, windowFirst) - windowFirst + 1));
-        return k == 0 ? 0 : windowFirst + static_cast<std::int64_t>(k) - 1;
-    };
-    const auto wholeFile = [&]() -> std::optional<Mp3Songs::Song> {
-        // A file of 127 bytes is the rule's "no tag found"; a find's length is a 32-bit count.
-        if (FL == kTagLength - 1 || FL > kMaxPosition) return std::nullopt;
-        return Mp3Songs::Song{FL, FL};
-    };
-    // The song ends with its tag at `t`, or before a song that starts in the tag after its letters.
-    const auto tagged = [&](std::int64_t t) -> std::optional<Mp3Songs::Song> {
-        const std::int64_t end = t + kTagLength - 1;
-        for (std::int64_t at = t + static_cast<std::int64_t>(kTag.size()); at <= end; ++at) {
-            if (SongStartsAt(s, b, at, rows, count)) return Mp3Songs::Song{at - 1, at - q};
+// Measures the song that starts at the match `q`: its last byte and its find's length.
+class SongMeasure {
+public:
+    using Song = Mp3Songs::Song;
+
+    SongMeasure(ScanState& s, std::int64_t q, const Rows& rows, std::size_t count)
+        : s_(s), q_(q), FL_(static_cast<std::int64_t>(s.SourceFileLength)), rows_(rows), count_(count) {}
+
+    // Nothing when the song gives no find.
+    std::optional<Song> Measure() {
+        if (!ReadWindow()) return std::nullopt;
+        Mp3Songs& m = s_.source.mp3;
+        // Without a "TAG" or a version 2.3 tag after the match, only a song at the first byte has
+        // an end.
+        if (q_ != 1 && TagFrom(windowFirst_) == 0 && FindInView(s_, bytes_.bytes, q_, kId3, 2) == 0) {
+            return std::nullopt;
         }
-        if (q == 1 && end >= FL) return wholeFile();
-        // The window in memory starts one byte after the match: the find ends one byte short.
-        const std::int64_t length = end - q + 1 - (s.WholeFileMode ? 1 : 0);
-        if (length > kMaxPosition) return std::nullopt;
-        return Mp3Songs::Song{end, length};
-    };
+        if (m.idleSteps >= kIdleStepBudget) return FramesEnd(windowFirst_);
+        const std::int64_t first = FirstFrame();
+        if (first == 0) return FramesEnd(windowFirst_);
+        std::int64_t steps = 0;
+        const std::optional<Song> song = Walk(first, steps);
+        if (!song) m.idleSteps += steps;
+        return song;
+    }
+
+private:
+    // The look-ahead window of a match at q: in memory the bytes after it, read from disk at most
+    // MaxFindSize bytes from it, one short of the file's end. False when it is empty.
+    bool ReadWindow() {
+        windowFirst_ = q_ + 1;
+        windowLast_ = FL_;
+        if (!s_.WholeFileMode) {
+            std::int64_t n = s_.FL32() - q_;
+            if (n <= 0) n = kMaxFindSize;
+            windowFirst_ = q_;
+            windowLast_ = std::min(FL_, q_ + std::min(n, kMaxFindSize) - 1);
+        }
+        if (windowLast_ < windowFirst_) return false;
+        // The tag that starts at the window's end, too.
+        const std::int64_t wanted = std::min(FL_, windowLast_ + kTagLength) - q_ + 1;
+        bytes_ = {s_.BytesView(q_, static_cast<std::size_t>(wanted)), q_};
+        const auto held = static_cast<std::int64_t>(bytes_.bytes.size());
+        if (held <= windowFirst_ - q_) return false;
+        windowLast_ = std::min(windowLast_, q_ + held - 1);  // the file may have grown shorter
+        window_ = bytes_.bytes.subspan(static_cast<std::size_t>(windowFirst_ - q_),
+                                       static_cast<std::size_t>(windowLast_ - windowFirst_ + 1));
+        return true;
+    }
+
+    // Where the first frame starts: at the match, or past the version 2.3 tag there, whose size
+    // is four 7-bit bytes; 0 when that tag's size cannot be read.
+    std::int64_t FirstFrame() const {
+        if (!bytes_.Holds(q_, kId3)) return q_;
+        const std::uint8_t* size = bytes_.At(q_ + 6, 4);
+        if (!size || ((size[0] | size[1] | size[2] | size[3]) & 0x80) != 0) return 0;
+        const std::int64_t at = q_ + kId3HeaderLength +
+                                (std::int64_t{size[0]} << 21 | std::int64_t{size[1]} << 14 |
+                                 std::int64_t{size[2]} << 7 | std::int64_t{size[3]});
+        return at > FL_ ? 0 : at;
+    }
+
+    // Frame after frame from `at`, each as long as its header says, `steps` counting them.
+    std::optional<Song> Walk(std::int64_t at, std::int64_t& steps) {
+        for (;; ++steps) {
+            if (at + static_cast<std::int64_t>(kTag.size()) - 1 > windowLast_) return FramesEnd(at);
+            const std::uint8_t* header = bytes_.At(at, kFrameHeaderLength);
+            const std::int64_t length = header ? FrameLength(header) : 0;
+            if (length == 0) break;
+            if (at + length - 1 > FL_) return FramesEnd(at);  // cut by the file's end
+            at += length;
+        }
+        // No frame follows: a song without a tag ends where another starts.
+        if (at != q_ && SongStartsAt(s_, bytes_, at, rows_, count_)) return Song{at - 1, at - q_};
+        return FramesEnd(at);
+    }
+
     // The frames end at `at`, or cannot be followed from there: the song's tag is the first "TAG"
     // from there on (right there when its frames end there).
-    const auto framesEnd = [&](std::int64_t at) -> std::optional<Mp3Songs::Song> {
-        if (const std::int64_t t = tagFrom(at)) return tagged(t);
-        if (q == 1) return wholeFile();
-        return std::nullopt;
-    };
-    Mp3Songs& m = s.source.mp3;
-    // Without a "TAG" or a song start after the match, only the song at the first byte is a find.
-    if (q != 1 && tagFrom(windowFirst) == 0 && FindInView(s, b.bytes, q, kId3, 2) == 0) {
+    std::optional<Song> FramesEnd(std::int64_t at) {
+        if (const std::int64_t t = TagFrom(at)) return Tagged(t);
+        if (q_ == 1) return WholeFile();
         return std::nullopt;
     }
-    if (m.idleSteps >= kIdleStepBudget) return framesEnd(windowFirst);
-    // Past the ID3 version 2.3 tag, whose size is four 7-bit bytes.
-    std::int64_t at = q;
-    if (b.Holds(q, kId3)) {
-        const std::uint8_t* size = b.At(q + 6, 4);
-        if (!size || ((size[0] | size[1] | size[2] | size[3]) & 0x80) != 0) return framesEnd(windowFirst);
-        at = q + kId3HeaderLength + (std::int64_t{size[0]} << 21 | std::int64_t{size[1]} << 14 |
-                                     std::int64_t{size[2]} << 7 | std::int64_t{size[3]});
-        if (at > FL) return framesEnd(windowFirst);
-    }
-    std::int64_t steps = 0;
-    const auto walk = [&]() -> std::optional<Mp3Songs::Song> {
-        for (;; ++steps) {
-            if (at + static_cast<std::int64_t>(kTag.size()) - 1 > windowLast) return framesEnd(at);
-            const std::uint8_t* header = b.At(at, kFrameHeaderLength);
-            const std::int64_t length = header ? FrameLength(header) : 0;
-            if (length > 0) {
-                if (at + length - 1 > FL) return framesEnd(at);  // cut by the file's end
-                at += length;
-                continue;
-            }
-            if (at != q && SongStartsAt(s, b, at, rows, count)) return Mp3Songs::Song{at - 1, at - q};
-            return framesEnd(at);
+
+    // The song ends with its tag at `t`, or before a song that starts in the tag after its letters.
+    std::optional<Song> Tagged(std::int64_t t) const {
+        const std::int64_t end = t + kTagLength - 1;
+        for (std::int64_t at = t + static_cast<std::int64_t>(kTag.size()); at <= end; ++at) {
+            if (SongStartsAt(s_, bytes_, at, rows_, count_)) return Song{at - 1, at - q_};
         }
-    };
-    const std::optional<Mp3Songs::Song> song = walk();
-    if (!song) m.idleSteps += steps;
-    return song;
-}
+        if (q_ == 1 && end >= FL_) return WholeFile();
+        // The window in memory starts one byte after the match: the find ends one byte short.
+        const std::int64_t length = end - q_ + 1 - (s_.WholeFileMode ? 1 : 0);
+        if (length > kMaxPosition) return std::nullopt;
+        return Song{end, length};
+    }
+
+    std::optional<Song> WholeFile() const {
+        // A file of 127 bytes is the rule's "no tag found"; a find's length is a 32-bit count.
+        if (FL_ == kTagLength - 1 || FL_ > kMaxPosition) return std::nullopt;
+        return Song{FL_, FL_};
+    }
+
+    // The first "TAG" of the window at or after `from`; 0 when none.
+    std::int64_t TagFrom(std::int64_t from) {
+        const std::size_t k = FindInView(s_, window_, windowFirst_, kTag,
+                                         static_cast<std::size_t>(std::max(from, windowFirst_) - windowFirst_ + 1));
+        return k == 0 ? 0 : windowFirst_ + static_cast<std::int64_t>(k) - 1;
+    }
+
+    ScanState& s_;
+    const std::int64_t q_;
+    const std::int64_t FL_;
+    const Rows& rows_;
+    const std::size_t count_;
+    std::int64_t windowFirst_ = 0;
+    std::int64_t windowLast_ = 0;
+    SongBytes bytes_{};
+    base::ByteView window_;
+};
 
 }  // namespace
 
@@ -235,7 +271,7 @@ bool CheckFor_MP3(ScanState& s) noexcept {
             m.upTo = P + 1;
             break;
         }
-        const std::optional<Mp3Songs::Song> song = SongAt(s, q, rows, count);
+        const std::optional<Mp3Songs::Song> song = SongMeasure(s, q, rows, count).Measure();
         if (song) m.songs[q] = *song;
         m.upTo = song ? song->last + 1 : q + 1;
     }

@@ -209,7 +209,7 @@ TEST(Mp3Detector, EverySongIsOneFindOfItsOwnWhereverItStarts) {
     }
     {
         Layout f;
-        f.Add(Frames(kHeader90, 3) + Frame(kHeader90, 300));
+        f.Add(Frames(kHeader90, 3) + Frame(kHeader90, 100));
         add("chance letters in the last frame at byte 1, no tag: the file whole", f, {{1, f.Size()}});
     }
     {
