@@ -266,8 +266,11 @@ TEST(Mp3Detector, EverySongIsOneFindOfItsOwnWhereverItStarts) {
             const auto b = f.Add(id3 ? kId3 + Frames(kHeader60, 3) : Frames(kHeader60, 3));
             const auto tagB = f.Add(kTagV1);
             f.Add(x100);
-            add(id3 ? "a tag cut short by a version 2.3 song" : "a tag cut short by a song's frame", f,
-                {{a, b - a}, {b, tagB + 127 - b}});
+            const bool last = kept == 124;
+            add(id3 ? (last ? "a tag cut short on its last byte by a version 2.3 song"
+                            : "a tag cut short by a version 2.3 song")
+                    : (last ? "a tag cut short on its last byte by a song's frame" : "a tag cut short by a song's frame"),
+                f, {{a, b - a}, {b, tagB + 127 - b}});
         }
     }
     {
