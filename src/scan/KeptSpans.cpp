@@ -9,13 +9,4 @@ std::int64_t KeptSpans::LastOfSpanHolding(std::int64_t position) const {
     return it->second >= position ? it->second : 0;
 }
 
-std::int64_t KeptSpans::LastEndBefore(std::int64_t position) const {
-    auto it = spans_.lower_bound(position);
-    while (it != spans_.begin()) {
-        --it;
-        if (it->second < position) return it->second;
-    }
-    return 0;
-}
-
 }  // namespace scan

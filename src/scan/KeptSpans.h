@@ -14,8 +14,6 @@ public:
     void Clear() { spans_.clear(); }
     // The last position of the span that holds `position`; 0 when none does.
     std::int64_t LastOfSpanHolding(std::int64_t position) const;
-    // The last position of the nearest span that ends before `position`; 0 when none.
-    std::int64_t LastEndBefore(std::int64_t position) const;
 
 private:
     std::map<std::int64_t, std::int64_t> spans_;  // first -> last

@@ -39,9 +39,8 @@ void SourceBuffer::Close() {
         file_.Close();
     }
     markerMemos = {};
-    keptSongs.Clear();
     keptMidiFiles.Clear();
-    firstSong.reset();
+    mp3 = {};
     length_ = 0;
     shortened_ = false;
     bufferStart_ = 1;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -21,12 +22,22 @@ namespace scan {
 
 class FileOpener;
 
-// A song at a file's first byte: whether there is one, the ID3 version 1 tag it ends at and its
-// find's length (0: it is the whole file).
-struct FirstSong {
-    bool present = false;
-    std::int64_t tagAt = 0;
-    std::int64_t length = 0;
+// What the MP3 detector learnt of the songs of a file, song by song from its start: the songs
+// that start before `upTo`, each by its first byte, and where the current block's signature rows
+// match next.
+struct Mp3Songs {
+    struct Song {
+        std::int64_t last = 0;    // the song's last byte
+        std::int64_t length = 0;  // its find's length
+        bool handed = false;      // its find went to the writer
+    };
+    std::map<std::int64_t, Song> songs;
+    std::int64_t upTo = 1;
+    std::int64_t blockStart = 0;  // the block the row matches below belong to
+    static constexpr std::size_t kRows = 8;  // the table's MP3 rows, with room to spare
+    std::array<std::int64_t, kRows> nextMatch{};     // file position; 0 none left in the block
+    std::array<std::int64_t, kRows> searchedFrom{};  // where the search that found it began
+    std::int64_t idleSteps = 0;  // frames walked for matches that gave no find
 };
 
 class SourceBuffer {
@@ -94,12 +105,11 @@ public:
     std::array<MarkerMemo, 8> markerMemos;
     std::size_t nextMarkerMemo = 0;
 
-    // Finds kept in this file that later matches must not give again: MP3 songs, and a MIDI
-    // find that took the whole file. Emptied when a file is opened or closed.
-    KeptSpans keptSongs;
+    // A MIDI find that took the whole file, which later matches must not give again. Emptied
+    // when a file is opened or closed.
     KeptSpans keptMidiFiles;
-    // What the MP3 detector learnt of a song at the file's first byte.
-    std::optional<FirstSong> firstSong;
+    // What the MP3 detector learnt of this file's songs; emptied likewise.
+    Mp3Songs mp3;
 
 private:
     bool Fill(std::uint64_t end);  // reads until the buffer holds the file up to `end` (exclusive)

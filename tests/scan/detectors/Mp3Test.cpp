@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "DetectorHarness.h"
 #include "Samples.h"
@@ -26,7 +27,8 @@ TEST(Mp3Detector, OneFindPerSongToTheEndOfItsTag) {
         {"no ID3 version 1 tag", Embedded(untagged), {}},
         {"no ID3 version 1 tag, the file itself", untagged, {size(untagged)}},
         {"a song at the file's first byte: the file itself", song, {size(song)}},
-        {"a song at the file's first byte, bytes after it", song + Filler(50), {size(song) + 50}},
+        // Its tag does not end the file: the song ends with its tag.
+        {"a song at the file's first byte, bytes after it", song + Filler(50), {size(song) - 1}},
         {"two songs, the first at the file's first byte", song + song, {size(song) - 1, size(song) - 1}},
         {"two songs, five bytes before them", Filler(5) + song + song, {size(song) - 1, size(song) - 1}},
     };
@@ -56,9 +58,8 @@ std::string LettersTagInAudio(std::size_t at, bool tagged) {
     return tagged ? song + "TAG" + Body(125, 'g') : song;
 }
 
-// Whole unless another song starts where its tag ends, or an ID3 version 2.3 tag starts inside
-// a tag cut short; the letters "TAG" in its audio, with its next frame after them or not, are
-// the song's own bytes.
+// Whole when its tag ends the file or it has none; the letters "TAG" in its audio, with its next
+// frame after them or not, are the song's own bytes.
 TEST(Mp3Detector, ASongAtTheFilesFirstByteIsCutOnlyByAnotherSong) {
     const auto size = [](const std::string& s) { return static_cast<std::int64_t>(s.size()); };
     const std::string id3 = std::string("ID3\x03\x00", 5) + Body(15);
@@ -73,7 +74,7 @@ TEST(Mp3Detector, ASongAtTheFilesFirstByteIsCutOnlyByAnotherSong) {
         // The next frame header lies where a tag would still run.
         {"\"TAG\" in its audio, its next frame 12 bytes after", LettersTagInAudio(397, true), {3464}},
         {"\"TAG\" in its audio, another song later", LettersTagInAudio(100, true) + Filler(40) + song,
-         {3464 + 40 + size(song)}},
+         {3463, size(song) - 1}},
         // Back to back: each song to its own tag (one byte short of its end in memory).
         {"another song where its tag ends", LettersTagInAudio(100, true) + song, {3463, size(song) - 1}},
         {"an ID3 version 2.3 song inside its tag", song.substr(0, song.size() - 100) + id3 + song,
@@ -129,6 +130,262 @@ TEST(Mp3Detector, OneFindPerSongAcrossRowsBlocksAndLongTags) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Lengths(ScanRun::Only(Format::MP3, c.content)), c.lengths);
+    }
+}
+
+// A file built piece by piece, each piece's 1-based position kept.
+struct Layout {
+    std::string bytes;
+    std::int64_t Add(const std::string& piece) {
+        const auto at = static_cast<std::int64_t>(bytes.size()) + 1;
+        bytes += piece;
+        return at;
+    }
+    std::int64_t Size() const { return static_cast<std::int64_t>(bytes.size()); }
+};
+
+// A frame of `length` bytes from its header, its audio holding the letters "TAG" `letters` bytes
+// into its body when asked.
+std::string FrameOf(std::string_view header, std::size_t length, std::ptrdiff_t letters = -1) {
+    std::string frame = std::string(header) + Body(length - header.size(), 'm');
+    if (letters >= 0) frame.replace(header.size() + static_cast<std::size_t>(letters), 3, "TAG");
+    return frame;
+}
+// A frame of the signature rows, of the length its header gives (MPEG-1 Layer III: 144 x bitrate
+// / sample rate; 90: 128 kbit/s at 44.1 kHz, 94: 128 at 48, 70: 96 at 44.1, 74: 96 at 48, 60: 80
+// at 44.1).
+std::string Frame(std::string_view header, std::ptrdiff_t letters = -1) {
+    const std::size_t length = header[2] == '\x90'   ? 417
+                               : header[2] == '\x94' ? 384
+                               : header[2] == '\x70' ? 313
+                               : header[2] == '\x74' ? 288
+                                                     : 261;
+    return FrameOf(header, length, letters);
+}
+std::string Frames(std::string_view header, int count) {
+    std::string frames;
+    for (int i = 0; i < count; ++i) frames += Frame(header);
+    return frames;
+}
+const std::string kTagV1 = "TAG" + Body(125, 'g');
+const std::string kId3 = std::string("ID3\x03\x00\x00\x00\x00\x00\x00", 10);  // an empty version 2.3 tag
+constexpr std::string_view kHeader60 = "\xFF\xFB\x60\x0C\x00"sv;
+constexpr std::string_view kHeader70 = "\xFF\xFB\x70\x0C\x00"sv;
+
+// A find as where its bytes lie in the scanned file and how many there are; start 0 when they
+// are not the file's bytes.
+using Span = std::pair<std::int64_t, std::int64_t>;
+std::vector<Span> SpansOf(const std::vector<Find>& finds, const std::string& content) {
+    std::vector<Span> spans;
+    for (const Find& f : finds) {
+        const std::int64_t length = CopiedLength(f);
+        const std::size_t at = content.find(f.bytes.substr(0, static_cast<std::size_t>(length)));
+        spans.emplace_back(at == std::string::npos ? 0 : static_cast<std::int64_t>(at) + 1, length);
+    }
+    std::sort(spans.begin(), spans.end());
+    return spans;
+}
+std::vector<Span> Sorted(std::vector<Span> spans) {
+    std::sort(spans.begin(), spans.end());
+    return spans;
+}
+
+// Each song is one find of its own, from its first frame (or its version 2.3 tag) to the end of
+// the version 1 tag that starts where its frames end; held in memory, a find ends one byte short
+// of its tag. "TAG" inside a frame is audio.
+TEST(Mp3Detector, EverySongIsOneFindOfItsOwnWhereverItStarts) {
+    std::vector<std::pair<const char*, std::pair<std::string, std::vector<Span>>>> cases;
+    const auto add = [&](const char* name, const Layout& file, std::vector<Span> spans) {
+        cases.push_back({name, {file.bytes, std::move(spans)}});
+    };
+    const std::string x100(100, 'x');
+    {
+        // The letters' 128 bytes end right on the song's own next frame.
+        Layout f;
+        for (int i = 0; i < 8; ++i) f.Add(Frame(kHeader90, i == 2 ? 284 : -1));
+        add("chance letters at byte 1, no tag: the file whole", f, {{1, f.Size()}});
+        f.Add(kTagV1);
+        add("chance letters at byte 1, a tag ending the file: the file whole", f, {{1, f.Size()}});
+    }
+    {
+        Layout f;
+        f.Add(Frames(kHeader90, 3) + Frame(kHeader90, 100));
+        add("chance letters in the last frame at byte 1, no tag: the file whole", f, {{1, f.Size()}});
+    }
+    {
+        Layout f;
+        f.Add(std::string("ID3\x03\x00", 5) + std::string(15, '\0') + "TAG" + std::string(135, '\0'));
+        const auto second = f.Add(std::string(kHeader94) + std::string(10, '\0') + "TAG" + std::string(125, '\0'));
+        // Neither song's frames can be followed: each ends at the first "TAG" after it.
+        add("a second song after a gap, the first at byte 1", f, {{1, 147}, {second, 142}});
+    }
+    for (const bool swapped : {false, true}) {
+        Layout f;
+        f.Add(x100);
+        f.Add("TAG" + Body(37, 'c'));
+        const auto song = f.Add(swapped ? Frames(kHeader70, 3) : Frames(kHeader90, 3));
+        f.Add(swapped ? Frames(kHeader90, 3) : Frames(kHeader70, 3));
+        const auto tag = f.Add(kTagV1);
+        f.Add(x100);
+        add(swapped ? "chance letters before a song, rows 70 then 90" : "chance letters before a song, rows 90 then 70",
+            f, {{song, tag + 127 - song}});
+    }
+    {
+        Layout f;
+        f.Add(x100);
+        const auto a = f.Add(Frames(kHeader90, 4));
+        const auto b = f.Add(kId3 + Frames(kHeader90, 3));
+        const auto tag = f.Add(kTagV1);
+        f.Add(x100);
+        add("a song without a tag before a version 2.3 song", f, {{a, b - a}, {b, tag + 127 - b}});
+    }
+    {
+        Layout f;
+        f.Add(x100);
+        const auto song = f.Add(Frame(kHeader90) + Frame(kHeader90, 200) + Frames(kHeader90, 3));
+        const auto tag = f.Add(kTagV1);
+        f.Add(x100);
+        add("chance letters in a song not at byte 1", f, {{song, tag + 127 - song}});
+    }
+    {
+        Layout f;
+        f.Add(x100);
+        const auto a = f.Add(Frames(kHeader90, 3));
+        const auto tagA = f.Add(kTagV1);
+        const auto b = f.Add(Frames(kHeader70, 4));
+        const auto tagB = f.Add(kTagV1);
+        f.Add(x100);
+        add("songs back to back", f, {{a, tagA + 127 - a}, {b, tagB + 127 - b}});
+    }
+    for (const bool id3 : {false, true}) {
+        for (const std::size_t kept : {40, 124}) {  // 124: the second song starts on the tag's last byte
+            Layout f;
+            f.Add(x100);
+            const auto a = f.Add(Frames(kHeader90, 3));
+            f.Add("TAG" + Body(kept, 'g'));
+            const auto b = f.Add(id3 ? kId3 + Frames(kHeader60, 3) : Frames(kHeader60, 3));
+            const auto tagB = f.Add(kTagV1);
+            f.Add(x100);
+            const bool last = kept == 124;
+            add(id3 ? (last ? "a tag cut short on its last byte by a version 2.3 song"
+                            : "a tag cut short by a version 2.3 song")
+                    : (last ? "a tag cut short on its last byte by a song's frame" : "a tag cut short by a song's frame"),
+                f, {{a, b - a}, {b, tagB + 127 - b}});
+        }
+    }
+    {
+        // Its size in four 7-bit bytes, the first not 0; the letters in it are no tag.
+        const std::uint32_t size = (1u << 21) + 3;
+        std::string id3("ID3\x03\x00\x00", 6);
+        for (const int shift : {21, 14, 7, 0}) id3 += static_cast<char>((size >> shift) & 0x7F);
+        std::string text = Body(size, 't');
+        text.replace(1000, 3, "TAG");
+        Layout f;
+        f.Add(x100);
+        const auto song = f.Add(id3 + text + Frames(kHeader90, 2));
+        const auto tag = f.Add(kTagV1);
+        f.Add(x100);
+        add("a version 2.3 tag over 2 MiB holding the letters", f, {{song, tag + 127 - song}});
+    }
+    for (const bool swapped : {false, true}) {
+        Layout f;
+        f.Add(x100);
+        const auto first = swapped ? kHeader90 : kHeader70;
+        const auto second = swapped ? kHeader70 : kHeader90;
+        const auto song = f.Add(Frames(first, 2) + Frames(second, 1) + Frame(second, 150) + Frame(first, 20));
+        const auto tag = f.Add(kTagV1);
+        f.Add(x100);
+        add(swapped ? "rows 90 and 70, chance letters late" : "rows 70 and 90, chance letters late", f,
+            {{song, tag + 127 - song}});
+    }
+    {
+        // At 44.1 kHz a frame now and then has the padding byte.
+        Layout f;
+        f.Add(x100);
+        const std::string_view padded = "\xFF\xFB\x92\x0C\x00"sv;
+        const auto song = f.Add(Frame(kHeader90) + FrameOf(padded, 418) + Frame(kHeader90) + FrameOf(padded, 418, 410) +
+                                Frame(kHeader90, 300));
+        const auto tag = f.Add(kTagV1);
+        f.Add(x100);
+        add("frames with the padding byte", f, {{song, tag + 127 - song}});
+    }
+    // After a version 2.3 tag, frames of other versions and layers, each of its own length.
+    const struct {
+        const char* name;
+        std::string_view header;
+        std::size_t length;
+    } others[] = {
+        {"MPEG-2 Layer III, 80 kbit/s at 22.05 kHz: 72 x bitrate / rate", "\xFF\xF3\x90\x0C"sv, 261},
+        {"MPEG-2.5 Layer III, 32 kbit/s at 11.025 kHz, padded", "\xFF\xE3\x42\x0C"sv, 209},
+        {"MPEG-1 Layer II, 160 kbit/s at 44.1 kHz: 144 x bitrate / rate", "\xFF\xFD\x90\x0C"sv, 522},
+        {"MPEG-1 Layer I, 288 kbit/s at 44.1 kHz: 4 x (12 x bitrate / rate)", "\xFF\xFF\x90\x0C"sv, 312},
+        {"MPEG-2 Layer I, 144 kbit/s at 24 kHz, padded", "\xFF\xF7\x96\x0C"sv, 292},
+    };
+    for (const auto& o : others) {
+        Layout f;
+        f.Add(x100);
+        const auto song = f.Add(kId3 + FrameOf(o.header, o.length) + FrameOf(o.header, o.length, 100) +
+                                FrameOf(o.header, o.length, static_cast<std::ptrdiff_t>(o.length) - 40));
+        const auto tag = f.Add(kTagV1);
+        f.Add(x100);
+        add(o.name, f, {{song, tag + 127 - song}});
+    }
+    for (const auto& [name, c] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(SpansOf(ScanRun::Only(Format::MP3, c.first), c.first), Sorted(c.second));
+    }
+}
+
+// Songs across the first block's end, in a file read from disk: each find ends with its tag.
+TEST(Mp3Detector, SongsAcrossTheBlockEdgeAreWhole) {
+    Layout f;
+    f.Add(Filler(static_cast<std::size_t>(kScanBlockSize) - 1000));
+    // The 94 frames come first; the 90 frames cross the edge, one holding "TAG" in its audio.
+    const auto a = f.Add(Frames(kHeader94, 2) + Frame(kHeader90) + Frame(kHeader90, 50) + Frame(kHeader90, 300));
+    const auto tagA = f.Add(kTagV1);
+    const auto b = f.Add(Frames(kHeader60, 3));
+    const auto tagB = f.Add(kTagV1);
+    f.Add(Filler(100));
+    EXPECT_EQ(SpansOf(ScanRun::Only(Format::MP3, f.bytes), f.bytes),
+              Sorted({{a, tagA + 128 - a}, {b, tagB + 128 - b}}));
+}
+
+// A file over 2 GiB is scanned block by block like any other (here its first block alone): a
+// song at its first byte that would be the whole file gives no find, the other songs theirs.
+TEST(Mp3Detector, AFileOver2GiBGivesItsFinds) {
+    const auto scan = [](const std::string& head, std::uint64_t length) {
+        ScanRun run(FormatFlags::None().Set(Format::MP3, true));
+        run.State().options.LimitSearch = true;
+        run.State().options.LimitSearchValue = 5;
+        const std::string path = run.SourceFolder() + "/big.bin";
+        testing_support::WriteFile(path, head);
+        std::filesystem::resize_file(path, length);  // sparse where the file system allows
+        ScanFile(run.State(), path);
+        std::vector<Find> finds;
+        for (const auto& row : run.host.rows) finds.push_back({row.type, testing_support::ReadFile(row.findPath)});
+        std::filesystem::remove(path);
+        return SpansOf(finds, head);
+    };
+    const std::uint64_t big = (std::uint64_t{1} << 31) + 10;
+    {
+        // A frame, then a tagged song at byte 1,000: as in a file of two blocks.
+        Layout f;
+        f.Add(Frame(kHeader90));
+        f.Add(std::string(1000 - 1 - 417, '\0'));
+        f.Add(Frames(kHeader90, 3));
+        const auto tag = f.Add(kTagV1);
+        EXPECT_EQ(scan(f.bytes, big), (std::vector<Span>{{1, tag + 127}}));
+        EXPECT_EQ(scan(f.bytes, static_cast<std::uint64_t>(kScanBlockSize) + 10), scan(f.bytes, big));
+    }
+    {
+        // A frame whose song has no tag within reach, and one at the block's end whose tag is.
+        Layout f;
+        f.Add(Frame(kHeader90));
+        f.Add(std::string(static_cast<std::size_t>(kScanBlockSize) - 1000 - f.Size(), '\0'));
+        const auto song = f.Add(Frame(kHeader90));
+        f.Add(std::string(static_cast<std::size_t>(kMaxFindSize + 1000 - f.Size()), '\0'));
+        const auto tag = f.Add(kTagV1);  // past the first frame's window, within the second's
+        EXPECT_EQ(scan(f.bytes, big), (std::vector<Span>{{song, tag + 128 - song}}));
     }
 }
 

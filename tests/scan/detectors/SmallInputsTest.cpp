@@ -37,22 +37,23 @@ TEST(SmallInputs, EachGivesTheFindsOfItsRules) {
         {"MP3, two rows in one song", Format::MP3, FromHex("00fffb940c00fffb900c00544147"),
          {{2, 137}}},
         // Bytes after the tag of an ID3 version 2.3 song at the file's start (whose row is
-        // searched last), then a frame: the file whole, nothing found inside it again.
+        // searched last), then a frame: each song to its own tag, the frame's song told first.
         {"MP3, a song after an ID3 version 2.3 song at the start", Format::MP3,
          FromHex("4944330300") + Zeros(15) + "TAG" + Zeros(135) + FromHex("fffb940c00") + Zeros(10) + "TAG" +
              Zeros(125),
-         {{1, 301}}},
+         {{159, 142}, {1, 147}}},
         // An ID3 version 2.3 song that starts inside the tag of the song at the file's start:
         // the first ends where the second starts.
         {"MP3, a song inside the tag of the song at the start", Format::MP3,
          FromHex("4944330300") + Zeros(15) + "TAG" + Zeros(10) + FromHex("4944330300") + Zeros(15) + "TAG" +
              Zeros(125),
          {{1, 33}, {34, 147}}},
-        // A song that begins inside the bytes of the first song's find, after its tag.
-        {"MP3, a song that begins after the tag of the one before", Format::MP3,
+        // A song that begins inside the tag of the one before (whose frame is cut by the file's
+        // end): the first ends where the second begins.
+        {"MP3, a song that begins inside the tag of the one before", Format::MP3,
          FromHex("00fffb900c00") + Zeros(10) + "TAG" + Zeros(20) + FromHex("fffb600c00") + Zeros(120) + "TAG" +
              Zeros(125),
-         {{40, 252}, {2, 142}}},
+         {{40, 252}, {2, 38}}},
         {"MIDI at the start, another header inside", Format::MID,
          FromHex("4d54686400ff2f004d54686400ff2f00"), {{1, 16}}},
         {"two MIDI files back to back: the scanned file whole", Format::MID, twoMidis,
