@@ -1,5 +1,5 @@
 // The saved-finds browser used with the pointer and the keyboard: a find ticked by a click on its
-// check box and deleted alone, the clipboard and the wallpaper after a smaller picture, and
+// check box and deleted alone, or with none ticked the find whose menu was opened, the clipboard and the wallpaper after a smaller picture, and
 // crafted animated cursors browsed without a crash.
 
 #include <windows.h>
@@ -35,61 +35,46 @@ constexpr int kBmpItem = 3, kAniItem = 2;  // on the side bar's first group
 // Entries of the Edit menu as a popup: Down presses from the top, Up presses from the bottom.
 constexpr int kCopyImageDowns = 7, kWallpaperDowns = 8, kDeleteUps = 4;
 
-TEST(BrowserDesktop, AFindTickedByAClickOnItsCheckBoxIsDeletedAlone) {
-    Installed installed(kRoot, kFolder);
-    ASSERT_TRUE(installed.Ok());
-    std::vector<fs::path> finds;
-    for (int n = 1; n <= 3; ++n) {
-        finds.push_back(AddFind(installed, "BMP", n, CornerPictureFile(60, 45, RGB(40 * n, 90, 160), 0, 0)));
+// Delete from a find's menu deletes the ticked finds alone (a find ticked by a click on its check
+// box), or with none ticked the find the menu was opened on, after its question.
+TEST(BrowserDesktop, DeleteFromAFindsMenuDeletesTheTickedFindsOrWithNoneTheFindItself) {
+    struct Case {
+        const char* what;
+        int ticked;  // -1: none
+        int opened;  // the find whose menu is opened
+    };
+    for (const Case& c : {Case{"the second ticked, the first's menu", 1, 0}, Case{"none ticked, the second's menu", -1, 1}}) {
+        SCOPED_TRACE(c.what);
+        Installed installed(kRoot, kFolder);
+        ASSERT_TRUE(installed.Ok());
+        std::vector<fs::path> finds;
+        for (int n = 1; n <= 3; ++n) {
+            finds.push_back(AddFind(installed, "BMP", n, CornerPictureFile(60, 45, RGB(40 * n, 90, 160), 0, 0)));
+        }
+        Browsing b(installed);
+        ASSERT_NE(b.Main(), nullptr);
+        ASSERT_TRUE(b.ShowSavedFiles());
+        ASSERT_TRUE(b.ShowFormat(kBmpItem, 3));
+        if (c.ticked >= 0) {
+            const POINT box = b.CheckBoxOf(c.ticked);
+            ASSERT_GE(box.x, 0) << "the find shows no check box";
+            ClickAt(box.x, box.y);
+            ASSERT_TRUE(WaitFor([&] { return ListViewChecked(b.Finds(), c.ticked); }));
+            for (int i = 0; i < 3; ++i) EXPECT_EQ(ListViewChecked(b.Finds(), i), i == c.ticked) << i;
+            std::printf("screenshot: %s\n", Screenshot("saved-finds-one-ticked").c_str());
+        }
+        b.PopupCommand(c.opened, 0, kDeleteUps);
+        const auto question = WaitForMessageBox(b.P(), kMainTitle);
+        ASSERT_TRUE(question.has_value());
+        EXPECT_EQ(question->text, "Are you sure you want to delete Files");
+        ClickOn(FindChild(question->window, "Button", "&Yes"));
+        EXPECT_TRUE(WaitFor([&] { return ListViewCount(b.Finds()) == 2; }));
+        EXPECT_TRUE(fs::exists(finds[0]));
+        EXPECT_FALSE(fs::exists(finds[1]));
+        EXPECT_TRUE(fs::exists(finds[2]));
+        Close(b.Main());
+        EXPECT_TRUE(b.P().WaitForExit().has_value());
     }
-    Browsing b(installed);
-    ASSERT_NE(b.Main(), nullptr);
-    ASSERT_TRUE(b.ShowSavedFiles());
-    ASSERT_TRUE(b.ShowFormat(kBmpItem, 3));
-    const POINT box = b.CheckBoxOf(1);
-    ASSERT_GE(box.x, 0) << "the second find shows no check box";
-    ClickAt(box.x, box.y);
-    ASSERT_TRUE(WaitFor([&] { return ListViewChecked(b.Finds(), 1); }));
-    EXPECT_FALSE(ListViewChecked(b.Finds(), 0));
-    EXPECT_FALSE(ListViewChecked(b.Finds(), 2));
-    std::printf("screenshot: %s\n", Screenshot("saved-finds-one-ticked").c_str());
-
-    b.PopupCommand(0, 0, kDeleteUps);  // the first find clicked, the second ticked
-    const auto question = WaitForMessageBox(b.P(), kMainTitle);
-    ASSERT_TRUE(question.has_value());
-    EXPECT_EQ(question->text, "Are you sure you want to delete Files");
-    ClickOn(FindChild(question->window, "Button", "&Yes"));
-    EXPECT_TRUE(WaitFor([&] { return ListViewCount(b.Finds()) == 2; }));
-    EXPECT_TRUE(fs::exists(finds[0]));
-    EXPECT_FALSE(fs::exists(finds[1]));
-    EXPECT_TRUE(fs::exists(finds[2]));
-    Close(b.Main());
-    EXPECT_TRUE(b.P().WaitForExit().has_value());
-}
-
-// With no find ticked, Delete from a find's menu deletes that find, after its question.
-TEST(BrowserDesktop, WithNothingTickedDeleteFromAFindsMenuDeletesThatFind) {
-    Installed installed(kRoot, kFolder);
-    ASSERT_TRUE(installed.Ok());
-    std::vector<fs::path> finds;
-    for (int n = 1; n <= 3; ++n) {
-        finds.push_back(AddFind(installed, "BMP", n, CornerPictureFile(60, 45, RGB(40 * n, 90, 160), 0, 0)));
-    }
-    Browsing b(installed);
-    ASSERT_NE(b.Main(), nullptr);
-    ASSERT_TRUE(b.ShowSavedFiles());
-    ASSERT_TRUE(b.ShowFormat(kBmpItem, 3));
-    b.PopupCommand(1, 0, kDeleteUps);  // the second find
-    const auto question = WaitForMessageBox(b.P(), kMainTitle);
-    ASSERT_TRUE(question.has_value());
-    EXPECT_EQ(question->text, "Are you sure you want to delete Files");
-    ClickOn(FindChild(question->window, "Button", "&Yes"));
-    EXPECT_TRUE(WaitFor([&] { return ListViewCount(b.Finds()) == 2; }));
-    EXPECT_TRUE(fs::exists(finds[0]));
-    EXPECT_FALSE(fs::exists(finds[1]));
-    EXPECT_TRUE(fs::exists(finds[2]));
-    Close(b.Main());
-    EXPECT_TRUE(b.P().WaitForExit().has_value());
 }
 
 TEST(BrowserDesktop, ClipboardAndWallpaperHoldTheWholeSecondPictureAfterASmallerFirst) {
