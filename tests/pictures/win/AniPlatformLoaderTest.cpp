@@ -71,36 +71,47 @@ const char* Name(Platform p) {
     return p == Platform::Reads ? "reads" : p == Platform::FailsCleanly ? "fails cleanly" : "faults";
 }
 
-// What the platform's loader does with each file, every one loaded in a child process.
-std::vector<Platform> LoadInChildren(const std::vector<std::string>& paths) {
+// Starts the probe of one file in a child process; null when the child could not start.
+HANDLE StartProbe(const std::string& path) {
     char self[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, self, MAX_PATH);
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    std::string line = "\"" + std::string(self) + "\"" + kProbeSwitch + path;
+    if (!CreateProcessA(self, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return nullptr;
+    CloseHandle(pi.hThread);
+    return pi.hProcess;
+}
+
+// The child's answer, once it has ended.
+Platform Answer(HANDLE child) {
+    if (WaitForSingleObject(child, kChildMs) != WAIT_OBJECT_0) {
+        TerminateProcess(child, kFault);  // a loader that hangs is no better than one that faults
+        WaitForSingleObject(child, INFINITE);
+    }
+    DWORD code = kFault;
+    GetExitCodeProcess(child, &code);
+    CloseHandle(child);
+    return code == kMade ? Platform::Reads : code == kNone ? Platform::FailsCleanly : Platform::Faults;
+}
+
+// What the platform's loader does with each file, every one loaded in a child process, several
+// at once; a child the system could not start beside the others is started again alone.
+std::vector<Platform> LoadInChildren(const std::vector<std::string>& paths) {
     std::vector<Platform> out(paths.size(), Platform::Faults);
     for (std::size_t first = 0; first < paths.size(); first += kChildrenAtOnce) {
-        std::vector<HANDLE> children;
         const std::size_t end = std::min(paths.size(), first + kChildrenAtOnce);
+        std::vector<HANDLE> children;
+        for (std::size_t i = first; i < end; ++i) children.push_back(StartProbe(paths[i]));
         for (std::size_t i = first; i < end; ++i) {
-            STARTUPINFOA si{};
-            si.cb = sizeof si;
-            PROCESS_INFORMATION pi{};
-            std::string line = "\"" + std::string(self) + "\"" + kProbeSwitch + paths[i];
-            const bool started =
-                CreateProcessA(self, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
-            EXPECT_TRUE(started) << paths[i];
-            if (started) CloseHandle(pi.hThread);
-            children.push_back(started ? pi.hProcess : nullptr);
+            if (children[i - first]) out[i] = Answer(children[i - first]);
         }
         for (std::size_t i = first; i < end; ++i) {
-            HANDLE child = children[i - first];
-            if (!child) continue;
-            if (WaitForSingleObject(child, kChildMs) != WAIT_OBJECT_0) {
-                TerminateProcess(child, kFault);  // a loader that hangs is no better than one that faults
-                WaitForSingleObject(child, INFINITE);
-            }
-            DWORD code = kFault;
-            GetExitCodeProcess(child, &code);
-            CloseHandle(child);
-            out[i] = code == kMade ? Platform::Reads : code == kNone ? Platform::FailsCleanly : Platform::Faults;
+            if (children[i - first]) continue;
+            const HANDLE alone = StartProbe(paths[i]);
+            EXPECT_NE(alone, nullptr) << paths[i] << ": error " << GetLastError();
+            if (alone) out[i] = Answer(alone);
         }
     }
     return out;
