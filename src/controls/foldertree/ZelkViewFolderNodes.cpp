@@ -42,6 +42,12 @@ bool Step(F step) {
 }
 
 // Holds the tree's drawing while nodes are added.
+// What a folder node's key puts before the names of its subfolders to make their keys.
+std::string ChildKeyPrefix(const std::string& folderKey) {
+    const std::string bare = TrimAtNull(folderKey);
+    return !folderKey.empty() && folderKey.back() == '\\' ? bare : bare + "\\";
+}
+
 class RedrawPause {
    public:
     explicit RedrawPause(HWND hwnd) : hwnd_(hwnd) { SendMessageA(hwnd_, WM_SETREDRAW, FALSE, 0); }
@@ -199,7 +205,7 @@ void ZelkViewFolder::PopulateSubfolders(const std::string& folderKey, bool check
     if (folder.size() < 3) {
         return;
     }
-    const std::string prefix = !folderKey.empty() && folderKey.back() == '\\' ? bare : bare + "\\";
+    const std::string prefix = ChildKeyPrefix(folderKey);
     const bool network = folderKey == SpecialFolderText(kNetworkFolder);
     for (const std::string& name : ListSubfolders(folder, kMaxFolderChildren)) {
         if (!Step([&] { AddFolderNode(folderKey, prefix + name, checkState, network); })) {
@@ -245,7 +251,7 @@ void ZelkViewFolder::RefreshSubfolders(const std::string& folderKey) {
     if (folder.size() < 3 || folderKey == SpecialFolderText(kNetworkFolder)) {
         return;
     }
-    const std::string prefix = !folderKey.empty() && folderKey.back() == '\\' ? bare : bare + "\\";
+    const std::string prefix = ChildKeyPrefix(folderKey);
     std::vector<std::string> onDisk;
     for (const std::string& name : ListSubfolders(folder, kMaxFolderChildren)) {
         onDisk.push_back(prefix + name);
