@@ -19,7 +19,8 @@
 With --heavy it builds heavy/ alone. With --pathological it builds instead, in pathological/, inputs that make a careless scanner slow:
 every signature of the scan's table repeated (flood-*), PCX headers of large pictures without
 their data (pcx-*), headers that declare lengths of gigabytes (huge-lengths.bin), back-to-back
-MP3 frames and JPEG JFIF headers without an end (mp3-frames.bin, jpg-jfif.bin).
+MP3 frames and JPEG JFIF headers without an end (mp3-frames.bin, jpg-jfif.bin), and for each walk over
+a file's structure a crafted input (walk-*.bin) beside random bytes of its size (walk-*.random.bin).
 """
 import argparse
 import os
@@ -293,6 +294,71 @@ def mp3_frames(size):
     return repeated(frame, size)
 
 
+def png_chunk_chain(pictures=100000, chain=65600):
+    """PNG headers whose second chunk runs into one chain of empty chunks shared by all, no end."""
+    ihdr = struct.pack(">I", 13) + b"IHDR" + struct.pack(">IIBBBBB", 100, 100, 8, 2, 0, 0, 0) + b"\0" * 4
+    unit = 8 + len(ihdr) + 8
+    chain_at = pictures * unit + 4
+    heads = [b"\x89PNG\r\n\x1a\n" + ihdr + struct.pack(">I", chain_at - k * unit - 45) + b"abcd"
+             for k in range(pictures)]
+    return b"".join(heads) + b"\0" * 4 + (struct.pack(">I", 0) + b"abcd" + b"\0" * 4) * chain
+
+
+def xm_unit(spacing, patterns, instruments):
+    unit = bytearray(spacing)
+    unit[0:17] = b"Extended Module: "
+    struct.pack_into("<I", unit, 60, 276)
+    struct.pack_into("<hh", unit, 70, patterns, instruments)
+    return unit
+
+
+def xm_patterns(size):
+    """Modules 342 bytes apart, a multiple of the 9-byte pattern header: every module's walk of
+    its 256 patterns steps on one lattice, which jumps over each module's header."""
+    unit = xm_unit(342, 256, 1)
+    points = range(336 % 9, 342, 9)
+    last = max(points)
+    struct.pack_into("<H", unit, last + 7, min(p for p in points if p > 80) + 342 - last - 9)
+    return repeated(bytes(unit), size)
+
+
+def xm_instruments(size):
+    """Modules of one empty pattern and 128 instruments of 16 samples, each leading back to itself."""
+    unit = xm_unit(720, 1, 128)
+    struct.pack_into("<ihi", unit, 345, -640, 0, 0)
+    struct.pack_into("<h", unit, 372, 16)
+    struct.pack_into("<i", unit, 374, 40)
+    return repeated(bytes(unit), size)
+
+
+def midi_tracks(size):
+    """MIDI headers, then one long chain of tracks."""
+    head = b"MThd\x00\x00\x00\x06\x00\x01\x00\x01\x00\x60"
+    return repeated(head, size // 2) + repeated(b"MTrk\x00\x00\x00\x04\x00\xFF\x2F\x00", size - size // 2)
+
+
+def ogg_pages(size):
+    """Pages that each begin a stream none ends, back to back."""
+    page = b"OggS\x00\x02" + b"\x00" * 20 + b"\x01\x10" + b"\x00" * 16
+    return repeated(page, size)
+
+
+def asf_headers(size):
+    """ASF header objects back to back, none with its file properties."""
+    return repeated(bytes.fromhex("3026B2758E66CF11A6D900AA0062CE6C") + struct.pack("<Q", 100), size)
+
+
+def walks(write, rng):
+    """A crafted input for each walk over a file's structure, each with random bytes of its size
+    beside it (name.random.bin)."""
+    size = 4_900_000
+    for name, data in [("walk-png-chunks", png_chunk_chain()), ("walk-xm-patterns", xm_patterns(size)),
+                       ("walk-xm-instruments", xm_instruments(size)), ("walk-mid-tracks", midi_tracks(size)),
+                       ("walk-ogg-pages", ogg_pages(size)), ("walk-asf-objects", asf_headers(size))]:
+        write(name + ".bin", data)
+        write(name + ".random.bin", rng.randbytes(len(data)))
+
+
 def pathological(out, flood_mb, rng):
     folder = os.path.join(out, "pathological")
     os.makedirs(folder, exist_ok=True)
@@ -318,6 +384,7 @@ def pathological(out, flood_mb, rng):
     write("huge-lengths.bin", bytes(data))
     write("mp3-frames.bin", mp3_frames(flood))
     write("jpg-jfif.bin", repeated(b"\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", flood))
+    walks(write, rng)
     print(f"pathological inputs in {folder}")
 
 

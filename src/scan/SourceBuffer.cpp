@@ -40,6 +40,7 @@ void SourceBuffer::Close() {
     }
     markerMemos = {};
     keptMidiFiles.Clear();
+    pngChunks.Clear();
     mp3 = {};
     length_ = 0;
     shortened_ = false;

@@ -16,6 +16,7 @@
 
 #include "base/BinaryFile.h"
 #include "base/ByteReader.h"
+#include "scan/ChainMemo.h"
 #include "scan/KeptSpans.h"
 
 namespace scan {
@@ -108,6 +109,8 @@ public:
     // A MIDI find that took the whole file, which later matches must not give again. Emptied
     // when a file is opened or closed.
     KeptSpans keptMidiFiles;
+    // Where the chunk chains of PNG pictures went; emptied likewise.
+    ChainMemo pngChunks;
     // What the MP3 detector learnt of this file's songs; emptied likewise.
     Mp3Songs mp3;
 

@@ -485,12 +485,19 @@ TEST_F(WriterTest, PicturesLongerThanTheDetectorTakesAreTold) {
     const Bytes large = bitmap(2300);
     ASSERT_GT(large.size(), static_cast<std::size_t>(kMaxFindSize));
     ASSERT_GT(png("IHDR").size() - 12, static_cast<std::size_t>(kMaxFindSize));
+    // Two more pictures in front whose chunks run into the large one's: each walk joins its chain.
+    const Bytes big = png("IHDR");
+    Bytes joined;
+    for (const char length : {'\x46', '\x1D'}) joined += big.substr(0, 33) + Bytes("\0\0\0", 3) + length + "abcd";
+    joined += big;
     const struct {
         const char* what;
         Bytes file;
         const char* told;
+        int count = 1;
     } cases[] = {
         {"bitmap", large, "BMP"},
+        {"PNGs whose chunks join one chain", joined, "PNG", 3},
         {"bitmap cut short", large.substr(0, 15800000), ""},
         {"program bytes after BM", program + Bytes(21000000, 'z'), ""},
         {"PNG of noise", png("IHDR"), "PNG"},
@@ -508,7 +515,8 @@ TEST_F(WriterTest, PicturesLongerThanTheDetectorTakesAreTold) {
         FinishFindWrites(state);
         EXPECT_TRUE(host.rows.empty());
         ReportScanLosses(state);
-        const std::string told = *c.told ? "Files found but not saved: 1\r" + std::string(c.told) +
+        const std::string told = *c.told ? "Files found but not saved: " + std::to_string(c.count) + "\r" +
+                                                std::string(c.told) +
                                                 ": a picture too large to be checked"
                                           : "";
         EXPECT_EQ(host.messages.empty() ? "" : host.messages[0], told);

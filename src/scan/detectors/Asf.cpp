@@ -6,6 +6,7 @@
 
 #include "scan/Detectors.h"
 #include "scan/Search.h"
+#include "scan/detectors/MarkerSearch.h"
 
 namespace scan {
 namespace {
@@ -26,7 +27,8 @@ bool CheckFor_ASF(ScanState& s) noexcept {
     const std::int64_t FL = static_cast<std::int64_t>(s.SourceFileLength);
     const std::int64_t headerSize = s.LongAt(P + 16);  // low half of the 64-bit size
     if (headerSize <= 0 || headerSize > FL) return false;
-    const std::size_t p = InStr(s.BytesView(P, kHeaderWindow), kFilePropertiesGuid);
+    // Searched once for many headers close together: what one search saw is remembered.
+    const std::size_t p = FindInView(s, s.BytesView(P, kHeaderWindow), P, kFilePropertiesGuid);
     if (p == 0) return false;
     const std::int64_t objectStart = P + static_cast<std::int64_t>(p) - 1;
     const std::int64_t length = s.LongAt(objectStart + kFileSizeOffset);  // low half

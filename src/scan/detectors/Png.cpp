@@ -20,27 +20,43 @@ constexpr std::int64_t kSignatureSize = 8;
 constexpr std::int64_t kChunkFrame = 12;              // length, type and CRC around a chunk's data
 constexpr std::uint32_t kMaxChunkLength = 0x7FFFFFFF;
 constexpr std::int32_t kHeaderChunkLength = 13;       // IHDR
-constexpr int kMostChunksWalked = 65536;              // a written picture's chunks are far larger
 
 bool IsChunkType(const std::array<std::uint8_t, 8>& b) {
     return std::all_of(b.begin() + 4, b.end(), [](std::uint8_t c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; });
 }
 
-// The length of a picture at P whose chunks follow one another, from its header chunk, past the
-// longest find taken; 0 when they break off or end before.
+std::uint32_t ChunkLength(const std::array<std::uint8_t, 8>& b) {
+    return static_cast<std::uint32_t>(b[0]) << 24 | b[1] << 16 | b[2] << 8 | b[3];
+}
+
+// The chunk after the one at `at`; 0 when there is no chunk at `at` or it is the end chunk.
+std::int64_t NextChunk(ScanState& s, std::int64_t at) {
+    const auto b = s.FieldsAt<8>(at);  // zero past the file's end
+    if (!IsChunkType(b) || ChunkLength(b) > kMaxChunkLength) return 0;
+    if (std::string_view(reinterpret_cast<const char*>(&b[4]), 4) == "IEND") return 0;
+    return at + kChunkFrame + ChunkLength(b);
+}
+
+// The length of a picture at P whose chunks follow one another, from its header chunk, to the
+// first chunk past the longest find taken; 0 when they break off or end before. The walks of
+// many pictures join one chain of chunks: each chunk is stepped on about once.
 std::int64_t ChunksPastTheLimit(ScanState& s, std::int64_t P) {
-    std::int64_t at = P + kSignatureSize;
-    for (int n = 0; n < kMostChunksWalked; ++n) {
-        if (at - P > kMaxFindSize) return at - P;
-        const auto b = s.FieldsAt<8>(at);  // zero past the file's end
-        const std::uint32_t length = static_cast<std::uint32_t>(b[0]) << 24 | b[1] << 16 | b[2] << 8 | b[3];
-        if (!IsChunkType(b) || length > kMaxChunkLength) return 0;
-        const std::string_view type(reinterpret_cast<const char*>(&b[4]), 4);
-        if (n == 0 && (length != kHeaderChunkLength || type != "IHDR")) return 0;
-        if (type == "IEND") return 0;  // it ends within the limit
-        at += kChunkFrame + length;
+    const auto b = s.FieldsAt<8>(P + kSignatureSize);
+    if (ChunkLength(b) != kHeaderChunkLength || std::string_view(reinterpret_cast<const char*>(&b[4]), 4) != "IHDR") {
+        return 0;
     }
-    return 0;
+    const std::int64_t second = P + kSignatureSize + kChunkFrame + kHeaderChunkLength;
+    const std::int64_t limit = P + kMaxFindSize;
+    const auto next = [&s](std::int64_t at) { return NextChunk(s, at); };
+    std::int64_t past = 0;
+    try {
+        past = s.source.pngChunks.FirstPast(second, limit, next);
+    } catch (...) {
+        s.source.pngChunks.Clear();  // no memory to remember the chain: walked on its own
+        past = second;
+        while (past != 0 && past <= limit) past = next(past);
+    }
+    return past == 0 ? 0 : past - P;
 }
 
 }  // namespace

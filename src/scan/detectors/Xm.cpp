@@ -1,5 +1,6 @@
 // Extended modules: the patterns and instruments are walked from the header to the end of the
-// last sample's data. The walk reads counts from the file, so its steps are bounded.
+// last sample's data. Counts past the format's own limits are no module's, so a walk reads a
+// few thousand fields at most.
 
 #include <cstdint>
 
@@ -14,21 +15,18 @@ constexpr std::int64_t kPatternHeaderSize = 9;
 constexpr std::int32_t kSampleHeaderSize = 40;
 constexpr std::int64_t kMinXmLength = 23;
 constexpr std::int64_t kXmSkipBack = 100;
-// Field reads the walk may make. A module of the format's most patterns (256) and instruments
-// (128 of 16 samples) needs fewer than 2,500.
-constexpr std::int64_t kMaxWalkSteps = 65536;
+constexpr std::int64_t kMaxPatterns = 256;
+constexpr std::int64_t kMaxInstruments = 128;
+constexpr std::int64_t kMaxSamples = 16;  // of one instrument
 
 struct Walk {
     std::int64_t pos = 0;
-    std::int64_t steps = 0;
-    bool Spend(std::int64_t n) { return (steps += n) <= kMaxWalkSteps; }
 };
 
-// Walks the pattern headers; false when one is packed or the walk runs too long.
+// Walks the pattern headers; false when one is packed.
 bool WalkPatterns(ScanState& s, Walk& w, std::int64_t patterns) {
     if (s.ByteAt(w.pos + 4) != 0) return false;  // packing type
     for (std::int64_t i = 1; i < patterns; ++i) {
-        if (!w.Spend(1)) return false;
         // The packed data size is an unsigned 16-bit count.
         w.pos += kPatternHeaderSize + s.U16At(w.pos + 7);
         if (s.ByteAt(w.pos + 4) != 0) return false;
@@ -42,7 +40,7 @@ bool WalkInstrument(ScanState& s, Walk& w) {
     const std::int64_t headerSize = s.LongAt(w.pos);
     const std::int64_t samples = s.IntegerAt(w.pos + 27);
     if (s.LongAt(w.pos + 29) != kSampleHeaderSize) return false;
-    if (!w.Spend(1 + (samples > 0 ? samples : 0))) return false;
+    if (samples > kMaxSamples) return false;
     const std::int64_t sampleHeaders = w.pos + headerSize;
     std::int64_t dataLength = 0;
     for (std::int64_t k = 0; k < samples; ++k) {
@@ -59,6 +57,7 @@ bool CheckFor_XM(ScanState& s) noexcept {
     if (s.LongAt(P + 60) != kXmHeaderSize) return false;
     const std::int64_t patterns = s.IntegerAt(P + 70);
     const std::int64_t instruments = s.IntegerAt(P + 72);
+    if (patterns > kMaxPatterns || instruments > kMaxInstruments) return false;
 
     Walk w{.pos = P + kFirstPatternOffset};
     if (!WalkPatterns(s, w, patterns)) return false;

@@ -15,6 +15,12 @@ TEST(XmDetector, WalksPatternsAndInstrumentsToTheLastSample) {
     oddSampleHeader.replace(336 + 9 + 64 + 29, 4, Le32(39));
     std::string otherHeaderSize = MakeXm(1, 1);
     otherHeaderSize.replace(60, 4, Le32(275));
+    // Counts up to the format's own limits are walked; beyond them no module is taken.
+    const std::string most = MakeXm(256, 128, 0);
+    std::string manySamples = MakeXm(1, 1).substr(0, 336 + 9 + 64 + 263) + std::string(40 * 17, '\0');
+    manySamples.replace(336 + 9 + 64 + 27, 2, Le16(17));
+    std::string sixteenSamples = manySamples.substr(0, manySamples.size() - 40);
+    sixteenSamples.replace(336 + 9 + 64 + 27, 2, Le16(16));
     const auto size = [](const std::string& s) { return static_cast<std::int64_t>(s.size()); };
     struct Case {
         const char* name;
@@ -26,6 +32,11 @@ TEST(XmDetector, WalksPatternsAndInstrumentsToTheLastSample) {
         {"a packed pattern", packed, {}},
         {"a sample header size other than 40", oddSampleHeader, {}},
         {"a header size other than 276", otherHeaderSize, {}},
+        {"the format's most patterns and instruments", most, {size(most)}},
+        {"more patterns than the format has", MakeXm(257, 1, 0), {}},
+        {"more instruments than the format has", MakeXm(1, 129, 0), {}},
+        {"the format's most samples in an instrument", sixteenSamples, {size(sixteenSamples)}},
+        {"more samples in an instrument than the format has", manySamples, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,87 @@
+// The remembered chain walk against a plain walk from the start of each chain, over seeded
+// random chains that merge, end, run past the limit or break off; and its cost in steps.
+
+#include "scan/ChainMemo.h"
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace scan {
+namespace {
+
+// Links 1..n-1 of a made-up file: next[i] is the link after i, 0 where a chain ends.
+struct Chains {
+    std::vector<std::int64_t> next;
+
+    std::int64_t Next(std::int64_t at) const {
+        return at < static_cast<std::int64_t>(next.size()) ? next[static_cast<std::size_t>(at)] : 0;
+    }
+    // The model: step from `from` until past `limit` or the end.
+    std::int64_t FirstPast(std::int64_t from, std::int64_t limit) const {
+        for (std::int64_t at = from; at != 0; at = Next(at)) {
+            if (at > limit) return at;
+        }
+        return 0;
+    }
+};
+
+// Short and long steps, so that chains cross, join and jump far past the limit.
+Chains MakeChains(std::mt19937& rng, int n) {
+    Chains c;
+    c.next.assign(static_cast<std::size_t>(n), 0);
+    std::uniform_int_distribution<int> kind(0, 99);
+    for (int i = 1; i < n; ++i) {
+        const int k = kind(rng);
+        std::int64_t step = 0;
+        if (k < 5) step = 0;  // ends here
+        else if (k < 60) step = 1 + static_cast<int>(rng() % 4);
+        else if (k < 95) step = 1 + static_cast<int>(rng() % 40);
+        else step = 1 + static_cast<int>(rng() % (4 * static_cast<unsigned>(n)));
+        c.next[static_cast<std::size_t>(i)] = step == 0 ? 0 : i + step;
+    }
+    return c;
+}
+
+TEST(ChainMemo, FindsTheFirstLinkPastTheLimitAsAPlainWalkDoes) {
+    for (std::uint32_t seed = 1; seed <= 3000; ++seed) {
+        std::mt19937 rng(seed);
+        const int n = 20 + static_cast<int>(rng() % 400);
+        const Chains chains = MakeChains(rng, n);
+        ChainMemo memo;
+        std::int64_t from = 1;
+        const std::int64_t window = 1 + static_cast<std::int64_t>(rng() % 60);
+        for (int q = 0; q < 60; ++q) {
+            // Mostly rising walks, as the scan asks; now and then one from further back.
+            if (rng() % 20 == 0) from = 1 + static_cast<std::int64_t>(rng() % static_cast<unsigned>(n));
+            else from += static_cast<std::int64_t>(rng() % 8);
+            const std::int64_t limit = from + window;
+            const auto next = [&chains](std::int64_t at) { return chains.Next(at); };
+            ASSERT_EQ(memo.FirstPast(from, limit, next), chains.FirstPast(from, limit))
+                << "seed " << seed << ", walk " << q << " from " << from << " to " << limit;
+        }
+    }
+}
+
+// Many walks, each from its own start, that join one long chain before the limit: each link of
+// the chain is stepped on about once, not once for every walk.
+TEST(ChainMemo, WalksThatJoinOneChainStepOnEachLinkAboutOnce) {
+    constexpr std::int64_t kStarts = 20000;
+    constexpr std::int64_t kChain = 60000;
+    // Starts 1..kStarts each lead to the chain's first link; the chain runs on to its end.
+    const std::int64_t first = kStarts + 1;
+    const auto next = [&](std::int64_t at) -> std::int64_t {
+        if (at <= kStarts) return first;
+        return at < first + kChain ? at + 1 : 0;
+    };
+    for (const std::int64_t window : {std::int64_t{kStarts + kChain + 10}, std::int64_t{kStarts + kChain / 2}}) {
+        ChainMemo memo;
+        for (std::int64_t start = 1; start <= kStarts; ++start) memo.FirstPast(start, start + window, next);
+        EXPECT_LT(memo.Moves(), kChain + kStarts * 3 * ChainMemo::kEvery) << "window " << window;
+    }
+}
+
+}  // namespace
+}  // namespace scan
