@@ -317,7 +317,7 @@ def xm_patterns(size):
     its 256 patterns steps on one lattice, which jumps over each module's header."""
     unit = xm_unit(342, 256, 1)
     points = range(336 % 9, 342, 9)
-    last = max(points)
+    last = max(p for p in points if p + 9 <= 342)
     struct.pack_into("<H", unit, last + 7, min(p for p in points if p > 80) + 342 - last - 9)
     return repeated(bytes(unit), size)
 

@@ -24,19 +24,26 @@ srcs=("$root"/src/base/*.cpp "$root"/src/scan/*.cpp "$root"/src/scan/detectors/*
       "$root"/src/pictures/Pcx*.cpp "$root/bench/scan/ScanBench.cpp")
 g++ -std=c++20 -O2 -DNDEBUG -I"$root/src" -o "$bin/scan_bench" "${srcs[@]}"
 
-printf '%-24s %10s %8s %8s %14s %s\n' input MB/s seconds finds "store bytes" ""
+printf '%-30s %10s %8s %8s %14s %s\n' input MB/s seconds finds "store bytes" ""
+last="" lastSeconds=0
 for input in "$corpus"/pathological/*.bin; do
     name=$(basename "$input" .bin)
     out=$("$bin/scan_bench" "$input" "$work/store")
     speed=$(echo "$out" | awk '/^speed/ {print $2}')
+    seconds=$(echo "$out" | awk '/^seconds/ {print $2}')
     note=$(echo "$speed < 20" | bc -l | grep -q 1 && echo "below 20 MB/s" || true)
+    # Random bytes of a crafted input's size come right after it: the crafted one's time beside them.
+    if [[ $name == *.random ]] && [ "$last" = "${name%.random}" ] && [ "$(echo "$seconds > 0" | bc -l)" = 1 ]; then
+        note="$note crafted input ${name%.random} takes $(echo "scale=1; $lastSeconds / $seconds" | bc -l)x as long"
+    fi
+    last=$name lastSeconds=$seconds
     if [ -n "$reference" ]; then
         "$reference" "$input" "$work/reference" >/dev/null
         if diff -r "$work/reference" "$work/store" >/dev/null; then note="$note same store as the reference"
         else note="$note STORE DIFFERS from the reference"; fi
         rm -rf "$work/reference"
     fi
-    printf '%-24s %10s %8s %8s %14s %s\n' "$name" "$speed" "$(echo "$out" | awk '/^seconds/ {print $2}')" \
+    printf '%-30s %10s %8s %8s %14s %s\n' "$name" "$speed" "$seconds" \
         "$(echo "$out" | awk '/^finds/ {print $2}')" "$(find "$work/store" -type f -printf '%s\n' | awk '{s += $1} END {print s + 0}')" "$note"
     rm -rf "$work/store"
 done

@@ -490,6 +490,9 @@ TEST_F(WriterTest, PicturesLongerThanTheDetectorTakesAreTold) {
     Bytes joined;
     for (const char length : {'\x46', '\x1D'}) joined += big.substr(0, 33) + Bytes("\0\0\0", 3) + length + "abcd";
     joined += big;
+    // An end chunk of another checksum, which no search for the end finds, ends the chunks.
+    Bytes endedEarly = big;
+    endedEarly.insert(8 + 25 + 14 * (12 + 1048576), Bytes("\0\0\0\0IENDCRC!", 12));
     const struct {
         const char* what;
         Bytes file;
@@ -502,6 +505,7 @@ TEST_F(WriterTest, PicturesLongerThanTheDetectorTakesAreTold) {
         {"program bytes after BM", program + Bytes(21000000, 'z'), ""},
         {"PNG of noise", png("IHDR"), "PNG"},
         {"PNG whose chunks break off", noHeader, ""},
+        {"PNG whose chunks end before the limit", endedEarly, ""},
         {"PNG without its header chunk", png("IHDX"), ""},
     };
     host.pictureHeaderLooksWritten = [](base::ByteView head, std::uint64_t size, Format f) {
