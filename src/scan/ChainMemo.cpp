@@ -33,4 +33,11 @@ void ChainMemo::Shorten() {
     for (std::size_t k = 0; k + 1 < path_.size(); ++k) jump_[path_[k]] = last;
 }
 
+void ChainEnds::Clear() {
+    end_.clear();
+    path_.clear();
+    lastFrom_ = 0;
+    keptAfterPrune_ = 0;
+}
+
 }  // namespace scan

@@ -70,4 +70,55 @@ std::int64_t ChainMemo::FirstPast(std::int64_t from, std::int64_t limit, Next ne
     return 0;
 }
 
+// The last link of a chain, remembered as ChainMemo remembers its walks: every link a walk
+// remembers leads straight to the chain's end once the walk has found it.
+class ChainEnds {
+public:
+    // The link where the chain from `from` ends: the one for which `next` gives 0. Walks are
+    // asked from starts that never fall: one that does starts afresh.
+    template <class Next>
+    std::int64_t EndOf(std::int64_t from, Next next);
+    void Clear();
+    std::int64_t Moves() const { return moves_; }
+
+private:
+    std::unordered_map<std::int64_t, std::int64_t> end_;  // link -> a later link, or its chain's end
+    std::vector<std::int64_t> path_;
+    std::int64_t lastFrom_ = 0;
+    std::size_t keptAfterPrune_ = 0;
+    std::int64_t moves_ = 0;
+};
+
+template <class Next>
+std::int64_t ChainEnds::EndOf(std::int64_t from, Next next) {
+    if (from < lastFrom_) Clear();
+    lastFrom_ = from;
+    if (end_.size() > 2 * keptAfterPrune_ + 1024) {
+        std::erase_if(end_, [from](const auto& link) { return link.first < from; });
+        keptAfterPrune_ = end_.size();
+    }
+    path_.clear();
+    std::int64_t at = from;
+    int fresh = 0;
+    for (;; ++moves_) {
+        if (const auto known = end_.find(at); known != end_.end()) {
+            path_.push_back(at);
+            if (known->second == at + 1) break;
+            at = known->second;
+            fresh = 0;
+            continue;
+        }
+        const std::int64_t following = next(at);
+        const bool ends = following <= at;  // 0, or a link that does not lie further on
+        if (fresh++ % ChainMemo::kEvery == 0 || ends) {
+            end_.emplace(at, ends ? at : following);
+            path_.push_back(at);
+        }
+        if (ends) break;
+        at = following;
+    }
+    for (const std::int64_t link : path_) end_[link] = at;
+    return at;
+}
+
 }  // namespace scan

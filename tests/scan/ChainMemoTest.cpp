@@ -19,6 +19,10 @@ struct Chains {
     std::int64_t Next(std::int64_t at) const {
         return at < static_cast<std::int64_t>(next.size()) ? next[static_cast<std::size_t>(at)] : 0;
     }
+    std::int64_t End(std::int64_t from) const {
+        while (Next(from) != 0) from = Next(from);
+        return from;
+    }
     // The model: step from `from` until past `limit` or the end.
     std::int64_t FirstPast(std::int64_t from, std::int64_t limit) const {
         for (std::int64_t at = from; at != 0; at = Next(at)) {
@@ -65,6 +69,22 @@ TEST(ChainMemo, FindsTheFirstLinkPastTheLimitAsAPlainWalkDoes) {
     }
 }
 
+TEST(ChainEnds, FindsTheChainsEndAsAPlainWalkDoes) {
+    for (std::uint32_t seed = 1; seed <= 3000; ++seed) {
+        std::mt19937 rng(seed);
+        const int n = 20 + static_cast<int>(rng() % 400);
+        const Chains chains = MakeChains(rng, n);
+        ChainEnds ends;
+        std::int64_t from = 1;
+        for (int q = 0; q < 60; ++q) {
+            if (rng() % 20 == 0) from = 1 + static_cast<std::int64_t>(rng() % static_cast<unsigned>(n));
+            else from += static_cast<std::int64_t>(rng() % 8);
+            const auto next = [&chains](std::int64_t at) { return chains.Next(at); };
+            ASSERT_EQ(ends.EndOf(from, next), chains.End(from)) << "seed " << seed << ", walk " << q << " from " << from;
+        }
+    }
+}
+
 // Many walks, each from its own start, that join one long chain before the limit: each link of
 // the chain is stepped on about once, not once for every walk.
 TEST(ChainMemo, WalksThatJoinOneChainStepOnEachLinkAboutOnce) {
@@ -81,6 +101,9 @@ TEST(ChainMemo, WalksThatJoinOneChainStepOnEachLinkAboutOnce) {
         for (std::int64_t start = 1; start <= kStarts; ++start) memo.FirstPast(start, start + window, next);
         EXPECT_LT(memo.Moves(), kChain + kStarts * 3 * ChainMemo::kEvery) << "window " << window;
     }
+    ChainEnds ends;
+    for (std::int64_t start = 1; start <= kStarts; ++start) ends.EndOf(start, next);
+    EXPECT_LT(ends.Moves(), kChain + kStarts * 3 * ChainMemo::kEvery);
 }
 
 }  // namespace
