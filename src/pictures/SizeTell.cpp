@@ -44,8 +44,26 @@ Header Gif(const FindReader& find) {
     if (!r.Ok() || w == 0 || h == 0) return {};
     // After the screen and its colour table: an extension or an image, as a writer gives.
     const std::size_t table = flags & 0x80 ? 3u << ((flags & 7) + 1) : 0;
-    const std::vector<std::uint8_t> next = find.Read(13 + table, 1);
-    if (next.empty() || (next[0] != 0x21 && next[0] != 0x2C)) return {};
+    // After the screen and its colour table: an image within the screen, or an extension of a
+    // kind and size its writers give.
+    const std::vector<std::uint8_t> next = find.Read(13 + table, 12);
+    base::ByteReader b(next);
+    const std::uint8_t block = b.U8();
+    if (block == 0x2C) {
+        const std::uint16_t left = b.U16Le(), top = b.U16Le(), iw = b.U16Le(), ih = b.U16Le();
+        const std::uint8_t local = b.U8();
+        const std::size_t localTable = local & 0x80 ? 3u << ((local & 7) + 1) : 0;
+        const std::vector<std::uint8_t> code = find.Read(13 + table + 10 + localTable, 1);
+        if (!b.Ok() || iw == 0 || ih == 0 || left + iw > w || top + ih > h || code.empty() || code[0] < 2 ||
+            code[0] > 8) {
+            return {};
+        }
+        return Holds(Product(w, h));
+    }
+    const std::uint8_t label = b.U8(), size = b.U8();
+    const bool known = (label == 0xF9 && size == 4) || (label == 0xFF && size == 11) || (label == 0x01 && size == 12) ||
+                       (label == 0xFE && size > 0);
+    if (!b.Ok() || block != 0x21 || !known) return {};
     return Holds(Product(w, h));
 }
 

@@ -78,6 +78,8 @@ Bytes Made(const std::string& name) { return testing_support::ReadFile(std::stri
 
 using O = Outcome;
 
+const Bytes kTiffTail("\x01\0\0\0\0\0\0\0", 8);
+
 struct Row {
     const char* what;
     Format format;
@@ -107,13 +109,13 @@ const Row kRows[] = {
     // Noise of 8 bits takes GIF's coding past 15 MiB only past the pixel budget too.
     {"GIF 4,600 x 4,600 noise, 29 MB", Format::GIF, [] { return sizes::Gif(4600, 4600, 4600, 4600, true); },
      O::Told, O::Told},
-    // The detector ends a TIFF at a run of zeros after its directory, which ImageMagick's do not
-    // hold: each is followed by zero padding, as in an archive or a disk image.
-    {"TIF 200 x 150", Format::TIF, [] { return Made("tif-within.tif") + Bytes(8, '\0'); }, O::Kept, O::Kept},
-    {"TIF 4,200 x 4,200 LZW, 100 KB", Format::TIF, [] { return Made("tif-budget.tif") + Bytes(8, '\0'); }, O::Told,
+    // The detector ends a TIFF at a run of five zeros after its directory with a 1 three bytes
+    // before it, which ImageMagick's TIFFs do not hold: each is followed by such a tail.
+    {"TIF 200 x 150", Format::TIF, [] { return Made("tif-within.tif") + kTiffTail; }, O::Kept, O::Kept},
+    {"TIF 4,200 x 4,200 LZW, 100 KB", Format::TIF, [] { return Made("tif-budget.tif") + kTiffTail; }, O::Told,
      O::Told},
     // Its directory after the data: bare, the whole file; inside others, past the window.
-    {"TIF 2,600 x 2,600 plain, 20 MB", Format::TIF, [] { return Made("tif-large.tif") + Bytes(8, '\0'); }, O::Kept,
+    {"TIF 2,600 x 2,600 plain, 20 MB", Format::TIF, [] { return Made("tif-large.tif") + kTiffTail; }, O::Kept,
      O::Told},
     // TGA (found uncompressed, 3 or 4 bytes a pixel) and PPM (3 bytes a sample of 255) past the
     // pixel budget are past 37 MB: no such picture under 15 MiB.
