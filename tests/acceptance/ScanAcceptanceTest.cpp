@@ -483,7 +483,7 @@ TEST(ScanAcceptance, PicturesTooLargeAreToldUnderTheirFormats) {
     Program program(TestInstall::Exe(), "\"" + folder + "\"");
     const MainWindow w = FindMainWindow(program);
     ASSERT_TRUE(w.Found());
-    const auto box = WaitForMessageBox(program, "Kelvora Gleaner", 120s);
+    const auto box = WaitForMessageBox(program, kMainTitle, 120s);  // the title the program took
     ASSERT_TRUE(box.has_value());
     for (const char* line : {"Files found but not saved: 3", "BMP: a picture too large to be checked",
                              "TGA: a picture too large to be checked", "GIF: a picture too large to be checked",

@@ -64,6 +64,8 @@ TEST(SizeTell, OwnHeadersHoldForWhatWritersGive) {
         {"PNG of a depth no writer gives", PictureFormat::Png, badDepth, false, 0},
         {"GIF", PictureFormat::Gif, gif, true, 300 * 200},
         {"GIF without a block after its colours", PictureFormat::Gif, gifNoBlock, false, 0},
+        {"GIF whose image lies outside its screen", PictureFormat::Gif, sizes::Gif(100, 100, 300, 200, false), false,
+         0},
         {"JPEG", PictureFormat::Jpeg, hostile::Jpeg(640, 480, false, 1), true, 640 * 480},
         {"TIFF", PictureFormat::Tiff, Tiff(64, 48), true, 64 * 48},
         {"TIFF whose tags are out of order", PictureFormat::Tiff, tiffUnsorted, false, 0},

@@ -174,17 +174,19 @@ INSTANTIATE_TEST_SUITE_P(Pictures, EachSize, ::testing::ValuesIn(kRows), [](cons
     return name;
 });
 
-// Two pictures too large in one scan are two: each is told once, however many ends its
-// detector tries.
-TEST_F(PictureSizesScan, TwoGifsTooLargeAreCountedTwo) {
+// Pictures too large in one scan are counted one each: each is told once, however many ends
+// its detector tries (a GIF refused up to its trailer is tried again up to the next one).
+TEST_F(PictureSizesScan, GifsTooLargeAreCountedOnceEach) {
     const Bytes gif = sizes::Gif(4600, 4600, 4600, 4600, true);
     state.options.ScanFormatFlags = FormatFlags::None().Set(Format::GIF, true);
     Scan(Input("bare.gif", gif));
     Scan(Input("inside.dat", testing::Filler(1001) + gif + testing::Filler(999)));
+    Scan(Input("flat.dat", testing::Filler(1001) + sizes::Gif(4200, 4200, 4200, 4200, false) + testing::Filler(99) +
+                               Bytes("\0;", 2) + testing::Filler(99)));
     FinishFindWrites(state);
     ReportScanLosses(state);
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0], "Files found but not saved: 2\rGIF: a picture too large to be checked");
+    EXPECT_EQ(host.messages[0], "Files found but not saved: 3\rGIF: a picture too large to be checked");
 }
 
 }  // namespace
