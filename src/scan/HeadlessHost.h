@@ -23,7 +23,7 @@ public:
     std::function<bool(base::ByteView, std::uint64_t, Format)> refusedByHead;
     std::function<bool(base::ByteView, std::uint64_t, Format)> pictureTooLarge;
     std::function<bool(const std::string&)> pictureFileTooLarge;
-    std::function<bool(base::ByteView, std::uint64_t, Format)> pictureHeaderLooksWritten;
+    std::function<bool(const FindRead&, std::uint64_t, Format)> pictureHeaderLooksWritten;
     std::function<void(base::ByteView, Format)> offerPictureBytes;
     std::function<void()> dropOfferedPictures;
     std::function<std::optional<std::uint64_t>(base::ByteView)> reencodedPcxLength;
@@ -75,8 +75,8 @@ public:
     bool PictureFileTooLarge(const std::string& path) override {
         return pictureFileTooLarge && pictureFileTooLarge(path);
     }
-    bool PictureHeaderLooksWritten(base::ByteView head, std::uint64_t size, Format format) override {
-        return pictureHeaderLooksWritten && pictureHeaderLooksWritten(head, size, format);
+    bool PictureHeaderLooksWritten(const FindRead& read, std::uint64_t size, Format format) override {
+        return pictureHeaderLooksWritten && pictureHeaderLooksWritten(read, size, format);
     }
     std::optional<std::uint64_t> ReencodedPcxLength(base::ByteView candidate, std::uint64_t) override {
         return reencodedPcxLength ? reencodedPcxLength(candidate) : std::nullopt;

@@ -5,7 +5,9 @@
 // HeadlessHost implements it for tests, the fuzzer and the benchmark.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "base/ByteReader.h"
@@ -26,6 +28,9 @@ enum class ProgressBar {
     Overall,  // ZelkBar1
     File,     // ZelkBar2
 };
+
+// Fills `out` with a find's bytes from `offset` in it and gives how many it could read.
+using FindRead = std::function<std::size_t(std::uint64_t offset, std::span<std::uint8_t> out)>;
 
 // One row of the results list (ListView2); `findPath` is the row's tag.
 struct ResultRow {
@@ -82,9 +87,11 @@ public:
     virtual bool PictureTooLarge(base::ByteView /*bytes*/, std::uint64_t /*size*/, Format /*format*/) { return false; }
     // The same for a stored find that IsPicture refused.
     virtual bool PictureFileTooLarge(const std::string& /*path*/) { return false; }
-    // True when a find of `size` bytes that starts with `head` has a header a writer of its
-    // format makes (random bytes that start like one rarely have). False when this host cannot tell.
-    virtual bool PictureHeaderLooksWritten(base::ByteView /*head*/, std::uint64_t /*size*/, Format /*format*/) {
+    // Asked of a find longer than its detector takes: true when its own format's header holds (a
+    // writer of the format gives it; random bytes that start like one rarely have it), so it is
+    // told as a picture too large. `read` gives its bytes by their offset in it, as many as it can
+    // (the find's bytes as they would be written, `size` in all). False when this host cannot tell.
+    virtual bool PictureHeaderLooksWritten(const FindRead& /*read*/, std::uint64_t /*size*/, Format /*format*/) {
         return false;
     }
     // Length in bytes of the candidate PCX decoded and written again as a 24-bit, three-plane,

@@ -178,6 +178,9 @@ public:
     std::string UncheckedReason;
     std::vector<std::string> UncheckedMore;
     bool FindNotSaved = false;  // the find handed to Extract now could not be saved
+    // The start and format of the last find of this file told as a picture too large: told once.
+    std::int64_t ToldTooLargeAt = 0;
+    Format ToldTooLargeFormat = Format::BMP;
     // Files of this scan that could not be opened, and why the first could not; told with them.
     std::int64_t UnopenedFiles = 0;
     std::string UnopenedReason;
@@ -250,6 +253,13 @@ public:
     // A find of `length` bytes at `start` that the detector does not take for its length alone:
     // told as a picture too large to be checked when its header is one a writer of its format makes.
     void TellTooLong(std::int64_t start, std::string_view format, std::int64_t length) noexcept;
+    // True when the file goes on past the look-ahead window of a match at `P`: a find that
+    // ends beyond it is longer than the detector takes.
+    bool PastWindow(std::int64_t P) const {
+        return !WholeFileMode && static_cast<std::int64_t>(SourceFileLength) - P > kMaxFindSize;
+    }
+    // Bytes of the file from `P` to its end.
+    std::int64_t RestFrom(std::int64_t P) const { return static_cast<std::int64_t>(SourceFileLength) - P + 1; }
 };
 
 }  // namespace scan

@@ -282,6 +282,7 @@ void ScanOneFile(ScanState& s, std::string path, BlockSearchMode mode) {
     s.SourceFileName = base::FileNameOfPath(path);
     s.host.SetLabel(PanelLabel::CurrentFile, "");
     s.SourceFilePath = path;
+    s.ToldTooLargeAt = 0;
     try {
         if (!opened) {
             NoteUnopenedFile(s, path + ": " + std::strerror(openError));

@@ -106,6 +106,18 @@ bool NeedsPictureCheck(Format f) {
     }
 }
 
+// Formats whose finds are pictures: those the check loads, and those kept without it.
+bool IsPictureFormat(Format f) {
+    switch (f) {
+        case Format::ICO: case Format::BMP: case Format::CUR: case Format::GIF: case Format::PNG:
+        case Format::TIF: case Format::WMF: case Format::JPG: case Format::TGA: case Format::PPM:
+        case Format::PCX: case Format::EMF: case Format::IFF:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool IsPicture(ScanState& s, const std::string& path) {
     const std::string tail = PathTail(path);
     if (tail == "wav" || tail == "mid" || tail == "avi" || tail == "mp3" || tail == "xm") return true;
@@ -270,16 +282,16 @@ std::optional<bool> CheckFile(ScanState& s, const std::string& path) {
     }
 }
 
-// A find of a format kept without the check (PCX) that the loader would refuse for its size:
+// A find of a format kept without the check (PCX, IFF, EMF) that the loader would refuse for its size:
 // told as too large to be checked. Asked of the whole find when it is checked in memory, else
 // of its first bytes.
 bool TooLargeUnchecked(ScanState& s, const Layout& layout, Format f, std::int64_t from, std::int64_t length) {
-    if (f != Format::PCX) return false;
-    constexpr std::int64_t kHeadBytes = 128;  // a PCX header
+    if (f != Format::PCX && f != Format::IFF && f != Format::EMF) return false;
+    constexpr std::int64_t kHeadBytes = 128;  // a PCX header, and the others' first fields
     const std::uint64_t size = WrittenSize(layout, length);
     if (length <= kMemoryCheckMost) return s.host.PictureTooLarge(FindBytes(s, layout, from, length), size, f);
     std::array<std::uint8_t, kHeadBytes> head{};
-    s.source.Read(from, head);  // PCX finds have no head of their own
+    s.source.Read(from, head);  // these finds have no head of their own
     return s.host.PictureTooLarge(head, size, f);
 }
 
@@ -341,10 +353,13 @@ void NotSaved(ScanState& s, const std::string& reason) {
 }
 
 // A find the picture check refused: no find, but one refused for its size alone is told as not
-// saved, a picture too large to be checked. The scan goes on inside it, as after any refusal.
-// False, as for any find that is not saved.
-bool RefusedPicture(ScanState& s, Format f, bool tooLarge) {
+// saved, a picture too large to be checked, once for its start and format however many ends its
+// detector tries. The scan goes on inside it, as after any refusal. False, as for any find that is not saved.
+bool RefusedPicture(ScanState& s, Format f, std::int64_t from, bool tooLarge) {
     if (!tooLarge) return false;
+    if (s.ToldTooLargeAt == from && s.ToldTooLargeFormat == f) return false;
+    s.ToldTooLargeAt = from;
+    s.ToldTooLargeFormat = f;
     const std::string reason = TooLargeReason(s, f);
     if (s.UnwrittenFinds > 0) TellAlso(s.UnwrittenReason, s.UnwrittenMore, reason);
     NoteUnwritten(s, reason);
@@ -609,7 +624,7 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
                 bool noMemory = false;
                 const std::optional<bool> loads = CheckBytes(s, bytes, *format, noMemory);
                 if (loads && !*loads)
-                    return RefusedPicture(s, *format, s.host.PictureTooLarge(bytes, bytes.size(), *format));
+                    return RefusedPicture(s, *format, from, s.host.PictureTooLarge(bytes, bytes.size(), *format));
                 if (loads) {
                     checked = bytes;
                 } else {
@@ -618,7 +633,7 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
                 if (noMemory) unchecked = NoMemoryReason(s, *format);  // kept: no check said no
             } else if (NeedsPictureCheck(*format) && !PassesByName(*format)) {
                 if (const std::optional<bool> tooLarge = RefusedByHead(s, *layout, *format, from, length))
-                    return RefusedPicture(s, *format, *tooLarge);
+                    return RefusedPicture(s, *format, from, *tooLarge);
             } else if (TooLargeUnchecked(s, *layout, *format, from, length)) {
                 unchecked = TooLargeReason(s, *format);
             }
@@ -652,7 +667,7 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
         } else if (!*loads) {
             const bool tooLarge = s.host.PictureFileTooLarge(next->path);
             fs::DeleteFile(next->path);
-            return RefusedPicture(s, *format, tooLarge);
+            return RefusedPicture(s, *format, from, tooLarge);
         }
     }
     if (!Keep(s, *format, next->number, length, next->path, s.SourceFileName, s.SourceFilePath)) {
@@ -676,21 +691,28 @@ bool CopyFindAsWritten(ScanState& s, Format format, std::int64_t from, std::int6
 }
 
 void TellFindTooLong(ScanState& s, std::int64_t from, std::string_view extension, std::int64_t length) noexcept {
-    constexpr std::int64_t kHeadBytes = 64;
     try {
         const auto format = FormatFromCode(extension);
-        if (!format || !NeedsPictureCheck(*format) || PassesByName(*format) || from < 1 || length <= kHeadBytes ||
+        if (!format || !IsPictureFormat(*format) || from < 1 || length <= 0 ||
             static_cast<std::uint64_t>(from) > s.SourceFileLength ||
             static_cast<std::uint64_t>(length) > s.SourceFileLength - static_cast<std::uint64_t>(from - 1)) {
-            return;  // no picture check, or not whole in the scanned file
+            return;  // no picture, or not whole in the scanned file
         }
         const std::optional<Layout> layout = LayoutOf(s, *format, from, length);
         if (!layout) return;
-        std::vector<std::uint8_t> head(layout->head);
-        head.resize(layout->head.size() + kHeadBytes);
-        s.source.Read(from, std::span<std::uint8_t>(head).subspan(layout->head.size()));
-        if (s.host.PictureHeaderLooksWritten(head, WrittenSize(*layout, length), *format))
-            RefusedPicture(s, *format, true);
+        // The find as it would be written: its head, then the scanned file's bytes.
+        const FindRead read = [&](std::uint64_t offset, std::span<std::uint8_t> out) -> std::size_t {
+            const std::size_t head = layout->head.size();
+            std::size_t n = 0;
+            for (; n < out.size() && offset + n < head; ++n) out[n] = layout->head[static_cast<std::size_t>(offset + n)];
+            const std::uint64_t at = offset + n - head;
+            if (n == out.size() || at >= static_cast<std::uint64_t>(length)) return n;
+            const auto rest = static_cast<std::size_t>(std::min<std::uint64_t>(out.size() - n, static_cast<std::uint64_t>(length) - at));
+            s.source.Read(from + static_cast<std::int64_t>(at), out.subspan(n, rest));
+            return n + rest;
+        };
+        if (s.host.PictureHeaderLooksWritten(read, WrittenSize(*layout, length), *format))
+            RefusedPicture(s, *format, from, true);
     } catch (...) {
         // no memory to tell it: passed over as before
     }

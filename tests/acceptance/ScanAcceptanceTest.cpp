@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "Driver.h"
+#include "scan/win/SizePictures.h"
 
 namespace acceptance {
 namespace {
@@ -458,6 +459,41 @@ TEST(ScanAcceptance, ARunningScanRefusesCloseAndASecondScanAndOutlivesAVanishedF
     EXPECT_EQ(w.State(), "3 files found.");
     ExpectStoreHoldsExactly(w.Rows());
     // Idle again, the window closes.
+    CloseAndWait(program, w);
+}
+
+// Pictures lost for their size, one of each kind, are told at the end of a command-line scan
+// under their formats: one the check refuses in memory (a bitmap past the pixel budget), one it
+// refuses as a stored file (a TGA past the budget and 15 MiB), one cut past its detector's window
+// (a GIF past 15 MiB among other bytes), and one kept without the check (a PCX past the budget);
+// a small one is kept.
+TEST(ScanAcceptance, PicturesTooLargeAreToldUnderTheirFormats) {
+    namespace sizes = testing_support::sizes;
+    TestInstall installed;
+    ASSERT_TRUE(installed.Ok());
+    const std::string folder = TestInstall::Folder("sizes");
+    const std::string filler(1001, '\x55');
+    std::string tga = std::string("\0\0\x02\0\0\0\0\0\0\0\0\0", 12) + sizes::Le(4096, 2) + sizes::Le(4096, 2) + "\x18";
+    tga += std::string(1, '\0') + std::string(std::size_t{4096} * 4096 * 3, '\x40');
+    WriteSample(folder + "\\a small.dat", filler + sizes::Gif(200, 150, 200, 150, true) + filler);
+    WriteSample(folder + "\\b bitmap.dat", filler + sizes::BilevelBmp(5000) + filler);
+    WriteSample(folder + "\\c targa.dat", filler + tga + filler);
+    WriteSample(folder + "\\d gif.dat", filler + sizes::Gif(4600, 4600, 4600, 4600, true) + filler);
+    WriteSample(folder + "\\e pcx.dat", filler + sizes::Pcx8(65536, 65536, false, 2) + filler);
+    Program program(TestInstall::Exe(), "\"" + folder + "\"");
+    const MainWindow w = FindMainWindow(program);
+    ASSERT_TRUE(w.Found());
+    const auto box = WaitForMessageBox(program, kMainTitle, 120s);  // the title the program took
+    ASSERT_TRUE(box.has_value());
+    for (const char* line : {"Files found but not saved: 3", "BMP: a picture too large to be checked",
+                             "TGA: a picture too large to be checked", "GIF: a picture too large to be checked",
+                             "Files saved but not checked: 1", "PCX: a picture too large to be checked"}) {
+        EXPECT_NE(box->text.find(line), std::string::npos) << line << " in " << box->text;
+    }
+    PressButton(box->window, "OK");
+    ASSERT_TRUE(WaitFor([&] { return w.Finished(); }, 60s));
+    EXPECT_EQ(w.Finds(), Sorted({{folder + "\\a small.dat", "GIF"}, {folder + "\\e pcx.dat", "PCX"}}));
+    ExpectStoreHoldsExactly(w.Rows());
     CloseAndWait(program, w);
 }
 

@@ -41,8 +41,16 @@ inline Bytes Bmp(std::int64_t w, std::int64_t h, int bits, int compression, cons
            DibHeader(w, h, bits, compression, data.size()) + Bytes(palette, '\x40') + data;
 }
 
+inline std::uint32_t Crc32(const Bytes& bytes) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (const char b : bytes) {
+        c ^= static_cast<std::uint8_t>(b);
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
 inline Bytes PngChunk(const std::string& type, const Bytes& data) {
-    return Be(data.size(), 4) + type + data + Bytes(4, '\0');  // the check reads no CRC
+    return Be(data.size(), 4) + type + data + Be(Crc32(type + data), 4);  // as writers give it
 }
 inline Bytes Png(std::uint32_t w, std::uint32_t h, int depth, int colourType,
                  std::size_t idatBytes) {

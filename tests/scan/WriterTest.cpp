@@ -14,7 +14,9 @@
 #include "BitmapFile.h"
 #include "base/Text.h"
 #include "EngineFixture.h"
+#include "pictures/HostilePictures.h"
 #include "pictures/PictureHeaderCheck.h"
+#include "pictures/SizeTell.h"
 #include "scan/SignatureTable.h"
 
 #ifdef _WIN32
@@ -345,8 +347,8 @@ TEST_F(WriterTest, PicturesTooLargeToCheckAreTold) {
         EXPECT_FALSE(ExtractMultimediaFile_NOW(state, 1, "JPG", 100));          // in memory
         EXPECT_FALSE(ExtractMultimediaFile_NOW(state, 1, "PNG", kMost + 1));    // as a stored file
         EXPECT_FALSE(ExtractMultimediaFile_NOW(state, 1, "TGA", kMost + 150));  // by its head
-        EXPECT_FALSE(ExtractMultimediaFile_NOW(state, 1, "JPG", 90));   // formats told already
-        EXPECT_FALSE(ExtractMultimediaFile_NOW(state, 1, "PNG", 100));
+        EXPECT_FALSE(ExtractMultimediaFile_NOW(state, 2, "JPG", 90));   // formats told already
+        EXPECT_FALSE(ExtractMultimediaFile_NOW(state, 2, "PNG", 100));
         ReportScanLosses(state);
     }
     for (const Format f : {Format::JPG, Format::PNG, Format::TGA}) {
@@ -460,7 +462,7 @@ TEST_F(WriterTest, PicturesLongerThanTheDetectorTakesAreTold) {
     const auto chunk = [](const char* type, const Bytes& data) {
         Bytes b;
         for (int i = 3; i >= 0; --i) b += static_cast<char>(data.size() >> (8 * i));
-        return b + type + data + (data.empty() ? Bytes("\xAE\x42\x60\x82", 4) : Bytes("CRC!"));  // IEND's is fixed
+        return b + type + data + testing_support::hostile::Be(testing_support::hostile::Crc32(type + data), 4);
     };
     // A 16-bit RGB picture of noise, 3,300 x 3,300: within the pixel budget, its end chunk just
     // past the limit. `header` is its header chunk.
@@ -508,9 +510,10 @@ TEST_F(WriterTest, PicturesLongerThanTheDetectorTakesAreTold) {
         {"PNG whose chunks end before the limit", endedEarly, ""},
         {"PNG without its header chunk", png("IHDX"), ""},
     };
-    host.pictureHeaderLooksWritten = [](base::ByteView head, std::uint64_t size, Format f) {
-        return pictures::HeaderLooksWritten(head, size, f == Format::BMP ? pictures::PictureFormat::Bmp
-                                                                        : pictures::PictureFormat::Png);
+    host.pictureHeaderLooksWritten = [](const FindRead& read, std::uint64_t size, Format f) {
+        return pictures::TellAsTooLarge(pictures::FindReader(read, size),
+                                        f == Format::BMP ? pictures::PictureFormat::Bmp : pictures::PictureFormat::Png,
+                                        pictures::SizeLoss::Cut);
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -17,6 +17,35 @@ constexpr std::string_view kTrailer89 = "\x00\x00\x3B"sv;  // the same after an 
 constexpr std::int64_t kGifSkip = 10;
 constexpr std::int64_t kSearchFromField = 192;  // the byte there tells where the search starts
 
+constexpr std::int64_t kScreenSize = 13;  // signature and logical screen
+constexpr std::int64_t kImageDescriptorSize = 10;
+constexpr std::uint8_t kExtension = 0x21;
+constexpr std::uint8_t kImage = 0x2C;
+constexpr std::uint8_t kTrailer = 0x3B;
+
+// The colour table a flags byte announces, in bytes.
+std::int64_t ColourTable(std::uint8_t flags) { return flags & 0x80 ? std::int64_t{3} << ((flags & 7) + 1) : 0; }
+
+// The length of a picture at P whose blocks follow one another to its trailer past the longest
+// find taken; 0 when they break off, or end before.
+std::int64_t BlocksPastTheLimit(ScanState& s, std::int64_t P) {
+    const std::int64_t end = P + s.RestFrom(P);
+    std::int64_t at = P + kScreenSize + ColourTable(s.ByteAt(P + 10));
+    while (at < end) {
+        const std::uint8_t block = s.ByteAt(at);
+        if (block == kTrailer) return at + 1 - P > kMaxFindSize ? at + 1 - P : 0;
+        if (block == kImage) {
+            at += kImageDescriptorSize + ColourTable(s.ByteAt(at + 9)) + 1;  // and the code size
+        } else if (block == kExtension) {
+            at += 2;
+        } else {
+            return 0;
+        }
+        for (std::uint8_t n = 1; n != 0 && at < end; at += n + 1) n = s.ByteAt(at);  // sub-blocks to the empty one
+    }
+    return 0;
+}
+
 bool ExtractAndSkip(ScanState& s, std::int64_t start, std::int64_t length) {
     if (!s.Extract(start, s.CurrentFormatName, length)) return false;
     s.SearchCursor += kGifSkip;
@@ -39,6 +68,12 @@ bool CheckFor_GIF(ScanState& s) noexcept {
         return whole <= kMaxPosition && ExtractAndSkip(s, 1, whole);
     }
 
+    if (s.PastWindow(P)) {
+        if (const std::int64_t longer = BlocksPastTheLimit(s, P)) {
+            s.TellTooLong(P, s.CurrentFormatName, longer);
+            return false;
+        }
+    }
     if (p == 0 && is89) {
         marker = kTrailer87;
         p = FindInWindow(s, W, marker, from);

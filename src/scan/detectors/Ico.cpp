@@ -47,7 +47,10 @@ bool CheckFor_ICO_vista(ScanState& s) noexcept {
         lastBytes = bytesInRes;
     }
     const std::int64_t size = std::int64_t{lastOffset} + lastBytes;
-    if (count == 1 && size > kMaxSingleIcon) return false;
+    if (count == 1 && size > kMaxSingleIcon) {
+        s.TellTooLong(P, "ICO", size);
+        return false;
+    }
     if (P + size - 1 > static_cast<std::int64_t>(s.SourceFileLength)) return false;
     if (!s.Extract(P, "ICO", size)) return false;
     s.SearchCursor += size;

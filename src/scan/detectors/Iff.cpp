@@ -20,8 +20,11 @@ bool CheckFor_IFF(ScanState& s) noexcept {
     const auto sizeField = s.FieldsAt<4>(P + 4);
     base::ByteReader r(sizeField);
     const std::int64_t length = std::int64_t{r.U32Be()} + 8;  // chunk id and size field
-    if (length >= kMaxIffLength) return false;
     if (length > static_cast<std::int64_t>(s.SourceFileLength)) return false;
+    if (length >= kMaxIffLength) {
+        s.TellTooLong(P, s.CurrentFormatName, length);
+        return false;
+    }
     const base::ByteView chunk = s.BytesView(P, static_cast<std::size_t>(length));
     if (FindInView(s, chunk, P, "BODY") == 0 || FindInView(s, chunk, P, "BMHD") == 0) return false;
     if (!s.Extract(P, s.CurrentFormatName, length)) return false;

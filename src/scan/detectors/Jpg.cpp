@@ -49,7 +49,10 @@ bool CheckFor_JPG(ScanState& s) noexcept {
     const base::ByteView W = s.LookAheadWindow();
     std::int64_t p = static_cast<std::int64_t>(FindInWindow(s, W, kEndOfImage));
     if (P == 1) p = FL;
-    if (p == 0) return false;
+    if (p == 0) {
+        if (s.PastWindow(P)) s.TellTooLong(P, s.CurrentFormatName, s.RestFrom(P));  // no end within the window
+        return false;
+    }
 
     // A Photoshop block may hold a thumbnail with its own end marker: end after the one that
     // follows the thumbnail resource. Only a block that starts before the end marker counts.

@@ -53,6 +53,26 @@ std::optional<std::int64_t> OwnLength(base::ByteView B) {
     return static_cast<std::int64_t>(std::min(at, B.size()));
 }
 
+// True when the candidate's pixel data goes on past its first kMaxCandidate bytes, in a file
+// that holds more.
+bool DataPastCandidate(base::ByteView B, std::int64_t rest) {
+    if (B.size() < kMaxCandidate || rest <= static_cast<std::int64_t>(kMaxCandidate)) return false;
+    base::ByteReader r(B);
+    const bool encoded = r.At(2).U8() == 1;
+    const std::int64_t needed =
+        (std::int64_t{r.At(10).I16Le()} - r.At(6).I16Le() + 1) * r.At(kPlanesOffset).U8() * r.At(66).I16Le();
+    std::int64_t produced = 0;
+    for (std::size_t at = kHeaderSize; at < B.size() && produced < needed; ++at) {
+        if (encoded && B[at] >= kRunFlag) {
+            produced += B[at] - kRunFlag;
+            ++at;  // the run's value
+        } else {
+            ++produced;
+        }
+    }
+    return produced < needed;
+}
+
 bool ExtractAndSkip(ScanState& s, std::int64_t start, std::int64_t length) {
     if (!s.Extract(start, s.CurrentFormatName, length)) return false;
     s.SearchCursor += kPcxSkip;
@@ -74,6 +94,10 @@ bool CheckFor_PCX(ScanState& s) noexcept {
         if (q != 0 && ExtractAndSkip(s, start, static_cast<std::int64_t>(q) + kPaletteLength)) {
             return true;
         }
+    }
+    if (DataPastCandidate(B, rest)) {
+        s.TellTooLong(start, s.CurrentFormatName, rest);  // past what a candidate takes
+        return false;
     }
     // The host decodes and writes again (the codecs live above the engine).
     const std::optional<std::uint64_t> reencoded = s.host.ReencodedPcxLength(B, static_cast<std::uint64_t>(rest));

@@ -28,6 +28,13 @@ bool CheckFor_TIF(ScanState& s) noexcept {
     if (P + q > FL) return false;
 
     const base::ByteView W = s.LookAheadWindow();
+    if (q >= static_cast<std::int64_t>(W.size()) && s.PastWindow(P)) {
+        // The directory after image data longer than the window: the whole file when it starts
+        // there, else told as too long.
+        if (P == 1) return FL <= kMaxPosition && s.Extract(P, s.CurrentFormatName, FL);
+        s.TellTooLong(P, s.CurrentFormatName, s.RestFrom(P));
+        return false;
+    }
     const std::size_t z = FindMarkedZeroRunInWindow(s, W, static_cast<std::size_t>(q) + 1);
     if (z == 0) return false;
     if (FindInWindow(s, W.first(std::min(z, W.size())), kJpegStart) != 0)

@@ -13,6 +13,7 @@
 #include "pictures/Gif.h"
 #include "pictures/PictureBudget.h"
 #include "pictures/PictureHeaderCheck.h"
+#include "pictures/SizeTell.h"
 #include "pictures/win/FreeImageApi.h"
 #include "pictures/win/GifFirstFrame.h"
 #include "pictures/win/PictureLoader.h"
@@ -145,33 +146,66 @@ bool IsRefusedByHead(base::ByteView head, std::uint64_t size, Format format) {
     return HeadRefusal(head, size, format) != pictures::BudgetRefusal::None;
 }
 
+namespace {
+
+pictures::PictureFormat AsPictureFormat(Format format) {
+    using pictures::PictureFormat;
+    switch (format) {
+        case Format::BMP: return PictureFormat::Bmp;
+        case Format::GIF: return PictureFormat::Gif;
+        case Format::PNG: return PictureFormat::Png;
+        case Format::JPG: return PictureFormat::Jpeg;
+        case Format::TIF: return PictureFormat::Tiff;
+        case Format::TGA: return PictureFormat::Tga;
+        case Format::PCX: return PictureFormat::Pcx;
+        case Format::PPM: return PictureFormat::Ppm;
+        case Format::ICO:
+        case Format::CUR: return PictureFormat::Ico;
+        case Format::WMF: return PictureFormat::Wmf;
+        case Format::EMF: return PictureFormat::Emf;
+        case Format::IFF: return PictureFormat::Iff;
+        default: return PictureFormat::Unknown;
+    }
+}
+
+}  // namespace
+
 bool IsTooLargeToCheck(base::ByteView bytes, std::uint64_t size, Format format) {
     try {
-        // Random bytes that start like a picture are no picture, however large they say it is.
-        if (!pictures::HeaderLooksWritten(bytes, size, pictures::SniffPictureFormat(bytes))) return false;
-        if (format == Format::PCX && !pictures::PcxHeaderLooksWritten(bytes)) return false;
-        if (bytes.size() < size) return pictures::RefusedForSizeAlone(HeadRefusal(bytes, size, format));
-        const std::string name = "find." + std::string(Info(format).code);
-        return pictures::RefusedForSizeAlone(pictures::BytesBudgetRefusal(bytes, name));
+        const pictures::FindReader find(bytes, size);
+        if (!pictures::OwnHeaderHolds(find, AsPictureFormat(format))) return false;  // before the budget's walk
+        const pictures::BudgetRefusal refusal =
+            bytes.size() < size ? HeadRefusal(bytes, size, format)
+                                : pictures::BytesBudgetRefusal(bytes, "find." + std::string(Info(format).code));
+        return pictures::TellAsTooLarge(find, AsPictureFormat(format), pictures::SizeLoss::Refused, refusal);
     } catch (...) {
         return false;
     }
 }
 
-bool HeaderLooksWrittenFor(base::ByteView head, std::uint64_t size, Format format) {
-    const pictures::PictureFormat sniffed = pictures::SniffPictureFormat(head);
-    const bool named = (format == Format::BMP && sniffed == pictures::PictureFormat::Bmp) ||
-                       (format == Format::PNG && sniffed == pictures::PictureFormat::Png);
-    return named && pictures::HeaderLooksWritten(head, size, sniffed);
+bool HeaderLooksWrittenFor(const FindRead& read, std::uint64_t size, Format format) {
+    try {
+        return pictures::TellAsTooLarge(pictures::FindReader(read, size), AsPictureFormat(format),
+                                        pictures::SizeLoss::Cut);
+    } catch (...) {
+        return false;
+    }
 }
 
 bool IsTooLargeFileToCheck(const std::string& path) {
-    if (!pictures::RefusedForSizeAlone(pictures::FileBudgetRefusal(path))) return false;
-    base::BinaryFile file;
-    if (!file.Open(path, base::BinaryFile::Mode::Read)) return false;
-    const std::uint64_t size = static_cast<std::uint64_t>(file.Length());
-    const auto head = file.ReadBytes(1, static_cast<std::size_t>(std::min<std::uint64_t>(size, 64)));
-    return pictures::HeaderLooksWritten(head, size, pictures::SniffPictureFormat(head));
+    try {
+        const std::optional<Format> format = FormatFromCode(PathTail(path));
+        if (!format) return false;
+        const pictures::BudgetRefusal refusal = pictures::FileBudgetRefusal(path);
+        base::BinaryFile file;
+        if (!file.Open(path, base::BinaryFile::Mode::Read)) return false;
+        const std::uint64_t size = file.Length();
+        const pictures::FindReader find(
+            [&file](std::uint64_t offset, std::span<std::uint8_t> out) { return file.Read(offset + 1, out); }, size);
+        return pictures::TellAsTooLarge(find, AsPictureFormat(*format), pictures::SizeLoss::Refused, refusal);
+    } catch (...) {
+        return false;
+    }
 }
 
 }  // namespace scan::win

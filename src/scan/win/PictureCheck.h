@@ -12,6 +12,7 @@
 #include "scan/CheckedFinds.h"
 #include "scan/PictureChecksAhead.h"
 #include "scan/Formats.h"
+#include "scan/Host.h"
 
 namespace scan::win {
 
@@ -27,14 +28,14 @@ bool IsPictureInMemory(base::ByteView find, Format format, CheckedFinds& checked
 // reads a find named .TGA as a TGA, whose header alone can break the budget.
 bool IsRefusedByHead(base::ByteView head, std::uint64_t size, Format format);
 
-// True when the loaders refuse a find for its size alone, before any decoder (a picture too
-// large to be checked, not a damaged one): `bytes` is the whole find when it holds all `size`
-// bytes, else its first bytes as IsRefusedByHead gets them.
+// True when a find the loaders refuse is told as a picture too large to be checked, by the one
+// rule of pictures/SizeTell.h, read as its own format (`format`, or the stored file's
+// extension): `bytes` is the whole find when it holds all `size` bytes, else its first bytes as
+// IsRefusedByHead gets them.
 bool IsTooLargeToCheck(base::ByteView bytes, std::uint64_t size, Format format);
 bool IsTooLargeFileToCheck(const std::string& path);
-// True when a find of `size` bytes that starts with `head` (its first 64 bytes) starts as a
-// picture of `format` does, with a header a writer of the format makes.
-bool HeaderLooksWrittenFor(base::ByteView head, std::uint64_t size, Format format);
+// The same rule for a find longer than its detector takes, read through `read`.
+bool HeaderLooksWrittenFor(const FindRead& read, std::uint64_t size, Format format);
 
 // IsPictureInMemory with the answers kept, and the finds the engine offers ahead checked on
 // worker threads: only JPEG finds, whose loader keeps all its state in the call.

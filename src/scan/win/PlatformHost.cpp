@@ -48,8 +48,8 @@ bool PlatformHost::PictureTooLarge(base::ByteView bytes, std::uint64_t size, For
 
 bool PlatformHost::PictureFileTooLarge(const std::string& path) { return IsTooLargeFileToCheck(path); }
 
-bool PlatformHost::PictureHeaderLooksWritten(base::ByteView head, std::uint64_t size, Format format) {
-    return HeaderLooksWrittenFor(head, size, format);
+bool PlatformHost::PictureHeaderLooksWritten(const FindRead& read, std::uint64_t size, Format format) {
+    return HeaderLooksWrittenFor(read, size, format);
 }
 
 std::optional<std::uint64_t> PlatformHost::ReencodedPcxLength(base::ByteView candidate, std::uint64_t limit) {

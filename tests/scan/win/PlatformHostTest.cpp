@@ -182,13 +182,17 @@ TEST(PictureCheck, PicturesRefusedForTheirSizeAloneAreTooLarge) {
         EXPECT_EQ(IsTooLargeFileToCheck(path), c.tooLarge) << c.name;
         if (c.tooLarge) EXPECT_FALSE(IsPictureFile(path)) << c.name;
     }
-    // Judged by its head alone: a TGA's header, and any find past the largest file checked.
+    // Judged by its head alone: a TGA's header, and any find past the largest file checked whose
+    // own header holds.
     const std::string tga = cases[3].bytes;
     ASSERT_EQ(std::string(cases[3].name), "huge TGA");
     const base::ByteView head(reinterpret_cast<const std::uint8_t*>(tga.data()), 18);
     EXPECT_TRUE(IsTooLargeToCheck(head, tga.size(), Format::TGA));
-    EXPECT_TRUE(IsTooLargeToCheck(head, std::uint64_t{81} << 20, Format::BMP));
-    EXPECT_FALSE(IsTooLargeToCheck(head, 1000, Format::BMP));
+    const std::string bmp = hostile::Bmp(5000, 5000, 24, 0, "");
+    const base::ByteView bmpHead(reinterpret_cast<const std::uint8_t*>(bmp.data()), 64);
+    EXPECT_TRUE(IsTooLargeToCheck(bmpHead, std::uint64_t{81} << 20, Format::BMP));
+    EXPECT_FALSE(IsTooLargeToCheck(head, std::uint64_t{81} << 20, Format::BMP));
+    EXPECT_FALSE(IsTooLargeToCheck(bmpHead, 1000, Format::BMP));
 }
 
 // With its answers kept, the check gives a find asked again the loader's answer, never the
