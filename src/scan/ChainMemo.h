@@ -103,7 +103,7 @@ std::int64_t ChainEnds::EndOf(std::int64_t from, Next next) {
     for (;; ++moves_) {
         if (const auto known = end_.find(at); known != end_.end()) {
             path_.push_back(at);
-            if (known->second == at + 1) break;
+            if (known->second == at) break;
             at = known->second;
             fresh = 0;
             continue;
