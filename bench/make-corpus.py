@@ -348,13 +348,24 @@ def asf_headers(size):
     return repeated(bytes.fromhex("3026B2758E66CF11A6D900AA0062CE6C") + struct.pack("<Q", 100), size)
 
 
+def gif_blocks(pictures=20000, size=20_000_000):
+    """GIF headers 256 bytes apart, each one's first sub-block running to the next one's, then a
+    chain of small sub-blocks: all share one chain of blocks with no trailer, in a file longer than
+    the window, so that each picture's blocks are walked."""
+    head = b"GIF89a\x64\x00\x64\x00\x00\x00\x00\x2C\x00\x00\x00\x00\x64\x00\x64\x00\x00\x08"
+    heads = (head + b"\xFF" + b"\x80" * 231) * pictures
+    tail = b"\x80" * len(head) + repeated(b"\x01\x80", size - len(heads) - len(head))
+    return heads + tail
+
+
 def walks(write, rng):
     """A crafted input for each walk over a file's structure, each with random bytes of its size
     beside it (name.random.bin)."""
     size = 4_900_000
     for name, data in [("walk-png-chunks", png_chunk_chain()), ("walk-xm-patterns", xm_patterns(size)),
                        ("walk-xm-instruments", xm_instruments(size)), ("walk-mid-tracks", midi_tracks(size)),
-                       ("walk-ogg-pages", ogg_pages(size)), ("walk-asf-objects", asf_headers(size))]:
+                       ("walk-ogg-pages", ogg_pages(size)), ("walk-asf-objects", asf_headers(size)),
+                       ("walk-gif-blocks", gif_blocks())]:
         write(name + ".bin", data)
         write(name + ".random.bin", rng.randbytes(len(data)))
 

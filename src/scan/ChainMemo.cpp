@@ -36,7 +36,7 @@ void ChainMemo::Shorten() {
 void ChainEnds::Clear() {
     end_.clear();
     path_.clear();
-    lastFrom_ = 0;
+    floor_ = 0;
     keptAfterPrune_ = 0;
 }
 

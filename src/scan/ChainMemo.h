@@ -1,11 +1,13 @@
 #pragma once
-// What walks along a chain of a file's structures (chunks, pages: each link found from the bytes
+// What walks along a chain of a file's structures (chunks, blocks: each link found from the bytes
 // at the one before, always further on) learnt of it, so that many walks that join one chain
-// step along its links once. Every `kEvery`th link a walk steps on is remembered, with a later
-// link of its chain (or the chain's end) to go on from; a walk that joins a known chain meets
-// such a link within kEvery steps and jumps from there. Held per file, emptied when a file is
-// opened or closed.
+// step along its links once. The last link of a chain before each multiple of kCell is
+// remembered, with a later link of its chain (or the chain's end) to go on from: the same links
+// whichever walk steps on them, so a walk that joins a known chain meets one within kCell and
+// jumps from there, and a chain of small links costs one remembered link every kCell. Held per
+// file, emptied when a file is opened or closed.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -22,7 +24,11 @@ public:
     std::int64_t FirstPast(std::int64_t from, std::int64_t limit, Next next);
     void Clear();
 
-    static constexpr int kEvery = 4;
+    static constexpr std::int64_t kCell = 256;
+    // True for a link remembered: the last of its chain before a multiple of kCell.
+    static bool Remembers(std::int64_t link, std::int64_t following) {
+        return following <= link || link / kCell != following / kCell;
+    }
     // Links stepped on and jumps taken since the memo was made: the cost of its walks.
     std::int64_t Moves() const { return moves_; }
 
@@ -44,24 +50,22 @@ std::int64_t ChainMemo::FirstPast(std::int64_t from, std::int64_t limit, Next ne
     Forget(from, limit);
     path_.clear();
     std::int64_t at = from;
-    int fresh = 0;  // links stepped on since the last remembered one
     for (;; ++moves_) {
         if (at > limit) {
             Shorten();
             return at;
         }
-        if (const auto known = jump_.find(at); known != jump_.end()) {
-            path_.push_back(at);
-            if (known->second == kEnds) break;
-            at = known->second;
-            fresh = 0;
-            continue;
-        }
+        // Only a link that would be remembered can be known: the map is asked of those alone.
         const std::int64_t following = next(at);
         const bool ends = following <= at;  // 0, or a link that does not lie further on
-        if (fresh++ % kEvery == 0) {
-            jump_.emplace(at, ends ? kEnds : following);
+        if (Remembers(at, following)) {
+            const auto [link, added] = jump_.try_emplace(at, ends ? kEnds : following);
             path_.push_back(at);
+            if (!added) {
+                if (link->second == kEnds) break;
+                at = link->second;
+                continue;
+            }
         }
         if (ends) break;
         at = following;
@@ -74,45 +78,41 @@ std::int64_t ChainMemo::FirstPast(std::int64_t from, std::int64_t limit, Next ne
 // remembers leads straight to the chain's end once the walk has found it.
 class ChainEnds {
 public:
-    // The link where the chain from `from` ends: the one for which `next` gives 0. Walks are
-    // asked from starts that never fall: one that does starts afresh.
+    // The link where the chain from `from` ends: the one for which `next` gives 0. Links before
+    // `floor` are not asked for again; floors given never fall.
     template <class Next>
-    std::int64_t EndOf(std::int64_t from, Next next);
+    std::int64_t EndOf(std::int64_t from, Next next, std::int64_t floor);
     void Clear();
     std::int64_t Moves() const { return moves_; }
 
 private:
     std::unordered_map<std::int64_t, std::int64_t> end_;  // link -> a later link, or its chain's end
     std::vector<std::int64_t> path_;
-    std::int64_t lastFrom_ = 0;
+    std::int64_t floor_ = 0;
     std::size_t keptAfterPrune_ = 0;
     std::int64_t moves_ = 0;
 };
 
 template <class Next>
-std::int64_t ChainEnds::EndOf(std::int64_t from, Next next) {
-    if (from < lastFrom_) Clear();
-    lastFrom_ = from;
+std::int64_t ChainEnds::EndOf(std::int64_t from, Next next, std::int64_t floor) {
+    floor_ = std::max(floor_, floor);
     if (end_.size() > 2 * keptAfterPrune_ + 1024) {
-        std::erase_if(end_, [from](const auto& link) { return link.first < from; });
+        std::erase_if(end_, [this](const auto& link) { return link.first < floor_; });
         keptAfterPrune_ = end_.size();
     }
     path_.clear();
     std::int64_t at = from;
-    int fresh = 0;
     for (;; ++moves_) {
-        if (const auto known = end_.find(at); known != end_.end()) {
-            path_.push_back(at);
-            if (known->second == at) break;
-            at = known->second;
-            fresh = 0;
-            continue;
-        }
         const std::int64_t following = next(at);
         const bool ends = following <= at;  // 0, or a link that does not lie further on
-        if (fresh++ % ChainMemo::kEvery == 0 || ends) {
-            end_.emplace(at, ends ? at : following);
+        if (ChainMemo::Remembers(at, following)) {
+            const auto [link, added] = end_.try_emplace(at, ends ? at : following);
             path_.push_back(at);
+            if (!added) {
+                if (link->second == at) break;
+                at = link->second;
+                continue;
+            }
         }
         if (ends) break;
         at = following;

@@ -41,6 +41,7 @@ void SourceBuffer::Close() {
     markerMemos = {};
     keptMidiFiles.Clear();
     pngChunks.Clear();
+    gifBlocks.Clear();
     mp3 = {};
     length_ = 0;
     shortened_ = false;

@@ -111,6 +111,8 @@ public:
     KeptSpans keptMidiFiles;
     // Where the chunk chains of PNG pictures went; emptied likewise.
     ChainMemo pngChunks;
+    // Where the blocks of GIF pictures end; emptied likewise.
+    ChainEnds gifBlocks;
     // What the MP3 detector learnt of this file's songs; emptied likewise.
     Mp3Songs mp3;
 

@@ -50,17 +50,17 @@ Chains MakeChains(std::mt19937& rng, int n) {
 }
 
 TEST(ChainMemo, FindsTheFirstLinkPastTheLimitAsAPlainWalkDoes) {
-    for (std::uint32_t seed = 1; seed <= 3000; ++seed) {
+    for (std::uint32_t seed = 1; seed <= 1500; ++seed) {
         std::mt19937 rng(seed);
-        const int n = 20 + static_cast<int>(rng() % 400);
+        const int n = 20 + static_cast<int>(rng() % 3000);
         const Chains chains = MakeChains(rng, n);
         ChainMemo memo;
         std::int64_t from = 1;
-        const std::int64_t window = 1 + static_cast<std::int64_t>(rng() % 60);
+        const std::int64_t window = 1 + static_cast<std::int64_t>(rng() % 2000);
         for (int q = 0; q < 60; ++q) {
             // Mostly rising walks, as the scan asks; now and then one from further back.
             if (rng() % 20 == 0) from = 1 + static_cast<std::int64_t>(rng() % static_cast<unsigned>(n));
-            else from += static_cast<std::int64_t>(rng() % 8);
+            else from += static_cast<std::int64_t>(rng() % 40);
             const std::int64_t limit = from + window;
             const auto next = [&chains](std::int64_t at) { return chains.Next(at); };
             ASSERT_EQ(memo.FirstPast(from, limit, next), chains.FirstPast(from, limit))
@@ -70,23 +70,24 @@ TEST(ChainMemo, FindsTheFirstLinkPastTheLimitAsAPlainWalkDoes) {
 }
 
 TEST(ChainEnds, FindsTheChainsEndAsAPlainWalkDoes) {
-    for (std::uint32_t seed = 1; seed <= 3000; ++seed) {
+    for (std::uint32_t seed = 1; seed <= 1500; ++seed) {
         std::mt19937 rng(seed);
-        const int n = 20 + static_cast<int>(rng() % 400);
+        const int n = 20 + static_cast<int>(rng() % 3000);
         const Chains chains = MakeChains(rng, n);
         ChainEnds ends;
         std::int64_t from = 1;
         for (int q = 0; q < 60; ++q) {
             if (rng() % 20 == 0) from = 1 + static_cast<std::int64_t>(rng() % static_cast<unsigned>(n));
-            else from += static_cast<std::int64_t>(rng() % 8);
+            else from += static_cast<std::int64_t>(rng() % 40);
             const auto next = [&chains](std::int64_t at) { return chains.Next(at); };
-            ASSERT_EQ(ends.EndOf(from, next), chains.End(from)) << "seed " << seed << ", walk " << q << " from " << from;
+            ASSERT_EQ(ends.EndOf(from, next, 1 + q / 4), chains.End(from)) << "seed " << seed << ", walk " << q << " from " << from;
         }
     }
 }
 
 // Many walks, each from its own start, that join one long chain before the limit: each link of
-// the chain is stepped on about once, not once for every walk.
+// the chain is stepped on about once, not once for every walk, which steps on at most two cells'
+// links again (where it joins, and before its limit).
 TEST(ChainMemo, WalksThatJoinOneChainStepOnEachLinkAboutOnce) {
     constexpr std::int64_t kStarts = 20000;
     constexpr std::int64_t kChain = 60000;
@@ -99,11 +100,11 @@ TEST(ChainMemo, WalksThatJoinOneChainStepOnEachLinkAboutOnce) {
     for (const std::int64_t window : {std::int64_t{kStarts + kChain + 10}, std::int64_t{kStarts + kChain / 2}}) {
         ChainMemo memo;
         for (std::int64_t start = 1; start <= kStarts; ++start) memo.FirstPast(start, start + window, next);
-        EXPECT_LT(memo.Moves(), kChain + kStarts * 3 * ChainMemo::kEvery) << "window " << window;
+        EXPECT_LT(memo.Moves(), kChain + kStarts * 2 * (ChainMemo::kCell + 4)) << "window " << window;
     }
     ChainEnds ends;
-    for (std::int64_t start = 1; start <= kStarts; ++start) ends.EndOf(start, next);
-    EXPECT_LT(ends.Moves(), kChain + kStarts * 3 * ChainMemo::kEvery);
+    for (std::int64_t start = 1; start <= kStarts; ++start) ends.EndOf(start, next, start);
+    EXPECT_LT(ends.Moves(), kChain + kStarts * 2 * (ChainMemo::kCell + 4));
 }
 
 }  // namespace

@@ -495,12 +495,29 @@ TEST_F(WriterTest, PicturesLongerThanTheDetectorTakesAreTold) {
     // An end chunk of another checksum, which no search for the end finds, ends the chunks.
     Bytes endedEarly = big;
     endedEarly.insert(8 + 25 + 14 * (12 + 1048576), Bytes("\0\0\0\0IENDCRC!", 12));
+    // A GIF of one image whose sub-blocks of noise run past the limit; two more in front whose
+    // first sub-blocks run into its.
+    const auto gifHead = [](char firstSubBlock) {
+        return Bytes("GIF89a\x64\x00\x64\x00\x00\x00\x00", 13) + Bytes("\x2C\0\0\0\0\x64\x00\x64\x00\x00\x08", 11) +
+               firstSubBlock;
+    };
+    const Bytes gif = gifHead('\xFF') + testing::Filler(255) + [] {
+        Bytes blocks;
+        for (int i = 0; i < 61700; ++i) blocks += '\xFF' + testing::Filler(255);
+        return blocks;
+    }() + Bytes("\x00\x3B", 2);
+    const Bytes gifs = gifHead('\x31') + gifHead('\x18') + gif;
+    Bytes gifBroken = gif;
+    gifBroken[24 + 256 * 1000] = '\0';  // an empty sub-block, then a byte that starts no block
     const struct {
         const char* what;
         Bytes file;
         const char* told;
         int count = 1;
     } cases[] = {
+        {"GIF whose blocks run past the limit", gif, "GIF"},
+        {"GIFs whose blocks join one chain", gifs, "GIF", 3},
+        {"GIF whose blocks break off", gifBroken, ""},
         {"bitmap", large, "BMP"},
         {"PNGs whose chunks join one chain", joined, "PNG", 3},
         {"bitmap cut short", large.substr(0, 15800000), ""},
@@ -512,12 +529,15 @@ TEST_F(WriterTest, PicturesLongerThanTheDetectorTakesAreTold) {
     };
     host.pictureHeaderLooksWritten = [](const FindRead& read, std::uint64_t size, Format f) {
         return pictures::TellAsTooLarge(pictures::FindReader(read, size),
-                                        f == Format::BMP ? pictures::PictureFormat::Bmp : pictures::PictureFormat::Png,
+                                        f == Format::BMP   ? pictures::PictureFormat::Bmp
+                                        : f == Format::GIF ? pictures::PictureFormat::Gif
+                                                           : pictures::PictureFormat::Png,
                                         pictures::SizeLoss::Cut);
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        state.options.ScanFormatFlags = FormatFlags::None().Set(Format::BMP, true).Set(Format::PNG, true);
+        state.options.ScanFormatFlags =
+            FormatFlags::None().Set(Format::BMP, true).Set(Format::PNG, true).Set(Format::GIF, true);
         Scan(Input("big.dat", testing::Filler(100) + c.file + testing::Filler(100)));
         FinishFindWrites(state);
         EXPECT_TRUE(host.rows.empty());

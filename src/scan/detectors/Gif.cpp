@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "scan/Detectors.h"
+#include "scan/PagedBytes.h"
 #include "scan/Search.h"
 #include "scan/detectors/MarkerSearch.h"
 
@@ -26,24 +27,41 @@ constexpr std::uint8_t kTrailer = 0x3B;
 // The colour table a flags byte announces, in bytes.
 std::int64_t ColourTable(std::uint8_t flags) { return flags & 0x80 ? std::int64_t{3} << ((flags & 7) + 1) : 0; }
 
+// A place in a GIF's blocks, as a link of ChainEnds: its position, and whether a block or a
+// sub-block starts there.
+std::int64_t BlockLink(std::int64_t at) { return 2 * at; }
+std::int64_t SubBlockLink(std::int64_t at) { return 2 * at + 1; }
+
+// The place after the one at `link`; 0 where the blocks end there (the trailer, a byte that
+// starts no block, or the end of the file).
+std::int64_t NextPlace(PagedBytes& bytes, std::int64_t link, std::int64_t end) {
+    const std::int64_t at = link / 2;
+    if (at >= end) return 0;
+    const std::uint8_t b = bytes.At(at);
+    if (link % 2 == 1) return b == 0 ? BlockLink(at + 1) : SubBlockLink(at + b + 1);  // to the empty one
+    if (b == kImage) return SubBlockLink(at + kImageDescriptorSize + ColourTable(bytes.At(at + 9)) + 1);  // and the code size
+    if (b == kExtension) return SubBlockLink(at + 2);
+    return 0;
+}
+
 // The length of a picture at P whose blocks follow one another to its trailer past the longest
-// find taken; 0 when they break off, or end before.
+// find taken; 0 when they break off, or end before. The walks of many pictures join one chain of
+// blocks: each block is stepped on about once.
 std::int64_t BlocksPastTheLimit(ScanState& s, std::int64_t P) {
     const std::int64_t end = P + s.RestFrom(P);
-    std::int64_t at = P + kScreenSize + ColourTable(s.ByteAt(P + 10));
-    while (at < end) {
-        const std::uint8_t block = s.ByteAt(at);
-        if (block == kTrailer) return at + 1 - P > kMaxFindSize ? at + 1 - P : 0;
-        if (block == kImage) {
-            at += kImageDescriptorSize + ColourTable(s.ByteAt(at + 9)) + 1;  // and the code size
-        } else if (block == kExtension) {
-            at += 2;
-        } else {
-            return 0;
-        }
-        for (std::uint8_t n = 1; n != 0 && at < end; at += n + 1) n = s.ByteAt(at);  // sub-blocks to the empty one
+    const std::int64_t first = BlockLink(P + kScreenSize + ColourTable(s.ByteAt(P + 10)));
+    PagedBytes bytes(s.source);
+    const auto next = [&bytes, end](std::int64_t link) { return NextPlace(bytes, link, end); };
+    std::int64_t last = 0;
+    try {
+        last = s.source.gifBlocks.EndOf(first, next, BlockLink(P));
+    } catch (...) {
+        s.source.gifBlocks.Clear();  // no memory to remember the blocks: walked on their own
+        for (last = first; next(last) != 0;) last = next(last);
     }
-    return 0;
+    const std::int64_t at = last / 2;
+    if (last % 2 == 1 || at >= end || s.ByteAt(at) != kTrailer) return 0;
+    return at + 1 - P > kMaxFindSize ? at + 1 - P : 0;
 }
 
 bool ExtractAndSkip(ScanState& s, std::int64_t start, std::int64_t length) {
