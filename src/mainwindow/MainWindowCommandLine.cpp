@@ -106,6 +106,23 @@ ReachablePath Reach(const std::wstring& argument) {
     return reach;
 }
 
+// The path from the root of its drive (or share), as the working folder resolves it; the path
+// as given when it cannot be resolved.
+std::string FullPath(const std::string& path) {
+    const std::wstring wide = FromCodePage(CP_ACP, path);
+    const DWORD n = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (n == 0) {
+        return path;
+    }
+    std::wstring full(n, L'\0');
+    const DWORD got = GetFullPathNameW(wide.c_str(), n, full.data(), nullptr);
+    if (got == 0 || got >= n) {
+        return path;
+    }
+    full.resize(got);
+    return forms::LosslessAnsi(full).value_or(path);
+}
+
 // The file's name as the file list shows it.
 std::string ListedName(const std::string& path) {
     return forms::ListedName(path).value_or(services::GetFileNameFromPath(path, true));
@@ -155,6 +172,9 @@ void MainWindow::TakeCommandLine() {
         if (probe.exists) {
             break;
         }
+    }
+    if (probe.exists && !probe.isDevice) {
+        path = FullPath(path);  // a relative path names the same folder in the tree as in the lists
     }
     switch (ClassifyArgument(path, probe)) {
         case ArgumentKind::None:
