@@ -196,6 +196,11 @@ TEST_F(ScanCommandsTest, StopInTheMiddleOfALongFileLeavesTheStoreConsistent) {
     EXPECT_EQ(Button("ZelButton7").Caption(), "&OK");
     EXPECT_TRUE(Button("ZelButton7").Enabled());
     EXPECT_TRUE(form.Scan.ScanIdle);
+    // The panel and a message say that the scan stopped, and what it left.
+    EXPECT_EQ(Label("Label3"), "Scan stopped.");
+    ASSERT_EQ(messages.Calls().size(), 1u);
+    EXPECT_EQ(messages.Calls()[0].prompt,
+              "Scan stopped.\rNot scanned: the rest of " + folder + "\\0big.bin and 1 more file");
 }
 
 TEST_F(ScanCommandsTest, PauseThenResumeGoesOnAndPauseThenCancelStops) {
@@ -222,8 +227,14 @@ TEST_F(ScanCommandsTest, PauseThenResumeGoesOnAndPauseThenCancelStops) {
         EXPECT_EQ(FindOpenForm<Form9>(), nullptr);
         if (resume) {
             EXPECT_EQ(Sources(), (std::set<std::string>{"a.dll", "b.exe"}));
+            EXPECT_EQ(Label("Label3"), "Scan Finished.");
+            EXPECT_TRUE(messages.Calls().empty());
         } else {
             EXPECT_EQ(Sources(), std::set<std::string>{"a.dll"});
+            // Cancel in the pause window is a stop, told as one.
+            EXPECT_EQ(Label("Label3"), "Scan stopped.");
+            ASSERT_EQ(messages.Calls().size(), 1u);
+            EXPECT_EQ(messages.Calls()[0].prompt, "Scan stopped.\rNot scanned: 1 more file");
         }
         ExpectRowsMatchTheStore(resume);  // the second round adds to the first's finds
         EXPECT_EQ(Button("ZelButton7").Caption(), "&OK");
