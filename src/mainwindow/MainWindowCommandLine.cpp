@@ -106,21 +106,11 @@ ReachablePath Reach(const std::wstring& argument) {
     return reach;
 }
 
-// The path from the root of its drive (or share), as the working folder resolves it; the path
-// as given when it cannot be resolved.
+// The path as the working folder resolves it.
 std::string FullPath(const std::string& path) {
-    const std::wstring wide = FromCodePage(CP_ACP, path);
-    const DWORD n = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-    if (n == 0) {
-        return path;
-    }
-    std::wstring full(n, L'\0');
-    const DWORD got = GetFullPathNameW(wide.c_str(), n, full.data(), nullptr);
-    if (got == 0 || got >= n) {
-        return path;
-    }
-    full.resize(got);
-    return forms::LosslessAnsi(full).value_or(path);
+    char folder[MAX_PATH + 1] = {};
+    const DWORD n = GetCurrentDirectoryA(sizeof folder, folder);
+    return n > 0 && n < sizeof folder ? PathFromFolder(path, folder) : path;
 }
 
 // The file's name as the file list shows it.
