@@ -113,6 +113,16 @@ TEST_F(FolderWalkTest, TheStopButtonEndsTheWalkAfterTheCurrentFileAndSaysWhatItL
     EXPECT_TRUE(host.messages.empty());
 }
 
+// A Stop that leaves nothing unscanned is told by the panel alone.
+TEST_F(FolderWalkTest, AStopThatLeftNothingIsToldByThePanelAlone) {
+    state.options.ScanSubFolders = false;
+    host.stopButtonEnabled = false;
+    ASSERT_TRUE(RunFolderScan(state, store.AppFolder()));
+    EXPECT_EQ(ScannedFiles(), std::vector<std::string>{"a.dll"});
+    EXPECT_EQ(host.labels[PanelLabel::Status], "Scan stopped.");
+    EXPECT_TRUE(host.messages.empty());
+}
+
 // A store that takes no new subfolder, as on a read-only disk: the walk stops at the first find
 // it cannot save and its end says that it stopped, and what it left, instead of finishing.
 TEST_F(FolderWalkTest, AStoreThatTakesNoMoreStopsTheWalkAndSaysWhatItLeft) {
