@@ -146,11 +146,14 @@ void BrowsePane::FolderTreeview1_Change() {
 
 bool BrowsePane::LeftGoneFolder(const std::string& folder) {
     if (folder.empty() || scan::fs::FolderExists(folder)) return false;
-    auto& tree = form_.Get<controls::ZelkViewFolder>("FolderTreeview1");
+    // A drive without its medium, or a node that is no folder, has no parent to go to: the
+    // lists are emptied as for any folder that cannot be listed.
     const std::string parent = NearestExistingFolder(folder, scan::fs::FolderExists);
+    if (parent.empty()) return false;
+    auto& tree = form_.Get<controls::ZelkViewFolder>("FolderTreeview1");
     // The gone folder's node leaves the tree; the parent's Change lists it everywhere.
     tree.RefreshFolders();
-    if (!parent.empty()) tree.SetPath(parent);
+    tree.SetPath(parent);
     forms::MsgBox("Can't find '" + folder + "'.", MB_OK | MB_ICONEXCLAMATION);
     return true;
 }
