@@ -89,6 +89,15 @@ bool FindCommands::TickedOrClicked(std::string& lone) const {
     return true;
 }
 
+std::vector<std::string> FindCommands::TargetNames(const std::string& lone) const {
+    if (!lone.empty()) return {FindFileName(lone)};
+    std::vector<std::string> names;
+    for (int i = 1; i <= List().Count(); ++i) {
+        if (List().Checked(i)) names.push_back(FindFileName(List().Key(i)));
+    }
+    return names;
+}
+
 bool FindCommands::TickLone(const std::string& lone) {
     if (lone.empty()) {
         return true;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace forms {
 class Form;
@@ -78,12 +79,14 @@ class FindCommands {
     // ticked the find clicked last (the one the menu was opened on), whose key this gives.
     // False when there is neither.
     bool TickedOrClicked(std::string& lone) const;
+    // The names of the finds a command acts on: the ticked ones, or the lone clicked one.
+    std::vector<std::string> TargetNames(const std::string& lone) const;
     // Ticks the find of that key, if it is still listed; false when it is not.
     bool TickLone(const std::string& lone);
     // The key (the find's path) of the list's selected item; "" when none.
     std::string SelectedPath() const;
     std::string MenuCaption(const char* name) const;
-    std::string AskFolder(const char* menuName);
+    std::string AskFolder(const char* menuName, const std::vector<std::string>& names);
     void RefreshAfterChange(const std::string& code, std::int32_t number);
     void ClearStatus();
 

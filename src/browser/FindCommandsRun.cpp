@@ -29,6 +29,10 @@
 namespace browser {
 namespace {
 
+// The finds named by name in the Delete question and in the title of the folder dialog.
+constexpr std::size_t kNamesInQuestion = 5;
+constexpr std::size_t kNamesInFolderTitle = 3;
+
 void SetPointer(forms::MousePointer pointer) { forms::Screen::SetMousePointer(pointer); }
 
 // The copy landed: a file of the target's name holds the same bytes as the find, and it is not
@@ -118,9 +122,11 @@ void FindCommands::SaveAs() {
     saveAs_->OpenFor(path);
 }
 
-std::string FindCommands::AskFolder(const char* menuName) {
-    std::string folder =
-        services::BrowseForFolder(form_.Hwnd(), host_.LastSelectedFolder(), MenuCaption(menuName));
+std::string FindCommands::AskFolder(const char* menuName, const std::vector<std::string>& names) {
+    // The dialog names what will be copied or moved.
+    const std::string title = MenuCaption(menuName) + ": " +
+                              NamedFinds(host_.LanguageMessage(5), names, kNamesInFolderTitle, " - ", ", ");
+    std::string folder = services::BrowseForFolder(form_.Hwnd(), host_.LastSelectedFolder(), title);
     if (folder.find_first_not_of(' ') == std::string::npos) {
         return {};
     }
@@ -136,7 +142,7 @@ void FindCommands::CopyToFolder() {
     if (PanesShown() || List().Count() == 0 || !TickedOrClicked(lone)) {
         return;
     }
-    const std::string folder = AskFolder("copy_to_folder_menu");
+    const std::string folder = AskFolder("copy_to_folder_menu", TargetNames(lone));
     if (folder.empty() || !TickLone(lone)) {
         return;
     }
@@ -159,7 +165,7 @@ void FindCommands::MoveToFolder() {
     if (PanesShown() || List().Count() == 0 || !TickedOrClicked(lone)) {
         return;
     }
-    const std::string folder = AskFolder("move_to_folder_menu");
+    const std::string folder = AskFolder("move_to_folder_menu", TargetNames(lone));
     if (folder.empty() || !TickLone(lone)) {
         return;
     }
@@ -274,7 +280,9 @@ void FindCommands::Delete() {
     if (PanesShown() || List().Count() == 0 || !TickedOrClicked(lone)) {
         return;
     }
-    const std::string question = host_.LanguageMessage(13) + " " + host_.LanguageMessage(5);
+    // The question names what will go: the ticked finds, or the one clicked.
+    const std::string question = host_.LanguageMessage(13) + " " +
+                                 NamedFinds(host_.LanguageMessage(5), TargetNames(lone), kNamesInQuestion, "\r\r", "\r");
     if (forms::MsgBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES || !TickLone(lone)) {
         return;
     }

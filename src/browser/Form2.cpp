@@ -16,6 +16,7 @@
 #include "pictures/win/IconFileWin.h"
 #include "pictures/win/PictureLoader.h"
 #include "services/CenterForm.h"
+#include "services/LanguageText.h"
 #include "services/Text.h"
 
 namespace browser {
@@ -63,7 +64,7 @@ void Form2::OnLoad() {
 
 void Form2::TranslateForm2(const std::string& file) {
     for (const std::string& name : ControlNames()) {
-        const std::string value = services::ReadIniString("Language", "Form2." + name, "##", file);
+        const std::string value = services::ReadLanguageValue("Form2." + name, "##", file);
         if (value != "##") {
             SetControlCaption(name, value);
         }

@@ -115,7 +115,18 @@ void Label::Draw(HDC dc) {
     SelectGuard font(dc, font_.Handle());
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, enabled_ ? TranslateColor(foreColor_) : GetSysColor(COLOR_GRAYTEXT));
-    DrawTextA(dc, caption_.c_str(), static_cast<int>(caption_.size()), &r, TextFlags());
+    if (fitCaption) {
+        const UINT flags = (TextFlags() & (DT_LEFT | DT_RIGHT | DT_CENTER)) | DT_SINGLELINE | DT_NOPREFIX;
+        const LONG width = r.right - r.left;
+        const std::string shown = fitCaption(caption_, [&](std::string_view text) {
+            RECT calc{0, 0, 32767, 0};
+            DrawTextA(dc, text.data(), static_cast<int>(text.size()), &calc, flags | DT_CALCRECT);
+            return calc.right - calc.left <= width;
+        });
+        DrawTextA(dc, shown.c_str(), static_cast<int>(shown.size()), &r, flags);
+    } else {
+        DrawTextA(dc, caption_.c_str(), static_cast<int>(caption_.size()), &r, TextFlags());
+    }
     SetBkMode(dc, oldMode);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Windowless controls drawn by their container: label, image, shape and line.
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "forms/Canvas.h"
 #include "forms/Color.h"
@@ -30,6 +32,10 @@ public:
     // One line, a text too wide shortened in its middle as a path is (the start and the last
     // name kept), in place of wrapping onto lines the label may not show.
     void SetPathEllipsis(bool on);
+    // When set, the label shows one line: what this makes of the caption, given a test of
+    // whether a text fits the label's width.
+    std::function<std::string(std::string_view caption, const std::function<bool(std::string_view)>& fits)>
+        fitCaption;
 
     void Draw(HDC dc) override;
     std::string_view TypeName() const override { return "Label"; }

@@ -16,6 +16,8 @@
 #include "forms/Screen.h"
 #include "forms/StatusBar.h"
 #include "mainwindow/MainWindow.h"
+#include "forms/MsgBox.h"
+#include "scan/FileSystem.h"
 #include "scan/Scanner.h"
 #include "services/FileList.h"
 
@@ -129,6 +131,7 @@ void BrowsePane::FolderTreeview1_Change() {
     auto& list = form_.Get<forms::ListView>("lvDir");
     try {
         const std::string folder = form_.Get<controls::ZelkViewFolder>("FolderTreeview1").Path();
+        if (LeftGoneFolder(folder)) return;
         form_.Get<forms::FileListBox>("File1").SetPath(folder);
         form_.Get<forms::DirListBox>("Dir3").SetPath(folder);  // its change fills the list
         form_.Get<forms::StatusBar>("StatusBar1").SetPanelText(1, folder);
@@ -139,6 +142,20 @@ void BrowsePane::FolderTreeview1_Change() {
         list.SetEnabled(true);
         forms::Screen::SetMousePointer(forms::MousePointer::Default);
     }
+}
+
+bool BrowsePane::LeftGoneFolder(const std::string& folder) {
+    if (folder.empty() || scan::fs::FolderExists(folder)) return false;
+    // A drive without its medium, or a node that is no folder, has no parent to go to: the
+    // lists are emptied as for any folder that cannot be listed.
+    const std::string parent = NearestExistingFolder(folder, scan::fs::FolderExists);
+    if (parent.empty()) return false;
+    auto& tree = form_.Get<controls::ZelkViewFolder>("FolderTreeview1");
+    // The gone folder's node leaves the tree; the parent's Change lists it everywhere.
+    tree.RefreshFolders();
+    tree.SetPath(parent);
+    forms::MsgBox("Can't find '" + folder + "'.", MB_OK | MB_ICONEXCLAMATION);
+    return true;
 }
 
 void BrowsePane::Combo1_Click() {
@@ -207,6 +224,7 @@ void BrowsePane::Refresh() {
     const std::string selectedName = selected >= 1 ? list.Text(selected) : std::string();
     const bool focused = GetFocus() == list.Hwnd();
     try {
+        if (LeftGoneFolder(form_.Get<controls::ZelkViewFolder>("FolderTreeview1").Path())) return;
         form_.Get<controls::ZelkViewFolder>("FolderTreeview1").RefreshFolders();
         form_.Get<forms::FileListBox>("File1").Refresh();
     } catch (const base::RuntimeError&) {

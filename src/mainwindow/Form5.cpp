@@ -105,7 +105,7 @@ void Form5::OnActivate() { forms::Screen::SetMousePointer(forms::MousePointer::D
 // A tab whose key the file lacks takes the program's own English caption.
 void Form5::ApplyLanguage() {
     const auto read = [this](const std::string& key) {
-        return services::ReadIniString("Language", key, kKeep, args_.languageFile);
+        return services::ReadLanguageValue(key, kKeep, args_.languageFile);
     };
     for (const std::string& name : ControlNames()) {
         const std::string value = read("Form5." + name);

@@ -164,7 +164,7 @@ void CopyMenuCaption(forms::Form& form, std::string_view from, std::string_view 
 
 std::string LanguageFileReader::Read(const std::string& key,
                                      const std::string& defaultValue) const {
-    return services::ReadIniString(kLanguageSection, key, defaultValue, file_);
+    return services::ReadLanguageValue(key, defaultValue, file_);
 }
 
 void ApplyLanguage(forms::Form& form, const LanguageReader& reader, LanguageTexts& texts,

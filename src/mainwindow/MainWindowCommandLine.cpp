@@ -106,6 +106,13 @@ ReachablePath Reach(const std::wstring& argument) {
     return reach;
 }
 
+// The path as the working folder resolves it.
+std::string FullPath(const std::string& path) {
+    char folder[MAX_PATH + 1] = {};
+    const DWORD n = GetCurrentDirectoryA(sizeof folder, folder);
+    return n > 0 && n < sizeof folder ? PathFromFolder(path, folder) : path;
+}
+
 // The file's name as the file list shows it.
 std::string ListedName(const std::string& path) {
     return forms::ListedName(path).value_or(services::GetFileNameFromPath(path, true));
@@ -155,6 +162,9 @@ void MainWindow::TakeCommandLine() {
         if (probe.exists) {
             break;
         }
+    }
+    if (probe.exists && !probe.isDevice) {
+        path = FullPath(path);  // a relative path names the same folder in the tree as in the lists
     }
     switch (ClassifyArgument(path, probe)) {
         case ArgumentKind::None:

@@ -15,6 +15,7 @@
 #include "forms/ListView.h"
 #include "forms/MsgBox.h"
 #include "forms/PictureBox.h"
+#include "forms/StatusBar.h"
 #include "forms/Timer.h"
 #include "mainwindow/ExplorerVerb.h"
 #include "mainwindow/MainWindow.h"
@@ -273,7 +274,13 @@ void MainWindow::ReadExclusions() {
 }
 
 void MainWindow::SelectStartFolder() {
+    // After a scan from the command line the status bar keeps telling the scan's finds, not the
+    // files of the folder listed behind its panel.
+    auto& status = Get<forms::StatusBar>("StatusBar1");
+    const bool scanShown = Get<forms::PictureBox>("Picture1").Visible();
+    const std::string scanCount = status.PanelText(2);
     Get<controls::ZelkViewFolder>("FolderTreeview1").SetPath(startFolder_);
+    if (scanShown) status.SetPanelText(2, scanCount);
     Step([&] { ShowFirstFolderNode(); });
 }
 

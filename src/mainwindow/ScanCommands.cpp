@@ -24,11 +24,13 @@
 #include "mainwindow/Form8.h"
 #include "mainwindow/Form9.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/core/FileLabel.h"
 #include "scan/FolderWalk.h"
 #include "scan/ScanStop.h"
 #include "scan/Scanner.h"
 #include "scan/Writer.h"
 #include "services/Shell.h"
+#include "services/LanguageText.h"
 #include "services/Text.h"
 
 namespace mainwindow {
@@ -264,13 +266,10 @@ ScanCommands::ScanCommands(MainWindow& form)
     if (auto* details = dynamic_cast<forms::Label*>(form_.Find("Label11"))) {
         details->onClick = [this] { Label11_Click(); };
     }
-    // The file being read and the folder are paths: shortened in their middle, never wrapped
-    // onto a line the panel does not show.
-    for (const char* name : {"Label1", "Label3"}) {
-        if (auto* label = dynamic_cast<forms::Label*>(form_.Find(name))) {
-            label->SetPathEllipsis(true);
-        }
-    }
+    // The folder is a path: shortened in its middle, never wrapped onto a line the panel does
+    // not show. The file's label keeps its size and the end of its name whole.
+    if (auto* folder = dynamic_cast<forms::Label*>(form_.Find("Label3"))) folder->SetPathEllipsis(true);
+    if (auto* file = dynamic_cast<forms::Label*>(form_.Find("Label1"))) file->fitCaption = FitFileLabel;
 }
 
 ScanCommands::~ScanCommands() { form_.ScanHost.SetPanel(nullptr); }
@@ -401,8 +400,10 @@ void ScanCommands::SearchCheckedFiles() {
 }
 
 void ScanCommands::ZelButton3_Click() {
-    if (!CommonStart(false)) return;
     const auto& files = form_.Get<forms::FileListBox>("File1");
+    // A folder deleted since it was listed is not scanned: the panes move to what is there.
+    if (!Visible("Picture5", 0) && browse_->LeftGoneFolder(files.Path())) return;
+    if (!CommonStart(false)) return;
     form_.Get<forms::PictureBox>("Picture1").SetVisible(true);
     form_.Get<forms::ListView>("ListView1").SetVisible(false);
     scan::ScanFolder(form_.Scan, files.Path(), files.Pattern());
@@ -419,7 +420,7 @@ void ScanCommands::ScanSingleFile(const std::string& path) {
 void ScanCommands::ZelButton7_Click() {
     auto& stop = form_.Get<controls::ZelButton>("ZelButton7");
     if (stop.Tag() != "ok") {
-        form_.Scan.ScanIdle = true;
+        scan::StopByUser(form_.Scan);
         stop.SetEnabled(false);
         PumpOnce();
         form_.Get<controls::ZelButton>("ZelButton8").SetVisible(true);
@@ -448,7 +449,7 @@ void ScanCommands::Label11_Click() {
         const std::int16_t group = k < form_.ImageItemCount ? 0 : 1;
         const std::int16_t item = group == 0 ? k : static_cast<std::int16_t>(k - form_.ImageItemCount);
         return bar.GetItemTag(group, item) + " - " +
-               services::ReadIniString("Language", std::string(code), " ", languageFile);
+               services::ReadLanguageValue(std::string(code), " ", languageFile);
     };
     const auto rows =
         SummariseScan(DetailsInputOf(form_.Get<forms::ListView>("ListView2")), category, UserNumberSymbols());
@@ -457,7 +458,8 @@ void ScanCommands::Label11_Click() {
 
 void ScanCommands::ZelButton8_Click() {
     const std::string filter = std::string("Web Pages (*.html)") + '\0' + "*.html";
-    const std::string title = form_.Get<controls::ZelButton>("ZelButton8").Caption();
+    // The button's access key is no part of the dialog's caption.
+    const std::string title = WithoutAccessKeys(form_.Get<controls::ZelButton>("ZelButton8").Caption());
     std::string path = services::ShowSaveDialog(form_.Hwnd(), filter, title, OFN_EXPLORER);
     if (path.find_first_not_of(' ') == std::string::npos) return;
     path = WithHtmlExtension(path);

@@ -63,8 +63,9 @@ std::vector<std::string> Subfolders(const std::string& folder) {
     return out;
 }
 
+// A disabled Stop button is the user's stop.
 void CheckStopButton(ScanState& s) {
-    if (!s.host.StopButtonEnabled()) s.ScanIdle = true;
+    if (!s.host.StopButtonEnabled()) StopByUser(s);
 }
 
 // What one walk knows: the store's folders, the folders seen, the filter.

@@ -93,7 +93,9 @@ struct ScanTexts {
     std::string filesNotOpened = "Files that could not be opened:";   // then the count and the reason
     std::string nameOutsideCodePage = "a file name the code page cannot hold";  // a reason why
     std::string nameNotAllowed = "a file name with characters Windows does not allow";  // a reason why
-    std::string fileChanged = "the file grew shorter while it was scanned";  // a reason why
+    std::string filesChanged = "Files that changed while they were scanned:";  // then the count and how
+    std::string fileChanged = "the file grew shorter while it was scanned";  // how
+    std::string fileGrew = "the file grew longer while it was scanned; what was added to it was not scanned";
     std::string pictureTooLarge = "a picture too large to be checked";       // a reason why
     std::string findsNotChecked = "Files saved but not checked:";  // then the count and the reason
     std::string noMemoryToCheck = "no memory to check the picture";  // a reason why
@@ -184,9 +186,15 @@ public:
     // Files of this scan that could not be opened, and why the first could not; told with them.
     std::int64_t UnopenedFiles = 0;
     std::string UnopenedReason;
-    // Why the scan stopped before its end when the user did not stop it, the file whose rest it
-    // left, and the files and folders it did not reach; told at the end (ScanStop.h).
+    // Files of this scan that another program changed while they were scanned, and how the first
+    // changed; told with them.
+    std::int64_t ChangedFiles = 0;
+    std::string ChangedReason;
+    // Why the scan stopped before its end when the user did not stop it (or that the user did),
+    // the file whose rest it left, and the files and folders it did not reach; told at the end
+    // (ScanStop.h).
     std::string StopReason;
+    bool StoppedByUser = false;
     std::string StoppedInFile;
     std::int64_t FilesNotScanned = 0;
     std::int64_t FoldersNotScanned = 0;

@@ -15,9 +15,14 @@ std::string Counted(std::int64_t n, const char* one, const char* many) {
 
 void StopScan(ScanState& s, const std::string& reason, const std::string& unfinishedFile) {
     s.ScanIdle = true;
-    if (!s.StopReason.empty()) return;
+    if (StoppedEarly(s)) return;
     s.StopReason = reason;
     s.StoppedInFile = unfinishedFile;
+}
+
+void StopByUser(ScanState& s) {
+    s.ScanIdle = true;
+    if (!StoppedEarly(s)) s.StoppedByUser = true;
 }
 
 void NoteNotScanned(ScanState& s, std::int64_t files, std::int64_t folders) {
@@ -26,7 +31,7 @@ void NoteNotScanned(ScanState& s, std::int64_t files, std::int64_t folders) {
     s.FoldersNotScanned += folders;
 }
 
-bool StoppedEarly(const ScanState& s) { return !s.StopReason.empty(); }
+bool StoppedEarly(const ScanState& s) { return !s.StopReason.empty() || s.StoppedByUser; }
 
 const std::string& EndOfScanText(const ScanState& s) {
     return StoppedEarly(s) ? s.texts.scanStopped : s.texts.scanFinished;
@@ -38,7 +43,9 @@ std::string TakeStopText(ScanState& s) {
     if (!s.StoppedInFile.empty()) parts.push_back(s.texts.restOf + " " + s.StoppedInFile);
     if (s.FilesNotScanned > 0) parts.push_back(Counted(s.FilesNotScanned, "more file", "more files"));
     if (s.FoldersNotScanned > 0) parts.push_back(Counted(s.FoldersNotScanned, "folder", "folders"));
-    std::string text = s.texts.scanStopped + " " + s.StopReason;
+    // A user's stop that left nothing unscanned has nothing to tell beyond the panel.
+    std::string text = s.StopReason.empty() && parts.empty() ? "" : s.texts.scanStopped;
+    if (!s.StopReason.empty()) text += " " + s.StopReason;
     if (!parts.empty()) {
         text += "\r" + s.texts.notScanned + " ";
         for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -47,6 +54,7 @@ std::string TakeStopText(ScanState& s) {
         }
     }
     s.StopReason.clear();
+    s.StoppedByUser = false;
     s.StoppedInFile.clear();
     s.FilesNotScanned = s.FoldersNotScanned = 0;
     return text;

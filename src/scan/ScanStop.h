@@ -13,6 +13,9 @@ namespace scan {
 // scanned. The first stop of a scan is the one told.
 void StopScan(ScanState& s, const std::string& reason, const std::string& unfinishedFile);
 
+// The user's Stop: the scan ends after the match at hand, and what it leaves is told.
+void StopByUser(ScanState& s);
+
 // Files and folders that a stopped scan leaves unscanned; nothing for a scan that did not stop so.
 void NoteNotScanned(ScanState& s, std::int64_t files, std::int64_t folders);
 

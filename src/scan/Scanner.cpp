@@ -14,6 +14,7 @@
 #include "scan/BlockSearch.h"
 #include "scan/FileSystem.h"
 #include "scan/PictureLookAhead.h"
+#include "scan/ScanStop.h"
 #include "scan/Search.h"
 #include "scan/SignatureTable.h"
 #include "scan/Store.h"
@@ -200,9 +201,12 @@ bool IsExcludedTail(const ScanState& s, std::string tail) {
     return s.options.EnableExclude && IsExtensionExcluded(s, tail);
 }
 
+void NoteChangedFile(ScanState& s, const std::string& how) {
+    if (s.ChangedFiles++ == 0) s.ChangedReason = s.SourceFilePath + ": " + how;
+}
+
 void EndFile(ScanState& s) {
-    // A file that grew shorter while it was scanned is told as one that could not be opened.
-    if (s.source.Shortened()) NoteUnopenedFile(s, s.SourceFilePath + ": " + s.texts.fileChanged);
+    if (s.source.Shortened()) NoteChangedFile(s, s.texts.fileChanged);
     CollectWrittenFinds(s);
     DropPicturesAhead(s);
     s.UsedDibPositions.clear();
@@ -297,7 +301,14 @@ void ScanOneFile(ScanState& s, std::string path, BlockSearchMode mode) {
             s.host.DoEvents();
         }
         s.WholeFileMode = s.SourceFileLength < static_cast<std::uint64_t>(kScanBlockSize);
-        if (ScanBlocks(s, mode)) s.host.SetProgressValue(ProgressBar::File, 100);
+        if (ScanBlocks(s, mode)) {
+            s.host.SetProgressValue(ProgressBar::File, 100);
+            // Scanned to the size it had when it was opened: bytes added since are told, not read.
+            const auto limit = static_cast<std::uint64_t>(BlockCount(s.options)) * kScanBlockSize;
+            if (s.SourceFileLength <= limit && s.source.Grown()) NoteChangedFile(s, s.texts.fileGrew);
+        } else if (StoppedEarly(s) && s.StoppedInFile.empty()) {
+            s.StoppedInFile = path;
+        }
     } catch (...) {
         FailFile(s);
         return;

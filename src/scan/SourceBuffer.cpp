@@ -51,6 +51,12 @@ void SourceBuffer::Close() {
     blockLength_ = 0;
 }
 
+bool SourceBuffer::Grown() {
+    if (!file_.IsOpen() || shortened_) return false;
+    std::uint8_t next[1];
+    return file_.Read(length_ + 1, next) == 1;
+}
+
 void SourceBuffer::RawBytes::Reserve(std::size_t n) {
     if (size >= n) return;
     data.reset();  // the old bytes first, so the two are never held at once

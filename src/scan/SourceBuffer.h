@@ -84,6 +84,8 @@ public:
     // file, or it could not be read further): the file then ends after the bytes read, Length()
     // says so, and the block is cut there.
     bool Shortened() const { return shortened_; }
+    // True when the open file now holds bytes past its length when opened.
+    bool Grown();
     // A test's seam: runs before the buffer reads more of the file from a position, as another
     // program may change the file at any time.
     std::function<void(std::uint64_t position)> beforeRead;

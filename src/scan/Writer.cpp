@@ -787,6 +787,7 @@ void ReportScanLosses(ScanState& s) {
     };
     tell(s.texts.findsNotSaved, s.UnwrittenFinds, s.UnwrittenReason, s.UnwrittenMore);
     tell(s.texts.findsNotChecked, s.UncheckedFinds, s.UncheckedReason, s.UncheckedMore);
+    tell(s.texts.filesChanged, s.ChangedFiles, s.ChangedReason, none);
     tell(s.texts.filesNotOpened, s.UnopenedFiles, s.UnopenedReason, none);
     if (!text.empty()) s.host.ShowCriticalMessage(text);
 }

@@ -163,8 +163,13 @@ std::string_view BuiltInEnglish(std::string_view key) {
     return {};
 }
 
+std::string ReadLanguageValue(const std::string& key, const std::string& missing, const std::string& file) {
+    std::string value = ReadIniString(kLanguageSection, key, missing, file);
+    return value.empty() ? missing : value;
+}
+
 std::string ReadLanguageText(const std::string& key, const std::string& file) {
-    const std::string value = ReadIniString(kLanguageSection, key, kKeepText, file);
+    const std::string value = ReadLanguageValue(key, kKeepText, file);
     return value == kKeepText ? std::string(BuiltInEnglish(key)) : value;
 }
 

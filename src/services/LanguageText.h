@@ -24,8 +24,12 @@ std::span<const LanguageText> BuiltInEnglishTexts();
 // The program's own English text for `key`; "" for a key it does not know.
 std::string_view BuiltInEnglish(std::string_view key);
 
+// The value of `key` in the [Language] section of `file`; `missing` when the file lacks the key
+// or gives it an empty value (a text left blank is one not translated).
+std::string ReadLanguageValue(const std::string& key, const std::string& missing, const std::string& file);
+
 // The value of `key` in the [Language] section of `file`; the program's own English text when
-// the file lacks the key or keeps it with "##" (and the file cannot be read, too).
+// the file lacks the key, leaves it empty or keeps it with "##" (and the file cannot be read, too).
 std::string ReadLanguageText(const std::string& key, const std::string& file);
 
 // How many of the program's keys the [Language] section of `file` holds (with any value).

@@ -233,6 +233,14 @@ HWND PauseWindow(const Program& program, HWND* resume = nullptr, HWND* cancel = 
     return nullptr;
 }
 
+// The message a stopped scan shows, closed with its OK; "" when none shows.
+std::string StopMessage(const Program& program) {
+    const auto told = WaitForMessageBox(program, kMainTitle);
+    if (!told) return {};
+    PressButton(told->window, "OK");
+    return told->text;
+}
+
 // OK after a scan, then Back to the browse pane: the window is ready for the next command.
 bool BackToBrowsePane(const MainWindow& w) {
     Press(w.stop);
@@ -383,6 +391,10 @@ TEST(ScanAcceptance, StopAndPauseInTheMiddleOfALongFile) {
     ASSERT_TRUE(WaitFor([&] { return w.Searching() && ListViewCount(w.results) >= 1; }));
     Press(w.stop);
     ASSERT_TRUE(WaitFor([&] { return w.Finished(); }));
+    // It says what it left.
+    const std::string left = "big.bin and 1 more file";
+    std::string told = StopMessage(program);
+    EXPECT_TRUE(told.starts_with("Scan stopped.\rNot scanned: the rest of ") && told.ends_with(left)) << told;
     // The icon comes out twice (as itself and around its bitmap), both from the first block.
     EXPECT_EQ(w.Finds(), Sorted({{big, "ICO"}, {big, "ICO"}}));
     EXPECT_EQ(w.State(), "2 files found.");
@@ -419,6 +431,8 @@ TEST(ScanAcceptance, StopAndPauseInTheMiddleOfALongFile) {
     ASSERT_NE(cancel, nullptr);
     Press(cancel);
     ASSERT_TRUE(WaitFor([&] { return w.Finished(); }));
+    told = StopMessage(program);
+    EXPECT_TRUE(told.starts_with("Scan stopped.\rNot scanned: the rest of ") && told.ends_with(left)) << told;
     EXPECT_EQ(PauseWindow(program), nullptr);
     EXPECT_EQ(w.Finds(), Sorted({{big, "ICO"}, {big, "ICO"}}));
     const auto cancelled = w.Rows();

@@ -224,6 +224,31 @@ TEST_F(LanguageTest, APartialFileOnTopKeepsWhatItLacks) {
     EXPECT_EQ(Get<forms::ComboBox>("Combo1").List(0), "All Files (*.*)");
 }
 
+// A file that names every key but leaves every value empty translates nothing: each text is
+// what it was, or the program's own English one, never blank.
+TEST_F(LanguageTest, AKeyLeftEmptyCountsAsMissing) {
+    std::string blank = "[Language]\r\n";
+    for (const services::LanguageText& t : services::BuiltInEnglishTexts()) blank += std::string(t.key) + "=\r\n";
+    const std::string emptied = dir_.File("Empty.ini");
+    testing_support::WriteFile(emptied, blank);
+    Apply(EnglishFile());
+    const std::vector<std::string> captions = {Caption("ZelButton1"), Caption("ZelButton6"), Caption("ZelButton7"),
+                                               Get<forms::Label>("Label9").Caption(), Menu("file_menu"),
+                                               Get<controls::KelvoraBar>("KelvoraBar1").GetGroupTitle(1),
+                                               Get<forms::ListView>("ListView2").ColumnText(4)};
+    const LanguageTexts english = texts_;
+    Apply(emptied);
+    EXPECT_EQ(captions, (std::vector<std::string>{Caption("ZelButton1"), Caption("ZelButton6"), Caption("ZelButton7"),
+                                                  Get<forms::Label>("Label9").Caption(), Menu("file_menu"),
+                                                  Get<controls::KelvoraBar>("KelvoraBar1").GetGroupTitle(1),
+                                                  Get<forms::ListView>("ListView2").ColumnText(4)}));
+    for (int n = 1; n <= kMessageCount; ++n) EXPECT_EQ(texts_.LanguageMessages[n], english.LanguageMessages[n]) << n;
+    EXPECT_EQ(texts_.FilesFoundText, "files found.");
+    EXPECT_EQ(texts_.CancelButtonCaption, "&Cancel");
+    EXPECT_EQ(services::ReadLanguageText("message_21", emptied), "Scan Finished.");
+    EXPECT_EQ(services::ReadLanguageValue("Form1.ZelButton2", "##", emptied), "##");
+}
+
 TEST_F(LanguageTest, NoFileKeepsTheBuiltInCaptions) {
     Apply(dir_.File("Missing.ini"));
     EXPECT_EQ(Caption("ZelButton2"), "Search files built in");

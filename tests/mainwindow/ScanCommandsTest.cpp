@@ -187,6 +187,7 @@ TEST_F(ScanCommandsTest, StopInTheMiddleOfALongFileLeavesTheStoreConsistent) {
     ShowFolder(folder);
     Tick("0big.bin");
     Tick("a.dll");
+    const std::size_t before = messages.Calls().size();
     OnFirstRow([this] { Button("ZelButton7").onClick(); });
     Button("ZelButton2").onClick();
     ASSERT_GT(Results().Count(), 0);
@@ -196,6 +197,11 @@ TEST_F(ScanCommandsTest, StopInTheMiddleOfALongFileLeavesTheStoreConsistent) {
     EXPECT_EQ(Button("ZelButton7").Caption(), "&OK");
     EXPECT_TRUE(Button("ZelButton7").Enabled());
     EXPECT_TRUE(form.Scan.ScanIdle);
+    // The panel and a message say that the scan stopped, and what it left.
+    EXPECT_EQ(Label("Label3"), "Scan stopped.");
+    ASSERT_EQ(messages.Calls().size(), before + 1);
+    EXPECT_EQ(messages.Calls().back().prompt,
+              "Scan stopped.\rNot scanned: the rest of " + folder + "\\0big.bin and 1 more file");
 }
 
 TEST_F(ScanCommandsTest, PauseThenResumeGoesOnAndPauseThenCancelStops) {
@@ -207,6 +213,7 @@ TEST_F(ScanCommandsTest, PauseThenResumeGoesOnAndPauseThenCancelStops) {
             form.SetMainViewMode(0);
         }
         bool paused = false;
+        const std::size_t before = messages.Calls().size();
         OnFirstRow([&] {
             inbox.Post([&] {  // runs inside the pause window's modal loop
                 Form9* pause = FindOpenForm<Form9>();
@@ -222,8 +229,14 @@ TEST_F(ScanCommandsTest, PauseThenResumeGoesOnAndPauseThenCancelStops) {
         EXPECT_EQ(FindOpenForm<Form9>(), nullptr);
         if (resume) {
             EXPECT_EQ(Sources(), (std::set<std::string>{"a.dll", "b.exe"}));
+            EXPECT_EQ(Label("Label3"), "Scan Finished.");
+            EXPECT_EQ(messages.Calls().size(), before);
         } else {
             EXPECT_EQ(Sources(), std::set<std::string>{"a.dll"});
+            // Cancel in the pause window is a stop, told as one.
+            EXPECT_EQ(Label("Label3"), "Scan stopped.");
+            ASSERT_EQ(messages.Calls().size(), before + 1);
+            EXPECT_EQ(messages.Calls().back().prompt, "Scan stopped.\rNot scanned: 1 more file");
         }
         ExpectRowsMatchTheStore(resume);  // the second round adds to the first's finds
         EXPECT_EQ(Button("ZelButton7").Caption(), "&OK");

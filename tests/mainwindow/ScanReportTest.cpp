@@ -84,7 +84,7 @@ TEST_F(ScanReportTest, SavingWritesThePageAndRestoresTheList) {
     form.LastScanFolder = "C:\\Windows\\System32";
     dialog.answer = dir.File("report");
     Button("ZelButton8").onClick();
-    EXPECT_EQ(dialog.title, "&Save Scan to HTML");
+    EXPECT_EQ(dialog.title, "Save Scan to HTML");  // the button's access key is not the dialog's
     const std::string page = Page();
     EXPECT_NE(page.find("<title>Scan Results for [C:\\Windows\\System32]</title>"), std::string::npos);
     EXPECT_NE(page.find("<th>Preview</th>"), std::string::npos);

@@ -96,10 +96,31 @@ TEST_F(FolderWalkTest, AStoreFolderItselfScansNothing) {
     EXPECT_TRUE(host.rows.empty());
 }
 
-TEST_F(FolderWalkTest, TheStopButtonEndsTheWalkAfterTheCurrentFile) {
+// The user's Stop: the walk ends after the current file, and its end says that it stopped and
+// what it left, as for any other stop.
+TEST_F(FolderWalkTest, TheStopButtonEndsTheWalkAfterTheCurrentFileAndSaysWhatItLeft) {
+    testing_support::WriteFile(store.AppFolder() + "z.dll", Padded(Fixture("cursor.cur")));
     host.stopButtonEnabled = false;
     ASSERT_TRUE(RunFolderScan(state, store.AppFolder()));
-    EXPECT_EQ(host.rows.size(), 2u);  // a.dll only
+    EXPECT_EQ(ScannedFiles(), std::vector<std::string>{"a.dll"});
+    EXPECT_EQ(host.labels[PanelLabel::Status], "Scan stopped.");
+    EXPECT_EQ(host.messages, std::vector<std::string>{"Scan stopped.\rNot scanned: 1 more file and 1 folder"});
+    // The next scan is told afresh.
+    host.messages.clear();
+    host.stopButtonEnabled = true;
+    ASSERT_TRUE(RunFolderScan(state, store.AppFolder()));
+    EXPECT_EQ(host.labels[PanelLabel::Status], "Scan Finished.");
+    EXPECT_TRUE(host.messages.empty());
+}
+
+// A Stop that leaves nothing unscanned is told by the panel alone.
+TEST_F(FolderWalkTest, AStopThatLeftNothingIsToldByThePanelAlone) {
+    state.options.ScanSubFolders = false;
+    host.stopButtonEnabled = false;
+    ASSERT_TRUE(RunFolderScan(state, store.AppFolder()));
+    EXPECT_EQ(ScannedFiles(), std::vector<std::string>{"a.dll"});
+    EXPECT_EQ(host.labels[PanelLabel::Status], "Scan stopped.");
+    EXPECT_TRUE(host.messages.empty());
 }
 
 // A store that takes no new subfolder, as on a read-only disk: the walk stops at the first find

@@ -209,46 +209,68 @@ TEST_F(ScannerTest, AFailureWithLessThan20MbFreeStopsTheScan) {
     }
 }
 
-// A file that another program cuts while it is scanned (the reader's seam cuts it before a
-// read): every match in the bytes left is handed over, the block read in part too, and the file
-// is told as one that could not be opened.
-TEST_F(ScannerTest, AFileCutWhileScannedIsScannedToItsNewEndAndTold) {
+// A file that another program cuts or lengthens while it is scanned (the reader's seam changes it
+// before a read). Cut: every match in the bytes left is handed over, the block read in part too.
+// Lengthened: it is scanned to the size it had when opened. Either is told as a file that changed
+// while it was scanned, not as one that could not be opened.
+TEST_F(ScannerTest, AFileChangedWhileScannedIsScannedAsFarAsItStoodAndTold) {
     constexpr std::size_t B = kScanBlockSize;
     const struct {
         const char* what;
         std::size_t size;
         std::vector<std::size_t> marks;
-        std::uint64_t cutAtRead;  // cut before the first read from beyond this position
-        std::size_t cutTo;
+        std::uint64_t changeAtRead;  // changed before the first read from beyond this position
+        std::size_t cutTo;           // 0: lengthened instead, by a block holding marks
         std::vector<std::int64_t> seen;
     } cases[] = {
-        {"below one block, before its first read", 100000, {10, 50000, 90000}, 0, 60000, {10, 50000}},
-        {"in the second block", 2 * B + 1000, {10, B + 100, B + 3000, 2 * B + 500}, B / 2, B + 4000,
+        {"cut below one block, before its first read", 100000, {10, 50000, 90000}, 0, 60000, {10, 50000}},
+        {"cut in the second block", 2 * B + 1000, {10, B + 100, B + 3000, 2 * B + 500}, B / 2, B + 4000,
          {10, static_cast<std::int64_t>(B) + 100, static_cast<std::int64_t>(B) + 3000}},
+        {"lengthened below one block", 100000, {10, 90000}, 0, 0, {10, 90000}},
+        {"lengthened in the second block", B + 1000, {10, B + 500}, B / 2, 0,
+         {10, static_cast<std::int64_t>(B) + 500}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         gSeen.clear();
         std::vector<std::pair<std::size_t, Bytes>> marks;
         for (const std::size_t at : c.marks) marks.push_back({at, "QZ"});
-        const std::string path = MakeFile("cut.bin", c.size, marks);
-        bool cut = false;
+        const std::string path = MakeFile("changed.bin", c.size, marks);
+        bool changed = false;
         state.source.beforeRead = [&](std::uint64_t position) {
-            if (cut || position <= c.cutAtRead) return;
-            std::filesystem::resize_file(path, c.cutTo);
-            cut = true;
+            if (changed || position <= c.changeAtRead) return;
+            if (c.cutTo > 0) {
+                std::filesystem::resize_file(path, c.cutTo);
+            } else {
+                std::ofstream(path, std::ios::binary | std::ios::app) << "QZ" + testing::Filler(B) + "QZ";
+            }
+            changed = true;
         };
         ScanWithTestRows(path);
         state.source.beforeRead = nullptr;
-        EXPECT_TRUE(cut);
+        EXPECT_TRUE(changed);
         std::vector<std::int64_t> seen;
         for (const Seen& s : gSeen) seen.push_back(s.P);
         EXPECT_EQ(seen, c.seen);
         host.messages.clear();
         ReportScanLosses(state);
         ASSERT_EQ(host.messages.size(), 1u);
-        EXPECT_EQ(host.messages[0], state.texts.filesNotOpened + " 1\r" + path + ": " + state.texts.fileChanged);
+        const std::string& how = c.cutTo > 0 ? state.texts.fileChanged : state.texts.fileGrew;
+        EXPECT_EQ(host.messages[0], state.texts.filesChanged + " 1\r" + path + ": " + how);
     }
+}
+
+// A file read only in part, under the size limit, is not told as changed when it is longer now.
+TEST_F(ScannerTest, AFileReadInPartUnderTheLimitIsNotToldAsLengthened) {
+    state.options.LimitSearch = true;
+    state.options.LimitSearchValue = 5;
+    const std::string path = MakeFile("long.bin", kScanBlockSize + 1000, {{10, "QZ"}});
+    state.source.beforeRead = [&](std::uint64_t) { std::ofstream(path, std::ios::binary | std::ios::app) << "m"; };
+    ScanWithTestRows(path);
+    state.source.beforeRead = nullptr;
+    ASSERT_EQ(gSeen.size(), 1u);
+    ReportScanLosses(state);
+    EXPECT_TRUE(host.messages.empty());
 }
 
 TEST_F(ScannerTest, NoFormatChosenReadsTheFileWithoutSearching) {

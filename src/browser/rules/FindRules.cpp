@@ -117,4 +117,21 @@ std::string FileErrorText(unsigned long systemError) {
     }
 }
 
+std::string NamedFinds(std::string_view filesWord, const std::vector<std::string>& names, std::size_t most,
+                       std::string_view lead, std::string_view separator) {
+    if (names.size() == 1) return names.front();
+    std::string text = std::to_string(names.size()) + " " + std::string(filesWord);
+    if (names.empty() || most == 0) return text;
+    text += lead;
+    for (std::size_t k = 0; k < names.size() && k < most; ++k) {
+        if (k > 0) text += separator;
+        text += names[k];
+    }
+    if (names.size() > most) {
+        text += separator;
+        text += "...";
+    }
+    return text;
+}
+
 }  // namespace browser

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace browser {
 
@@ -30,6 +31,12 @@ enum class MediaTest {
 };
 // True when the path's ending counts as a sound or video find for that test.
 bool IsSoundOrVideo(std::string_view path, MediaTest test);
+
+// The finds a command will act on, as its question names them: a lone find by its name; more
+// by their count and `filesWord` ("3 Files"), then `lead` and the first `most` names apart by
+// `separator`, and "..." after them when there are more.
+std::string NamedFinds(std::string_view filesWord, const std::vector<std::string>& names, std::size_t most,
+                       std::string_view lead, std::string_view separator);
 
 // A failed file operation as the user sees it: the runtime's number, " - " and its text
 // ("75 - Path/File access error") for a system error code of a delete or rename.

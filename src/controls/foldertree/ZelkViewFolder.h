@@ -146,8 +146,10 @@ class ZelkViewFolder : public forms::UserControl {
     void SelectPath(std::string_view targetPath);
     void PopulateSubfolders(const std::string& folderKey, bool checkState);
     void RefreshSubfolders(const std::string& folderKey);
+    // Added as the parent's last child; with `after`, right after that sibling's node, or first
+    // when it is empty.
     void AddFolderNode(const std::string& folderKey, const std::string& path, bool checkState,
-                       bool networkChildren);
+                       bool networkChildren, const std::string* after = nullptr);
     void FillFailedStep(const std::string& folderKey);
     std::string ShellText(UINT id, std::string_view fallback);
     std::string SpecialFolderText(int id);

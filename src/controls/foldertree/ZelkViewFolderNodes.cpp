@@ -277,15 +277,20 @@ void ZelkViewFolder::RefreshSubfolders(const std::string& folderKey) {
             tree_.Remove(*n);
         }
     }
+    // A new folder takes its place in the listing's order, as a fresh fill would give it.
+    std::string previous;
     for (const std::string& path : onDisk) {
         if (!listed(shown, path)) {
-            AddFolderNode(folderKey, path, checked, false);
+            AddFolderNode(folderKey, path, checked, false, &previous);
+        }
+        if (tree_.Node(path)) {
+            previous = path;
         }
     }
 }
 
 void ZelkViewFolder::AddFolderNode(const std::string& folderKey, const std::string& path,
-                                   bool checkState, bool networkChildren) {
+                                   bool checkState, bool networkChildren, const std::string* after) {
     TreeNode* parent = tree_.Node(folderKey);
     if (!parent) {
         throw std::runtime_error("the folder's node is gone");
@@ -295,7 +300,10 @@ void ZelkViewFolder::AddFolderNode(const std::string& folderKey, const std::stri
     if (image == 0) {
         image = icons_.ShellIcon(AddBackslash(TrimAtNull(folderKey)) + name);
     }
-    TreeNode& node = tree_.Add(parent, Relation::Child, path, name, image);
+    TreeNode* before = after && !after->empty() ? tree_.Node(*after) : nullptr;
+    TreeNode& node = before  ? tree_.Add(before, Relation::Next, path, name, image)
+                     : after ? tree_.Add(parent, Relation::FirstChild, path, name, image)
+                             : tree_.Add(parent, Relation::Child, path, name, image);
     const bool checks = CheckBoxes();
     if (checks) {
         node.SetChecked(checkState);

@@ -27,4 +27,18 @@ SortState ClickColumn(SortState state, int column, int& headerIcon) {
     return state;
 }
 
+std::string NearestExistingFolder(std::string_view folder, const std::function<bool(const std::string&)>& exists) {
+    std::string path(folder);
+    while (path.size() > 3 && path.back() == '\\') path.pop_back();
+    while (!path.empty()) {
+        if (exists(path)) return path;
+        if (path.size() <= 3) return {};  // a drive's root: nothing above it
+        const std::size_t slash = path.find_last_of('\\');
+        if (slash == std::string::npos || slash < 2) return {};
+        // "C:\a" goes up to the root "C:\", which keeps its "\".
+        path.resize(slash == 2 && path[1] == ':' ? 3 : slash);
+    }
+    return {};
+}
+
 }  // namespace mainwindow

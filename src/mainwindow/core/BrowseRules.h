@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -40,5 +41,9 @@ struct SortState {
 };
 // The state after a click on `column`; `headerIcon` gets the clicked header's icon.
 SortState ClickColumn(SortState state, int column, int& headerIcon);
+
+// The nearest folder at or above `folder` that `exists` finds: "C:\a\b", then "C:\a", then the
+// drive's root "C:\"; "" when none is there. A trailing "\" is dropped, the root's kept.
+std::string NearestExistingFolder(std::string_view folder, const std::function<bool(const std::string&)>& exists);
 
 }  // namespace mainwindow

@@ -126,4 +126,46 @@ ArgumentKind ClassifyArgument(std::string_view argument, const PathProbe& probe)
     return probe.exists ? ArgumentKind::File : ArgumentKind::NotFound;
 }
 
+std::string PathFromFolder(std::string_view path, std::string_view folder) {
+    const auto separator = [](char c) { return c == '\\' || c == '/'; };
+    const bool drive = path.size() >= 2 && path[1] == ':';
+    if ((drive && path.size() >= 3 && separator(path[2])) || (path.size() >= 2 && separator(path[0]) && separator(path[1]))) {
+        return std::string(path);
+    }
+    if (folder.size() < 2 || folder[1] != ':') return std::string(path);
+    std::string base;
+    std::string_view rest = path;
+    if (drive && (path[0] | 0x20) != (folder[0] | 0x20)) {
+        base = std::string(path.substr(0, 2));  // another drive: from its root
+        rest = path.substr(2);
+    } else if (!path.empty() && separator(path[0])) {
+        base = std::string(folder.substr(0, 2));
+    } else {
+        base = std::string(folder);
+        if (drive) rest = path.substr(2);
+    }
+    // The parts below the drive, then those of the path, "." and ".." resolved.
+    std::vector<std::string> parts;
+    const auto take = [&](std::string_view text) {
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            std::size_t end = start;
+            while (end < text.size() && !separator(text[end])) ++end;
+            const std::string_view part = text.substr(start, end - start);
+            if (part == "..") {
+                if (!parts.empty()) parts.pop_back();
+            } else if (!part.empty() && part != ".") {
+                parts.emplace_back(part);
+            }
+            start = end + 1;
+        }
+    };
+    take(std::string_view(base).substr(2));
+    take(rest);
+    std::string out = base.substr(0, 2);
+    for (const std::string& part : parts) out += "\\" + part;
+    if (parts.empty()) out += "\\";
+    return out;
+}
+
 }  // namespace mainwindow

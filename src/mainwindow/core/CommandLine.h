@@ -23,6 +23,12 @@ std::vector<std::string> CommandLinePaths(std::string_view argumentText);
 // root itself ("C:\"), since a bare "C:" names the drive's current folder.
 std::string FolderOfPath(std::string_view path);
 
+// The path as seen from `folder` (the working folder, from a drive's root): a path from a root
+// ("C:\..", "\\server\..", "\\?\..") stands as it is; any other is joined to the folder
+// ("\x" to its drive's root), its "." and ".." parts resolved and nothing else changed (a name
+// ending in a dot or a blank keeps it). "C:x" on the folder's own drive is joined to the folder.
+std::string PathFromFolder(std::string_view path, std::string_view folder);
+
 // True when the last part of the path names a device rather than a file: CON, PRN, AUX, NUL,
 // COM1 to COM9, LPT1 to LPT9, CONIN$, CONOUT$ (in any case, with any extension or trailing
 // blanks, as the platform reads them), or any path in the device namespace ("\\.\...").

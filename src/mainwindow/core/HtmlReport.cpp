@@ -43,6 +43,12 @@ std::string PreviewCell(const std::string& findPath, std::string_view appFolder)
     return "<td><a href=\"" + link + "\"><img height=\"32\" src=\"" + image + "\" width=\"45\"></a></td>";
 }
 
+// A text cell; a long text breaks anywhere rather than widening the page past the window.
+std::string Cell(std::string_view text) {
+    const bool breaks = Length(text) > kReportWidthLimit;
+    return (breaks ? "<td style='white-space: normal; word-break: break-all'>" : "<td>") + EscapeHtml(text) + "</td>";
+}
+
 }  // namespace
 
 int UpdateColumnWidth(std::string_view text, int width, int limit) {
@@ -90,6 +96,15 @@ std::string FileUrl(std::string_view path) {
     return out;
 }
 
+std::string WithoutAccessKeys(std::string_view caption) {
+    std::string out;
+    for (std::size_t k = 0; k < caption.size(); ++k) {
+        if (caption[k] == '&' && ++k == caption.size()) break;
+        out += caption[k];
+    }
+    return out;
+}
+
 std::string BuildReportPage(const ReportTable& table, std::string_view title, std::string_view styleSheet,
                             std::string_view appFolder) {
     if (table.rows.empty()) return {};
@@ -127,10 +142,10 @@ std::string BuildReportPage(const ReportTable& table, std::string_view title, st
 
     for (const ReportRow& row : table.rows) {
         line("<tr>");
-        line("<td>" + EscapeHtml(row.text) + "</td>");
+        line(Cell(row.text));
         for (int j = 1; j <= n - 2; ++j) {
             const std::string_view text = subItem(row, j);
-            line(text.empty() ? "<td>&nbsp;</td>" : "<td>" + EscapeHtml(text) + "</td>");
+            line(text.empty() ? "<td>&nbsp;</td>" : Cell(text));
         }
         line(PreviewCell(row.tag, appFolder));
         line("</tr>");

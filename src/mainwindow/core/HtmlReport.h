@@ -24,7 +24,11 @@ struct ReportTable {
 // The longest text a column is widened for.
 constexpr int kReportWidthLimit = 20;
 
-// The page's lines, each ended by CR LF. Empty when the table has no rows.
+// A caption without its access-key marks: "&" before a letter dropped, "&&" read as "&".
+std::string WithoutAccessKeys(std::string_view caption);
+
+// The page's lines, each ended by CR LF. A cell whose text is longer than kReportWidthLimit
+// (a path, most often) breaks anywhere, so that the page fits a window. Empty when the table has no rows.
 // `appFolder` is the program folder without a trailing "\" (the sound and video icons).
 std::string BuildReportPage(const ReportTable& table, std::string_view title, std::string_view styleSheet,
                             std::string_view appFolder);

@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <cstdio>
 #include <cstdlib>
@@ -35,15 +36,22 @@ constexpr int kBmpItem = 3, kAniItem = 2;  // on the side bar's first group
 // Entries of the Edit menu as a popup: Down presses from the top, Up presses from the bottom.
 constexpr int kCopyImageDowns = 7, kWallpaperDowns = 8, kDeleteUps = 4;
 
-// Delete from a find's menu deletes the ticked finds alone (a find ticked by a click on its check
-// box), or with none ticked the find the menu was opened on, after its question.
+// Delete from a find's menu deletes the ticked finds alone (ticked by clicks on their check
+// boxes), or with none ticked the find the menu was opened on, after a question that names them.
 TEST(BrowserDesktop, DeleteFromAFindsMenuDeletesTheTickedFindsOrWithNoneTheFindItself) {
     struct Case {
         const char* what;
-        int ticked;  // -1: none
+        std::vector<int> ticked;
         int opened;  // the find whose menu is opened
+        const char* question;
     };
-    for (const Case& c : {Case{"the second ticked, the first's menu", 1, 0}, Case{"none ticked, the second's menu", -1, 1}}) {
+    const Case cases[] = {
+        {"the second ticked, the first's menu", {1}, 0, "Are you sure you want to delete 2_src.BMP"},
+        {"none ticked, the second's menu", {}, 1, "Are you sure you want to delete 2_src.BMP"},
+        {"the first and third ticked, the second's menu", {0, 2}, 1,
+         "Are you sure you want to delete 2 Files\r\r1_src.BMP\r3_src.BMP"},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Installed installed(kRoot, kFolder);
         ASSERT_TRUE(installed.Ok());
@@ -55,23 +63,26 @@ TEST(BrowserDesktop, DeleteFromAFindsMenuDeletesTheTickedFindsOrWithNoneTheFindI
         ASSERT_NE(b.Main(), nullptr);
         ASSERT_TRUE(b.ShowSavedFiles());
         ASSERT_TRUE(b.ShowFormat(kBmpItem, 3));
-        if (c.ticked >= 0) {
-            const POINT box = b.CheckBoxOf(c.ticked);
+        const auto ticked = [&](int i) { return std::find(c.ticked.begin(), c.ticked.end(), i) != c.ticked.end(); };
+        for (const int i : c.ticked) {
+            const POINT box = b.CheckBoxOf(i);
             ASSERT_GE(box.x, 0) << "the find shows no check box";
             ClickAt(box.x, box.y);
-            ASSERT_TRUE(WaitFor([&] { return ListViewChecked(b.Finds(), c.ticked); }));
-            for (int i = 0; i < 3; ++i) EXPECT_EQ(ListViewChecked(b.Finds(), i), i == c.ticked) << i;
-            std::printf("screenshot: %s\n", Screenshot("saved-finds-one-ticked").c_str());
+            ASSERT_TRUE(WaitFor([&] { return ListViewChecked(b.Finds(), i); }));
         }
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(ListViewChecked(b.Finds(), i), ticked(i)) << i;
         b.PopupCommand(c.opened, 0, kDeleteUps);
         const auto question = WaitForMessageBox(b.P(), kMainTitle);
         ASSERT_TRUE(question.has_value());
-        EXPECT_EQ(question->text, "Are you sure you want to delete Files");
+        EXPECT_EQ(question->text, c.question);
+        if (c.ticked.size() > 1) std::printf("screenshot: %s\n", Screenshot("delete-question-names-finds").c_str());
         ClickOn(FindChild(question->window, "Button", "&Yes"));
-        EXPECT_TRUE(WaitFor([&] { return ListViewCount(b.Finds()) == 2; }));
-        EXPECT_TRUE(fs::exists(finds[0]));
-        EXPECT_FALSE(fs::exists(finds[1]));
-        EXPECT_TRUE(fs::exists(finds[2]));
+        const int left = 3 - static_cast<int>(std::max<std::size_t>(c.ticked.size(), 1));
+        EXPECT_TRUE(WaitFor([&] { return ListViewCount(b.Finds()) == left; }));
+        for (int i = 0; i < 3; ++i) {
+            const bool deleted = c.ticked.empty() ? i == c.opened : ticked(i);
+            EXPECT_EQ(fs::exists(finds[static_cast<std::size_t>(i)]), !deleted) << i;
+        }
         Close(b.Main());
         EXPECT_TRUE(b.P().WaitForExit().has_value());
     }

@@ -147,7 +147,7 @@ TEST_F(FindCommandsTest, CopyToFolderCopiesTheCheckedFindsAndClearsTheirChecks) 
     f.shell.folder = target.Path().string();
     f.ClickCheckBox(3);
     c.CopyToFolder();
-    EXPECT_EQ(f.shell.dialogTitles.back(), "Copy To Folder");
+    EXPECT_EQ(f.shell.dialogTitles.back(), "Copy To Folder: 2 Files - 1_f1.GIF, 3_f3.GIF");  // what it copies
     EXPECT_EQ(f.host.lastSelectedFolder, target.Path().string());
     EXPECT_TRUE(fs::exists(target.Path() / "1_f1.GIF"));
     EXPECT_FALSE(fs::exists(target.Path() / "2_f2.GIF"));
@@ -311,6 +311,7 @@ TEST_F(FindCommandsTest, DeleteStopsAtAFindHeldOpen) {
     c.Delete();
     CloseHandle(open);
     ASSERT_EQ(f.messages.Calls().size(), 2u);
+    EXPECT_EQ(f.messages.Calls()[0].prompt, "Are you sure you want to delete 3 Files\r\r1_f1.GIF\r2_f2.GIF\r3_f3.GIF");
     EXPECT_EQ(f.messages.Calls()[1].prompt, "75 - Path/File access error");
     EXPECT_FALSE(fs::exists(f.w.Sub("GIF") / "1_f1.GIF"));  // deleted before it stays deleted
     EXPECT_TRUE(fs::exists(held));

@@ -46,5 +46,19 @@ TEST(FindPath, FileErrorTexts) {
     EXPECT_EQ(FileErrorText(183), "58 - File already exists");
 }
 
+// What Delete, Copy To and Move To say they will act on.
+TEST(FindPath, TheFindsACommandNames) {
+    const std::vector<std::string> six = {"1_a.gif", "2_b.gif", "3_c.gif", "4_d.gif", "5_e.gif", "6_f.gif"};
+    const auto first = [&](std::size_t n) { return std::vector<std::string>(six.begin(), six.begin() + n); };
+    EXPECT_EQ(NamedFinds("Files", first(1), 5, "\r\r", "\r"), "1_a.gif");
+    EXPECT_EQ(NamedFinds("Files", first(2), 5, "\r\r", "\r"), "2 Files\r\r1_a.gif\r2_b.gif");
+    EXPECT_EQ(NamedFinds("Files", first(5), 5, "\r\r", "\r"),
+              "5 Files\r\r1_a.gif\r2_b.gif\r3_c.gif\r4_d.gif\r5_e.gif");
+    EXPECT_EQ(NamedFinds("Files", six, 5, "\r\r", "\r"),
+              "6 Files\r\r1_a.gif\r2_b.gif\r3_c.gif\r4_d.gif\r5_e.gif\r...");
+    EXPECT_EQ(NamedFinds("Dateien", first(4), 3, " - ", ", "), "4 Dateien - 1_a.gif, 2_b.gif, 3_c.gif, ...");
+    EXPECT_EQ(NamedFinds("Files", {}, 5, " - ", ", "), "0 Files");
+}
+
 }  // namespace
 }  // namespace browser

@@ -135,6 +135,30 @@ TEST(FolderTreeExpand, FillsOnOpenAndListsAfreshAfterClosing) {
     EXPECT_TRUE(node.Expanded());
 }
 
+// F5 reads the opened folders again: a new or renamed folder takes the place a fresh fill (as
+// after a restart) gives it, not the end of its parent; a gone one leaves.
+TEST(FolderTreeExpand, ReadingAgainPutsNewFoldersWhereAFreshFillWould) {
+    FolderTreeHost host;
+    for (const char* name : {"b", "d", "f", "h"}) host.MakeFolder(std::string("Top\\") + name);
+    ZelkViewFolder& tree = host.Load();
+    tree.SetPath(host.Folder("Top"));
+    const std::string top = host.Folder("Top");
+    ASSERT_EQ(host.ChildKeys(top).size(), 4u);
+    for (const char* name : {"a", "c", "g", "i"}) host.MakeFolder(std::string("Top\\") + name);
+    std::filesystem::rename(host.Folder("Top\\d"), host.Folder("Top\\e"));
+    std::filesystem::remove(host.Folder("Top\\h"));
+    tree.RefreshFolders();
+    const Log refreshed = host.ChildKeys(top);
+    EXPECT_EQ(refreshed.size(), 7u);
+    forms::TreeNode& node = *host.Nodes().Node(top);
+    node.SetExpanded(false);
+    node.SetExpanded(true);
+    EXPECT_EQ(refreshed, host.ChildKeys(top));
+    Log sorted = refreshed;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(refreshed, sorted);  // the listing gives names in order here
+}
+
 // Opened and closed from the keyboard, through the tree's own notifications.
 TEST(FolderTreeExpand, KeyboardOpensAndClosesThroughTheSameHandling) {
     FolderTreeHost host;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace mainwindow {
 namespace {
 
@@ -37,6 +39,23 @@ TEST(BrowseRules, EveryHeaderClickFlipsTheOrder) {
     EXPECT_EQ(s.column, 3);
     EXPECT_TRUE(s.descending);
     EXPECT_EQ(icon, 2);
+}
+
+// A folder gone from the disk: the tree moves to the nearest folder above it that is there.
+TEST(BrowseRules, TheNearestExistingFolderOfAGoneOne) {
+    const std::set<std::string> there = {"C:\\", "C:\\a", "C:\\a\\b", "D:\\x"};
+    const auto exists = [&](const std::string& path) { return there.count(path) != 0; };
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\a\\b", "C:\\a\\b"},         // still there
+        {"C:\\a\\b\\c\\d", "C:\\a\\b"},   // two levels gone
+        {"C:\\a\\b\\c\\", "C:\\a\\b"},     // a trailing "\\"
+        {"C:\\gone", "C:\\"},         // up to the drive's root
+        {"D:\\y\\z", ""},             // a drive whose root is not there
+        {"E:\\", ""},
+        {"\\\\server\\share\\f", ""},
+        {"", ""},
+    };
+    for (const auto& [folder, nearest] : cases) EXPECT_EQ(NearestExistingFolder(folder, exists), nearest) << folder;
 }
 
 }  // namespace

@@ -119,5 +119,25 @@ TEST(CommandLine, DeviceNamesAreKnownAsThePlatformReadsThem) {
     }
 }
 
+// A relative path names the folder the working folder leads to, as the tree and the lists name it.
+TEST(CommandLine, ARelativePathIsTakenFromTheWorkingFolder) {
+    const char* from = "C:\\Program Files\\Kelvora Gleaner";
+    const std::pair<const char*, const char*> rows[] = {
+        {"..\\stop", "C:\\Program Files\\stop"},
+        {"sub\\.\\deeper", "C:\\Program Files\\Kelvora Gleaner\\sub\\deeper"},
+        {"../../x/y", "C:\\x\\y"},
+        {"..\\..\\..\\..", "C:\\"},
+        {"dot.\\name ", "C:\\Program Files\\Kelvora Gleaner\\dot.\\name "},  // kept as named
+        {"\\root\\f", "C:\\root\\f"},
+        {"C:here", "C:\\Program Files\\Kelvora Gleaner\\here"},
+        {"D:there", "D:\\there"},
+        {"C:\\abs\\..\\as is.", "C:\\abs\\..\\as is."},  // from a root: as it stands
+        {"c:/folder/sub", "c:/folder/sub"},
+        {"\\\\server\\share\\f", "\\\\server\\share\\f"},
+        {"\\\\?\\C:\\long", "\\\\?\\C:\\long"},
+    };
+    for (const auto& [path, full] : rows) EXPECT_EQ(PathFromFolder(path, from), full) << path;
+}
+
 }  // namespace
 }  // namespace mainwindow

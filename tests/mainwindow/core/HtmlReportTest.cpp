@@ -107,7 +107,7 @@ TEST(HtmlReport, HostileNamesAreEscapedAndEncoded) {
     EXPECT_EQ(lines.at(2), "<title>Scan Results for [C:\\it&#39;s &lt;x&gt;]</title>");
     EXPECT_EQ(lines.at(3), "<link href='C:\\O&#39;Neil\\normal.css' rel='stylesheet' type='Text/css'>");
     EXPECT_EQ(lines.at(14), "<td>a&amp;b&lt;i&gt;.exe</td>");
-    EXPECT_EQ(lines.at(15), "<td>C:\\it&#39;s #1 100%\\a&amp;b&lt;i&gt;.exe</td>");
+    EXPECT_EQ(lines.at(15), "<td style='white-space: normal; word-break: break-all'>C:\\it&#39;s #1 100%\\a&amp;b&lt;i&gt;.exe</td>");
     const std::string url = "file:///C:\\App\\ICO\\1_200\\1_a%26b%3Ci%3E.exe %232 50%25%27%22.ICO";
     EXPECT_EQ(lines.at(16), "<td><a href=\"" + url + "\"><img height=\"32\" src=\"" + url + "\" width=\"45\"></a></td>");
 }
@@ -119,6 +119,33 @@ TEST(HtmlReport, ColumnWidthsAndPadding) {
     EXPECT_EQ(NbspPadding(0), "");
     EXPECT_EQ(NbspPadding(-3), "");
     EXPECT_EQ(NbspPadding(2), "&nbsp;&nbsp;");
+}
+
+// A long text (a path, most often) may break anywhere, so that the page fits a window; a short
+// one keeps to its line.
+TEST(HtmlReport, LongTextsBreakAnywhereShortOnesStayWhole) {
+    const std::string wraps = "<td style='white-space: normal; word-break: break-all'>";
+    const std::string longPath = "C:\\" + std::string(230, 'p') + "\\f.dll";
+    const std::string twenty(20, 'n');
+    ReportTable t = WorkedExample();
+    t.rows = {{twenty + "x", {"ICO", "12 KB", twenty, longPath}, "C:\\a.ICO"}};
+    const auto lines = Lines(Page(t));
+    EXPECT_EQ(lines.at(17), wraps + twenty + "x</td>");
+    EXPECT_EQ(lines.at(18), "<td>ICO</td>");
+    EXPECT_EQ(lines.at(19), "<td>12 KB</td>");
+    EXPECT_EQ(lines.at(20), "<td>" + twenty + "</td>");
+    EXPECT_EQ(lines.at(21), wraps + longPath + "</td>");
+}
+
+TEST(HtmlReport, TheSaveDialogsCaptionHasNoAccessKeyMark) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"&Save Scan to HTML", "Save Scan to HTML"},
+        {"Save && Close", "Save & Close"},
+        {"Plain", "Plain"},
+        {"Ends in &", "Ends in "},
+        {"", ""},
+    };
+    for (const auto& [caption, shown] : cases) EXPECT_EQ(WithoutAccessKeys(caption), shown) << caption;
 }
 
 }  // namespace

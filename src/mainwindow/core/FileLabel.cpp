@@ -1,0 +1,62 @@
+#include "mainwindow/core/FileLabel.h"
+
+#include <algorithm>
+
+namespace mainwindow {
+namespace {
+
+constexpr std::string_view kLeftOut = "...";
+
+// Where the name starts: after ")", the "-" that follows it and the blanks after that.
+std::size_t NameStart(std::string_view text) {
+    if (text.empty() || text.front() != '(') return 0;
+    const std::size_t close = text.find(')');
+    if (close == std::string_view::npos) return 0;
+    const std::size_t dash = text.find_first_not_of(' ', close + 1);
+    if (dash == std::string_view::npos || text[dash] != '-') return 0;
+    const std::size_t name = text.find_first_not_of(' ', dash + 1);
+    return name == std::string_view::npos ? 0 : name;
+}
+
+// The name with `cut` characters taken from the middle of its stem (the part before the
+// extension), the stem's start keeping the odd one.
+std::string Shortened(std::string_view name, std::size_t extension, std::size_t cut) {
+    const std::size_t stem = name.size() - extension;
+    const std::size_t kept = stem - std::min(cut, stem);
+    const std::size_t head = (kept + 1) / 2;
+    const std::size_t tail = kept - head;
+    std::string out(name.substr(0, head));
+    out += kLeftOut;
+    out += name.substr(stem - tail);
+    return out;
+}
+
+}  // namespace
+
+std::string FitFileLabel(std::string_view text, const std::function<bool(std::string_view)>& fits) {
+    if (fits(text)) return std::string(text);
+    const std::size_t start = NameStart(text);
+    const std::string_view size = text.substr(0, start);
+    const std::string_view name = text.substr(start);
+    // An extension is the last "." and what follows, when it is short and not the whole name.
+    const std::size_t dot = name.rfind('.');
+    const std::size_t extension =
+        dot != std::string_view::npos && dot > 0 && name.size() - dot <= 8 ? name.size() - dot : 0;
+    const std::size_t stem = name.size() - extension;
+    if (stem == 0) return std::string(text);
+    const auto withCut = [&](std::size_t cut) { return std::string(size) + Shortened(name, extension, cut); };
+    // The fewest characters cut that fit; with the whole stem cut the text is shown as it is.
+    std::size_t low = 1, high = stem;
+    if (!fits(withCut(high))) return withCut(high);
+    while (low < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        if (fits(withCut(mid))) {
+            high = mid;
+        } else {
+            low = mid + 1;
+        }
+    }
+    return withCut(low);
+}
+
+}  // namespace mainwindow
