@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/BinaryFile.h"
@@ -37,7 +38,19 @@ struct Mp3Songs {
     static constexpr std::size_t kRows = 8;  // the table's MP3 rows, with room to spare
     std::array<std::int64_t, kRows> nextMatch{};     // file position; 0 none left in the block
     std::array<std::int64_t, kRows> searchedFrom{};  // where the search that found it began
-    std::int64_t idleSteps = 0;  // frames walked for matches that gave no find
+    std::array<std::size_t, kRows> listAt{};         // in the block's lists of matches
+    // Where walked frames stop, for the frames walked for matches that gave no song: every
+    // header on a chain of frames stops where the chain stops, so none is walked twice.
+    enum class Stop : std::uint8_t { Whole, Broken, Open };  // Open: walked up to `at` only
+    struct ChainEnd {
+        std::int64_t at = 0;
+        Stop how = Stop::Whole;
+        std::int64_t stated = 0;  // Broken: where the frame at `at` says it ends
+    };
+    std::unordered_map<std::int64_t, std::uint32_t> chainOf;  // header -> its chain
+    std::vector<ChainEnd> chains;
+    std::int64_t chainsLast = 0;  // past it no chain is needed again
+    std::vector<std::int64_t> walked;  // the headers of the walk under way
 };
 
 class SourceBuffer {
