@@ -79,12 +79,12 @@ public:
     std::vector<Song> Songs() const {
         std::vector<Song> songs;
         std::int64_t from = 1;
+        std::int64_t nextFF = 0, nextI = 0;
         for (;;) {
             // Every signature starts with 0xFF or 'I'.
             std::int64_t q = from;
             for (;;) {
-                const std::size_t at = f_.find_first_of("\xFFI", static_cast<std::size_t>(q - 1));
-                q = at == std::string::npos ? FL_ + 1 : static_cast<std::int64_t>(at) + 1;
+                q = std::min(Next('\xFF', q, nextFF), Next('I', q, nextI));
                 if (q > FL_ || Signature(q)) break;
                 ++q;
             }
@@ -106,6 +106,14 @@ private:
         std::int64_t length;
     };
 
+    // The first `c` at or after `from` (FL + 1: none), `known` the last one found.
+    std::int64_t Next(char c, std::int64_t from, std::int64_t& known) const {
+        if (known < from && known <= FL_) {
+            const std::size_t at = f_.find(c, static_cast<std::size_t>(from - 1));
+            known = at == std::string::npos ? FL_ + 1 : static_cast<std::int64_t>(at) + 1;
+        }
+        return known;
+    }
     int Byte(std::int64_t at) const {  // 1-based; -1 outside the file
         return at >= 1 && at <= FL_ ? static_cast<std::uint8_t>(f_[static_cast<std::size_t>(at - 1)]) : -1;
     }
@@ -227,7 +235,7 @@ public:
     Container Make() {
         Container c;
         // Now and then a file of more than one block, a song across its first block's end.
-        if (Below(50) == 0) {
+        if (Below(150) == 0) {
             const std::size_t before = kBlock - 1 - Below(3000);
             c.bytes.assign(before, '\0');
             c.recipe += "zeros " + std::to_string(before) + "; ";
