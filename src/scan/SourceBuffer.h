@@ -3,6 +3,7 @@
 // before it, and as much look-ahead as the detectors ask for. Detectors get views into it,
 // never copies, and the buffer's size is bounded whatever the file's size.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +13,7 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/BinaryFile.h"
@@ -47,7 +48,55 @@ struct Mp3Songs {
         Stop how = Stop::Whole;
         std::int64_t stated = 0;  // Broken: where the frame at `at` says it ends
     };
-    std::unordered_map<std::int64_t, std::uint32_t> chainOf;  // header -> its chain
+    // The chain of each header walked: open addressing in one array, 8 bytes a header.
+    class ChainOf {
+    public:
+        static constexpr std::uint32_t kNone = ~std::uint32_t{0};
+        bool empty() const { return used_ == 0; }
+        std::uint32_t Find(std::int64_t at) const {
+            if (used_ == 0) return kNone;
+            for (std::size_t i = Slot(at);; i = (i + 1) & (slots_.size() - 1)) {
+                if (slots_[i].first == 0) return kNone;
+                if (slots_[i].first == static_cast<std::uint32_t>(at)) return slots_[i].second;
+            }
+        }
+        // The first chain given for a header stays.
+        void Add(std::int64_t at, std::uint32_t chain) {
+            if ((used_ + 1) * 2 > slots_.size()) Grow();
+            for (std::size_t i = Slot(at);; i = (i + 1) & (slots_.size() - 1)) {
+                if (slots_[i].first == static_cast<std::uint32_t>(at)) return;
+                if (slots_[i].first == 0) {
+                    slots_[i] = {static_cast<std::uint32_t>(at), chain};
+                    ++used_;
+                    return;
+                }
+            }
+        }
+        void clear() {
+            slots_.clear();
+            slots_.shrink_to_fit();
+            used_ = 0;
+        }
+
+    private:
+        // Positions are 1 to 2^31 - 1: 0 marks a free slot.
+        std::size_t Slot(std::int64_t at) const {
+            return static_cast<std::size_t>((static_cast<std::uint64_t>(at) * 0x9E3779B97F4A7C15ull) >> 32) &
+                   (slots_.size() - 1);
+        }
+        void Grow() {
+            std::vector<std::pair<std::uint32_t, std::uint32_t>> old;
+            old.swap(slots_);
+            slots_.assign(std::max<std::size_t>(1024, old.size() * 2), {0, 0});
+            used_ = 0;
+            for (const auto& [at, chain] : old) {
+                if (at != 0) Add(at, chain);
+            }
+        }
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> slots_;  // size a power of 2
+        std::size_t used_ = 0;
+    };
+    ChainOf chainOf;
     std::vector<ChainEnd> chains;
     std::int64_t chainsLast = 0;  // past it no chain is needed again
     std::vector<std::int64_t> walked;  // the headers of the walk under way

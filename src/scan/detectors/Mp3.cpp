@@ -249,10 +249,10 @@ private:
         Mp3Songs& m = s_.source.mp3;
         for (;;) {
             if (!m.chainOf.empty()) {
-                const auto known = m.chainOf.find(at);
-                if (known != m.chainOf.end()) {
-                    joined_ = known->second;
-                    const ChainEnd end = m.chains[known->second];
+                const std::uint32_t known = m.chainOf.Find(at);
+                if (known != Mp3Songs::ChainOf::kNone) {
+                    joined_ = known;
+                    const ChainEnd end = m.chains[known];
                     if (end.how != Stop::Open) return end;
                     if (end.at != at) {
                         at = end.at;  // walked as far as an earlier window reached
@@ -352,11 +352,11 @@ private:
         } else {
             m.chains[chain] = end;
         }
-        for (const std::int64_t at : m.walked) m.chainOf.emplace(at, chain);
+        for (const std::int64_t at : m.walked) m.chainOf.Add(at, chain);
         m.chainsLast = std::max(m.chainsLast, end.at);
     }
 
-    static constexpr std::uint32_t kNoChain = ~std::uint32_t{0};
+    static constexpr std::uint32_t kNoChain = Mp3Songs::ChainOf::kNone;
 
     ScanState& s_;
     const std::int64_t q_;
