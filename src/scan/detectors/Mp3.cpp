@@ -247,6 +247,7 @@ private:
     // the window only (Open past it). What earlier walks learnt of the same frames is used.
     ChainEnd FollowFrames(std::int64_t at) {
         Mp3Songs& m = s_.source.mp3;
+        std::int64_t length = -1;  // of the frame at `at`, once read
         for (;;) {
             if (!m.chainOf.empty()) {
                 const std::uint32_t known = m.chainOf.Find(at);
@@ -256,16 +257,21 @@ private:
                     if (end.how != Stop::Open) return end;
                     if (end.at != at) {
                         at = end.at;  // walked as far as an earlier window reached
+                        length = -1;
                         continue;
                     }
                 }
             }
             if (at + static_cast<std::int64_t>(kTag.size()) - 1 > windowLast_) return {at, Stop::Open};
-            const std::int64_t length = FrameAt(at);
+            if (length < 0) length = FrameAt(at);
             if (length == 0) return {at, Stop::Whole, at};
             m.walked.push_back(at);
-            if (at + length - 1 > FL_ || !Lands(at + length)) return {at, Stop::Broken, at + length};
-            at += length;
+            const std::int64_t next = at + length;
+            if (next - 1 > FL_) return {at, Stop::Broken, next};
+            const std::int64_t following = FrameAt(next);
+            if (following == 0 && !Lands(next)) return {at, Stop::Broken, next};
+            at = next;
+            length = following;
         }
     }
 
