@@ -381,6 +381,17 @@ TEST(Mp3Detector, ASongEndsWhereItsFramesStop) {
                    : "a song without a tag, bytes that are no frame, a tagged song",
             f, {{a, static_cast<std::int64_t>(Frames(kHeader90, 3).size())}, {b, tag + 127 - b}});
     }
+    {
+        // The frames stop at the second tag, which runs past the file: "TAG" in the first is no
+        // song's tag.
+        Layout f;
+        f.Add(x100);
+        std::string text = Body(30, 't');
+        text.replace(10, 3, "TAG");
+        f.Add(std::string("ID3\x03\x00\x00\x00\x00\x00\x1E", 10) + text +
+              std::string("ID3\x03\x00\x00\x7F\x7F\x7F\x7F", 10) + std::string(50, 'u'));
+        add("a second version 2.3 tag that runs past the file", f, {});
+    }
     for (const auto& [name, c] : cases) {
         SCOPED_TRACE(name);
         EXPECT_EQ(SpansOf(ScanRun::Only(Format::MP3, c.first), c.first), Sorted(c.second));
