@@ -20,7 +20,8 @@ With --heavy it builds heavy/ alone. With --pathological it builds instead, in p
 every signature of the scan's table repeated (flood-*), PCX headers of large pictures without
 their data (pcx-*), headers that declare lengths of gigabytes (huge-lengths.bin), back-to-back
 MP3 frames and JPEG JFIF headers without an end (mp3-frames.bin, jpg-jfif.bin), and for each walk over
-a file's structure a crafted input (walk-*.bin) beside random bytes of its size (walk-*.random.bin).
+a file's structure a crafted input (walk-*.bin, mp3-walks.bin) beside random bytes of its size
+(walk-*.random.bin, mp3-walks.random.bin).
 """
 import argparse
 import os
@@ -370,6 +371,20 @@ def walks(write, rng):
         write(name + ".random.bin", rng.randbytes(len(data)))
 
 
+def mp3_walks(size):
+    """Frames whose audio holds 40 more frame headers, each starting a chain of frames that runs
+    beside the song's to its end; "TAG" in the audio of one frame late in the stream, none after it:
+    every header starts a walk to the stream's end, and none of them is a song."""
+    body = bytearray(b"\x00" * 412)
+    for k in range(40):
+        body[5 + 10 * k:10 + 10 * k] = b"\xFF\xFB\x90\x0C\x00"
+    frame = b"\xFF\xFB\x90\x0C\x00" + bytes(body)
+    frames = max(1, (size - 200) // len(frame))
+    lettered = frame[:410] + b"TAG" + frame[413:]
+    late = max(0, frames - 10)
+    return b"x" * 100 + frame * late + lettered + frame * (frames - late - 1) + b"x" * 100
+
+
 def pathological(out, flood_mb, rng):
     folder = os.path.join(out, "pathological")
     os.makedirs(folder, exist_ok=True)
@@ -394,6 +409,9 @@ def pathological(out, flood_mb, rng):
         data[at:at + len(h)] = h
     write("huge-lengths.bin", bytes(data))
     write("mp3-frames.bin", mp3_frames(flood))
+    songs = mp3_walks(flood)
+    write("mp3-walks.bin", songs)
+    write("mp3-walks.random.bin", rng.randbytes(len(songs)))
     write("jpg-jfif.bin", repeated(b"\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", flood))
     walks(write, rng)
     print(f"pathological inputs in {folder}")

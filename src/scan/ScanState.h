@@ -38,6 +38,7 @@
 
 namespace scan {
 
+class BlockMatches;
 class Store;
 struct SignatureRow;
 
@@ -160,6 +161,9 @@ public:
     // The current signature's matches after the current one (0-based in the block), while a
     // pass over found matches runs; empty otherwise.
     std::span<const std::uint32_t> UpcomingMatches;
+    // Every row's matches in the current block, when the block was searched for all at once;
+    // null otherwise.
+    const BlockMatches* BlockMatchLists = nullptr;
     // The finds offered to the host ahead, in order: file position and length.
     std::vector<std::pair<std::int64_t, std::int64_t>> PicturesAhead;
     int SynthIconMode = 0;

@@ -126,6 +126,7 @@ void MatchPass(ScanState& s, const SignatureRow& row, base::ByteView block, cons
 
 void SearchBlock(ScanState& s, base::ByteView block, BlockSearchMode mode, BlockMatches& matches) {
     s.UsedDibPositions.clear();
+    s.BlockMatchLists = nullptr;
     if (s.SignatureTable.empty()) return;
     if (mode == BlockSearchMode::OnePassPerSignature) {
         const Histogram counts = SampleBytes(block);
@@ -137,11 +138,13 @@ void SearchBlock(ScanState& s, base::ByteView block, BlockSearchMode mode, Block
         return;
     }
     matches.Find(block, s.SignatureTable);
+    s.BlockMatchLists = &matches;
     for (std::size_t r = 0; r < s.SignatureTable.size(); ++r) {
         s.SearchCursor = 0;
         MatchPass(s, *s.SignatureTable[r], block, matches.Of(r));
         s.host.DoEvents();
     }
+    s.BlockMatchLists = nullptr;
 }
 
 std::int32_t Percent(double part, double whole) {

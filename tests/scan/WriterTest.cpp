@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <iterator>
 #include <new>
@@ -383,14 +384,24 @@ TEST_F(WriterTest, APcxTooLargeToCheckIsKeptAndTold) {
         std::uint16_t bytesPerLine;
         bool behind;
         const char* told;
+        bool noRoomOnce = false;  // written behind, the disk full once: written again by the scan
     } cases[] = {
         {64, 64, false, ""},
         {60000, 60000, false, "Files saved but not checked: 1\rPCX: a picture too large to be checked"},
         {60000, 60000, true, "Files saved but not checked: 1\rPCX: a picture too large to be checked"},
+        {60000, 60000, true, "Files saved but not checked: 1\rPCX: a picture too large to be checked", true},
         {60000, 7, false, ""},  // lines too short for their pixels: no header a writer makes
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.side) + (c.behind ? ", written behind" : ""));
+        SCOPED_TRACE(std::to_string(c.side) + (c.behind ? ", written behind" : "") + (c.noRoomOnce ? ", again" : ""));
+        int writes = 0;
+        if (c.noRoomOnce) {
+            state.findWriter.SetWrite([&writes](const std::string& path, std::span<const std::uint8_t> bytes, int& error) {
+                if (writes++ > 0) return FindWriter::WriteNew(path, bytes, error);
+                error = ENOSPC;
+                return FindWriter::Outcome::Failed;
+            });
+        }
         const Bytes find = pcx(c.side, c.bytesPerLine);
         ASSERT_EQ(find.size(), 1297u);
         state.options.ScanFormatFlags = FormatFlags::None().Set(Format::PCX, true);
@@ -400,6 +411,8 @@ TEST_F(WriterTest, APcxTooLargeToCheckIsKeptAndTold) {
         EXPECT_EQ(host.rows.size(), 1u);
         ReportScanLosses(state);
         EXPECT_EQ(host.messages.empty() ? "" : host.messages[0], c.told);
+        EXPECT_EQ(writes, c.noRoomOnce ? 2 : 0);
+        state.findWriter.SetWrite(FindWriter::WriteNew);
         host.messages.clear();
         TearDownStore();
     }

@@ -1,8 +1,11 @@
 // MP3 songs: from a frame header or an ID3 version 2.3 tag to the end of the ID3 version 1 tag.
-// A song's frames are followed by the lengths their own headers give; its tag is a "TAG" that
-// starts where its frames end, and "TAG" inside a frame is audio. A song without a tag ends where
-// its frames end when another song starts there. Where the frames cannot be followed (a damaged
-// or cut frame, a free bitrate) the song ends with the first "TAG" after that point.
+// A song's frames start after its ID3 version 2 tags and are followed by the lengths their own
+// headers give, a frame only when it ends on another frame, a "TAG", a song's start or the file's
+// end; its tag is a "TAG" that starts where its frames end, and "TAG" inside a frame is audio.
+// Where the frames cannot be followed (a damaged or cut frame, a free bitrate) the song ends with
+// the first "TAG" after that point. Once frames were followed, a song that starts before that
+// "TAG" (or right where whole frames end, when none follows) ends it, where its last frame says it
+// ends if that is sooner.
 // The songs of a file are told apart from its start, one after the other, whichever signature row
 // or block meets a song first: each is one find, none inside another. A song at the file's first
 // byte is the whole file when its tag ends the file or no tag is found.
@@ -13,6 +16,7 @@
 #include <optional>
 #include <string_view>
 
+#include "scan/BlockSearch.h"
 #include "scan/Detectors.h"
 #include "scan/Scanner.h"
 #include "scan/Search.h"
@@ -29,17 +33,27 @@ constexpr std::string_view kTag = "TAG"sv;
 constexpr std::string_view kId3 = "ID3\x03\x00"sv;  // the start of an ID3 version 2.3 tag
 constexpr std::int64_t kId3HeaderLength = 10;
 constexpr std::int64_t kFrameHeaderLength = 4;
-// Frames walked in a file for matches that gave no find, beyond which such matches are measured
-// by the first "TAG" after them alone: hostile bytes cannot make the walks quadratic.
-constexpr std::int64_t kIdleStepBudget = std::int64_t{1} << 22;
+// Bytes held past the window: a frame that starts in it may end up to 2,881 bytes on.
+constexpr std::int64_t kPastWindow = kTagLength + 4096;
 
-using Rows = std::array<std::string_view, Mp3Songs::kRows>;
+using Stop = Mp3Songs::Stop;
+using ChainEnd = Mp3Songs::ChainEnd;
 
-// The patterns of the table's MP3 rows, in table order; their count.
-std::size_t Mp3Patterns(const ScanState& s, Rows& patterns) {
-    std::size_t rows = 0;
-    for (const SignatureRow* row : s.SignatureTable) {
-        if (row->detector == &CheckFor_MP3 && rows < patterns.size()) patterns[rows++] = row->pattern;
+// The patterns of the table's MP3 rows, in table order, and each one's place in the table.
+struct Rows {
+    std::array<std::string_view, Mp3Songs::kRows> patterns{};
+    std::array<std::size_t, Mp3Songs::kRows> index{};
+    std::size_t count = 0;
+};
+
+Rows Mp3Patterns(const ScanState& s) {
+    Rows rows;
+    for (std::size_t i = 0; i < s.SignatureTable.size(); ++i) {
+        const SignatureRow* row = s.SignatureTable[i];
+        if (row->detector == &CheckFor_MP3 && rows.count < rows.patterns.size()) {
+            rows.patterns[rows.count] = row->pattern;
+            rows.index[rows.count++] = i;
+        }
     }
     return rows;
 }
@@ -96,32 +110,46 @@ bool ScannerMeets(const ScanState& s, std::int64_t at, std::size_t size) {
 }
 
 // True when a song starts at `at`: a match of one of the MP3 rows there.
-bool SongStartsAt(const ScanState& s, const SongBytes& b, std::int64_t at, const Rows& rows, std::size_t count) {
-    for (std::size_t r = 0; r < count; ++r) {
-        if (b.Holds(at, rows[r]) && ScannerMeets(s, at, rows[r].size())) return true;
+bool SongStartsAt(const ScanState& s, const SongBytes& b, std::int64_t at, const Rows& rows) {
+    for (std::size_t r = 0; r < rows.count; ++r) {
+        if (b.Holds(at, rows.patterns[r]) && ScannerMeets(s, at, rows.patterns[r].size())) return true;
     }
     return false;
 }
 
 // File position of the first match of any MP3 row at or after `from` in the current block; 0
-// when there is none. The rows' next matches are kept, so a block is searched once per row.
-std::int64_t NextSongStart(ScanState& s, std::int64_t from, const Rows& rows, std::size_t count) {
+// when there is none. From the block's lists of matches when it has them; else the rows' next
+// matches are kept, so that a block is searched once per row.
+std::int64_t NextSongStart(ScanState& s, std::int64_t from, const Rows& rows) {
     Mp3Songs& m = s.source.mp3;
-    const base::ByteView block = s.source.Block();
     std::int64_t first = 0;
-    for (std::size_t r = 0; r < count; ++r) {
+    const auto take = [&first](std::int64_t at) {
+        if (at != 0 && (first == 0 || at < first)) first = at;
+    };
+    if (s.BlockMatchLists) {
+        // `from` only grows within a block: each list is read once.
+        for (std::size_t r = 0; r < rows.count; ++r) {
+            const std::vector<std::uint32_t>& list = s.BlockMatchLists->Of(rows.index[r]);
+            std::size_t& i = m.listAt[r];
+            while (i < list.size() && s.BlockStart + list[i] < from) ++i;
+            if (i < list.size()) take(s.BlockStart + list[i]);
+        }
+        return first;
+    }
+    const base::ByteView block = s.source.Block();
+    for (std::size_t r = 0; r < rows.count; ++r) {
         const bool known = m.searchedFrom[r] != 0 && m.searchedFrom[r] <= from &&
                            (m.nextMatch[r] == 0 || m.nextMatch[r] >= from);
         if (!known) {
             const std::int64_t index = from - s.BlockStart + 1;  // 1-based in the block
             const std::size_t k =
                 index >= 1 && index <= static_cast<std::int64_t>(block.size())
-                    ? InStr(block, rows[r], static_cast<std::size_t>(index))
+                    ? InStr(block, rows.patterns[r], static_cast<std::size_t>(index))
                     : 0;
             m.searchedFrom[r] = from;
             m.nextMatch[r] = k == 0 ? 0 : s.BlockStart + static_cast<std::int64_t>(k) - 1;
         }
-        if (m.nextMatch[r] != 0 && (first == 0 || m.nextMatch[r] < first)) first = m.nextMatch[r];
+        take(m.nextMatch[r]);
     }
     return first;
 }
@@ -131,24 +159,17 @@ class SongMeasure {
 public:
     using Song = Mp3Songs::Song;
 
-    SongMeasure(ScanState& s, std::int64_t q, const Rows& rows, std::size_t count)
-        : s_(s), q_(q), FL_(static_cast<std::int64_t>(s.SourceFileLength)), rows_(rows), count_(count) {}
+    SongMeasure(ScanState& s, std::int64_t q, const Rows& rows)
+        : s_(s), q_(q), FL_(static_cast<std::int64_t>(s.SourceFileLength)), rows_(rows) {}
 
     // Nothing when the song gives no find.
     std::optional<Song> Measure() {
         if (!ReadWindow()) return std::nullopt;
-        Mp3Songs& m = s_.source.mp3;
-        // Without a "TAG" or a version 2.3 tag after the match, only a song at the first byte has
-        // an end.
-        if (q_ != 1 && TagFrom(windowFirst_) == 0 && FindInView(s_, bytes_.bytes, q_, kId3, 2) == 0) {
-            return std::nullopt;
-        }
-        if (m.idleSteps >= kIdleStepBudget) return FramesEnd(windowFirst_);
+        s_.source.mp3.walked.clear();
         const std::int64_t first = FirstFrame();
-        if (first == 0) return FramesEnd(windowFirst_);
-        std::int64_t steps = 0;
-        const std::optional<Song> song = Walk(first, steps);
-        if (!song) m.idleSteps += steps;
+        const ChainEnd end = first == 0 ? broken_ : FollowFrames(first);
+        const std::optional<Song> song = AfterFrames(end, first != 0 && end.at != first);
+        if (!song) Remember(end);
         return song;
     }
 
@@ -165,8 +186,8 @@ private:
             windowLast_ = std::min(FL_, q_ + std::min(n, kMaxFindSize) - 1);
         }
         if (windowLast_ < windowFirst_) return false;
-        // The tag that starts at the window's end, too.
-        const std::int64_t wanted = std::min(FL_, windowLast_ + kTagLength) - q_ + 1;
+        // The tag that starts at the window's end, and the frame that does, too.
+        const std::int64_t wanted = std::min(FL_, windowLast_ + kPastWindow) - q_ + 1;
         bytes_ = {s_.BytesView(q_, static_cast<std::size_t>(wanted)), q_};
         const auto held = static_cast<std::int64_t>(bytes_.bytes.size());
         if (held <= windowFirst_ - q_) return false;
@@ -176,37 +197,126 @@ private:
         return true;
     }
 
-    // Where the first frame starts: at the match, or past the version 2.3 tag there, whose size
-    // is four 7-bit bytes; 0 when that tag's size cannot be read.
-    std::int64_t FirstFrame() const {
+    // The whole length of the ID3 version 2 tag at `at` (of version 2.3 only, or of 2.2 to 2.4),
+    // whose size is four 7-bit bytes; 0 when there is none.
+    std::int64_t Id3Length(std::int64_t at, bool anyVersion) const {
+        const std::uint8_t* h = bytes_.At(at, kId3HeaderLength);
+        if (!h || h[0] != 'I' || h[1] != 'D' || h[2] != '3') return 0;
+        if (anyVersion ? h[3] < 2 || h[3] > 4 : h[3] != 3) return 0;
+        if (((h[6] | h[7] | h[8] | h[9]) & 0x80) != 0) return 0;
+        const std::int64_t size =
+            std::int64_t{h[6]} << 21 | std::int64_t{h[7]} << 14 | std::int64_t{h[8]} << 7 | std::int64_t{h[9]};
+        const bool footer = h[3] == 4 && (h[5] & 0x10) != 0;
+        return kId3HeaderLength + size + (footer ? kId3HeaderLength : 0);
+    }
+
+    // Where the first frame starts: at the match, or past the ID3 version 2 tags there. 0 when
+    // the frames cannot be followed from a tag (the version 2.3 tag's size cannot be read, or a
+    // tag runs past the file's end), told in broken_.
+    std::int64_t FirstFrame() {
         if (!bytes_.Holds(q_, kId3)) return q_;
-        const std::uint8_t* size = bytes_.At(q_ + 6, 4);
-        if (!size || ((size[0] | size[1] | size[2] | size[3]) & 0x80) != 0) return 0;
-        const std::int64_t at = q_ + kId3HeaderLength +
-                                (std::int64_t{size[0]} << 21 | std::int64_t{size[1]} << 14 |
-                                 std::int64_t{size[2]} << 7 | std::int64_t{size[3]});
-        return at > FL_ ? 0 : at;
-    }
-
-    // Frame after frame from `at`, each as long as its header says, `steps` counting them.
-    std::optional<Song> Walk(std::int64_t at, std::int64_t& steps) {
-        for (;; ++steps) {
-            if (at + static_cast<std::int64_t>(kTag.size()) - 1 > windowLast_) return FramesEnd(at);
-            const std::uint8_t* header = bytes_.At(at, kFrameHeaderLength);
-            const std::int64_t length = header ? FrameLength(header) : 0;
-            if (length == 0) break;
-            if (at + length - 1 > FL_) return FramesEnd(at);  // cut by the file's end
+        std::int64_t length = Id3Length(q_, false);
+        broken_ = {q_, Stop::Broken, FL_ + 1};
+        if (length == 0) return 0;
+        std::int64_t at = q_;
+        for (;;) {
+            if (at + length > FL_ + 1) {
+                broken_ = {at, Stop::Broken, at + length};
+                return 0;
+            }
             at += length;
+            // Beyond the window no frame is followed: the tags there need not be read.
+            if (at + 2 > windowLast_) return at;
+            length = Id3Length(at, true);
+            if (length == 0) return at;
         }
-        // No frame follows: a song without a tag ends where another starts.
-        if (at != q_ && SongStartsAt(s_, bytes_, at, rows_, count_)) return Song{at - 1, at - q_};
-        return FramesEnd(at);
     }
 
-    // The frames end at `at`, or cannot be followed from there: the song's tag is the first "TAG"
-    // from there on (right there when its frames end there).
-    std::optional<Song> FramesEnd(std::int64_t at) {
-        if (const std::int64_t t = TagFrom(at)) return Tagged(t);
+    std::int64_t FrameAt(std::int64_t at) const {
+        const std::uint8_t* header = bytes_.At(at, kFrameHeaderLength);
+        return header ? FrameLength(header) : 0;
+    }
+
+    // True when a frame that ends before `next` can be followed: another frame, a tag, a song or
+    // the file's end is there.
+    bool Lands(std::int64_t next) const {
+        return next == FL_ + 1 || FrameAt(next) != 0 || bytes_.Holds(next, kTag) || SongStartsAt(s_, bytes_, next, rows_);
+    }
+
+    // Frame after frame from `at`, each as long as its header says, up to where they stop; in
+    // the window only (Open past it). What earlier walks learnt of the same frames is used.
+    ChainEnd FollowFrames(std::int64_t at) {
+        Mp3Songs& m = s_.source.mp3;
+        std::int64_t length = -1;  // of the frame at `at`, once read
+        for (;;) {
+            if (!m.chainOf.empty()) {
+                const std::uint32_t known = m.chainOf.Find(at);
+                if (known != Mp3Songs::ChainOf::kNone) {
+                    joined_ = known;
+                    const ChainEnd end = m.chains[known];
+                    if (end.how != Stop::Open) return end;
+                    if (end.at != at) {
+                        at = end.at;  // walked as far as an earlier window reached
+                        length = -1;
+                        continue;
+                    }
+                }
+            }
+            if (at + static_cast<std::int64_t>(kTag.size()) - 1 > windowLast_) return {at, Stop::Open};
+            if (length < 0) length = FrameAt(at);
+            if (length == 0) return {at, Stop::Whole, at};
+            m.walked.push_back(at);
+            const std::int64_t next = at + length;
+            if (next - 1 > FL_) return {at, Stop::Broken, next};
+            const std::int64_t following = FrameAt(next);
+            if (following == 0 && !Lands(next)) return {at, Stop::Broken, next};
+            at = next;
+            length = following;
+        }
+    }
+
+    // The song after its frames stop at `end`.
+    // `followed`: a frame was followed to the next before they stopped.
+    std::optional<Song> AfterFrames(const ChainEnd& end, bool followed) {
+        if (end.how == Stop::Open || end.at + static_cast<std::int64_t>(kTag.size()) - 1 > windowLast_) return NoTag();
+        const std::int64_t t = TagFrom(end.at);
+        // Where whole frames end, or frames followed from one to the next stop, a song that
+        // starts before the next "TAG" (or right where whole frames end, when there is none) ends
+        // this one, where the frame they stopped at says it ends if that is sooner.
+        const bool whole = end.how == Stop::Whole;
+        const std::int64_t from = whole ? end.at : end.at + 1;
+        const std::int64_t before = !whole && !followed ? from : t != 0 ? t : whole ? end.at + 1 : from;
+        if (const std::int64_t next = SongStartFrom(from, before)) {
+            const std::int64_t last = std::min(end.stated, next) - 1;
+            return Song{last, last - q_ + 1};
+        }
+        if (t != 0) return Tagged(t);
+        return NoTag();
+    }
+
+    // The first song start in [from, before); 0 when none.
+    std::int64_t SongStartFrom(std::int64_t from, std::int64_t before) {
+        static constexpr std::string_view kLeads[] = {"\xFF\xFB"sv, kId3};
+        std::int64_t first = 0;
+        for (const std::string_view lead : kLeads) {
+            for (std::int64_t at = from; at < before && (first == 0 || at < first);) {
+                const std::size_t k =
+                    FindInView(s_, bytes_.bytes, q_, lead, static_cast<std::size_t>(at - q_ + 1));
+                if (k == 0) break;
+                at = q_ + static_cast<std::int64_t>(k) - 1;
+                if (at >= before || (first != 0 && at >= first)) break;
+                if (SongStartsAt(s_, bytes_, at, rows_)) {
+                    first = at;
+                    break;
+                }
+                ++at;
+            }
+        }
+        return first;
+    }
+
+    // The frames reach no tag: only a song at the file's first byte has an end.
+    std::optional<Song> NoTag() const {
         if (q_ == 1) return WholeFile();
         return std::nullopt;
     }
@@ -215,7 +325,7 @@ private:
     std::optional<Song> Tagged(std::int64_t t) const {
         const std::int64_t end = t + kTagLength - 1;
         for (std::int64_t at = t + static_cast<std::int64_t>(kTag.size()); at <= end; ++at) {
-            if (SongStartsAt(s_, bytes_, at, rows_, count_)) return Song{at - 1, at - q_};
+            if (SongStartsAt(s_, bytes_, at, rows_)) return Song{at - 1, at - q_};
         }
         if (q_ == 1 && end >= FL_) return WholeFile();
         // The window in memory starts one byte after the match: the find ends one byte short.
@@ -237,15 +347,33 @@ private:
         return k == 0 ? 0 : windowFirst_ + static_cast<std::int64_t>(k) - 1;
     }
 
+    // The match gave no song: later matches on the frames walked stop where these stopped.
+    void Remember(const ChainEnd& end) {
+        Mp3Songs& m = s_.source.mp3;
+        if (m.walked.empty()) return;
+        std::uint32_t chain = joined_;
+        if (chain == kNoChain) {
+            chain = static_cast<std::uint32_t>(m.chains.size());
+            m.chains.push_back(end);
+        } else {
+            m.chains[chain] = end;
+        }
+        for (const std::int64_t at : m.walked) m.chainOf.Add(at, chain);
+        m.chainsLast = std::max(m.chainsLast, end.at);
+    }
+
+    static constexpr std::uint32_t kNoChain = Mp3Songs::ChainOf::kNone;
+
     ScanState& s_;
     const std::int64_t q_;
     const std::int64_t FL_;
     const Rows& rows_;
-    const std::size_t count_;
     std::int64_t windowFirst_ = 0;
     std::int64_t windowLast_ = 0;
     SongBytes bytes_{};
     base::ByteView window_;
+    ChainEnd broken_{};  // the tag the frames cannot be followed from
+    std::uint32_t joined_ = kNoChain;  // the chain of an earlier walk these frames joined
 };
 
 }  // namespace
@@ -259,21 +387,26 @@ bool CheckFor_MP3(ScanState& s) noexcept {
         m.blockStart = s.BlockStart;
         m.nextMatch = {};
         m.searchedFrom = {};
+        m.listAt = {};
         m.upTo = std::max(m.upTo, s.BlockStart);
         std::erase_if(m.songs, [&](const auto& song) { return song.second.last < s.BlockStart; });
     }
-    Rows rows{};
-    const std::size_t count = Mp3Patterns(s, rows);
+    const Rows rows = Mp3Patterns(s);
     // The songs from the file's start on, up to the one that holds this match.
     while (m.upTo <= P) {
-        const std::int64_t q = NextSongStart(s, m.upTo, rows, count);
+        const std::int64_t q = NextSongStart(s, m.upTo, rows);
         if (q == 0 || q > P) {
             m.upTo = P + 1;
             break;
         }
-        const std::optional<Mp3Songs::Song> song = SongMeasure(s, q, rows, count).Measure();
+        const std::optional<Mp3Songs::Song> song = SongMeasure(s, q, rows).Measure();
         if (song) m.songs[q] = *song;
         m.upTo = song ? song->last + 1 : q + 1;
+    }
+    if (!m.chains.empty() && m.upTo > m.chainsLast) {
+        // Every chain known lies before the songs still to be measured.
+        m.chainOf.clear();
+        m.chains.clear();
     }
     auto it = m.songs.upper_bound(P);
     if (it == m.songs.begin()) return false;

@@ -80,11 +80,12 @@ class ScanRun {
     }
 
     // Scans `content` as a file of its own; the finds it kept, in the order they were kept.
-    std::vector<Find> Scan(const std::string& content, const std::string& name = "sample.bin") {
+    std::vector<Find> Scan(const std::string& content, const std::string& name = "sample.bin",
+                           BlockSearchMode mode = BlockSearchMode::AllAtOnce) {
         const std::string path = (dir_.Path() / "src" / name).string();
         testing_support::WriteFile(path, content);
         const std::size_t before = host.rows.size();
-        ScanFile(state_, path);
+        ScanFile(state_, path, mode);
         std::vector<Find> finds;
         for (std::size_t i = before; i < host.rows.size(); ++i) {
             finds.push_back({host.rows[i].type, testing_support::ReadFile(host.rows[i].findPath)});

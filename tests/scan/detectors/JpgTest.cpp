@@ -39,5 +39,15 @@ TEST(JpgDetector, EndsAtTheEndOfImageOrAfterAPhotoshopThumbnail) {
     }
 }
 
+// In a file of more than one block the window starts at the match, not after it: the Adobe
+// marker is still found after the start of image (and the find, read from disk, runs a byte past
+// the end of image).
+TEST(JpgDetector, AnAdobeStartInAFileOfTwoBlocks) {
+    const std::string sample = kAdobe + Filler(100, 39) + kEnd;
+    const std::string file = Filler(static_cast<std::size_t>(kScanBlockSize), 42) + sample + Filler(20, 40);
+    EXPECT_EQ(Lengths(ScanRun::Only(Format::JPG, file)),
+              std::vector<std::int64_t>{static_cast<std::int64_t>(sample.size()) + 1});
+}
+
 }  // namespace
 }  // namespace scan::testing

@@ -336,6 +336,102 @@ TEST(Mp3Detector, EverySongIsOneFindOfItsOwnWhereverItStarts) {
     }
 }
 
+// Where a frame's stated end lands on no frame, tag or song, the frames stop at its start: the song
+// then ends with the first "TAG" from there. No find holds the start of another song.
+TEST(Mp3Detector, ASongEndsWhereItsFramesStop) {
+    std::vector<std::pair<const char*, std::pair<std::string, std::vector<Span>>>> cases;
+    const auto add = [&](const char* name, const Layout& file, std::vector<Span> spans) {
+        cases.push_back({name, {file.bytes, std::move(spans)}});
+    };
+    const std::string x100(100, 'x');
+    const std::string cut = Frames(kHeader90, 4) + Frame(kHeader90).substr(0, 317);
+    for (const bool id3 : {false, true}) {
+        Layout f;
+        f.Add(x100);
+        const auto song = f.Add(id3 ? kId3 + cut : cut);
+        const auto tag = f.Add(kTagV1);
+        f.Add(x100);
+        add(id3 ? "a cut last frame after a version 2.3 tag" : "a cut last frame", f, {{song, tag + 127 - song}});
+        const auto next = f.Add(Frames(kHeader70, 3));
+        const auto nextTag = f.Add(kTagV1);
+        f.Add(x100);
+        add(id3 ? "a cut last frame after a version 2.3 tag, a song after it" : "a cut last frame, a song after it",
+            f, {{song, tag + 127 - song}, {next, nextTag + 127 - next}});
+    }
+    {
+        Layout f;
+        f.Add(x100);
+        const std::string second = std::string("ID3\x03\x00\x00\x00\x00\x00\x14", 10) + Body(20, 'u');
+        const auto song = f.Add(std::string("ID3\x03\x00\x00\x00\x00\x00\x1E", 10) + Body(30, 't') + second +
+                                Frames(kHeader90, 3));
+        const auto tag = f.Add(kTagV1);
+        f.Add(x100);
+        add("two version 2.3 tags in a row", f, {{song, tag + 127 - song}});
+    }
+    for (const bool id3v24 : {false, true}) {
+        Layout f;
+        f.Add(x100);
+        const auto a = f.Add(Frames(kHeader90, 3));
+        f.Add(std::string(50, 'j'));
+        if (id3v24) f.Add(std::string("ID3\x04\x00\x00\x00\x00\x00\x0A", 10) + Body(10, 'v'));
+        const auto b = f.Add(Frames(kHeader70, 3));
+        const auto tag = f.Add(kTagV1);
+        f.Add(x100);
+        add(id3v24 ? "a song without a tag, bytes, a version 2.4 song"
+                   : "a song without a tag, bytes that are no frame, a tagged song",
+            f, {{a, static_cast<std::int64_t>(Frames(kHeader90, 3).size())}, {b, tag + 127 - b}});
+    }
+    {
+        // The frames stop at the second tag, which runs past the file: "TAG" in the first is no
+        // song's tag.
+        Layout f;
+        f.Add(x100);
+        std::string text = Body(30, 't');
+        text.replace(10, 3, "TAG");
+        f.Add(std::string("ID3\x03\x00\x00\x00\x00\x00\x1E", 10) + text +
+              std::string("ID3\x03\x00\x00\x7F\x7F\x7F\x7F", 10) + std::string(50, 'u'));
+        add("a second version 2.3 tag that runs past the file", f, {});
+    }
+    for (const auto& [name, c] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(SpansOf(ScanRun::Only(Format::MP3, c.first), c.first), Sorted(c.second));
+    }
+    // In a file of two blocks, read from disk: the find ends with its tag.
+    Layout f;
+    f.Add(Filler(6000000));
+    const auto song = f.Add(cut);
+    const auto tag = f.Add(kTagV1);
+    f.Add(x100);
+    EXPECT_EQ(SpansOf(ScanRun::Only(Format::MP3, f.bytes), f.bytes), (std::vector<Span>{{song, tag + 128 - song}}));
+}
+
+// A match is measured by the same rule however many frames the file walked before it.
+TEST(Mp3Detector, NoAnswerDependsOnWhatCameBefore) {
+    const std::string x100(100, 'x');
+    // 3,000 frames with "TAG" in the audio of frame 2,990, no tag after them: no song has an end.
+    std::string stream;
+    for (int i = 0; i < 3000; ++i) stream += Frame(kHeader94, i == 2989 ? 100 : -1);
+    EXPECT_TRUE(ScanRun::Only(Format::MP3, x100 + stream + x100).empty());
+    // 3,500 frames with "TAG" in every one: the last frame's end lands on no frame, so the song
+    // ends with the first "TAG" from that frame's start.
+    std::string lettered;
+    for (int i = 0; i < 3500; ++i) lettered += Frame(kHeader94, 50 + i % 300);
+    const std::int64_t lastTag = 101 + 3499 * 384 + 5 + 50 + 3499 % 300;
+    EXPECT_EQ(SpansOf(ScanRun::Only(Format::MP3, x100 + lettered + x100), x100 + lettered + x100),
+              (std::vector<Span>{{101, lastTag + 127 - 101}}));
+    // After such a stream, a song with "TAG" in its audio is whole (and the stream, a song
+    // without a tag before it, ends where its frames end).
+    Layout f;
+    f.Add(x100);
+    const auto untagged = f.Add(stream);
+    f.Add(x100);
+    const auto song = f.Add(Frame(kHeader90) + Frame(kHeader90, 200) + Frames(kHeader90, 2));
+    const auto tag = f.Add(kTagV1);
+    f.Add(x100);
+    EXPECT_EQ(SpansOf(ScanRun::Only(Format::MP3, f.bytes), f.bytes),
+              (std::vector<Span>{{untagged, static_cast<std::int64_t>(stream.size())}, {song, tag + 127 - song}}));
+}
+
 // Songs across the first block's end, in a file read from disk: each find ends with its tag.
 TEST(Mp3Detector, SongsAcrossTheBlockEdgeAreWhole) {
     Layout f;
