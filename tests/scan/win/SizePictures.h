@@ -8,20 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "pictures/HostilePictures.h"
+
 namespace testing_support::sizes {
 
 using Bytes = std::string;
-
-inline Bytes Le(std::uint64_t v, int width) {
-    Bytes b;
-    for (int i = 0; i < width; ++i) b += static_cast<char>((v >> (8 * i)) & 0xFF);
-    return b;
-}
-inline Bytes Be(std::uint64_t v, int width) {
-    Bytes b;
-    for (int i = width - 1; i >= 0; --i) b += static_cast<char>((v >> (8 * i)) & 0xFF);
-    return b;
-}
+using hostile::Be;
+using hostile::Le;
 
 // Pixel indexes: all `flat`, or noise from `seed`.
 inline std::vector<std::uint8_t> Indexes(std::size_t count, bool noise, std::uint32_t seed = 7) {
