@@ -106,17 +106,6 @@ bool NeedsPictureCheck(Format f) {
     }
 }
 
-// Formats whose finds are pictures: those the check loads, and those kept without it.
-bool IsPictureFormat(Format f) {
-    switch (f) {
-        case Format::ICO: case Format::BMP: case Format::CUR: case Format::GIF: case Format::PNG:
-        case Format::TIF: case Format::WMF: case Format::JPG: case Format::TGA: case Format::PPM:
-        case Format::PCX: case Format::EMF: case Format::IFF:
-            return true;
-        default:
-            return false;
-    }
-}
 
 bool IsPicture(ScanState& s, const std::string& path) {
     const std::string tail = PathTail(path);
@@ -136,6 +125,12 @@ bool SynthIconHeaderHolds(ScanState& s, std::int64_t from, std::int64_t length) 
 
 // Sound finds pass the picture check by their name alone.
 bool PassesByName(Format f) { return f == Format::MP3 || f == Format::WAV || f == Format::MID; }
+
+// Picture formats kept without the check.
+bool KeptUnchecked(Format f) { return f == Format::PCX || f == Format::IFF || f == Format::EMF; }
+
+// Formats whose finds are pictures: those the check loads, and those kept without it.
+bool IsPictureFormat(Format f) { return (NeedsPictureCheck(f) && !PassesByName(f)) || KeptUnchecked(f); }
 
 // What a find's file holds around the copied bytes.
 struct Layout {
@@ -286,7 +281,7 @@ std::optional<bool> CheckFile(ScanState& s, const std::string& path) {
 // told as too large to be checked. Asked of the whole find when it is checked in memory, else
 // of its first bytes.
 bool TooLargeUnchecked(ScanState& s, const Layout& layout, Format f, std::int64_t from, std::int64_t length) {
-    if (f != Format::PCX && f != Format::IFF && f != Format::EMF) return false;
+    if (!KeptUnchecked(f)) return false;
     constexpr std::int64_t kHeadBytes = 128;  // a PCX header, and the others' first fields
     const std::uint64_t size = WrittenSize(layout, length);
     if (length <= kMemoryCheckMost) return s.host.PictureTooLarge(FindBytes(s, layout, from, length), size, f);
