@@ -10,13 +10,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "Desktop.h"
 #include "Driver.h"
+#include "TempDir.h"
 
 namespace acceptance {
 namespace {
@@ -25,11 +25,6 @@ namespace fs = std::filesystem;
 
 constexpr char kRoot[] = "C:\\Told Tests";
 constexpr char kFolder[] = "C:\\Told Tests\\Kelvora Gleaner";
-
-std::string Fixture(const std::string& relative) {
-    std::ifstream in(std::string(KG_FIXTURE_DIR) + "/" + relative, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A button of the main window (a custom control) whose caption holds `text`.
 HWND ButtonWith(HWND main, const std::string& text) {
@@ -115,7 +110,7 @@ TEST(ToldDesktop, AFolderDeletedFromOutsideLeavesThePanesOnItsParent) {
     const std::string gone = parent + "\\gone";
     fs::create_directories(gone);
     std::ofstream(gone + "\\g.txt") << "gone";
-    const std::string icon = Fixture("scan/icon-8bit.ico");
+    const std::string icon = testing_support::ReadFile(std::string(KG_FIXTURE_DIR) + "/scan/icon-8bit.ico");
     ASSERT_FALSE(icon.empty());
     std::ofstream(parent + "\\p.dll", std::ios::binary) << std::string(700, 'U') + icon + std::string(900, 'U');
     Program program(installed.Exe());
