@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-tools wine wine32:i386 wine64
           xvfb xauth imagemagick x11-apps googletest libz-mingw-w64-dev nasm clang
-          libclang-rt-14-dev dpkg-dev foremost fonts-wine xdotool)
+          libclang-rt-14-dev dpkg-dev foremost fonts-wine xdotool icoutils netpbm sox lame ffmpeg)
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 
@@ -20,7 +20,12 @@ if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-s
     if [ -f "$src" ]; then
         as_root sed -i 's/^Types: deb$/Types: deb deb-src/' "$src"
     else
-        echo 'deb-src http://deb.debian.org/debian bookworm main' | as_root tee /etc/apt/sources.list.d/kelvora-src.list >/dev/null
+        # One-line sources: each configured "deb" line again as "deb-src", so the source packages
+        # come from the hosts this machine already uses.
+        lines=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+                sed -n 's/^deb\([[:space:]]\)/deb-src\1/p' | sort -u)
+        [ -n "$lines" ] || { echo "no Debian package source is configured in /etc/apt" >&2; exit 1; }
+        printf '%s\n' "$lines" | as_root tee /etc/apt/sources.list.d/kelvora-src.list >/dev/null
     fi
     changed=1
 fi
