@@ -42,6 +42,7 @@ void SourceBuffer::Close() {
     keptMidiFiles.Clear();
     pngChunks.Clear();
     gifBlocks.Clear();
+    pcxRuns.Clear();
     mp3 = {};
     length_ = 0;
     shortened_ = false;

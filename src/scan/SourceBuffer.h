@@ -20,6 +20,7 @@
 #include "base/ByteReader.h"
 #include "scan/ChainMemo.h"
 #include "scan/KeptSpans.h"
+#include "scan/RunLengthWalks.h"
 
 namespace scan {
 
@@ -177,6 +178,8 @@ public:
     ChainMemo pngChunks;
     // Where the blocks of GIF pictures end; emptied likewise.
     ChainEnds gifBlocks;
+    // Where the pixel data of PCX pictures went; emptied likewise.
+    RunLengthWalks pcxRuns;
     // What the MP3 detector learnt of this file's songs; emptied likewise.
     Mp3Songs mp3;
 

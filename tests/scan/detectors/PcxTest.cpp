@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TempDir.h"
+
 #include "DetectorHarness.h"
 #include "pictures/PcxHeader.h"
 #include "pictures/PcxWriter.h"
@@ -45,10 +47,10 @@ TEST(PcxDetector, MeasuresByPaletteOrByReencodingTheSameOnEveryRun) {
          MakePcx(1, 8, 2, rle + palette),
          1000,
          {128 + 4 + 769}},
-        {"256 colours without a black first entry: the 24-bit re-encoding",
+        {"256 colours without a black first entry: the data and the palette after it",
          MakePcx(1, 8, 2, ramp + greyPalette),
          1000,
-         {128 + 48}},
+         {128 + 16 + 769}},
         {"a re-encoding shorter than the candidate's own data: its data",
          MakePcx(3, 8, 2, "\xD8\x40\xD8\x40"),
          1000,
@@ -64,6 +66,69 @@ TEST(PcxDetector, MeasuresByPaletteOrByReencodingTheSameOnEveryRun) {
         const std::vector<Find> first = ScanPcx(content);
         EXPECT_EQ(Lengths(first), c.lengths);
         EXPECT_EQ(Lengths(ScanPcx(content)), Lengths(first));
+    }
+}
+
+std::string Made(const std::string& name) { return testing_support::ReadFile(std::string(KG_PCX_PICTURES) + "/" + name); }
+
+// The finds' lengths, each with whether its bytes are those of the picture at its place in
+// `pictures`: a failure names the finds without printing megabytes.
+std::vector<std::pair<std::size_t, bool>> Whole(const std::vector<Find>& finds, const std::vector<std::string>& pictures) {
+    std::vector<std::pair<std::size_t, bool>> seen;
+    for (std::size_t i = 0; i < finds.size(); ++i) {
+        seen.emplace_back(finds[i].bytes.size(), i < pictures.size() && finds[i].bytes == pictures[i]);
+    }
+    return seen;
+}
+std::vector<std::pair<std::size_t, bool>> Whole(const std::vector<std::string>& pictures) {
+    std::vector<std::pair<std::size_t, bool>> seen;
+    for (const std::string& p : pictures) seen.emplace_back(p.size(), true);
+    return seen;
+}
+
+TEST(PcxDetector, PicturesAsTheirWritersMadeThemAreFoundWhole) {
+    const char* names[] = {"pal-5x3.pcx",          "pal-70x46.pcx",        "pal-640x480.pcx",   "rgb-3x3.pcx",
+                           "grey-200x150.pcx",     "rgb-160x120.pcx",      "rgb-1023x767.pcx",  "rgb-1500x1100.pcx",
+                           "pal-3400x3400.pcx"};
+    std::vector<std::string> small;
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const std::string picture = Made(name);
+        ASSERT_FALSE(picture.empty());
+        EXPECT_EQ(Whole(ScanPcx(Filler(1000, 3) + picture + Filler(999, 4)), {picture}), Whole({picture}));
+        if (picture.size() < 400000) small.push_back(picture);
+    }
+    // Back to back, three times over, and with gaps of one byte.
+    std::string joined, gapped;
+    std::vector<std::string> expected;
+    for (int round = 0; round < 3; ++round) {
+        for (const std::string& picture : small) {
+            joined += picture;
+            gapped += picture + "\x01";
+            expected.push_back(picture);
+        }
+    }
+    EXPECT_EQ(Whole(ScanPcx("\x01" + joined), expected), Whole(expected));
+    EXPECT_EQ(Whole(ScanPcx(Filler(77, 5) + gapped), expected), Whole(expected));
+    // Across the edge of the first block.
+    const std::string large = Made("pal-640x480.pcx");
+    EXPECT_EQ(Whole(ScanPcx(Filler(kScanBlockSize - 1000, 6) + large + Filler(500, 7)), {large}), Whole({large}));
+}
+
+TEST(PcxDetector, TheStoreTakesAtMostFourTimesTheBytesScanned) {
+    // Headers without their data: each picture's data would run over the headers after it.
+    struct Case {
+        int width, height, planes;
+        std::size_t bytes;
+    } cases[] = {{640, 480, 1, 1 << 20}, {640, 480, 3, 1 << 20}, {4096, 4096, 3, 6 << 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width * 10 + c.planes);
+        const std::string header = MakePcx(static_cast<std::uint8_t>(c.planes), c.width, c.height, "");
+        std::string content;
+        while (content.size() < c.bytes) content += header;
+        std::size_t stored = 0;
+        for (const Find& f : ScanPcx(content)) stored += f.bytes.size();
+        EXPECT_LE(stored, 4 * content.size());
     }
 }
 
