@@ -366,9 +366,17 @@ def walks(write, rng):
     for name, data in [("walk-png-chunks", png_chunk_chain()), ("walk-xm-patterns", xm_patterns(size)),
                        ("walk-xm-instruments", xm_instruments(size)), ("walk-mid-tracks", midi_tracks(size)),
                        ("walk-ogg-pages", ogg_pages(size)), ("walk-asf-objects", asf_headers(size)),
-                       ("walk-gif-blocks", gif_blocks())]:
+                       ("walk-gif-blocks", gif_blocks()), ("walk-pcx-data", pcx_data(size))]:
         write(name + ".bin", data)
         write(name + ".random.bin", rng.randbytes(len(data)))
+
+
+def pcx_data(size):
+    """Headers of 4096 x 4096 24-bit PCX pictures every 129 bytes through the first MiB, then runs
+    only: each header's data walks to the file's end, on chains of odd and even positions."""
+    unit = pcx_header(4096, 4096, 3) + b"\xC1"
+    head = repeated(unit, 1048576)
+    return head + b"\xC1" * (size - len(head))
 
 
 def mp3_walks(size):
