@@ -11,6 +11,7 @@
 #include "mainwindow/Language.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/Settings.h"
+#include "services/LanguageText.h"
 #include "services/Online.h"
 
 namespace mainwindow {
@@ -147,7 +148,12 @@ void Set_New_Language(MainWindow& form1, const std::string& file) {
     LanguageTexts texts{form1.TranslatedBy, form1.LanguageMessages, form1.FilesFoundText,
                         form1.CancelButtonCaption};
     // The window takes the texts before the file list is filled again with them.
-    const auto take = [&form1](const LanguageTexts& t) {
+    const bool isLanguageFile = LanguageFileProblem(file).empty();
+    // A text the file lacks or leaves empty is the program's own English one.
+    const auto read = [&](const char* key) {
+        return isLanguageFile ? services::ReadLanguageText(key, file) : std::string(services::BuiltInEnglish(key));
+    };
+    const auto take = [&form1, &read](const LanguageTexts& t) {
         form1.TranslatedBy = t.TranslatedBy;
         form1.LanguageMessages = t.LanguageMessages;
         form1.FilesFoundText = t.FilesFoundText;
@@ -159,9 +165,17 @@ void Set_New_Language(MainWindow& form1, const std::string& file) {
         scanTexts.searching = t.LanguageMessages[16];
         scanTexts.scanFinished = t.LanguageMessages[21];
         scanTexts.filesFound = t.FilesFoundText;
+        scanTexts.scanStopped = read("Scan.Stopped");
+        scanTexts.notScanned = read("Scan.NotScanned");
+        scanTexts.restOf = read("Scan.RestOf");
+        scanTexts.moreFile = read("Scan.MoreFile");
+        scanTexts.moreFiles = read("Scan.MoreFiles");
+        scanTexts.folder = read("Scan.Folder");
+        scanTexts.folders = read("Scan.Folders");
+        scanTexts.andWord = read("Scan.And");
     };
     // A file that is no language file gives no text: the program's own ones stay.
-    if (LanguageFileProblem(file).empty()) {
+    if (isLanguageFile) {
         ApplyLanguage(form1, LanguageFileReader(file), texts, take);
     } else {
         ApplyLanguage(form1, NoLanguageFile(), texts, take);

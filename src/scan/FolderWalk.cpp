@@ -114,7 +114,9 @@ private:
 
 void ScanListedFiles(ScanState& s, const std::string& folder, const walk::FolderListing& listing) {
     for (std::size_t k = 0; k < listing.unreachable; ++k) NoteUnopenedFile(s, folder + ": " + s.texts.nameOutsideCodePage);
-    for (std::size_t k = 0; k < listing.forbidden; ++k) NoteUnopenedFile(s, folder + ": " + s.texts.nameNotAllowed);
+    for (const std::string& name : listing.forbiddenNames) {
+        NoteUnopenedFile(s, fs::Join(folder, name) + ": " + s.texts.nameNotAllowed);
+    }
     s.host.DoEvents();
     s.host.SetLabel(PanelLabel::Status, folder);
     s.host.DoEvents();
@@ -204,7 +206,8 @@ bool IsStoreFolder(const ScanState& s, const std::string& folder, bool orBelow) 
 
 void ScanFilesInFolder(ScanState& s, const std::string& folder, std::string_view patterns) {
     walk::FolderListing listing;
-    listing.files = walk::ListMatchingFiles(folder, patterns, &listing.unreachable, &listing.forbidden);
+    listing.files = walk::ListMatchingFiles(folder, patterns, &listing.unreachable, &listing.forbidden,
+                                            &listing.forbiddenNames);
     ScanListedFiles(s, folder, listing);
     FinishFindWrites(s);
 }

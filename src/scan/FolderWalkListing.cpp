@@ -114,6 +114,19 @@ std::optional<std::string> OpenableName(const wchar_t* name) {
     return base::IsForbiddenFileName(name) ? std::nullopt : Ansi(name);
 }
 
+// Names as they can be shown: in the code page, any character it lacks as "?".
+std::vector<std::string> Shown(const std::set<std::wstring>& names) {
+    std::vector<std::string> shown;
+    for (const std::wstring& name : names) {
+        const int length = static_cast<int>(name.size());
+        const int n = WideCharToMultiByte(CP_ACP, 0, name.c_str(), length, nullptr, 0, nullptr, nullptr);
+        std::string ansi(static_cast<std::size_t>(std::max(n, 0)), '\0');
+        if (n > 0) WideCharToMultiByte(CP_ACP, 0, name.c_str(), length, ansi.data(), n, nullptr, nullptr);
+        shown.push_back(ansi);
+    }
+    return shown;
+}
+
 // Calls `take(name, attributes)` for every entry that matches `mask`, by a name the ANSI calls
 // can open: its own, or its short name when the code page cannot hold its own or it holds a
 // character Windows forbids. The entries that have neither go to `lost`.
@@ -216,7 +229,8 @@ std::vector<Entry> ListEntries(const std::string& folder) {
 }
 
 std::vector<std::string> ListMatchingFiles(const std::string& folder, std::string_view patterns,
-                                           std::size_t* unreachable, std::size_t* forbidden) {
+                                           std::size_t* unreachable, std::size_t* forbidden,
+                                           std::vector<std::string>* forbiddenNames) {
     // The platform's own matching, as the browse pane's file list shows the same folder.
     std::vector<Entry> files;
     LostNames lost;
@@ -227,13 +241,15 @@ std::vector<std::string> ListMatchingFiles(const std::string& folder, std::strin
     });
     if (unreachable) *unreachable = lost.outsideCodePage.size();
     if (forbidden) *forbidden = lost.forbidden.size();
+    if (forbiddenNames) *forbiddenNames = Shown(lost.forbidden);
     return SortedFileNames(std::move(files));
 }
 
 FolderListing ListFolder(const std::string& folder, std::string_view patterns) {
     FolderListing listing;
     if (!MatchesEveryName(patterns)) {
-        listing.files = ListMatchingFiles(folder, patterns, &listing.unreachable, &listing.forbidden);
+        listing.files =
+            ListMatchingFiles(folder, patterns, &listing.unreachable, &listing.forbidden, &listing.forbiddenNames);
         listing.subfolders = SubfolderNames(ListEntries(folder));
         return listing;
     }
@@ -247,6 +263,7 @@ FolderListing ListFolder(const std::string& folder, std::string_view patterns) {
     }, lost);
     listing.unreachable = lost.outsideCodePage.size();
     listing.forbidden = lost.forbidden.size();
+    listing.forbiddenNames = Shown(lost.forbidden);
     listing.files = SortedFileNames(std::move(files));
     SortByName(entries);
     listing.subfolders = SubfolderNames(entries);
@@ -306,9 +323,11 @@ std::vector<Entry> ListEntries(const std::string& folder) {
 }
 
 std::vector<std::string> ListMatchingFiles(const std::string& folder, std::string_view patterns,
-                                           std::size_t* unreachable, std::size_t* forbidden) {
+                                           std::size_t* unreachable, std::size_t* forbidden,
+                                           std::vector<std::string>* forbiddenNames) {
     if (unreachable) *unreachable = 0;  // every name here can be opened
     if (forbidden) *forbidden = 0;
+    if (forbiddenNames) forbiddenNames->clear();
     std::vector<std::string> out;
     for (const Entry& e : ListEntries(folder)) {
         if (!e.isFolder && MatchesAnyPattern(e.name, patterns)) out.push_back(e.name);

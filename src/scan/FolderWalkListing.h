@@ -27,8 +27,10 @@ std::vector<Entry> ListEntries(const std::string& folder);
 // name the code page cannot hold, or one holding a character Windows forbids (as Wine lists
 // Linux names), is given as its short name; `unreachable` and `forbidden` count the files of
 // each kind that have no such name either, each once however many patterns it matches.
+// `forbiddenNames` takes the names of the latter as they can be shown.
 std::vector<std::string> ListMatchingFiles(const std::string& folder, std::string_view patterns,
-                                           std::size_t* unreachable = nullptr, std::size_t* forbidden = nullptr);
+                                           std::size_t* unreachable = nullptr, std::size_t* forbidden = nullptr,
+                                           std::vector<std::string>* forbiddenNames = nullptr);
 
 // A folder's files that match the filter (as ListMatchingFiles gives them, with its count of
 // unreachable matches) and its subfolders that are no links (names, in the order of ListEntries).
@@ -36,6 +38,7 @@ struct FolderListing {
     std::vector<std::string> files;
     std::size_t unreachable = 0;
     std::size_t forbidden = 0;
+    std::vector<std::string> forbiddenNames;  // those files' names, as they can be shown
     std::vector<std::string> subfolders;
 };
 

@@ -104,6 +104,11 @@ struct ScanTexts {
     std::string storeTakesNoFinds = "The store of finds could not take more.";  // a reason why
     std::string notScanned = "Not scanned:";    // then what
     std::string restOf = "the rest of";         // then a file's path
+    std::string moreFile = "more file";         // after a count: files not reached
+    std::string moreFiles = "more files";
+    std::string folder = "folder";              // after a count: folders not reached
+    std::string folders = "folders";
+    std::string andWord = "and";                // before the last of what was not scanned
 };
 
 // Positions recorded by one detector's matches (in rising order) and looked up by a later one:

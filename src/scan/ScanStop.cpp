@@ -7,7 +7,7 @@
 namespace scan {
 namespace {
 
-std::string Counted(std::int64_t n, const char* one, const char* many) {
+std::string Counted(std::int64_t n, const std::string& one, const std::string& many) {
     return base::FormatNumber(static_cast<double>(n), "#,##0") + " " + (n == 1 ? one : many);
 }
 
@@ -41,15 +41,15 @@ std::string TakeStopText(ScanState& s) {
     if (!StoppedEarly(s)) return {};
     std::vector<std::string> parts;
     if (!s.StoppedInFile.empty()) parts.push_back(s.texts.restOf + " " + s.StoppedInFile);
-    if (s.FilesNotScanned > 0) parts.push_back(Counted(s.FilesNotScanned, "more file", "more files"));
-    if (s.FoldersNotScanned > 0) parts.push_back(Counted(s.FoldersNotScanned, "folder", "folders"));
+    if (s.FilesNotScanned > 0) parts.push_back(Counted(s.FilesNotScanned, s.texts.moreFile, s.texts.moreFiles));
+    if (s.FoldersNotScanned > 0) parts.push_back(Counted(s.FoldersNotScanned, s.texts.folder, s.texts.folders));
     // A user's stop that left nothing unscanned has nothing to tell beyond the panel.
     std::string text = s.StopReason.empty() && parts.empty() ? "" : s.texts.scanStopped;
     if (!s.StopReason.empty()) text += " " + s.StopReason;
     if (!parts.empty()) {
         text += "\r" + s.texts.notScanned + " ";
         for (std::size_t i = 0; i < parts.size(); ++i) {
-            if (i > 0) text += i + 1 == parts.size() ? " and " : ", ";
+            if (i > 0) text += i + 1 == parts.size() ? " " + s.texts.andWord + " " : std::string(", ");
             text += parts[i];
         }
     }

@@ -161,7 +161,7 @@ bool FollowShortening(ScanState& s, std::uint64_t& length) {
     return false;
 }
 
-// False when a stop ended the file before its last block.
+// False when a stop ended the file before its end.
 bool ScanBlocks(ScanState& s, BlockSearchMode mode) {
     std::uint64_t length = s.SourceFileLength;
     if (length == 0) throw FileFailure{};  // nothing to read
@@ -191,6 +191,7 @@ bool ScanBlocks(ScanState& s, BlockSearchMode mode) {
                                         static_cast<double>(length) / 1024.0));
         s.host.DoEvents();
         SearchBlock(s, s.source.Block(), mode, matches);
+        if (s.ScanIdle) return false;  // a stop within the block: the rest of the file is left
         if (length <= static_cast<std::uint64_t>(i) * kScanBlockSize) break;
     }
     return true;

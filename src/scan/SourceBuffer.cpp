@@ -46,6 +46,7 @@ void SourceBuffer::Close() {
     mp3 = {};
     length_ = 0;
     shortened_ = false;
+    endRead_ = grown_ = false;
     bufferStart_ = 1;
     used_ = 0;
     blockOffset_ = 0;
@@ -54,6 +55,7 @@ void SourceBuffer::Close() {
 
 bool SourceBuffer::Grown() {
     if (!file_.IsOpen() || shortened_) return false;
+    if (endRead_) return grown_;
     std::uint8_t next[1];
     return file_.Read(length_ + 1, next) == 1;
 }
@@ -105,10 +107,19 @@ bool SourceBuffer::Fill(std::uint64_t end) {
     // Allocated once, so growing never moves the bytes under a view a detector holds. Pages
     // not yet read into are never touched.
     buffer_.Reserve(kCapacity);
-    const std::span<std::uint8_t> target(buffer_.data.get() + used_, newUsed - used_);
+    // A read to the file's end asks for one byte more where there is room: it tells whether the
+    // file grew, without another read.
+    const bool toTheEnd = want == length_ + 1 && newUsed < kCapacity;
+    const std::size_t wanted = newUsed - used_;
+    const std::span<std::uint8_t> target(buffer_.data.get() + used_, wanted + (toTheEnd ? 1 : 0));
     if (beforeRead) beforeRead(BufferEnd());
-    const std::size_t got = file_.Read(BufferEnd(), target);
-    if (got == target.size()) {
+    std::size_t got = file_.Read(BufferEnd(), target);
+    if (toTheEnd) {
+        endRead_ = true;
+        grown_ = got > wanted;
+        got = std::min(got, wanted);
+    }
+    if (got == wanted) {
         used_ = newUsed;
         return true;
     }

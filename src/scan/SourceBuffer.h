@@ -148,6 +148,7 @@ public:
     // says so, and the block is cut there.
     bool Shortened() const { return shortened_; }
     // True when the open file now holds bytes past its length when opened.
+    // Known from the read that reached the file's end, when there was one.
     bool Grown();
     // A test's seam: runs before the buffer reads more of the file from a position, as another
     // program may change the file at any time.
@@ -203,6 +204,8 @@ private:
     std::size_t blockOffset_ = 0;
     std::size_t blockLength_ = 0;
     bool shortened_ = false;
+    bool endRead_ = false;  // a read reached the file's end, asking for one byte more
+    bool grown_ = false;    // and got it
     RawBytes scratch_;  // rare: views that the buffer cannot serve
 };
 

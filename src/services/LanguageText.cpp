@@ -11,7 +11,7 @@ namespace services {
 namespace {
 
 // As the program's English file "Language\English.ini" holds them.
-constexpr std::array<LanguageText, 138> kEnglish = {{
+constexpr std::array<LanguageText, 146> kEnglish = {{
     {"Language", "English"},
     {"TranslatedBy", "Zelk"},
     {"Form1.ZelButton1", "&Saved Files"},
@@ -126,6 +126,14 @@ constexpr std::array<LanguageText, 138> kEnglish = {{
     {"message_21", "Scan Finished."},
     {"message_22", "Extracted Filename"},
     {"message_23", "files found."},
+    {"Scan.Stopped", "Scan stopped."},
+    {"Scan.NotScanned", "Not scanned:"},
+    {"Scan.RestOf", "the rest of"},
+    {"Scan.MoreFile", "more file"},
+    {"Scan.MoreFiles", "more files"},
+    {"Scan.Folder", "folder"},
+    {"Scan.Folders", "folders"},
+    {"Scan.And", "and"},
     {"ICO", "Windows Icon"},
     {"CUR", "Windows Cursor"},
     {"ANI", "Animated Cursor"},

@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "LanguageFiles.h"
 #include "ScanFixture.h"
 #include "controls/progressbar/ZelkBar.h"
 #include "controls/toolbar/VoToolBar.h"
@@ -202,6 +203,44 @@ TEST_F(ScanCommandsTest, StopInTheMiddleOfALongFileLeavesTheStoreConsistent) {
     ASSERT_EQ(messages.Calls().size(), before + 1);
     EXPECT_EQ(messages.Calls().back().prompt,
               "Scan stopped.\rNot scanned: the rest of " + folder + "\\0big.bin and 1 more file");
+}
+
+TEST_F(ScanCommandsTest, AStopWithinAFileOfOneBlockNamesItsRest) {
+    // Bitmaps through a file of less than a block; Stop comes with the first find.
+    const std::string bitmap = Fixture("bitmap-8bit.bmp");
+    std::string small(2 * 1024 * 1024, 'U');
+    for (std::size_t at = 4096; at + bitmap.size() < small.size(); at += 64 * 1024) small.replace(at, bitmap.size(), bitmap);
+    const std::string folder = dir.File("short");
+    std::filesystem::create_directories(folder);
+    testing_support::WriteFile(folder + "\\0small.bin", small);
+    testing_support::WriteFile(folder + "\\a.dll", Padded(Fixture("icon-8bit.ico")));
+    ShowFolder(folder);
+    Tick("0small.bin");
+    Tick("a.dll");
+    const std::size_t before = messages.Calls().size();
+    OnFirstRow([this] { Button("ZelButton7").onClick(); });
+    Button("ZelButton2").onClick();
+    ASSERT_GT(Results().Count(), 0);
+    ASSERT_LT(Results().Count(), 30);
+    ExpectRowsMatchTheStore();
+    ASSERT_EQ(messages.Calls().size(), before + 1);
+    EXPECT_EQ(messages.Calls().back().prompt,
+              "Scan stopped.\rNot scanned: the rest of " + folder + "\\0small.bin and 1 more file");
+    Button("ZelButton7").onClick();  // OK
+    form.SetMainViewMode(0);
+
+    // In another language, every word of it is that language's.
+    const std::string german = dir.File("Deutsch.ini");
+    testing_support::WriteFile(german, testing::EnglishWith({{"Scan.Stopped", "Suche angehalten."},
+                                                             {"Scan.NotScanned", "Nicht durchsucht:"},
+                                                             {"Scan.RestOf", "der Rest von"},
+                                                             {"Scan.MoreFile", "weitere Datei"},
+                                                             {"Scan.And", "und"}}));
+    Set_New_Language(form, german);
+    OnFirstRow([this] { Button("ZelButton7").onClick(); });
+    Button("ZelButton2").onClick();
+    EXPECT_EQ(messages.Calls().back().prompt,
+              "Suche angehalten.\rNicht durchsucht: der Rest von " + folder + "\\0small.bin und 1 weitere Datei");
 }
 
 TEST_F(ScanCommandsTest, PauseThenResumeGoesOnAndPauseThenCancelStops) {

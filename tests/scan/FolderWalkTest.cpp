@@ -469,6 +469,12 @@ TEST_F(FolderWalkTest, NamesWindowsForbidsAreScannedByTheirShortNamesOrTold) {
         if (m.rfind(notOpened, 0) != 0) continue;
         told = std::stoul(m.substr(notOpened.size()));
         EXPECT_NE(m.find(state.texts.nameNotAllowed), std::string::npos) << m;
+        // The file is named, not only its folder.
+        const std::size_t named = m.find("names\\");
+        ASSERT_NE(named, std::string::npos) << m;
+        const std::string name = m.substr(named + 6, 4);
+        EXPECT_TRUE(name == "star" || name == "ask?" || name == "less" || name == "pipe" || name == "quot" ||
+                    name == "back" || name == "tab\t") << m;
     }
 #ifdef _WIN32
     EXPECT_EQ(scanned + told, kFiles);
