@@ -1,6 +1,9 @@
 #include "mainwindow/core/CommandLine.h"
 
 #include <algorithm>
+#include <string>
+
+#include "base/LongPath.h"
 
 namespace mainwindow {
 
@@ -37,13 +40,30 @@ std::string WithBackslashes(std::string path) {
     return path;
 }
 
+// A literal path ("\\?\C:\..", "\\?\UNC\server\..") in its plain form where the plain rules
+// read that as the same path: the folder tree and lists know a folder by its plain path. One
+// they would read otherwise (too long, a name ending in a dot or a blank, a device name) stays.
+std::string PlainFormOf(std::string path) {
+    std::string plain;
+    if (path.size() >= 7 && path.rfind("\\\\?\\", 0) == 0 && path[5] == ':' && path[6] == '\\') {
+        plain = path.substr(4);
+    } else if (path.size() > 8 && (path.rfind("\\\\?\\UNC\\", 0) == 0 || path.rfind("\\\\?\\unc\\", 0) == 0)) {
+        plain = "\\\\" + path.substr(8);
+    } else {
+        return path;
+    }
+    if (plain.find('/') != std::string::npos) return path;  // a slash is part of a literal name
+    const std::wstring wide(plain.begin(), plain.end());  // the rules look at ASCII alone
+    return base::PlainRulesKeep(wide) ? plain : path;
+}
+
 }  // namespace
 
 std::vector<std::string> CommandLinePaths(std::string_view argumentText) {
-    std::vector<std::string> paths{WithBackslashes(StripQuotes(argumentText))};
+    std::vector<std::string> paths{PlainFormOf(WithBackslashes(StripQuotes(argumentText)))};
     const std::size_t end = argumentText.find_last_not_of(" \t");
     argumentText = argumentText.substr(0, end == std::string_view::npos ? 0 : end + 1);
-    std::string trimmed = WithBackslashes(StripQuotes(argumentText));
+    std::string trimmed = PlainFormOf(WithBackslashes(StripQuotes(argumentText)));
     if (trimmed != paths.front()) paths.push_back(std::move(trimmed));
     return paths;
 }

@@ -16,7 +16,8 @@ std::string StripQuotes(std::string_view text);
 // The paths the argument text may name, to be tried in this order: as the quotes leave it, then
 // without the blanks and tabs after its closing quote (shells and shortcuts leave them). Forward
 // slashes, which the platform takes for backslashes, are backslashes in both; a path in the
-// literal form ("\\?\") keeps them. One path when both are the same.
+// literal form ("\\?\") keeps them, and comes in its plain form where the plain rules read that
+// as the same path. One path when both are the same.
 std::vector<std::string> CommandLinePaths(std::string_view argumentText);
 
 // The text before the last backslash; "" without one. A file in a drive's root gives the

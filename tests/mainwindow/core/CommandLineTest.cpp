@@ -42,6 +42,11 @@ TEST(CommandLine, PathsToTryTakeOffTrailingBlanksAndReadSlashesAsBackslashes) {
         {"C:\\name ", {"C:\\name ", "C:\\name"}},
         {"\"C:\\name \"", {"C:\\name "}},
         {"\\\\?\\C:\\a/b", {"\\\\?\\C:\\a/b"}},
+        // The literal form of a path the plain rules read alike is taken in its plain form.
+        {"\\\\?\\Z:\\tmp\\corpus", {"Z:\\tmp\\corpus"}},
+        {"\"\\\\?\\UNC\\server\\share\\x.bin\"", {"\\\\server\\share\\x.bin"}},
+        {"\\\\?\\C:\\name.", {"\\\\?\\C:\\name."}},
+        {"\\\\?\\C:\\a\\nul", {"\\\\?\\C:\\a\\nul"}},
         {"  ", {"  ", ""}},
     };
     for (const auto& r : rows) {
