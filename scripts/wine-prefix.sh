@@ -10,6 +10,12 @@ graphics=$2
 arch=${3:-win32}
 stamp="$prefix/.kelvora-$graphics"
 [ -f "$stamp" ] && exit 0
+# Wine makes a new prefix on its first start: two starts that make one at once can leave it
+# without its system files ("could not load kernel32.dll"). One maker at a time; the others wait.
+mkdir -p "$(dirname "$prefix")"
+exec 9>"$prefix.lock"
+flock 9
+[ -f "$stamp" ] && exit 0
 
 wine=$(kg_wine_loader "$arch")
 export WINEPREFIX="$prefix" WINEARCH="$arch" WINEDEBUG=-all
