@@ -237,8 +237,13 @@ TEST_F(ScanCommandsTest, AStopWithinAFileOfOneBlockNamesItsRest) {
                                                              {"Scan.MoreFile", "weitere Datei"},
                                                              {"Scan.And", "und"}}));
     Set_New_Language(form, german);
+    ShowFolder(folder);
+    Tick("0small.bin");
+    Tick("a.dll");
+    const std::size_t second = messages.Calls().size();
     OnFirstRow([this] { Button("ZelButton7").onClick(); });
     Button("ZelButton2").onClick();
+    ASSERT_EQ(messages.Calls().size(), second + 1);
     EXPECT_EQ(messages.Calls().back().prompt,
               "Suche angehalten.\rNicht durchsucht: der Rest von " + folder + "\\0small.bin und 1 weitere Datei");
 }
@@ -272,10 +277,11 @@ TEST_F(ScanCommandsTest, PauseThenResumeGoesOnAndPauseThenCancelStops) {
             EXPECT_EQ(messages.Calls().size(), before);
         } else {
             EXPECT_EQ(Sources(), std::set<std::string>{"a.dll"});
-            // Cancel in the pause window is a stop, told as one.
+            // Cancel in the pause window is a stop, told as one: with the first find of a.dll.
             EXPECT_EQ(Label("Label3"), "Scan stopped.");
             ASSERT_EQ(messages.Calls().size(), before + 1);
-            EXPECT_EQ(messages.Calls().back().prompt, "Scan stopped.\rNot scanned: 1 more file");
+            EXPECT_EQ(messages.Calls().back().prompt,
+                      "Scan stopped.\rNot scanned: the rest of " + In() + "\\a.dll and 1 more file");
         }
         ExpectRowsMatchTheStore(resume);  // the second round adds to the first's finds
         EXPECT_EQ(Button("ZelButton7").Caption(), "&OK");
