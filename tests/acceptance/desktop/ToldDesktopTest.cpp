@@ -176,13 +176,13 @@ TEST(ToldDesktop, AFolderDeletedFromOutsideLeavesThePanesOnItsParent) {
     EXPECT_EQ(TreeItemText(tree, SelectedTreeItem(tree)), "parent");
     EXPECT_FALSE(StatusBarText(status, 1).ends_with(" files found.")) << "a scan ran";
 
-    // Search Folder scans the folder the panes name.
+    // Search Folder, clicked again where the pointer rests, scans the folder the panes name.
     ClickOn(ButtonWith(main, "&Search Folder"));
     HWND ok = nullptr;
     ASSERT_TRUE(WaitFor([&] {
         ok = ButtonWith(main, "&OK");
         return ok && IsWindowVisible(ok) && StatusBarText(status, 1).ends_with(" files found.");
-    }));
+    })) << "screenshot: " << Screenshot("told-folder-not-searched") << " status: " << StatusBarText(status, 1);
     EXPECT_NE(StatusBarText(status, 1), "0 files found.");
     Close(main);
     EXPECT_TRUE(program.WaitForExit().has_value());
