@@ -37,8 +37,8 @@ std::string Joined(const std::vector<Line>& lines) {
     return out;
 }
 
-// How many characters of `rest` (too wide as a whole) go on one line: after the last blank that
-// fits, else after the last "\" or "/" that fits, else as many as fit, and never none.
+// How many characters of `rest` (too wide as a whole) go on one line: up to the last blank or
+// "\" or "/" that fits, else as many as fit, and never none.
 std::size_t PartThatFits(std::string_view rest, int maxWidth, const LineWidth& width) {
     std::size_t low = 1, high = rest.size() - 1;
     if (width(rest.substr(0, 1)) > maxWidth) return 1;
@@ -51,12 +51,10 @@ std::size_t PartThatFits(std::string_view rest, int maxWidth, const LineWidth& w
         }
     }
     const std::size_t fits = low;
-    // A blank at `fits` or before ends a line that fits without it.
+    // A blank at `fits` or before ends a line that fits without it; a separator stays on its line.
     for (std::size_t p = fits; p > 0; --p) {
         if (rest[p] == ' ') return p + 1;
-    }
-    for (std::size_t q = fits; q > 0; --q) {
-        if (rest[q - 1] == '\\' || rest[q - 1] == '/') return q;
+        if (rest[p - 1] == '\\' || rest[p - 1] == '/') return p;
     }
     return fits;
 }

@@ -20,9 +20,9 @@ inline constexpr std::string_view kFitLeftOut = "...";
 // `text` with every line at most `maxWidth` wide (but for a blank it was broken after) and at
 // most `maxLines` lines (at least one):
 // - a text that fits is returned as it is;
-// - else each line that is too wide is wrapped: after a blank where one fits, else after the last
-//   "\" or "/" that fits, else after the last character that fits; the blank stays at the end of
-//   its line, so taking out the breaks gives back the text;
+// - else each line that is too wide is wrapped: after the last blank, "\" or "/" that fits, else
+//   after the last character that fits; a blank stays at the end of its line, so taking out the
+//   breaks gives back the text;
 // - when the wrapped text has more than `maxLines` lines, each line too wide keeps its start and
 //   end with "..." for its middle instead, and when even that is too many lines, the lines in the
 //   middle of the text give way to one "...".

@@ -31,7 +31,7 @@ std::string WithoutBreaks(std::string text) {
     return text;
 }
 
-TEST(MessageFit, LongLinesWrapAtBlanksThenAfterBackslashesAndShortLinesStay) {
+TEST(MessageFit, LongLinesWrapAtTheLastBlankOrBackslashThatFitsAndShortLinesStay) {
     struct Case {
         const char* what;
         std::string text;
@@ -43,7 +43,7 @@ TEST(MessageFit, LongLinesWrapAtBlanksThenAfterBackslashesAndShortLinesStay) {
         {"fits", "Scan stopped.\rNot scanned: 3 files", 40, 10, "Scan stopped.\rNot scanned: 3 files"},
         {"blanks", "one two three four", 9, 10, "one two \r\nthree \r\nfour"},
         {"a path after its backslashes", "rest of C:\\first\\second\\third.bin", 12, 10,
-         "rest of \r\nC:\\first\\\r\nsecond\\\r\nthird.bin"},
+         "rest of C:\\\r\nfirst\\\r\nsecond\\\r\nthird.bin"},
         {"no break at all", "abcdefghij", 4, 10, "abcd\r\nefgh\r\nij"},
         {"line ends kept", "a\r\nb\nc\rdddddd", 3, 10, "a\r\nb\nc\rddd\r\nddd"},
         {"too many lines: shortened in the middle", "Stopped.\rC:\\aaaaaaaaaa\\bbbbbbbbbb", 12, 2,

@@ -60,8 +60,9 @@ TEST(ToldDesktop, ACancelledScanSaysWhatItLeftAndTheStatusBarKeepsItsCount) {
     Installed installed(kRoot, kFolder);
     ASSERT_TRUE(installed.Ok());
     const std::string folder = installed.Folder("stop");
-    // A name so long that the message's line with it would be wider than the screen.
-    std::string name = "a big file with a long name that the scan panel shortens in its middle";
+    // A name without a blank, so long that the message's line with it would be wider than the
+    // screen.
+    std::string name = "a_big_file_with_a_long_name_that_the_scan_panel_shortens_in_its_middle";
     name += std::string(196 - name.size(), 'x') + ".bin";
     const std::string big = folder + "\\" + name;
     ASSERT_TRUE(WriteBigFile(big, 1ull << 30, {}));
