@@ -100,7 +100,8 @@ std::string ShortenInMiddle(std::string_view line, int maxWidth, const LineWidth
     const auto withCut = [&](std::size_t cut) {
         const std::size_t kept = line.size() - cut;
         const std::size_t head = (kept + 1) / 2, tail = kept - head;
-        return std::string(line.substr(0, head)) + std::string(kFitLeftOut) + std::string(line.substr(line.size() - tail));
+        return std::string(line.substr(0, head)) + std::string(kFitLeftOut) +
+               std::string(line.substr(line.size() - tail));
     };
     std::size_t low = 1, high = line.size();
     if (width(withCut(high)) > maxWidth) return withCut(high);
@@ -115,10 +116,12 @@ std::string ShortenInMiddle(std::string_view line, int maxWidth, const LineWidth
     return withCut(low);
 }
 
-std::string FitMessage(std::string_view text, int maxWidth, std::size_t maxLines, const LineWidth& width) {
+std::string FitMessage(std::string_view text, int maxWidth, std::size_t maxLines,
+                       const LineWidth& width) {
     maxLines = std::max<std::size_t>(maxLines, 1);
     const std::vector<Line> lines = SplitKeepingEnds(text);
-    const bool wide = std::any_of(lines.begin(), lines.end(), [&](const Line& l) { return width(l.text) > maxWidth; });
+    const bool wide = std::any_of(lines.begin(), lines.end(),
+                                  [&](const Line& l) { return width(l.text) > maxWidth; });
     if (!wide && lines.size() <= maxLines) return std::string(text);
     std::vector<Line> wrapped = WrapAll(lines, maxWidth, width);
     if (wrapped.size() <= maxLines) return Joined(wrapped);

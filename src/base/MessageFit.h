@@ -27,7 +27,8 @@ inline constexpr std::string_view kFitLeftOut = "...";
 //   end with "..." for its middle instead, and when even that is too many lines, the lines in the
 //   middle of the text give way to one "...".
 // The line ends of `text` are kept as they are (CR LF, CR or LF).
-std::string FitMessage(std::string_view text, int maxWidth, std::size_t maxLines, const LineWidth& width);
+std::string FitMessage(std::string_view text, int maxWidth, std::size_t maxLines,
+                       const LineWidth& width);
 
 // `line` with characters taken from its middle and "..." in their place, the fewest that make it
 // at most `maxWidth` wide; the start keeps the odd character. "..." alone when nothing else fits.

@@ -36,9 +36,10 @@ std::string FittedToScreen(const std::string& prompt, HWND owner) {
     TEXTMETRICA text{};
     GetTextMetricsA(dc.get(), &text);
     const RECT& work = monitor.rcWork;
-    const int maxWidth = (work.right - work.left) * kTextWidthPercent / 100;
+    const int maxWidth = static_cast<int>(work.right - work.left) * kTextWidthPercent / 100;
     const int lineHeight = std::max(1, static_cast<int>(text.tmHeight + text.tmExternalLeading));
-    const int maxLines = std::max(1, static_cast<int>(work.bottom - work.top - kBoxChromeHeight) / lineHeight);
+    const int height = static_cast<int>(work.bottom - work.top) - kBoxChromeHeight;
+    const int maxLines = std::max(1, height / lineHeight);
     const auto width = [&](std::string_view line) {
         RECT r{};
         DrawTextA(dc.get(), line.data(), static_cast<int>(line.size()), &r,

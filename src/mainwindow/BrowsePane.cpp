@@ -213,7 +213,8 @@ void BrowsePane::FillFolderFileList() {
     // While the saved finds or a scan show, the status bar tells theirs; Back tells the count.
     const forms::Item* savedFinds = form_.Find("Picture5", 0);
     if (!savedFinds || !savedFinds->Visible()) {
-        form_.Get<forms::StatusBar>("StatusBar1").SetPanelText(2, std::to_string(n) + " " + form_.LanguageMessages[5]);
+        form_.Get<forms::StatusBar>("StatusBar1")
+            .SetPanelText(2, std::to_string(n) + " " + form_.LanguageMessages[5]);
     }
     forms::Screen::SetMousePointer(forms::MousePointer::Default);
 }

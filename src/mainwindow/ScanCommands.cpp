@@ -269,7 +269,9 @@ ScanCommands::ScanCommands(MainWindow& form)
     // The folder is a path: shortened in its middle, keeping its drive and its end, never wrapped
     // onto a line the panel does not show. The file's label keeps its size and the end of its
     // name whole.
-    if (auto* folder = dynamic_cast<forms::Label*>(form_.Find("Label3"))) folder->fitCaption = FitFolderLabel;
+    if (auto* folder = dynamic_cast<forms::Label*>(form_.Find("Label3"))) {
+        folder->fitCaption = FitFolderLabel;
+    }
     if (auto* file = dynamic_cast<forms::Label*>(form_.Find("Label1"))) file->fitCaption = FitFileLabel;
 }
 

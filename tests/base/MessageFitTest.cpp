@@ -27,7 +27,8 @@ std::vector<std::string> LinesOf(const std::string& text) {
 }
 
 std::string WithoutBreaks(std::string text) {
-    for (std::size_t at; (at = text.find(base::kFitBreak)) != std::string::npos;) text.erase(at, base::kFitBreak.size());
+    for (std::size_t at; (at = text.find(base::kFitBreak)) != std::string::npos;)
+        text.erase(at, base::kFitBreak.size());
     return text;
 }
 
@@ -40,7 +41,8 @@ TEST(MessageFit, LongLinesWrapAtTheLastBlankOrBackslashThatFitsAndShortLinesStay
         std::string fitted;
     };
     const Case cases[] = {
-        {"fits", "Scan stopped.\rNot scanned: 3 files", 40, 10, "Scan stopped.\rNot scanned: 3 files"},
+        {"fits", "Scan stopped.\rNot scanned: 3 files", 40, 10,
+         "Scan stopped.\rNot scanned: 3 files"},
         {"blanks", "one two three four", 9, 10, "one two \r\nthree \r\nfour"},
         {"a path after its backslashes", "rest of C:\\first\\second\\third.bin", 12, 10,
          "rest of C:\\\r\nfirst\\\r\nsecond\\\r\nthird.bin"},

@@ -48,7 +48,8 @@ std::size_t FewestCut(std::size_t most, const std::function<bool(std::size_t)>& 
 
 }  // namespace
 
-std::string FitFolderLabel(std::string_view text, const std::function<bool(std::string_view)>& fits) {
+std::string FitFolderLabel(std::string_view text,
+                           const std::function<bool(std::string_view)>& fits) {
     if (text.empty() || fits(text)) return std::string(text);
     const std::size_t cut =
         FewestCut(text.size(), [&](std::size_t n) { return fits(Shortened(text, 0, n)); });

@@ -17,6 +17,7 @@ std::string FitFileLabel(std::string_view text, const std::function<bool(std::st
 
 // What the folder label shows for `text`: as it is when it fits, else its start and its end with
 // "..." for the fewest characters of its middle that make it fit.
-std::string FitFolderLabel(std::string_view text, const std::function<bool(std::string_view)>& fits);
+std::string FitFolderLabel(std::string_view text,
+                           const std::function<bool(std::string_view)>& fits);
 
 }  // namespace mainwindow

@@ -9,7 +9,8 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 // "word-wrap" for the engines that know no "overflow-wrap: anywhere".
-constexpr std::string_view kWrappingCellStyle = "white-space: normal; word-wrap: break-word; overflow-wrap: anywhere";
+constexpr std::string_view kWrappingCellStyle =
+    "white-space: normal; word-wrap: break-word; overflow-wrap: anywhere";
 
 // Formats whose preview is the format's icon rather than the find itself.
 constexpr std::array<std::string_view, 10> kSoundAndVideo = {"AVI", "MID", "WAV", "MP3", "OGG",
