@@ -30,6 +30,9 @@ FindCommands::FindCommands(forms::Form& form1, Browser& browser, ViewerHost& hos
     list.onItemClick = [this](int) { ListView1_ItemClick(); };
     list.onDblClick = [this] { ListView1_DblClick(); };
     list.onKeyPress = [this](char& key) { ListView1_KeyPress(key); };
+    // What the keys highlight is the find the status bar names and the commands act on.
+    list.onSelectionKey = [this] { ListView1_ItemClick(); };
+    list.onKeyDown = [this](int key, int shift) { ListView1_KeyDown(key, shift); };
     list.onContextMenu = [this](std::optional<POINT> at) { ListView1_ContextMenu(at); };
     const std::pair<const char*, void (FindCommands::*)()> entries[] = {
         {"edit_menu", &FindCommands::edit_menu_Click},
@@ -206,6 +209,12 @@ void FindCommands::ListView1_DblClick() {
         Open();
     } else {
         View();
+    }
+}
+
+void FindCommands::ListView1_KeyDown(int key, int shift) {
+    if (key == VK_DELETE && shift == 0) {
+        Delete();
     }
 }
 

@@ -45,6 +45,8 @@ class FindCommands {
     void ListView1_ItemClick();
     void ListView1_DblClick();
     void ListView1_KeyPress(char& key);
+    // Delete deletes, after its question.
+    void ListView1_KeyDown(int key, int shift);
     // The Edit menu as a popup: at a screen point for the right button, at the selected find for
     // the keyboard.
     void ListView1_ContextMenu(std::optional<POINT> at);

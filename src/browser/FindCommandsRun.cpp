@@ -31,7 +31,7 @@ namespace {
 
 // The finds named by name in the Delete question and in the title of the folder dialog.
 constexpr std::size_t kNamesInQuestion = 5;
-constexpr std::size_t kNamesInFolderTitle = 3;
+constexpr std::size_t kNamesInFolderTitle = kNamesInQuestion;
 
 void SetPointer(forms::MousePointer pointer) { forms::Screen::SetMousePointer(pointer); }
 

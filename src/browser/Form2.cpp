@@ -64,8 +64,8 @@ void Form2::OnLoad() {
 
 void Form2::TranslateForm2(const std::string& file) {
     for (const std::string& name : ControlNames()) {
-        const std::string value = services::ReadLanguageValue("Form2." + name, "##", file);
-        if (value != "##") {
+        const std::string value = services::ReadLanguageCaption("Form2." + name, file);
+        if (value != services::kKeepText) {
             SetControlCaption(name, value);
         }
     }

@@ -94,6 +94,8 @@ public:
     std::function<void(int)> onItemCheck;  // the user ticked or cleared an item's box
     std::function<void(int)> onColumnClick;
     std::function<void()> onDblClick;
+    // The user's keys moved the selection (arrows, Home, End, pages, typing a name's start).
+    std::function<void()> onSelectionKey;
 
     bool Place(const PlaceArgs& args) override;
     std::string_view TypeName() const override { return "ListView"; }

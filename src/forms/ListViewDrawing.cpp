@@ -182,6 +182,15 @@ LRESULT ListView::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         damage_ = nullptr;
         paused_ = false;
     }
+    if ((msg == WM_KEYDOWN || msg == WM_CHAR) && !Destroying()) {
+        const HWND self = Hwnd();
+        const int before = SelectedItem();
+        const LRESULT result = Control::OnMessage(msg, wp, lp);
+        if (IsWindow(self) && !Destroying() && SelectedItem() != before) {
+            RaiseEvent(onSelectionKey);
+        }
+        return result;
+    }
     return Control::OnMessage(msg, wp, lp);
 }
 

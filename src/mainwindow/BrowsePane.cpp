@@ -144,7 +144,7 @@ void BrowsePane::FolderTreeview1_Change() {
     }
 }
 
-bool BrowsePane::LeftGoneFolder(const std::string& folder) {
+bool BrowsePane::LeftGoneFolder(std::string folder) {
     if (folder.empty() || scan::fs::FolderExists(folder)) return false;
     // A drive without its medium, or a node that is no folder, has no parent to go to: the
     // lists are emptied as for any folder that cannot be listed.
@@ -210,7 +210,12 @@ void BrowsePane::FillFolderFileList() {
         if (sort_.sorted) list.Sort(sort_.column, sort_.descending);
     }
     list.SetEnabled(true);
-    form_.Get<forms::StatusBar>("StatusBar1").SetPanelText(2, std::to_string(n) + " " + form_.LanguageMessages[5]);
+    // While the saved finds or a scan show, the status bar tells theirs; Back tells the count.
+    const forms::Item* savedFinds = form_.Find("Picture5", 0);
+    if (!savedFinds || !savedFinds->Visible()) {
+        form_.Get<forms::StatusBar>("StatusBar1")
+            .SetPanelText(2, std::to_string(n) + " " + form_.LanguageMessages[5]);
+    }
     forms::Screen::SetMousePointer(forms::MousePointer::Default);
 }
 

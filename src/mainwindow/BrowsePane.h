@@ -28,8 +28,9 @@ public:
     void FolderTreeview1_Change();
     // When `folder` is gone from the disk: the tree drops it and moves to its nearest existing
     // parent, which becomes the current folder, and the user is told. False when it is there,
-    // or when nothing above it is.
-    bool LeftGoneFolder(const std::string& folder);
+    // or when nothing above it is. Taken by value: the move changes the lists' paths, which a
+    // caller may have passed.
+    bool LeftGoneFolder(std::string folder);
     // Combo1's click: the chosen filter's pattern goes to File1 and File2, and the list refills.
     void Combo1_Click();
     // F5 in the tree or the list: the tree's opened folders and the list are read again from

@@ -101,11 +101,11 @@ void Form5::OnLoad() {
 
 void Form5::OnActivate() { forms::Screen::SetMousePointer(forms::MousePointer::Default); }
 
-// Captions from the language file: "Form5." and the control's name; "##" keeps the caption.
-// A tab whose key the file lacks takes the program's own English caption.
+// Captions from the language file: "Form5." and the control's name. A caption or tab whose key
+// the file lacks, leaves empty or keeps with "##" takes the program's own English caption.
 void Form5::ApplyLanguage() {
     const auto read = [this](const std::string& key) {
-        return services::ReadLanguageValue(key, kKeep, args_.languageFile);
+        return services::ReadLanguageCaption(key, args_.languageFile);
     };
     for (const std::string& name : ControlNames()) {
         const std::string value = read("Form5." + name);

@@ -62,11 +62,22 @@ std::optional<std::string> MenuCaption(forms::Form& form, std::string_view name)
     return std::nullopt;
 }
 
+// The text of a caption or title: the file's, else the program's own English one, else "##"
+// (the text stays), whichever language was applied before.
+std::string ReadCaption(const LanguageReader& reader, const std::string& key) {
+    const std::string value = reader.Read(key, kKeepText);
+    if (value != kKeepText) {
+        return value;
+    }
+    const std::string_view english = services::BuiltInEnglish(key);
+    return english.empty() ? std::string(kKeepText) : std::string(english);
+}
+
 void ApplyCaptions(forms::Form& form, const LanguageReader& reader) {
     const std::string prefix = form.Name() + ".";
     for (const std::string& name : form.ControlNames()) {
         Step([&] {
-            const std::string value = reader.Read(prefix + name, kKeepText);
+            const std::string value = ReadCaption(reader, prefix + name);
             if (value != kKeepText) {
                 form.SetControlCaption(name, value);
             }
@@ -94,7 +105,7 @@ void ApplyGroupTitles(forms::Form& form, const LanguageReader& reader) {
     for (std::int16_t group = 0; group < 2; ++group) {
         Step([&] {
             const std::string key = form.Name() + ".Label_Groups." + std::to_string(group + 1);
-            const std::string title = reader.Read(key, kKeepText);
+            const std::string title = ReadCaption(reader, key);
             if (bar && title != kKeepText) {
                 bar->SetGroupTitle(group, title);
             }

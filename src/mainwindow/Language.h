@@ -60,9 +60,11 @@ inline constexpr std::array<std::string_view, 5> kFilterEntries = {
 };
 
 // Applies the texts of `reader` to the main window `form` (keys "Form1." and the control's name)
-// and fills `texts`: a caption the file lacks stays as it is, a message it lacks is the
-// program's own English one. A step that fails is skipped. Never throws. `textsRead` gets the texts as
-// soon as the messages are read, before the steps that refill lists with them.
+// and fills `texts`: a caption, group title or message the file lacks (or leaves empty, or keeps
+// with "##") is the program's own English one, whatever was applied before; a caption the
+// program has no English text for stays as it is. A step that fails is skipped. Never throws.
+// `textsRead` gets the texts as soon as the messages are read, before the steps that refill lists
+// with them.
 void ApplyLanguage(forms::Form& form, const LanguageReader& reader, LanguageTexts& texts,
                    const std::function<void(const LanguageTexts&)>& textsRead = {});
 

@@ -266,9 +266,12 @@ ScanCommands::ScanCommands(MainWindow& form)
     if (auto* details = dynamic_cast<forms::Label*>(form_.Find("Label11"))) {
         details->onClick = [this] { Label11_Click(); };
     }
-    // The folder is a path: shortened in its middle, never wrapped onto a line the panel does
-    // not show. The file's label keeps its size and the end of its name whole.
-    if (auto* folder = dynamic_cast<forms::Label*>(form_.Find("Label3"))) folder->SetPathEllipsis(true);
+    // The folder is a path: shortened in its middle, keeping its drive and its end, never wrapped
+    // onto a line the panel does not show. The file's label keeps its size and the end of its
+    // name whole.
+    if (auto* folder = dynamic_cast<forms::Label*>(form_.Find("Label3"))) {
+        folder->fitCaption = FitFolderLabel;
+    }
     if (auto* file = dynamic_cast<forms::Label*>(form_.Find("Label1"))) file->fitCaption = FitFileLabel;
 }
 
@@ -449,7 +452,7 @@ void ScanCommands::Label11_Click() {
         const std::int16_t group = k < form_.ImageItemCount ? 0 : 1;
         const std::int16_t item = group == 0 ? k : static_cast<std::int16_t>(k - form_.ImageItemCount);
         return bar.GetItemTag(group, item) + " - " +
-               services::ReadLanguageValue(std::string(code), " ", languageFile);
+               services::ReadLanguageText(std::string(code), languageFile);
     };
     const auto rows =
         SummariseScan(DetailsInputOf(form_.Get<forms::ListView>("ListView2")), category, UserNumberSymbols());

@@ -181,6 +181,13 @@ std::string ReadLanguageText(const std::string& key, const std::string& file) {
     return value == kKeepText ? std::string(BuiltInEnglish(key)) : value;
 }
 
+std::string ReadLanguageCaption(const std::string& key, const std::string& file) {
+    const std::string value = ReadLanguageValue(key, kKeepText, file);
+    if (value != kKeepText) return value;
+    const std::string_view english = BuiltInEnglish(key);
+    return english.empty() ? std::string(kKeepText) : std::string(english);
+}
+
 std::size_t LanguageKeysHeld(const std::string& file) {
     // The platform's INI keys match without regard to case.
     std::set<std::string> held;

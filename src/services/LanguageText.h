@@ -32,6 +32,11 @@ std::string ReadLanguageValue(const std::string& key, const std::string& missing
 // the file lacks the key, leaves it empty or keeps it with "##" (and the file cannot be read, too).
 std::string ReadLanguageText(const std::string& key, const std::string& file);
 
+// A caption of a window for `key` ("Form1.ZelButton2"): the file's value; the program's own
+// English text where the file lacks it, leaves it empty or keeps it with "##"; kKeepText (the
+// caption stays as it is) for a key the program has no English text for.
+std::string ReadLanguageCaption(const std::string& key, const std::string& file);
+
 // How many of the program's keys the [Language] section of `file` holds (with any value).
 std::size_t LanguageKeysHeld(const std::string& file);
 

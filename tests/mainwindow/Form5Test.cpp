@@ -15,6 +15,7 @@
 #include "forms/Timer.h"
 #include "mainwindow/ExplorerVerb.h"
 #include "mainwindow/Form5.h"
+#include "services/LanguageText.h"
 
 namespace mainwindow {
 namespace {
@@ -211,6 +212,37 @@ TEST_F(Form5Test, TranslatedCaptionsAndTheLimitLine) {
     EXPECT_LT(shortText.Left(), 3240);
     EXPECT_EQ(shortText.Left(), check.Left() + check.Width() + 180);
     EXPECT_EQ(window->Get<forms::Label>("Label1").Left(), shortText.Left() + shortText.Width() + 120);
+}
+
+// A language file that leaves every text empty: each caption and tab is the program's English.
+TEST_F(Form5Test, AFileOfEmptyTextsShowsEveryCaptionInEnglish) {
+    testing_support::TempDir dir;
+    const std::string file = dir.File("Empty.ini");
+    std::string text = "[Language]\r\n";
+    for (const services::LanguageText& t : services::BuiltInEnglishTexts()) text += std::string(t.key) + "=\r\n";
+    testing_support::WriteFile(file, text);
+    Open(file);
+    auto& tabs = window->Get<controls::ZelkTab>("ZelkTab1");
+    int seen = 0;
+    for (const services::LanguageText& t : services::BuiltInEnglishTexts()) {
+        const std::string key(t.key);
+        if (key.rfind("Form5.", 0) != 0) continue;
+        const std::string name = key.substr(6);
+        std::string shown;
+        if (name == "tabstrip1.1" || name == "tabstrip1.2") {
+            shown = tabs.TabCaption(static_cast<std::int16_t>(name.back() - '0'));
+        } else if (auto* button = dynamic_cast<controls::ZelButton*>(window->Find(name))) {
+            shown = button->Caption();
+        } else if (auto* control = dynamic_cast<forms::Control*>(window->Find(name))) {
+            shown = control->Caption();
+        } else {
+            ADD_FAILURE() << key << " names no control of the window";
+            continue;
+        }
+        ++seen;
+        EXPECT_EQ(shown, t.english) << key;
+    }
+    EXPECT_GT(seen, 30);
 }
 
 }  // namespace

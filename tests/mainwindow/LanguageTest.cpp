@@ -249,13 +249,93 @@ TEST_F(LanguageTest, AKeyLeftEmptyCountsAsMissing) {
     EXPECT_EQ(services::ReadLanguageValue("Form1.ZelButton2", "##", emptied), "##");
 }
 
-TEST_F(LanguageTest, NoFileKeepsTheBuiltInCaptions) {
+// A file of empty texts chosen after another language: every caption, menu, group title, column
+// and message of the main window is the program's English, none the other language's.
+TEST_F(LanguageTest, AFileOfEmptyTextsAfterAnotherLanguageIsEnglishEverywhere) {
+    std::string german = "[Language]\r\n", blank = "[Language]\r\n";
+    for (const services::LanguageText& t : services::BuiltInEnglishTexts()) {
+        german += std::string(t.key) + "=DE " + std::string(t.english) + "\r\n";
+        blank += std::string(t.key) + "=\r\n";
+    }
+    const std::string germanFile = dir_.File("Deutsch.ini"), blankFile = dir_.File("Empty.ini");
+    testing_support::WriteFile(germanFile, german);
+    testing_support::WriteFile(blankFile, blank);
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "keys kept with ##" : "keys left empty");
+        if (keep) {
+            std::string kept = "[Language]\r\n";
+            for (const services::LanguageText& t : services::BuiltInEnglishTexts()) kept += std::string(t.key) + "=##\r\n";
+            testing_support::WriteFile(blankFile, kept);
+        }
+        Apply(germanFile);
+        ASSERT_EQ(Caption("ZelButton1"), "DE &Saved Files");
+        Apply(blankFile);
+        auto& bar = Get<controls::KelvoraBar>("KelvoraBar1");
+        const std::string prefix = "Form1.";
+        for (const services::LanguageText& t : services::BuiltInEnglishTexts()) {
+            const std::string key(t.key);
+            if (key.rfind(prefix, 0) != 0) continue;
+            const std::string name = key.substr(prefix.size());
+            std::string shown;
+            if (name == "Label_Groups.1" || name == "Label_Groups.2") {
+                shown = bar.GetGroupTitle(static_cast<std::int16_t>(name.back() - '1'));
+            } else if (const forms::MenuItem* m = form_.Menus().Find(name)) {
+                shown = m->Caption();
+            } else if (auto* button = dynamic_cast<controls::ZelButton*>(form_.Find(name))) {
+                shown = button->Caption();
+            } else if (auto* label = dynamic_cast<forms::Label*>(form_.Find(name))) {
+                shown = label->Caption();
+            } else {
+                continue;  // not on this window
+            }
+            EXPECT_EQ(shown, t.english) << key;
+        }
+        EXPECT_EQ(Caption("ZelButton6"), "&Delete All");
+        EXPECT_EQ(Get<controls::ZelButton>("ZelButton1").ContainerToolTipText(), "Saved Files");
+        EXPECT_EQ(Menu("select_all_menu2"), "Select All");
+        EXPECT_EQ(Get<forms::ListView>("ListView2").ColumnText(4), "Extracted Filename");
+        EXPECT_EQ(Get<forms::Label>("Label9").Caption(), "Select Drive/Folder or File(s) to scan.");
+        for (int n = 1; n <= kMessageCount; ++n) {
+            EXPECT_EQ(texts_.LanguageMessages[n], services::BuiltInEnglish("message_" + std::to_string(n))) << n;
+        }
+        EXPECT_EQ(texts_.CancelButtonCaption, "&Cancel");
+    }
+}
+
+// Every key of the program, read from a file that leaves it empty, keeps it with "##" or lacks
+// it, is the program's own English text, as every window reads its captions.
+TEST(LanguageFiles, EveryMissingOrEmptyTextIsTheProgramsEnglish) {
+    TempDir dir;
+    const std::string empty = dir.File("Empty.ini"), kept = dir.File("Kept.ini"), none = dir.File("None.ini");
+    std::string emptyText = "[Language]\r\n", keptText = "[Language]\r\n";
+    for (const services::LanguageText& t : services::BuiltInEnglishTexts()) {
+        emptyText += std::string(t.key) + "=\r\n";
+        keptText += std::string(t.key) + "=##\r\n";
+    }
+    testing_support::WriteFile(empty, emptyText);
+    testing_support::WriteFile(kept, keptText);
+    testing_support::WriteFile(none, "[Language]\r\nLanguage=None\r\n");
+    for (const services::LanguageText& t : services::BuiltInEnglishTexts()) {
+        for (const std::string& file : {empty, kept, none}) {
+            const std::string key(t.key);
+            if (key == "Language") continue;  // the one key the last file has
+            EXPECT_EQ(services::ReadLanguageCaption(key, file), t.english) << key << " " << file;
+            EXPECT_EQ(services::ReadLanguageText(key, file), t.english) << key << " " << file;
+        }
+    }
+    EXPECT_EQ(services::ReadLanguageCaption("Form1.Label11", empty), kKeepText) << "no English text: kept";
+}
+
+// No file: the program's own English texts; a control it has none for keeps its caption.
+TEST_F(LanguageTest, NoFileGivesTheProgramsEnglish) {
     Apply(dir_.File("Missing.ini"));
-    EXPECT_EQ(Caption("ZelButton2"), "Search files built in");
-    EXPECT_EQ(Menu("file_menu"), "&File built in");
-    EXPECT_EQ(Caption("ZelButton6"), "&Delete All built in");
+    EXPECT_EQ(Caption("ZelButton2"), "&Search File(s)");
+    EXPECT_EQ(Menu("file_menu"), "File");
+    EXPECT_EQ(Caption("ZelButton6"), "&Delete All");
+    EXPECT_EQ(Menu("select_all_menu2"), "Select All");
+    EXPECT_EQ(Menu("hide_menu2"), "popup");
     EXPECT_EQ(texts_.TranslatedBy, " ");
-    EXPECT_EQ(texts_.CancelButtonCaption, "Cancel built in");
+    EXPECT_EQ(texts_.CancelButtonCaption, "&Cancel");
     // The messages are the program's own English ones.
     EXPECT_EQ(texts_.LanguageMessages[1], "Can't create directory");
     EXPECT_EQ(texts_.LanguageMessages[21], "Scan Finished.");

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -18,6 +19,8 @@
 #include "forms/MsgBox.h"
 #include "forms/PictureBox.h"
 #include "forms/StatusBar.h"
+#include "forms/DoEvents.h"
+#include "mainwindow/Language.h"
 #include "mainwindow/MainWindow.h"
 
 namespace mainwindow {
@@ -76,6 +79,21 @@ TEST_F(MainWindowTest, BackShowsTheFolderAndItsCountAndTheBrowsePane) {
     EXPECT_EQ(_stricmp(status.PanelText(1).c_str(), "c:\\"), 0) << status.PanelText(1);
     EXPECT_TRUE(Shown("Picture5", 1));
     EXPECT_EQ(form.Get<forms::ListView>("ListView1").Count(), 0);
+}
+
+// A language chosen while the saved finds show: the status bar keeps the find's size, and Back
+// tells the folder's count.
+TEST_F(MainWindowTest, ALanguageChangeLeavesTheFindsSizeInTheStatusBar) {
+    auto& status = form.Get<forms::StatusBar>("StatusBar1");
+    form.SetMainViewMode(1);
+    status.SetPanelText(2, "2 Kbytes.");  // as a find's click leaves it
+    std::string english = KG_FIXTURE_DIR "/../../data/Language/English.ini";
+    std::replace(english.begin(), english.end(), '/', '\\');
+    Set_New_Language(form, english);
+    forms::PumpPendingMessages();
+    EXPECT_EQ(status.PanelText(2), "2 Kbytes.");
+    form.Get<controls::ZelButton>("ZelButton4").onClick();
+    EXPECT_EQ(status.PanelText(2), std::to_string(form.Get<forms::ListView>("lvDir").Count()) + " Files");
 }
 
 TEST_F(MainWindowTest, EachDeletionSurfaceAsksItsQuestionOnce) {

@@ -6,6 +6,7 @@
 #include "forms/Graphics.h"
 #include "mainwindow/Form8.h"
 #include "mainwindow/ListviewToHTML.h"
+#include "services/LanguageText.h"
 #include "services/ShellPlatform.h"
 
 namespace mainwindow {
@@ -78,6 +79,20 @@ TEST_F(ScanReportTest, DetailsShowTwentyFourRowsInTheSideBarOrderEachTimeItOpens
     EXPECT_EQ(rows[23], "XM - Extended Module| 1|0.00 MB.");
     EXPECT_EQ(OpenDetails().size(), 24u);  // opened again: the same 24 rows, not 48
     EXPECT_EQ(FindOpenForm<Form8>(), nullptr);
+}
+
+// A language file that leaves the format names empty: every row names its format in English.
+TEST_F(ScanReportTest, DetailsNameEveryFormatInEnglishWhereTheLanguageFileLeavesItEmpty) {
+    std::string empty = "[Language]\r\n";
+    for (const services::LanguageText& t : services::BuiltInEnglishTexts()) empty += std::string(t.key) + "=\r\n";
+    form.LanguageFile = dir.File("Empty.ini");
+    testing_support::WriteFile(form.LanguageFile, empty);
+    const auto rows = OpenDetails();
+    ASSERT_EQ(rows.size(), 24u);
+    for (const std::string& row : rows) {
+        const std::string code = row.substr(0, row.find(" - "));
+        EXPECT_EQ(row.substr(0, row.find('|')), code + " - " + std::string(services::BuiltInEnglish(code))) << row;
+    }
 }
 
 TEST_F(ScanReportTest, SavingWritesThePageAndRestoresTheList) {

@@ -10,6 +10,11 @@ void ButtonInput::MouseDown(int button) {
     if (button != kLeftButton) {
         return;
     }
+    // A press is over the button even when no move said so: a modal window opened by the last
+    // Click may have ended the tracking while the pointer rested here.
+    if (!s_.isMouseOver) {
+        PointerMoved();
+    }
     s_.state = kPressed;
     host_.Repaint();
 }

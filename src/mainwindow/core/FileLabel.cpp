@@ -31,7 +31,30 @@ std::string Shortened(std::string_view name, std::size_t extension, std::size_t 
     return out;
 }
 
+// The fewest characters cut (1 to `most`) for which `fits` holds; `most` when none.
+std::size_t FewestCut(std::size_t most, const std::function<bool(std::size_t)>& fitsWithCut) {
+    std::size_t low = 1, high = most;
+    if (!fitsWithCut(high)) return high;
+    while (low < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        if (fitsWithCut(mid)) {
+            high = mid;
+        } else {
+            low = mid + 1;
+        }
+    }
+    return low;
+}
+
 }  // namespace
+
+std::string FitFolderLabel(std::string_view text,
+                           const std::function<bool(std::string_view)>& fits) {
+    if (text.empty() || fits(text)) return std::string(text);
+    const std::size_t cut =
+        FewestCut(text.size(), [&](std::size_t n) { return fits(Shortened(text, 0, n)); });
+    return Shortened(text, 0, cut);
+}
 
 std::string FitFileLabel(std::string_view text, const std::function<bool(std::string_view)>& fits) {
     if (fits(text)) return std::string(text);
@@ -46,17 +69,7 @@ std::string FitFileLabel(std::string_view text, const std::function<bool(std::st
     if (stem == 0) return std::string(text);
     const auto withCut = [&](std::size_t cut) { return std::string(size) + Shortened(name, extension, cut); };
     // The fewest characters cut that fit; with the whole stem cut the text is shown as it is.
-    std::size_t low = 1, high = stem;
-    if (!fits(withCut(high))) return withCut(high);
-    while (low < high) {
-        const std::size_t mid = low + (high - low) / 2;
-        if (fits(withCut(mid))) {
-            high = mid;
-        } else {
-            low = mid + 1;
-        }
-    }
-    return withCut(low);
+    return withCut(FewestCut(stem, [&](std::size_t n) { return fits(withCut(n)); }));
 }
 
 }  // namespace mainwindow

@@ -1,6 +1,7 @@
 #pragma once
-// The scan panel's file label, "( size ) - name", fitted to the label's width: the name loses
-// characters from its middle, never the size nor the name's end.
+// The scan panel's file and folder labels fitted to their width: the file's name ("( size ) -
+// name") and the folder lose characters from their middle, never the size, the start (the drive)
+// nor the end.
 
 #include <functional>
 #include <string>
@@ -13,5 +14,10 @@ namespace mainwindow {
 // name keeps its start, its end and its extension, with "..." standing for what was left out. A
 // text without the size part is fitted as a name.
 std::string FitFileLabel(std::string_view text, const std::function<bool(std::string_view)>& fits);
+
+// What the folder label shows for `text`: as it is when it fits, else its start and its end with
+// "..." for the fewest characters of its middle that make it fit.
+std::string FitFolderLabel(std::string_view text,
+                           const std::function<bool(std::string_view)>& fits);
 
 }  // namespace mainwindow

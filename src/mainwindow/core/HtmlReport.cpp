@@ -8,6 +8,9 @@ namespace mainwindow {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
+// "word-wrap" for the engines that know no "overflow-wrap: anywhere".
+constexpr std::string_view kWrappingCellStyle =
+    "white-space: normal; word-wrap: break-word; overflow-wrap: anywhere";
 
 // Formats whose preview is the format's icon rather than the find itself.
 constexpr std::array<std::string_view, 10> kSoundAndVideo = {"AVI", "MID", "WAV", "MP3", "OGG",
@@ -43,10 +46,16 @@ std::string PreviewCell(const std::string& findPath, std::string_view appFolder)
     return "<td><a href=\"" + link + "\"><img height=\"32\" src=\"" + image + "\" width=\"45\"></a></td>";
 }
 
-// A text cell; a long text breaks anywhere rather than widening the page past the window.
+// A text cell. A long text may wrap rather than widen the page past the window: at its blanks
+// and after the "\" of a path where it can, inside a word only where the word alone cannot fit.
 std::string Cell(std::string_view text) {
-    const bool breaks = Length(text) > kReportWidthLimit;
-    return (breaks ? "<td style='white-space: normal; word-break: break-all'>" : "<td>") + EscapeHtml(text) + "</td>";
+    if (Length(text) <= kReportWidthLimit) return "<td>" + EscapeHtml(text) + "</td>";
+    std::string cell = "<td style='" + std::string(kWrappingCellStyle) + "'>";
+    for (const char c : EscapeHtml(text)) {
+        cell += c;
+        if (c == '\\' || c == '/') cell += "<wbr>";
+    }
+    return cell + "</td>";
 }
 
 }  // namespace

@@ -28,7 +28,9 @@ constexpr int kReportWidthLimit = 20;
 std::string WithoutAccessKeys(std::string_view caption);
 
 // The page's lines, each ended by CR LF. A cell whose text is longer than kReportWidthLimit
-// (a path, most often) breaks anywhere, so that the page fits a window. Empty when the table has no rows.
+// (a path, most often) may wrap, so that the page fits a window: at blanks and after the "\" or
+// "/" of a path, and inside a word only where the word alone cannot fit. Empty when the table
+// has no rows.
 // `appFolder` is the program folder without a trailing "\" (the sound and video icons).
 std::string BuildReportPage(const ReportTable& table, std::string_view title, std::string_view styleSheet,
                             std::string_view appFolder);

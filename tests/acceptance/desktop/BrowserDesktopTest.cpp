@@ -1,6 +1,7 @@
 // The saved-finds browser used with the pointer and the keyboard: a find ticked by a click on its
-// check box and deleted alone, or with none ticked the find whose menu was opened, the clipboard and the wallpaper after a smaller picture, and
-// crafted animated cursors browsed without a crash.
+// check box and deleted alone, or with none ticked the find whose menu was opened, the find the
+// keys highlight named in the status bar and deleted by the Delete key, the clipboard and the
+// wallpaper after a smaller picture, and crafted animated cursors browsed without a crash.
 
 #include <windows.h>
 
@@ -86,6 +87,48 @@ TEST(BrowserDesktop, DeleteFromAFindsMenuDeletesTheTickedFindsOrWithNoneTheFindI
         Close(b.Main());
         EXPECT_TRUE(b.P().WaitForExit().has_value());
     }
+}
+
+// Find 1 clicked, then the keys move the highlight: the status bar names the highlighted find,
+// and the Delete key asks for it and deletes it.
+TEST(BrowserDesktop, TheKeysSelectionIsTheFindTheStatusBarNamesAndDeleteDeletes) {
+    Installed installed(kRoot, kFolder);
+    ASSERT_TRUE(installed.Ok());
+    std::vector<fs::path> finds;
+    for (int n = 1; n <= 5; ++n) {
+        finds.push_back(AddFind(installed, "BMP", n, CornerPictureFile(60, 45, RGB(40 * n, 90, 160), 0, 0)));
+    }
+    Browsing b(installed);
+    ASSERT_NE(b.Main(), nullptr);
+    ASSERT_TRUE(b.ShowSavedFiles());
+    ASSERT_TRUE(b.ShowFormat(kBmpItem, 5));
+    const HWND list = b.Finds();
+    const HWND status = FindChild(b.Main(), STATUSCLASSNAMEA);
+    const auto named = [&](int i) {
+        return WaitFor([&] { return lstrcmpiA(StatusBarText(status, 0).c_str(), finds[i].string().c_str()) == 0; }, 10s);
+    };
+    const POINT first = b.PictureOf(0);
+    ClickAt(first.x, first.y);
+    ASSERT_TRUE(WaitFor([&] { return FocusedWindow(b.Main()) == list; }));
+    ASSERT_TRUE(named(0));
+    Key("Right");
+    EXPECT_TRUE(named(1)) << "after Right the status bar names " << StatusBarText(status, 0);
+    Key("End");
+    EXPECT_TRUE(named(4)) << "after End: " << StatusBarText(status, 0);
+    Key("Home");
+    EXPECT_TRUE(named(0)) << "after Home: " << StatusBarText(status, 0);
+    Key("Right");
+    ASSERT_TRUE(named(1));
+    std::printf("screenshot: %s\n", Screenshot("keys-selection-status-bar").c_str());
+    Key("Delete");
+    const auto question = WaitForMessageBox(b.P(), kMainTitle);
+    ASSERT_TRUE(question.has_value()) << "the Delete key asked nothing";
+    EXPECT_EQ(question->text, "Are you sure you want to delete 2_src.BMP");
+    ClickOn(FindChild(question->window, "Button", "&Yes"));
+    EXPECT_TRUE(WaitFor([&] { return ListViewCount(list) == 4; }));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(fs::exists(finds[static_cast<std::size_t>(i)]), i != 1) << i;
+    Close(b.Main());
+    EXPECT_TRUE(b.P().WaitForExit().has_value());
 }
 
 TEST(BrowserDesktop, ClipboardAndWallpaperHoldTheWholeSecondPictureAfterASmallerFirst) {

@@ -45,6 +45,40 @@ TEST_F(FindCommandsTest, AClickShowsThePathAndSizeOfTheFind) {
     EXPECT_EQ(Panel(2), "1,023 bytes.");
 }
 
+// The keys move the highlight as a click does: the status bar names the highlighted find, the
+// commands act on it, and the Delete key deletes it after its question.
+TEST_F(FindCommandsTest, TheKeysSelectionIsTheOneTheStatusBarAndTheCommandsUse) {
+    ThreeGifs();
+    const HWND hwnd = list.Hwnd();
+    const auto key = [&](WPARAM vk) {
+        SendMessageA(hwnd, WM_KEYDOWN, vk, 0);
+        SendMessageA(hwnd, WM_KEYUP, vk, 0);
+        forms::PumpPendingMessages();
+    };
+    const auto path = [&](int n) { return (f.w.Sub("GIF") / ("" + std::to_string(n) + "_f" + std::to_string(n) + ".GIF")).string(); };
+    key(VK_END);
+    EXPECT_EQ(f.w.state.SelectedIndex, 3);
+    EXPECT_EQ(Panel(1), path(3));
+    key(VK_HOME);
+    EXPECT_EQ(Panel(1), path(1));
+    key(VK_NEXT);  // Page Down: the last find of this short page
+    EXPECT_EQ(Panel(1), path(3));
+    key(VK_HOME);
+    key(VK_RIGHT);
+    EXPECT_EQ(f.w.state.SelectedIndex, 2);
+    EXPECT_EQ(Panel(1), path(2));
+    f.messages.QueueAnswer(IDNO);
+    key(VK_DELETE);
+    ASSERT_EQ(f.messages.Calls().size(), 1u);
+    EXPECT_EQ(f.messages.Calls()[0].prompt, "Are you sure you want to delete 2_f2.GIF");
+    EXPECT_TRUE(fs::exists(path(2)));
+    f.messages.QueueAnswer(IDYES);
+    key(VK_DELETE);
+    EXPECT_FALSE(fs::exists(path(2)));
+    EXPECT_TRUE(fs::exists(path(1)) && fs::exists(path(3)));
+    EXPECT_EQ(list.Count(), 2);
+}
+
 TEST_F(FindCommandsTest, TheEditMenuDisablesPictureEntriesForSoundAndVideo) {
     struct Case {
         const char* code;
@@ -155,6 +189,28 @@ TEST_F(FindCommandsTest, CopyToFolderCopiesTheCheckedFindsAndClearsTheirChecks) 
     EXPECT_FALSE(list.Checked(1));
     EXPECT_FALSE(list.Checked(3));
     EXPECT_TRUE(fs::exists(f.w.Sub("GIF") / "1_f1.GIF"));
+}
+
+// The folder dialog names up to five ticked finds, as the Delete question does.
+TEST_F(FindCommandsTest, CopyAndMoveNameUpToFiveFindsAsDeleteDoes) {
+    for (int n = 1; n <= 6; ++n) f.w.AddBytes("GIF", n, "data", "f" + std::to_string(n));
+    f.ShowFormat("GIF");
+    f.shell.folder = "";  // cancelled: only the title is looked at
+    const auto tick = [&](int count) {
+        for (int i = 1; i <= 6; ++i) list.SetChecked(i, i <= count);
+    };
+    tick(4);
+    c.CopyToFolder();
+    EXPECT_EQ(f.shell.dialogTitles.back(), "Copy To Folder: 4 Files - 1_f1.GIF, 2_f2.GIF, 3_f3.GIF, 4_f4.GIF");
+    tick(6);
+    c.MoveToFolder();
+    EXPECT_EQ(f.shell.dialogTitles.back(),
+              "Move To Folder: 6 Files - 1_f1.GIF, 2_f2.GIF, 3_f3.GIF, 4_f4.GIF, 5_f5.GIF, ...");
+    f.messages.QueueAnswer(IDNO);
+    c.Delete();
+    ASSERT_EQ(f.messages.Calls().size(), 1u);
+    EXPECT_EQ(f.messages.Calls()[0].prompt,
+              "Are you sure you want to delete 6 Files\r\r1_f1.GIF\r2_f2.GIF\r3_f3.GIF\r4_f4.GIF\r5_f5.GIF\r...");
 }
 
 TEST_F(FindCommandsTest, MoveToFolderRemovesOnlyTheFindsThatWereCopied) {

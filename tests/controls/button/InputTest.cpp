@@ -91,6 +91,15 @@ TEST(ButtonInputMachine, MouseClicksOfPushAndToggleButtons) {
     }
 }
 
+// A modal window of the last Click ended the tracking, and the pointer rests on the button: the
+// next press is over it all the same, and its release clicks.
+TEST(ButtonInputMachine, APressWithNoMoveHeardFirstStillClicks) {
+    Fixture f(false, false, false);
+    f.LeftClick();
+    EXPECT_EQ(f.host.log, "track paint2 enter tip+ paint3 pump track click track paint2 paint2");
+    EXPECT_TRUE(f.status.isMouseOver);
+}
+
 TEST(ButtonInputMachine, LeaveHandledDuringTheReleaseCancelsClick) {
     Fixture f(false, false, true);
     f.host.onPump = [&] { f.input.PointerLeft(); };

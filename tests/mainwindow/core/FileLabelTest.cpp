@@ -37,6 +37,25 @@ TEST(FileLabel, NamesWithoutAnExtensionAndTextsWithoutASize) {
     EXPECT_EQ(FitFileLabel("", Width(0)), "");
 }
 
+// A long folder shows its drive and its end, with "..." for the middle, as the file label does.
+TEST(FolderLabel, ALongFolderKeepsItsStartAndItsEnd) {
+    const std::string folder = "C:\\treetest\\" + std::string(200, 'd') + "_end";
+    const struct {
+        std::string text;
+        std::size_t width;
+        std::string shown;
+    } cases[] = {
+        {"C:\\treetest\\c_new", 40, "C:\\treetest\\c_new"},  // fits as it is
+        {"C:\\treetest\\c_new", 17, "C:\\treetest\\c_new"},
+        {"C:\\treetest\\c_new", 16, "C:\\tree...\\c_new"},
+        {folder, 20, "C:\\treete...dddd_end"},
+        {"Scan Finished.", 40, "Scan Finished."},
+        {"abcdef", 2, "..."},  // too narrow even for "...": shown cut at the label's edge
+        {"", 0, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FitFolderLabel(c.text, Width(c.width)), c.shown) << c.text << " in " << c.width;
+}
+
 // The plain model: the fewest characters taken from the middle of the name's stem, the start
 // keeping the odd one, so that the label fits.
 std::string Model(const std::string& size, const std::string& name, std::size_t extension, std::size_t width) {

@@ -7,6 +7,9 @@
 namespace mainwindow {
 namespace {
 
+// The opening of a cell whose text may wrap.
+constexpr char kWraps[] = "<td style='white-space: normal; word-wrap: break-word; overflow-wrap: anywhere'>";
+
 ReportTable WorkedExample() {
     ReportTable t;
     t.headers = {"Filename", "Type", "Size", "Extracted Filename", "Contains File", "Preview"};
@@ -107,7 +110,7 @@ TEST(HtmlReport, HostileNamesAreEscapedAndEncoded) {
     EXPECT_EQ(lines.at(2), "<title>Scan Results for [C:\\it&#39;s &lt;x&gt;]</title>");
     EXPECT_EQ(lines.at(3), "<link href='C:\\O&#39;Neil\\normal.css' rel='stylesheet' type='Text/css'>");
     EXPECT_EQ(lines.at(14), "<td>a&amp;b&lt;i&gt;.exe</td>");
-    EXPECT_EQ(lines.at(15), "<td style='white-space: normal; word-break: break-all'>C:\\it&#39;s #1 100%\\a&amp;b&lt;i&gt;.exe</td>");
+    EXPECT_EQ(lines.at(15), std::string(kWraps) + "C:\\<wbr>it&#39;s #1 100%\\<wbr>a&amp;b&lt;i&gt;.exe</td>");
     const std::string url = "file:///C:\\App\\ICO\\1_200\\1_a%26b%3Ci%3E.exe %232 50%25%27%22.ICO";
     EXPECT_EQ(lines.at(16), "<td><a href=\"" + url + "\"><img height=\"32\" src=\"" + url + "\" width=\"45\"></a></td>");
 }
@@ -121,10 +124,11 @@ TEST(HtmlReport, ColumnWidthsAndPadding) {
     EXPECT_EQ(NbspPadding(2), "&nbsp;&nbsp;");
 }
 
-// A long text (a path, most often) may break anywhere, so that the page fits a window; a short
-// one keeps to its line.
-TEST(HtmlReport, LongTextsBreakAnywhereShortOnesStayWhole) {
-    const std::string wraps = "<td style='white-space: normal; word-break: break-all'>";
+// A long text (a path, most often) may wrap so that the page fits a window: at its blanks and
+// after its separators, inside a name only where the name alone cannot fit; a short one keeps to
+// its line.
+TEST(HtmlReport, LongTextsWrapAtTheirSeparatorsShortOnesStayWhole) {
+    const std::string wraps = kWraps;
     const std::string longPath = "C:\\" + std::string(230, 'p') + "\\f.dll";
     const std::string twenty(20, 'n');
     ReportTable t = WorkedExample();
@@ -134,7 +138,8 @@ TEST(HtmlReport, LongTextsBreakAnywhereShortOnesStayWhole) {
     EXPECT_EQ(lines.at(18), "<td>ICO</td>");
     EXPECT_EQ(lines.at(19), "<td>12 KB</td>");
     EXPECT_EQ(lines.at(20), "<td>" + twenty + "</td>");
-    EXPECT_EQ(lines.at(21), wraps + longPath + "</td>");
+    EXPECT_EQ(lines.at(21), wraps + "C:\\<wbr>" + std::string(230, 'p') + "\\<wbr>f.dll</td>");
+    for (const std::string& line : lines) EXPECT_EQ(line.find("break-all"), std::string::npos) << line;
 }
 
 TEST(HtmlReport, TheSaveDialogsCaptionHasNoAccessKeyMark) {
