@@ -386,7 +386,12 @@ bool CheckFor_MP3(ScanState& s) noexcept {
                 m.upTo = P + 1;
                 break;
             }
-            const std::optional<Mp3Songs::Song> song = SongMeasure(s, q, rows).Measure();
+            std::optional<Mp3Songs::Song> song = SongMeasure(s, q, rows).Measure();
+            if (song && q < s.BlockStart && !song->handed) {
+                // Its start lies across the block's start, where no match is handed over.
+                s.Extract(q, s.CurrentFormatName, song->length);
+                song->handed = true;
+            }
             if (song) m.songs.emplace_back(q, *song);
             m.upTo = song ? song->last + 1 : q + 1;
         }
