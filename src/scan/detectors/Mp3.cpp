@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <string_view>
 
@@ -361,6 +362,16 @@ private:
     int freeKind_ = 0;            // and their header's second and third bytes
 };
 
+// Keeps a song measured for the matches still to come; false when there is no memory for it.
+bool Remember(Mp3Songs& m, std::int64_t q, const Mp3Songs::Song& song) noexcept {
+    try {
+        m.songs.emplace_back(q, song);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 bool CheckFor_MP3(ScanState& s) noexcept {
@@ -392,7 +403,9 @@ bool CheckFor_MP3(ScanState& s) noexcept {
                 s.Extract(q, s.CurrentFormatName, song->length);
                 song->handed = true;
             }
-            if (song) m.songs.emplace_back(q, *song);
+            if (song && !Remember(m, q, *song) && !song->handed) {
+                s.Extract(q, s.CurrentFormatName, song->length);  // no room to keep it for later
+            }
             m.upTo = song ? song->last + 1 : q + 1;
         }
         auto it = std::upper_bound(m.songs.begin(), m.songs.end(), P,
@@ -410,7 +423,7 @@ bool CheckFor_MP3(ScanState& s) noexcept {
         s.SearchCursor += song.last - P;
         return true;
     } catch (...) {
-        return false;  // no memory for the list of songs
+        return false;  // nothing else throws: no memory
     }
 }
 
