@@ -240,10 +240,9 @@ public:
         if (first == 0) return std::nullopt;
         std::int64_t followed = 0;
         const std::int64_t stop = FollowFrames(first, followed);
-        if (followed == 0) return std::nullopt;  // only tags, or no frame
         bool tagged = false;
         const std::int64_t last = LastByte(stop, tagged);
-        if (followed < (tagged ? 1 : kFewestFrames)) return std::nullopt;
+        if (followed < (tagged ? 1 : kFewestFrames)) return std::nullopt;  // never only tags
         const std::int64_t length = last - q_ + 1;
         return Song{last, length, length > kMaxPosition};
     }
