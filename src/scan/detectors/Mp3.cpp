@@ -240,9 +240,10 @@ public:
         if (first == 0) return std::nullopt;
         std::int64_t followed = 0;
         const std::int64_t stop = FollowFrames(first, followed);
+        if (followed == 0) return std::nullopt;  // only tags, or no frame: nothing more to read
         bool tagged = false;
         const std::int64_t last = LastByte(stop, tagged);
-        if (followed < (tagged ? 1 : kFewestFrames)) return std::nullopt;  // never only tags
+        if (followed < (tagged ? 1 : kFewestFrames)) return std::nullopt;
         const std::int64_t length = last - q_ + 1;
         return Song{last, length, length > kMaxPosition};
     }
