@@ -32,11 +32,11 @@ constexpr std::string_view kTag = "TAG"sv;
 constexpr std::string_view kId3 = "ID3\x03\x00"sv;  // the start of an ID3 version 2.3 tag
 constexpr std::int64_t kId3HeaderLength = 10;
 constexpr std::int64_t kFrameHeaderLength = 4;
-// The longest frame: MPEG-2 Layer II at 160 kbit/s and 8 kHz, padded; free-bitrate frames are
-// searched for no further.
+// The longest frame: MPEG-2.5 Layer II at 160 kbit/s and 8 kHz, padded; free-bitrate frames
+// are searched for no further.
 constexpr std::int64_t kLongestFrame = 2881;
-// Frames followed, at the least, for a song without a version 1 tag to be a find: random bytes
-// and program files hold chance headers that chain for a frame or two.
+// Frames followed, at the least, for a song without a version 1 tag to be a find: chance frame
+// headers in program files chain for one to three frames some 15 times as often as for four.
 constexpr std::int64_t kFewestFrames = 4;
 // Bytes viewed at a time as the frames are walked.
 constexpr std::size_t kViewChunk = 1048576;
