@@ -20,8 +20,8 @@ With --heavy it builds heavy/ alone. With --pathological it builds instead, in p
 every signature of the scan's table repeated (flood-*), PCX headers of large pictures without
 their data (pcx-*), headers that declare lengths of gigabytes (huge-lengths.bin), back-to-back
 MP3 frames and JPEG JFIF headers without an end (mp3-frames.bin, jpg-jfif.bin), and for each walk over
-a file's structure a crafted input (walk-*.bin, mp3-walks.bin) beside random bytes of its size
-(walk-*.random.bin, mp3-walks.random.bin).
+a file's structure a crafted input (walk-*.bin, mp3-walks.bin, mp3-chain.bin, mp3-small-songs.bin)
+beside random bytes of its size (walk-*.random.bin, mp3-*.random.bin).
 """
 import argparse
 import os
@@ -393,6 +393,22 @@ def mp3_walks(size):
     return b"x" * 100 + frame * late + lettered + frame * (frames - late - 1) + b"x" * 100
 
 
+def mp3_chain(size):
+    """24-byte frames (MPEG-2 Layer III, 8 kbit/s at 24 kHz) with a frame header of the table every
+    64 KiB and no "TAG": one chain of frames through the whole file, met again at every row."""
+    row = b"\xFF\xFB\x90\x0C\x00" + b"\x00" * 412
+    small = b"\xFF\xF3\x14\x0C" + b"\x00" * 20
+    unit = row + small * ((65536 - len(row)) // len(small))
+    return b"x" * 100 + repeated(unit, size - 200) + b"x" * 100
+
+
+def mp3_small_songs(size):
+    """The smallest songs back to back: an empty ID3 2.3 tag, one 24-byte frame, a version 1 tag;
+    the most songs a block can hold, each one a find."""
+    song = b"ID3\x03\x00\x00\x00\x00\x00\x00" + b"\xFF\xF3\x14\x0C" + b"\x00" * 20 + b"TAG" + b"\x00" * 125
+    return repeated(song, size)
+
+
 def pathological(out, flood_mb, rng):
     folder = os.path.join(out, "pathological")
     os.makedirs(folder, exist_ok=True)
@@ -420,6 +436,12 @@ def pathological(out, flood_mb, rng):
     songs = mp3_walks(flood)
     write("mp3-walks.bin", songs)
     write("mp3-walks.random.bin", rng.randbytes(len(songs)))
+    chain = mp3_chain(flood)
+    write("mp3-chain.bin", chain)
+    write("mp3-chain.random.bin", rng.randbytes(len(chain)))
+    small = mp3_small_songs(2 * 1048576)
+    write("mp3-small-songs.bin", small)
+    write("mp3-small-songs.random.bin", rng.randbytes(len(small)))
     write("jpg-jfif.bin", repeated(b"\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", flood))
     walks(write, rng)
     print(f"pathological inputs in {folder}")

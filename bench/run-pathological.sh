@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Scans inputs made to be costly (bench/make-corpus.py --pathological) one by one with the native
-# engine and prints for each its speed, finds and the bytes it wrote to the store; inputs below
+# engine and prints for each its speed, finds, the bytes it wrote to the store and its peak memory; inputs below
 # 20 MB/s are marked. With --reference <scan_bench> each input is also scanned by that build
 # (an older engine, say) and the two stores are compared byte for byte. With --win64 (--win32)
 # it then scans pictures at the edge of the picture budget (bench/make-budget-edge.py) one by one
@@ -24,7 +24,7 @@ srcs=("$root"/src/base/*.cpp "$root"/src/scan/*.cpp "$root"/src/scan/detectors/*
       "$root"/src/pictures/Pcx*.cpp "$root/bench/scan/ScanBench.cpp")
 g++ -std=c++20 -O2 -DNDEBUG -I"$root/src" -o "$bin/scan_bench" "${srcs[@]}"
 
-printf '%-30s %10s %8s %8s %14s %s\n' input MB/s seconds finds "store bytes" ""
+printf '%-30s %10s %8s %8s %14s %9s %s\n' input MB/s seconds finds "store bytes" "peak MiB" ""
 last="" lastSeconds=0
 for input in "$corpus"/pathological/*.bin; do
     name=$(basename "$input" .bin)
@@ -43,8 +43,9 @@ for input in "$corpus"/pathological/*.bin; do
         else note="$note STORE DIFFERS from the reference"; fi
         rm -rf "$work/reference"
     fi
-    printf '%-30s %10s %8s %8s %14s %s\n' "$name" "$speed" "$seconds" \
-        "$(echo "$out" | awk '/^finds/ {print $2}')" "$(find "$work/store" -type f -printf '%s\n' | awk '{s += $1} END {print s + 0}')" "$note"
+    printf '%-30s %10s %8s %8s %14s %9s %s\n' "$name" "$speed" "$seconds" \
+        "$(echo "$out" | awk '/^finds/ {print $2}')" "$(find "$work/store" -type f -printf '%s\n' | awk '{s += $1} END {print s + 0}')" \
+        "$(echo "$out" | awk '/^peak/ {print $2}')" "$note"
     rm -rf "$work/store"
 done
 

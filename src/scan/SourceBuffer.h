@@ -20,89 +20,12 @@
 #include "base/ByteReader.h"
 #include "scan/ChainMemo.h"
 #include "scan/KeptSpans.h"
+#include "scan/Mp3Songs.h"
 #include "scan/RunLengthWalks.h"
 
 namespace scan {
 
 class FileOpener;
-
-// What the MP3 detector learnt of the songs of a file, song by song from its start: the songs
-// that start before `upTo`, each by its first byte, and where the current block's signature rows
-// match next.
-struct Mp3Songs {
-    struct Song {
-        std::int64_t last = 0;    // the song's last byte
-        std::int64_t length = 0;  // its find's length
-        bool handed = false;      // its find went to the writer
-    };
-    std::map<std::int64_t, Song> songs;
-    std::int64_t upTo = 1;
-    std::int64_t blockStart = 0;  // the block the row matches below belong to
-    static constexpr std::size_t kRows = 8;  // the table's MP3 rows, with room to spare
-    std::array<std::int64_t, kRows> nextMatch{};     // file position; 0 none left in the block
-    std::array<std::int64_t, kRows> searchedFrom{};  // where the search that found it began
-    std::array<std::size_t, kRows> listAt{};         // in the block's lists of matches
-    // Where walked frames stop, for the frames walked for matches that gave no song: every
-    // header on a chain of frames stops where the chain stops, so none is walked twice.
-    enum class Stop : std::uint8_t { Whole, Broken, Open };  // Open: walked up to `at` only
-    struct ChainEnd {
-        std::int64_t at = 0;
-        Stop how = Stop::Whole;
-        std::int64_t stated = 0;  // Broken: where the frame at `at` says it ends
-    };
-    // The chain of each header walked: open addressing in one array, 8 bytes a header.
-    class ChainOf {
-    public:
-        static constexpr std::uint32_t kNone = ~std::uint32_t{0};
-        bool empty() const { return used_ == 0; }
-        std::uint32_t Find(std::int64_t at) const {
-            if (used_ == 0) return kNone;
-            for (std::size_t i = Slot(at);; i = (i + 1) & (slots_.size() - 1)) {
-                if (slots_[i].first == 0) return kNone;
-                if (slots_[i].first == static_cast<std::uint32_t>(at)) return slots_[i].second;
-            }
-        }
-        // The first chain given for a header stays.
-        void Add(std::int64_t at, std::uint32_t chain) {
-            if ((used_ + 1) * 2 > slots_.size()) Grow();
-            for (std::size_t i = Slot(at);; i = (i + 1) & (slots_.size() - 1)) {
-                if (slots_[i].first == static_cast<std::uint32_t>(at)) return;
-                if (slots_[i].first == 0) {
-                    slots_[i] = {static_cast<std::uint32_t>(at), chain};
-                    ++used_;
-                    return;
-                }
-            }
-        }
-        void clear() {
-            slots_.clear();
-            slots_.shrink_to_fit();
-            used_ = 0;
-        }
-
-    private:
-        // Positions are 1 to 2^31 - 1: 0 marks a free slot.
-        std::size_t Slot(std::int64_t at) const {
-            return static_cast<std::size_t>((static_cast<std::uint64_t>(at) * 0x9E3779B97F4A7C15ull) >> 32) &
-                   (slots_.size() - 1);
-        }
-        void Grow() {
-            std::vector<std::pair<std::uint32_t, std::uint32_t>> old;
-            old.swap(slots_);
-            slots_.assign(std::max<std::size_t>(1024, old.size() * 2), {0, 0});
-            used_ = 0;
-            for (const auto& [at, chain] : old) {
-                if (at != 0) Add(at, chain);
-            }
-        }
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> slots_;  // size a power of 2
-        std::size_t used_ = 0;
-    };
-    ChainOf chainOf;
-    std::vector<ChainEnd> chains;
-    std::int64_t chainsLast = 0;  // past it no chain is needed again
-    std::vector<std::int64_t> walked;  // the headers of the walk under way
-};
 
 class SourceBuffer {
 public:

@@ -1,18 +1,18 @@
-// MP3 songs: from a frame header or an ID3 version 2.3 tag to the end of the ID3 version 1 tag.
-// A song's frames start after its ID3 version 2 tags and are followed by the lengths their own
-// headers give, a frame only when it ends on another frame, a "TAG", a song's start or the file's
-// end; its tag is a "TAG" that starts where its frames end, and "TAG" inside a frame is audio.
-// Where the frames cannot be followed (a damaged or cut frame, a free bitrate) the song ends with
-// the first "TAG" after that point. Once frames were followed, a song that starts before that
-// "TAG" (or right where whole frames end, when none follows) ends it, where its last frame says it
-// ends if that is sooner.
+// MP3 songs. A song is its ID3 version 2 tags, its frames as far as they are followed, and its
+// ID3 version 1 tag (128 bytes) where the frames stop. A frame's length comes from its own header
+// (a free-bitrate frame's from the next header of its stream); a frame is followed when it ends on
+// another frame header, a "TAG", an ID3 version 2 tag or the file's end. Where the frames stop on
+// a frame that is not followed (cut, damaged, or followed by bytes that are no frame), that frame
+// belongs to the song up to where its header says it ends, or to a "TAG" within it. A song ends
+// where the next song starts, and holds at least one followed frame, kFewestFrames without a
+// version 1 tag: nothing after its last frame decides whether it is a find.
 // The songs of a file are told apart from its start, one after the other, whichever signature row
-// or block meets a song first: each is one find, none inside another. A song at the file's first
-// byte is the whole file when its tag ends the file or no tag is found.
+// or block meets a song first: each is one find, none inside another, however long.
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <string_view>
 
@@ -21,7 +21,6 @@
 #include "scan/Scanner.h"
 #include "scan/Search.h"
 #include "scan/SignatureTable.h"
-#include "scan/detectors/MarkerSearch.h"
 
 namespace scan {
 namespace {
@@ -33,11 +32,14 @@ constexpr std::string_view kTag = "TAG"sv;
 constexpr std::string_view kId3 = "ID3\x03\x00"sv;  // the start of an ID3 version 2.3 tag
 constexpr std::int64_t kId3HeaderLength = 10;
 constexpr std::int64_t kFrameHeaderLength = 4;
-// Bytes held past the window: a frame that starts in it may end up to 2,881 bytes on.
-constexpr std::int64_t kPastWindow = kTagLength + 4096;
-
-using Stop = Mp3Songs::Stop;
-using ChainEnd = Mp3Songs::ChainEnd;
+// The longest frame: MPEG-2.5 Layer II at 160 kbit/s and 8 kHz, padded; free-bitrate frames
+// are searched for no further.
+constexpr std::int64_t kLongestFrame = 2881;
+// Frames followed, at the least, for a song without a version 1 tag to be a find: chance frame
+// headers in program files chain for one to three frames some 15 times as often as for four.
+constexpr std::int64_t kFewestFrames = 4;
+// Bytes viewed at a time as the frames are walked.
+constexpr std::size_t kViewChunk = 1048576;
 
 // The patterns of the table's MP3 rows, in table order, and each one's place in the table.
 struct Rows {
@@ -56,6 +58,15 @@ Rows Mp3Patterns(const ScanState& s) {
         }
     }
     return rows;
+}
+
+// True when the 4 bytes at `h` are an MPEG audio frame header: the sync, no reserved version,
+// layer, sample rate or emphasis, no bad bitrate (a free one is a header).
+bool IsHeader(const std::uint8_t* h) {
+    if (h[0] != 0xFF || (h[1] & 0xE0) != 0xE0) return false;
+    if (((h[1] >> 3) & 3) == 1 || ((h[1] >> 1) & 3) == 0) return false;
+    if ((h[2] >> 4) == 15 || ((h[2] >> 2) & 3) == 3) return false;
+    return (h[3] & 3) != 2;
 }
 
 // The length of the MPEG audio frame whose 4 header bytes are `h`; 0 when they are no header
@@ -86,41 +97,102 @@ std::int64_t FrameLength(const std::uint8_t* h) {
     return perSample * kbps / rate + padding;
 }
 
-// The bytes of the file from a song's first byte on.
-struct SongBytes {
-    base::ByteView bytes;
-    std::int64_t first = 0;  // the file position of bytes[0]
+// The frame header bytes of a free-bitrate frame's stream: the same version, layer and sample
+// rate, and a free bitrate.
+bool SameFreeStream(const std::uint8_t* a, const std::uint8_t* b) {
+    return b[0] == 0xFF && b[1] == a[1] && (b[2] & 0xFC) == (a[2] & 0xFC) && IsHeader(b);
+}
 
-    bool Holds(std::int64_t at, std::string_view pattern) const {
-        return at >= first && BytesAt(bytes, static_cast<std::size_t>(at - first + 1), pattern);
+// The padding a frame's padding bit adds: a slot of 4 bytes in Layer I, 1 byte otherwise.
+std::int64_t PaddingOf(const std::uint8_t* h) {
+    const std::int64_t slot = ((h[1] >> 1) & 3) == 3 ? 4 : 1;
+    return ((h[2] >> 1) & 1) * slot;
+}
+
+// The scanned file's bytes, viewed a stretch at a time.
+class FileBytes {
+public:
+    explicit FileBytes(ScanState& s) : s_(s), FL_(static_cast<std::int64_t>(s.SourceFileLength)) {}
+
+    std::int64_t Length() const { return FL_; }
+
+    // The `count` bytes at `at`; nullptr when they are not all in the file.
+    const std::uint8_t* At(std::int64_t at, std::int64_t count) {
+        if (at < 1 || count <= 0 || at + count - 1 > FL_) return nullptr;
+        if (at < first_ || at + count > first_ + static_cast<std::int64_t>(view_.size())) {
+            view_ = s_.BytesView(at, std::max<std::size_t>(kViewChunk, static_cast<std::size_t>(count)));
+            first_ = at;
+            if (static_cast<std::int64_t>(view_.size()) < count) {
+                first_ = 0;
+                view_ = {};
+                return nullptr;
+            }
+        }
+        return view_.data() + (at - first_);
     }
-    const std::uint8_t* At(std::int64_t at, std::int64_t count) const {
-        if (at < first || at - first + count > static_cast<std::int64_t>(bytes.size())) return nullptr;
-        return bytes.data() + (at - first);
+    bool Holds(std::int64_t at, std::string_view pattern) {
+        const std::uint8_t* b = At(at, static_cast<std::int64_t>(pattern.size()));
+        return b && std::equal(pattern.begin(), pattern.end(), b,
+                               [](char c, std::uint8_t u) { return static_cast<std::uint8_t>(c) == u; });
     }
+    bool HeaderAt(std::int64_t at) {
+        const std::uint8_t* h = At(at, kFrameHeaderLength);
+        return h && IsHeader(h);
+    }
+
+private:
+    ScanState& s_;
+    const std::int64_t FL_;
+    base::ByteView view_;
+    std::int64_t first_ = 0;  // the file position of view_[0]; 0 while none
 };
 
-// True when the scanner hands a match of `size` bytes at file position `at` to its detector: it
-// lies in one searched block, at a position the scan reaches.
-bool ScannerMeets(const ScanState& s, std::int64_t at, std::size_t size) {
+// True when the scanner hands a match of `size` bytes at `at` to its detector, or would but for
+// the block edge it lies across: the scan reaches its block.
+bool Scanned(const ScanState& s, std::int64_t at, std::size_t size) {
     const std::int64_t last = at + static_cast<std::int64_t>(size) - 1;
     if (at < 1 || at > kMaxPosition || last > static_cast<std::int64_t>(s.SourceFileLength)) return false;
-    if ((at - 1) / kScanBlockSize != (last - 1) / kScanBlockSize) return false;
     return (at - 1) / kScanBlockSize < BlockCount(s.options);
 }
 
-// True when a song starts at `at`: a match of one of the MP3 rows there.
-bool SongStartsAt(const ScanState& s, const SongBytes& b, std::int64_t at, const Rows& rows) {
+// True when a row matches at `at`.
+bool RowAt(const ScanState& s, FileBytes& b, std::int64_t at, const Rows& rows) {
     for (std::size_t r = 0; r < rows.count; ++r) {
-        if (b.Holds(at, rows.patterns[r]) && ScannerMeets(s, at, rows.patterns[r].size())) return true;
+        if (b.Holds(at, rows.patterns[r]) && Scanned(s, at, rows.patterns[r].size())) return true;
     }
     return false;
 }
 
-// File position of the first match of any MP3 row at or after `from` in the current block; 0
-// when there is none. From the block's lists of matches when it has them; else the rows' next
-// matches are kept, so that a block is searched once per row.
+// The whole length of the ID3 version 2 tag at `at` (of version 2.3 only, or of 2.2 to 2.4),
+// whose size is four 7-bit bytes; 0 when there is none.
+std::int64_t Id3Length(FileBytes& b, std::int64_t at, bool anyVersion) {
+    const std::uint8_t* h = b.At(at, kId3HeaderLength);
+    if (!h || h[0] != 'I' || h[1] != 'D' || h[2] != '3') return 0;
+    if (anyVersion ? h[3] < 2 || h[3] > 4 : h[3] != 3) return 0;
+    if (h[4] == 0xFF || ((h[6] | h[7] | h[8] | h[9]) & 0x80) != 0) return 0;
+    const std::int64_t size =
+        std::int64_t{h[6]} << 21 | std::int64_t{h[7]} << 14 | std::int64_t{h[8]} << 7 | std::int64_t{h[9]};
+    const bool footer = h[3] == 4 && (h[5] & 0x10) != 0;
+    return kId3HeaderLength + size + (footer ? kId3HeaderLength : 0);
+}
+
+// The first row match at or after `from` that lies across the current block's start; 0 when none.
+std::int64_t AcrossBlockStart(ScanState& s, std::int64_t from, const Rows& rows) {
+    FileBytes b(s);
+    for (std::int64_t at = std::max<std::int64_t>(from, 1); at < s.BlockStart; ++at) {
+        if (RowAt(s, b, at, rows)) return at;
+    }
+    return 0;
+}
+
+// File position of the first match of any MP3 row at or after `from` in the current block, or
+// across its start; 0 when there is none. From the block's lists of matches when it has them;
+// else the rows' next matches are kept, so that a block is searched once per row.
 std::int64_t NextSongStart(ScanState& s, std::int64_t from, const Rows& rows) {
+    if (from < s.BlockStart) {
+        if (const std::int64_t across = AcrossBlockStart(s, from, rows)) return across;
+        from = s.BlockStart;
+    }
     Mp3Songs& m = s.source.mp3;
     std::int64_t first = 0;
     const auto take = [&first](std::int64_t at) {
@@ -154,273 +226,205 @@ std::int64_t NextSongStart(ScanState& s, std::int64_t from, const Rows& rows) {
     return first;
 }
 
-// Measures the song that starts at the match `q`: its last byte and its find's length.
+// Measures the song that starts at the match `q`.
 class SongMeasure {
 public:
     using Song = Mp3Songs::Song;
 
     SongMeasure(ScanState& s, std::int64_t q, const Rows& rows)
-        : s_(s), q_(q), FL_(static_cast<std::int64_t>(s.SourceFileLength)), rows_(rows) {}
+        : s_(s), q_(q), bytes_(s), FL_(bytes_.Length()), rows_(rows) {}
 
-    // Nothing when the song gives no find.
+    // Nothing when the song gives no find. A song too long to be a find is one already handed.
     std::optional<Song> Measure() {
-        if (!ReadWindow()) return std::nullopt;
-        s_.source.mp3.walked.clear();
         const std::int64_t first = FirstFrame();
-        const ChainEnd end = first == 0 ? broken_ : FollowFrames(first);
-        const std::optional<Song> song = AfterFrames(end, first != 0 && end.at != first);
-        if (!song) Remember(end);
-        return song;
+        if (first == 0) return std::nullopt;
+        std::int64_t followed = 0;
+        const std::int64_t stop = FollowFrames(first, followed);
+        if (followed == 0) return std::nullopt;  // only tags, or no frame: nothing more to read
+        bool tagged = false;
+        const std::int64_t last = LastByte(stop, tagged);
+        if (followed < (tagged ? 1 : kFewestFrames)) return std::nullopt;
+        const std::int64_t length = last - q_ + 1;
+        return Song{last, length, length > kMaxPosition};
     }
 
 private:
-    // The look-ahead window of a match at q: in memory the bytes after it, read from disk at most
-    // MaxFindSize bytes from it, one short of the file's end. False when it is empty.
-    bool ReadWindow() {
-        windowFirst_ = q_ + 1;
-        windowLast_ = FL_;
-        if (!s_.WholeFileMode) {
-            std::int64_t n = s_.FL32() - q_;
-            if (n <= 0) n = kMaxFindSize;
-            windowFirst_ = q_;
-            windowLast_ = std::min(FL_, q_ + std::min(n, kMaxFindSize) - 1);
-        }
-        if (windowLast_ < windowFirst_) return false;
-        // The tag that starts at the window's end, and the frame that does, too.
-        const std::int64_t wanted = std::min(FL_, windowLast_ + kPastWindow) - q_ + 1;
-        bytes_ = {s_.BytesView(q_, static_cast<std::size_t>(wanted)), q_};
-        const auto held = static_cast<std::int64_t>(bytes_.bytes.size());
-        if (held <= windowFirst_ - q_) return false;
-        windowLast_ = std::min(windowLast_, q_ + held - 1);  // the file may have grown shorter
-        window_ = bytes_.bytes.subspan(static_cast<std::size_t>(windowFirst_ - q_),
-                                       static_cast<std::size_t>(windowLast_ - windowFirst_ + 1));
-        return true;
-    }
-
-    // The whole length of the ID3 version 2 tag at `at` (of version 2.3 only, or of 2.2 to 2.4),
-    // whose size is four 7-bit bytes; 0 when there is none.
-    std::int64_t Id3Length(std::int64_t at, bool anyVersion) const {
-        const std::uint8_t* h = bytes_.At(at, kId3HeaderLength);
-        if (!h || h[0] != 'I' || h[1] != 'D' || h[2] != '3') return 0;
-        if (anyVersion ? h[3] < 2 || h[3] > 4 : h[3] != 3) return 0;
-        if (((h[6] | h[7] | h[8] | h[9]) & 0x80) != 0) return 0;
-        const std::int64_t size =
-            std::int64_t{h[6]} << 21 | std::int64_t{h[7]} << 14 | std::int64_t{h[8]} << 7 | std::int64_t{h[9]};
-        const bool footer = h[3] == 4 && (h[5] & 0x10) != 0;
-        return kId3HeaderLength + size + (footer ? kId3HeaderLength : 0);
-    }
-
     // Where the first frame starts: at the match, or past the ID3 version 2 tags there. 0 when
-    // the frames cannot be followed from a tag (the version 2.3 tag's size cannot be read, or a
-    // tag runs past the file's end), told in broken_.
+    // the tags cannot be read or run past the file's end.
     std::int64_t FirstFrame() {
         if (!bytes_.Holds(q_, kId3)) return q_;
-        std::int64_t length = Id3Length(q_, false);
-        broken_ = {q_, Stop::Broken, FL_ + 1};
-        if (length == 0) return 0;
         std::int64_t at = q_;
-        for (;;) {
-            if (at + length > FL_ + 1) {
-                broken_ = {at, Stop::Broken, at + length};
-                return 0;
-            }
+        for (std::int64_t length = Id3Length(bytes_, at, false); length != 0;
+             length = Id3Length(bytes_, at, true)) {
+            if (at + length > FL_ + 1) return 0;
             at += length;
-            // Beyond the window no frame is followed: the tags there need not be read.
-            if (at + 2 > windowLast_) return at;
-            length = Id3Length(at, true);
-            if (length == 0) return at;
         }
+        return at == q_ ? 0 : at;
     }
 
-    std::int64_t FrameAt(std::int64_t at) const {
-        const std::uint8_t* header = bytes_.At(at, kFrameHeaderLength);
-        return header ? FrameLength(header) : 0;
+    // The length of the frame at `at` (`h` its header); 0 when it cannot be told. A free-bitrate
+    // frame runs to the next header of its stream, or is as long as the stream's frames before.
+    std::int64_t LengthOf(std::int64_t at, const std::uint8_t* h) {
+        if (const std::int64_t told = FrameLength(h)) return told;
+        if ((h[2] >> 4) != 0) return 0;
+        const std::array<std::uint8_t, 4> header{h[0], h[1], h[2], h[3]};
+        const std::int64_t padding = PaddingOf(header.data());
+        if (freeSlots_ != 0 && freeKind_ == (header[1] << 8 | (header[2] & 0xFC))) return freeSlots_ + padding;
+        for (std::int64_t next = at + kFrameHeaderLength; next <= at + kLongestFrame; ++next) {
+            const std::uint8_t* n = bytes_.At(next, kFrameHeaderLength);
+            if (!n) break;
+            if (SameFreeStream(header.data(), n)) {
+                freeSlots_ = next - at - padding;
+                freeKind_ = header[1] << 8 | (header[2] & 0xFC);
+                return next - at;
+            }
+        }
+        return 0;
     }
 
-    // True when a frame that ends before `next` can be followed: another frame, a tag, a song or
-    // the file's end is there.
-    bool Lands(std::int64_t next) const {
-        return next == FL_ + 1 || FrameAt(next) != 0 || bytes_.Holds(next, kTag) || SongStartsAt(s_, bytes_, next, rows_);
+    // True when an ID3 version 2 tag starts at `at`.
+    bool Id3At(std::int64_t at) { return Id3Length(bytes_, at, true) != 0; }
+
+    // True when a frame that ends before `next` can be followed.
+    bool Lands(std::int64_t next) {
+        return next == FL_ + 1 || bytes_.HeaderAt(next) || bytes_.Holds(next, kTag) || Id3At(next);
     }
 
-    // Frame after frame from `at`, each as long as its header says, up to where they stop; in
-    // the window only (Open past it). What earlier walks learnt of the same frames is used.
-    ChainEnd FollowFrames(std::int64_t at) {
-        Mp3Songs& m = s_.source.mp3;
-        std::int64_t length = -1;  // of the frame at `at`, once read
+    // Frame after frame from `at`, each as long as its header says; where they stop, and in
+    // `followed` how many were followed.
+    std::int64_t FollowFrames(std::int64_t at, std::int64_t& followed) {
         for (;;) {
-            if (!m.chainOf.empty()) {
-                const std::uint32_t known = m.chainOf.Find(at);
-                if (known != Mp3Songs::ChainOf::kNone) {
-                    joined_ = known;
-                    const ChainEnd end = m.chains[known];
-                    if (end.how != Stop::Open) return end;
-                    if (end.at != at) {
-                        at = end.at;  // walked as far as an earlier window reached
-                        length = -1;
-                        continue;
-                    }
-                }
-            }
-            if (at + static_cast<std::int64_t>(kTag.size()) - 1 > windowLast_) return {at, Stop::Open};
-            if (length < 0) length = FrameAt(at);
-            if (length == 0) return {at, Stop::Whole, at};
-            m.walked.push_back(at);
-            const std::int64_t next = at + length;
-            if (next - 1 > FL_) return {at, Stop::Broken, next};
-            const std::int64_t following = FrameAt(next);
-            if (following == 0 && !Lands(next)) return {at, Stop::Broken, next};
-            at = next;
-            length = following;
+            const std::uint8_t* h = bytes_.At(at, kFrameHeaderLength);
+            if (!h || !IsHeader(h)) return at;
+            const std::int64_t length = LengthOf(at, h);
+            if (length == 0 || at + length > FL_ + 1 || !Lands(at + length)) return at;
+            ++followed;
+            at += length;
         }
     }
 
-    // The song after its frames stop at `end`.
-    // `followed`: a frame was followed to the next before they stopped.
-    std::optional<Song> AfterFrames(const ChainEnd& end, bool followed) {
-        if (end.how == Stop::Open || end.at + static_cast<std::int64_t>(kTag.size()) - 1 > windowLast_) return NoTag();
-        const std::int64_t t = TagFrom(end.at);
-        // Where whole frames end, or frames followed from one to the next stop, a song that
-        // starts before the next "TAG" (or right where whole frames end, when there is none) ends
-        // this one, where the frame they stopped at says it ends if that is sooner.
-        const bool whole = end.how == Stop::Whole;
-        const std::int64_t from = whole ? end.at : end.at + 1;
-        const std::int64_t before = !whole && !followed ? from : t != 0 ? t : whole ? end.at + 1 : from;
-        if (const std::int64_t next = SongStartFrom(from, before)) {
-            const std::int64_t last = std::min(end.stated, next) - 1;
-            return Song{last, last - q_ + 1};
-        }
-        if (t != 0) return Tagged(t);
-        return NoTag();
+    // A song starts at `at`: an ID3 version 2 tag, or a row whose frame is followed.
+    bool SongStartsAt(std::int64_t at) {
+        if (Id3At(at)) return true;
+        if (!RowAt(s_, bytes_, at, rows_)) return false;
+        const std::uint8_t* h = bytes_.At(at, kFrameHeaderLength);
+        const std::int64_t length = h ? FrameLength(h) : 0;
+        return length != 0 && at + length <= FL_ + 1 && Lands(at + length);
     }
 
-    // The first song start in [from, before); 0 when none.
-    std::int64_t SongStartFrom(std::int64_t from, std::int64_t before) {
-        static constexpr std::string_view kLeads[] = {"\xFF\xFB"sv, kId3};
-        std::int64_t first = 0;
-        for (const std::string_view lead : kLeads) {
-            for (std::int64_t at = from; at < before && (first == 0 || at < first);) {
-                const std::size_t k =
-                    FindInView(s_, bytes_.bytes, q_, lead, static_cast<std::size_t>(at - q_ + 1));
-                if (k == 0) break;
-                at = q_ + static_cast<std::int64_t>(k) - 1;
-                if (at >= before || (first != 0 && at >= first)) break;
-                if (SongStartsAt(s_, bytes_, at, rows_)) {
-                    first = at;
-                    break;
-                }
-                ++at;
+    // The first position of `pattern` in [from, last]; 0 when none.
+    std::int64_t Find(std::string_view pattern, std::int64_t from, std::int64_t last) {
+        for (std::int64_t at = from; at <= last; ++at) {
+            if (bytes_.Holds(at, pattern)) return at;
+        }
+        return 0;
+    }
+
+    // The song's last byte, after its frames stop at `stop`; `tagged` when it ends with a
+    // version 1 tag.
+    std::int64_t LastByte(std::int64_t stop, bool& tagged) {
+        std::int64_t last = stop - 1;
+        std::int64_t cutFrom = stop + 1;
+        std::int64_t tag = 0;  // where the version 1 tag starts
+        if (bytes_.Holds(stop, kTag)) {
+            tag = stop;
+            last = std::min(stop + kTagLength - 1, FL_);
+            cutFrom = stop + static_cast<std::int64_t>(kTag.size());
+        } else if (const std::uint8_t* h = bytes_.At(stop, kFrameHeaderLength); h && IsHeader(h)) {
+            // The last frame, cut short or followed by bytes that are no frame.
+            const std::int64_t length = LengthOf(stop, h);
+            const std::int64_t end = stop + (length != 0 ? length : kLongestFrame) - 1;
+            if (const std::int64_t t = Find(kTag, stop + kFrameHeaderLength, std::min(end, FL_ - 2))) {
+                tag = t;
+                last = std::min(t + kTagLength - 1, FL_);
+            } else if (end >= FL_) {
+                last = FL_;
+            } else if (length != 0) {
+                last = end;
             }
         }
-        return first;
-    }
-
-    // The frames reach no tag: only a song at the file's first byte has an end.
-    std::optional<Song> NoTag() const {
-        if (q_ == 1) return WholeFile();
-        return std::nullopt;
-    }
-
-    // The song ends with its tag at `t`, or before a song that starts in the tag after its letters.
-    std::optional<Song> Tagged(std::int64_t t) const {
-        const std::int64_t end = t + kTagLength - 1;
-        for (std::int64_t at = t + static_cast<std::int64_t>(kTag.size()); at <= end; ++at) {
-            if (SongStartsAt(s_, bytes_, at, rows_)) return Song{at - 1, at - q_};
+        for (std::int64_t at = cutFrom; at <= last; ++at) {
+            if (SongStartsAt(at)) {
+                last = at - 1;
+                break;
+            }
         }
-        if (q_ == 1 && end >= FL_) return WholeFile();
-        // The window in memory starts one byte after the match: the find ends one byte short.
-        const std::int64_t length = end - q_ + 1 - (s_.WholeFileMode ? 1 : 0);
-        if (length > kMaxPosition) return std::nullopt;
-        return Song{end, length};
+        tagged = tag != 0 && tag + static_cast<std::int64_t>(kTag.size()) - 1 <= last;
+        return last;
     }
-
-    std::optional<Song> WholeFile() const {
-        // A file of 127 bytes is the rule's "no tag found"; a find's length is a 32-bit count.
-        if (FL_ == kTagLength - 1 || FL_ > kMaxPosition) return std::nullopt;
-        return Song{FL_, FL_};
-    }
-
-    // The first "TAG" of the window at or after `from`; 0 when none.
-    std::int64_t TagFrom(std::int64_t from) {
-        const std::size_t k = FindInView(s_, window_, windowFirst_, kTag,
-                                         static_cast<std::size_t>(std::max(from, windowFirst_) - windowFirst_ + 1));
-        return k == 0 ? 0 : windowFirst_ + static_cast<std::int64_t>(k) - 1;
-    }
-
-    // The match gave no song: later matches on the frames walked stop where these stopped.
-    void Remember(const ChainEnd& end) {
-        Mp3Songs& m = s_.source.mp3;
-        if (m.walked.empty()) return;
-        std::uint32_t chain = joined_;
-        if (chain == kNoChain) {
-            chain = static_cast<std::uint32_t>(m.chains.size());
-            m.chains.push_back(end);
-        } else {
-            m.chains[chain] = end;
-        }
-        for (const std::int64_t at : m.walked) m.chainOf.Add(at, chain);
-        m.chainsLast = std::max(m.chainsLast, end.at);
-    }
-
-    static constexpr std::uint32_t kNoChain = Mp3Songs::ChainOf::kNone;
 
     ScanState& s_;
     const std::int64_t q_;
+    FileBytes bytes_;
     const std::int64_t FL_;
     const Rows& rows_;
-    std::int64_t windowFirst_ = 0;
-    std::int64_t windowLast_ = 0;
-    SongBytes bytes_{};
-    base::ByteView window_;
-    ChainEnd broken_{};  // the tag the frames cannot be followed from
-    std::uint32_t joined_ = kNoChain;  // the chain of an earlier walk these frames joined
+    std::int64_t freeSlots_ = 0;  // of the free-bitrate frames walked: their length, unpadded
+    int freeKind_ = 0;            // and their header's second and third bytes
 };
+
+// Keeps a song measured for the matches still to come; false when there is no memory for it.
+bool Remember(Mp3Songs& m, std::int64_t q, const Mp3Songs::Song& song) noexcept {
+    try {
+        m.songs.emplace_back(q, song);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
 
 }  // namespace
 
 bool CheckFor_MP3(ScanState& s) noexcept {
-    const std::int64_t P = s.MatchPosition;
-    Mp3Songs& m = s.source.mp3;
-    if (m.blockStart != s.BlockStart) {
-        // Every match of the blocks before went to the detector: a song starts before this block
-        // only if it was told already, and one that ended before the block is not needed again.
-        m.blockStart = s.BlockStart;
-        m.nextMatch = {};
-        m.searchedFrom = {};
-        m.listAt = {};
-        m.upTo = std::max(m.upTo, s.BlockStart);
-        std::erase_if(m.songs, [&](const auto& song) { return song.second.last < s.BlockStart; });
-    }
-    const Rows rows = Mp3Patterns(s);
-    // The songs from the file's start on, up to the one that holds this match.
-    while (m.upTo <= P) {
-        const std::int64_t q = NextSongStart(s, m.upTo, rows);
-        if (q == 0 || q > P) {
-            m.upTo = P + 1;
-            break;
+    try {
+        const std::int64_t P = s.MatchPosition;
+        Mp3Songs& m = s.source.mp3;
+        if (m.blockStart != s.BlockStart) {
+            // Every match of the blocks before went to the detector: a song starts before this
+            // block only if it was told already or lies across the block's start, and one that
+            // ended before the block is not needed again.
+            m.blockStart = s.BlockStart;
+            m.nextMatch = {};
+            m.searchedFrom = {};
+            m.listAt = {};
+            m.upTo = std::max(m.upTo, s.BlockStart - static_cast<std::int64_t>(kId3.size()) + 1);
+            std::erase_if(m.songs, [&](const auto& song) { return song.second.last < s.BlockStart; });
         }
-        const std::optional<Mp3Songs::Song> song = SongMeasure(s, q, rows).Measure();
-        if (song) m.songs[q] = *song;
-        m.upTo = song ? song->last + 1 : q + 1;
+        const Rows rows = Mp3Patterns(s);
+        // The songs from the file's start on, up to the one that holds this match.
+        while (m.upTo <= P) {
+            const std::int64_t q = NextSongStart(s, m.upTo, rows);
+            if (q == 0 || q > P) {
+                m.upTo = P + 1;
+                break;
+            }
+            std::optional<Mp3Songs::Song> song = SongMeasure(s, q, rows).Measure();
+            if (song && q < s.BlockStart && !song->handed) {
+                // Its start lies across the block's start, where no match is handed over.
+                s.Extract(q, s.CurrentFormatName, song->length);
+                song->handed = true;
+            }
+            if (song && !Remember(m, q, *song) && !song->handed) {
+                s.Extract(q, s.CurrentFormatName, song->length);  // no room to keep it for later
+            }
+            m.upTo = song ? song->last + 1 : q + 1;
+        }
+        auto it = std::upper_bound(m.songs.begin(), m.songs.end(), P,
+                                   [](std::int64_t at, const auto& song) { return at < song.first; });
+        if (it == m.songs.begin()) return false;
+        --it;
+        Mp3Songs::Song& song = it->second;
+        if (song.last < P) return false;
+        if (song.handed) {
+            s.SearchCursor += song.last - P;  // on past the song, given already
+            return false;
+        }
+        if (!s.Extract(it->first, s.CurrentFormatName, song.length)) return false;
+        song.handed = true;
+        s.SearchCursor += song.last - P;
+        return true;
+    } catch (...) {
+        return false;  // nothing else throws: no memory
     }
-    if (!m.chains.empty() && m.upTo > m.chainsLast) {
-        // Every chain known lies before the songs still to be measured.
-        m.chainOf.clear();
-        m.chains.clear();
-    }
-    auto it = m.songs.upper_bound(P);
-    if (it == m.songs.begin()) return false;
-    --it;
-    Mp3Songs::Song& song = it->second;
-    if (song.last < P) return false;
-    if (song.handed) {
-        s.SearchCursor += song.last - P;  // on past the song, given already
-        return false;
-    }
-    if (!s.Extract(it->first, s.CurrentFormatName, song.length)) return false;
-    song.handed = true;
-    s.SearchCursor += song.last - P;
-    return true;
 }
 
 }  // namespace scan

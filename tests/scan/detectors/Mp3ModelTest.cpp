@@ -18,23 +18,26 @@ namespace {
 
 // ---- The model -------------------------------------------------------------------------------
 //
-// Songs start at the MP3 signatures the scanner sees (a frame header FF FB with 60, 70, 74, 90 or
-// 94 then 0C 00, or an ID3 version 2.3 tag), each lying within one block of 5 MiB. From the
-// file's start, the first signature at or after the end of the last song starts the next one;
-// one that gives no song leaves the search one byte on.
+// Written from the MPEG audio and ID3 layouts, over the whole file at once.
 //
-// A song's frames start at its signature, or after its ID3 version 2 tags. Each frame is as long
-// as its header says, and is followed when it ends on a frame header, on "TAG", on a signature or
-// on the file's end; else the frames stop at its start, where they cannot be followed (so too at
-// a tag that runs past the file). They end whole where no frame header is.
+// Starts: a frame header FF FB with 60, 70, 74, 90 or 94 then 0C 00, or "ID3" 03 00, anywhere in
+// the file. From the file's first byte, the first start at or after the end of the last song
+// begins the next one; a start that makes no song is passed by one byte.
 //
-// Where whole frames end, or where frames followed from one to the next stop, a signature before
-// the next "TAG" (or right where whole frames end, when no "TAG" follows) starts another song:
-// the song ends before it, or where the frame at which the frames stopped says it ends, if that
-// comes first. Otherwise it ends with that "TAG"'s
-// 128 bytes, unless a signature lies in them after the letters. No "TAG": only a song at the file's first
-// byte has an end, the file's. A file under one block is held in memory, where a song ending with
-// its tag is one byte short; a file of more is read up to 15 MiB from the song's start.
+// A song: after "ID3" 03 00, ID3 version 2 tags one after another (each must end in the file);
+// then MPEG frames, each as long as its 4-byte header says. A free-bitrate frame (bitrate index 0)
+// lasts until the next header of the same version, layer and sample rate within 2,881 bytes, and
+// later free frames of that stream are as long as the first, less its padding, plus their own.
+// A frame counts when its last byte is followed by the file's end, by another header, by "TAG" or
+// by an ID3 version 2 tag. At the first frame that does not count (or the first place that is no
+// header), the stream is over:
+// - "TAG" there: the 128 bytes of the version 1 tag are the song's;
+// - a header there: its frame, up to where it says it ends (to the file's end if that is sooner),
+//   or up to the end of a "TAG" that lies inside it, is the song's last;
+// - anything else: the song ends before it.
+// A song stops short before any ID3 version 2 tag, or start of a counting frame of the rows, that
+// lies after the point where its stream is over. A song holds one counting frame at least, four
+// without a version 1 tag; a song over 2 GiB - 1 is no find but is passed over whole.
 
 struct Song {
     std::int64_t start = 0;
@@ -43,9 +46,6 @@ struct Song {
 };
 
 constexpr std::int64_t kBlock = 5242880;
-constexpr std::int64_t kReach = 15728640;
-constexpr std::int64_t kLargest = 2147483647;
-
 // MPEG audio: 11 sync bits, version (00 2.5, 10 2, 11 1), layer (01 III, 10 II, 11 I), the
 // bitrate index, the sample rate index, the padding bit; emphasis 10 is reserved.
 inline std::int64_t FrameSizeAt(const std::string& f, std::int64_t at) {
@@ -71,153 +71,148 @@ inline std::int64_t FrameSizeAt(const std::string& f, std::int64_t at) {
     const std::int64_t slots = layer == 3 && version != 3 ? 72 : 144;
     return slots * kbps * 1000 / hz + padding;
 }
+constexpr std::int64_t kLargest = 2147483647;
+constexpr std::int64_t kFarthestFree = 2881;
 
 class Model {
 public:
-    explicit Model(const std::string& file) : f_(file), FL_(static_cast<std::int64_t>(file.size())) {}
+    explicit Model(const std::string& file) : f_(file), n_(static_cast<std::int64_t>(file.size())) {}
 
     std::vector<Song> Songs() const {
-        std::vector<Song> songs;
-        std::int64_t from = 1;
-        std::int64_t nextFF = 0, nextI = 0;
-        for (;;) {
-            // Every signature starts with 0xFF or 'I'.
-            std::int64_t q = from;
-            for (;;) {
-                q = std::min(Next('\xFF', q, nextFF), Next('I', q, nextI));
-                if (q > FL_ || Signature(q)) break;
-                ++q;
+        std::vector<Song> out;
+        std::int64_t cursor = 1;
+        while (true) {
+            // Every start begins with FF or "I".
+            std::int64_t q = cursor;
+            for (;; ++q) {
+                const std::size_t k = f_.find_first_of(std::string_view("\xFF" "I", 2), static_cast<std::size_t>(q - 1));
+                q = k == std::string::npos ? n_ + 1 : static_cast<std::int64_t>(k) + 1;
+                if (q > n_ || IsStart(q)) break;
             }
-            if (q > FL_) break;
-            if (const auto song = Measure(q)) {
-                songs.push_back({q, song->length});
-                from = song->last + 1;
+            if (q > n_) break;
+            std::int64_t end = 0;
+            if (Song s; Try(q, s, end)) {
+                if (s.length <= kLargest) out.push_back(s);
+                cursor = end + 1;
             } else {
-                from = q + 1;
+                cursor = q + 1;
             }
         }
-        return songs;
+        return out;
     }
 
 private:
-    // A song's last byte in the file, and its find's length (past the file, or one byte short).
-    struct Measured {
-        std::int64_t last;
-        std::int64_t length;
-    };
-
-    // The first `c` at or after `from` (FL + 1: none), `known` the last one found.
-    std::int64_t Next(char c, std::int64_t from, std::int64_t& known) const {
-        if (known < from && known <= FL_) {
-            const std::size_t at = f_.find(c, static_cast<std::size_t>(from - 1));
-            known = at == std::string::npos ? FL_ + 1 : static_cast<std::int64_t>(at) + 1;
+    int B(std::int64_t at) const {  // 1-based; -1 off the file
+        return at >= 1 && at <= n_ ? static_cast<std::uint8_t>(f_[static_cast<std::size_t>(at - 1)]) : -1;
+    }
+    bool Is(std::int64_t at, std::string_view bytes) const {
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (B(at + static_cast<std::int64_t>(i)) != static_cast<std::uint8_t>(bytes[i])) return false;
         }
-        return known;
+        return true;
     }
-    int Byte(std::int64_t at) const {  // 1-based; -1 outside the file
-        return at >= 1 && at <= FL_ ? static_cast<std::uint8_t>(f_[static_cast<std::size_t>(at - 1)]) : -1;
+    bool IsStart(std::int64_t at) const {
+        if (Is(at, std::string_view("ID3\x03\x00", 5))) return true;
+        if (!Is(at, "\xFF\xFB") || B(at + 3) != 0x0C || B(at + 4) != 0) return false;
+        const int b = B(at + 2);
+        return b == 0x60 || b == 0x70 || b == 0x74 || b == 0x90 || b == 0x94;
     }
-    bool Holds(std::int64_t at, std::string_view bytes) const {
-        if (at < 1 || at + static_cast<std::int64_t>(bytes.size()) - 1 > FL_) return false;
-        return f_.compare(static_cast<std::size_t>(at - 1), bytes.size(), bytes) == 0;
+    // 11 sync bits; version 01, layer 00, bitrate 1111, sample rate 11 and emphasis 10 are reserved.
+    bool Sync(std::int64_t at) const {
+        if (B(at) != 0xFF || B(at + 3) < 0) return false;
+        const int b1 = B(at + 1), b2 = B(at + 2), b3 = B(at + 3);
+        return (b1 & 0xE0) == 0xE0 && ((b1 >> 3) & 3) != 1 && ((b1 >> 1) & 3) != 0 && (b2 >> 4) != 15 &&
+               ((b2 >> 2) & 3) != 3 && (b3 & 3) != 2;
     }
-    bool Signature(std::int64_t at) const {
-        static const std::string_view kRows[] = {
-            std::string_view("\xFF\xFB\x60\x0C\x00", 5), std::string_view("\xFF\xFB\x70\x0C\x00", 5),
-            std::string_view("\xFF\xFB\x74\x0C\x00", 5), std::string_view("\xFF\xFB\x90\x0C\x00", 5),
-            std::string_view("\xFF\xFB\x94\x0C\x00", 5), std::string_view("ID3\x03\x00", 5)};
-        for (const std::string_view row : kRows) {
-            const std::int64_t last = at + 4;
-            if (Holds(at, row) && (at - 1) / kBlock == (last - 1) / kBlock) return true;
-        }
-        return false;
+    std::int64_t Told(std::int64_t at) const { return Sync(at) ? FrameSizeAt(f_, at) : 0; }
+    std::int64_t Pad(std::int64_t at) const {
+        return ((B(at + 2) >> 1) & 1) * (((B(at + 1) >> 1) & 3) == 3 ? 4 : 1);
     }
-
-    std::int64_t FrameSize(std::int64_t at) const { return FrameSizeAt(f_, at); }
-
-    // An ID3 version 2 tag's whole length at `at` (footer included); 0 when none is there.
-    std::int64_t Id3Size(std::int64_t at, bool anyVersion) const {
-        if (!Holds(at, "ID3")) return 0;
-        const int version = Byte(at + 3);
-        if (anyVersion ? (version < 2 || version > 4) : version != 3) return 0;
+    // ID3 version 2 at `at`, any of 2.2 to 2.4: its bytes with the footer; 0 when none.
+    std::int64_t Id3v2(std::int64_t at) const {
+        if (!Is(at, "ID3") || B(at + 3) < 2 || B(at + 3) > 4 || B(at + 4) == 0xFF) return 0;
         std::int64_t size = 0;
         for (int k = 6; k <= 9; ++k) {
-            const int b = Byte(at + k);
-            if (b < 0 || b > 0x7F) return 0;
-            size = size << 7 | b;
+            if (B(at + k) < 0 || B(at + k) > 0x7F) return 0;
+            size = size * 128 + B(at + k);
         }
-        const bool footer = version == 4 && (Byte(at + 5) & 0x10) != 0;
-        return 10 + size + (footer ? 10 : 0);
+        return 10 + size + (B(at + 3) == 4 && (B(at + 5) & 0x10) ? 10 : 0);
     }
+    bool Boundary(std::int64_t at) const { return at == n_ + 1 || Sync(at) || Is(at, "TAG") || Id3v2(at) != 0; }
 
-    enum class Stop { Whole, Broken };
-    struct FramesEnd {
-        std::int64_t at;
-        Stop how;
-        std::int64_t stated;  // where the frame or tag there says it ends
-        bool followed = false;  // a frame was followed before they stopped
-    };
-
-    FramesEnd Frames(std::int64_t q) const {
-        std::int64_t at = q;
-        if (Holds(at, "ID3")) {
-            // Tag after tag; one that runs past the file is where the song cannot be followed.
-            std::int64_t size = Id3Size(at, false);
-            if (size == 0) return {q, Stop::Broken, FL_ + 1};
-            for (;;) {
-                if (at + size > FL_ + 1) return {at, Stop::Broken, at + size};
-                at += size;
-                size = Id3Size(at, true);
-                if (size == 0) break;
+    // The size of the frame at `at`, free ones by their stream; 0 when it cannot be known.
+    std::int64_t Size(std::int64_t at, std::int64_t& freeBase, int& freeKey) const {
+        if (!Sync(at)) return 0;
+        if (const std::int64_t told = Told(at)) return told;
+        if ((B(at + 2) >> 4) != 0) return 0;
+        const int key = B(at + 1) * 256 + (B(at + 2) & 0xFC);
+        if (freeBase != 0 && freeKey == key) return freeBase + Pad(at);
+        for (std::int64_t x = at + 4; x <= at + kFarthestFree; ++x) {
+            if (Sync(x) && B(x + 1) * 256 + (B(x + 2) & 0xFC) == key) {
+                freeBase = x - at - Pad(at);
+                freeKey = key;
+                return x - at;
             }
         }
-        const std::int64_t first = at;
-        for (;;) {
-            const std::int64_t size = FrameSize(at);
-            if (size == 0) return {at, Stop::Whole, at, at != first};
-            const std::int64_t next = at + size;
-            if (next > FL_ + 1) return {at, Stop::Broken, next, at != first};
-            const bool lands = next == FL_ + 1 || FrameSize(next) != 0 || Holds(next, "TAG") || Signature(next);
-            if (!lands) return {at, Stop::Broken, next, at != first};
-            at = next;
-        }
+        return 0;
     }
 
-    std::optional<Measured> Measure(std::int64_t q) const {
-        const bool inMemory = FL_ < kBlock;
-        const std::int64_t lastLetter = inMemory ? FL_ : std::min(FL_ - 1, q + kReach - 1);
-        const FramesEnd end = Frames(q);
-        if (end.at + 2 > lastLetter) return NoTag(q);
-        const std::size_t found = f_.find("TAG", static_cast<std::size_t>(std::max(end.at, q + 1) - 1));
-        const std::int64_t tag = found == std::string::npos ? FL_ + 1 : static_cast<std::int64_t>(found) + 1;
-        const bool tagged = tag + 2 <= lastLetter;
-        const bool whole = end.how == Stop::Whole;
-        const std::int64_t from = whole ? end.at : end.at + 1;
-        const std::int64_t before = !whole && !end.followed ? from : tagged ? tag : whole ? end.at + 1 : from;
-        for (std::int64_t s = from; s < before; ++s) {
-            if (Signature(s)) return Ends(q, std::min(end.stated, s) - 1, 0);
-        }
-        if (!tagged) return NoTag(q);
-        for (std::int64_t s = tag + 3; s <= tag + 127; ++s) {
-            if (Signature(s)) return Ends(q, s - 1, 0);
-        }
-        const std::int64_t last = tag + 127;
-        if (q == 1 && last >= FL_) return Whole(q);
-        if (last - q + 1 - (inMemory ? 1 : 0) > kLargest) return std::nullopt;
-        return Ends(q, last, inMemory ? 1 : 0);
+    bool CountingRowFrame(std::int64_t at) const {
+        if (!IsStart(at) || B(at) != 0xFF) return false;
+        const std::int64_t size = Told(at);
+        return size != 0 && at + size <= n_ + 1 && Boundary(at + size);
     }
 
-    static std::optional<Measured> Ends(std::int64_t q, std::int64_t last, std::int64_t shorter) {
-        return Measured{last, last - q + 1 - shorter};
-    }
-    std::optional<Measured> NoTag(std::int64_t q) const { return q == 1 ? Whole(q) : std::nullopt; }
-    std::optional<Measured> Whole(std::int64_t q) const {
-        if (FL_ == 127 || FL_ > kLargest) return std::nullopt;
-        return Ends(q, FL_, 0);
+    bool Try(std::int64_t q, Song& song, std::int64_t& end) const {
+        std::int64_t at = q;
+        if (B(q) == 'I') {
+            while (const std::int64_t size = Id3v2(at)) {
+                if (at == q && B(at + 3) != 3) return false;
+                if (at + size - 1 > n_) return false;
+                at += size;
+            }
+            if (at == q) return false;
+        }
+        int frames = 0;
+        std::int64_t freeBase = 0;
+        int freeKey = 0;
+        std::int64_t size = 0;
+        for (;; ++frames, at += size) {
+            size = Size(at, freeBase, freeKey);
+            if (size == 0 || at + size - 1 > n_ || !Boundary(at + size)) break;
+        }
+        if (frames == 0) return false;
+        std::int64_t tagAt = 0;
+        end = at - 1;
+        if (Is(at, "TAG")) {
+            tagAt = at;
+            end = std::min(at + 127, n_);
+        } else if (Sync(at)) {
+            const std::int64_t reach = at + (size != 0 ? size : kFarthestFree) - 1;
+            for (std::int64_t x = at + 4; x <= reach && x + 2 <= n_; ++x) {
+                if (Is(x, "TAG")) {
+                    tagAt = x;
+                    break;
+                }
+            }
+            if (tagAt != 0) end = std::min(tagAt + 127, n_);
+            else if (reach >= n_) end = n_;
+            else if (size != 0) end = reach;
+        }
+        for (std::int64_t x = tagAt == at ? at + 3 : at + 1; x <= end; ++x) {
+            if (Id3v2(x) != 0 || CountingRowFrame(x)) {
+                end = x - 1;
+                break;
+            }
+        }
+        const bool tagged = tagAt != 0 && tagAt + 2 <= end;
+        if (frames < (tagged ? 1 : 4)) return false;
+        song = {q, end - q + 1};
+        return true;
     }
 
     const std::string& f_;
-    const std::int64_t FL_;
+    const std::int64_t n_;
 };
 
 // ---- The containers --------------------------------------------------------------------------
@@ -309,7 +304,8 @@ private:
         const int version = kVersions[Below(3)];
         const int layer = 1 + Below(3);
         h += static_cast<char>(0xE0 | version << 3 | layer << 1 | Below(2));
-        h += static_cast<char>((1 + Below(14)) << 4 | Below(3) << 2 | Below(2) << 1 | Below(2));
+        // Now and then a free bitrate (index 0).
+        h += static_cast<char>((Chance(10) ? 0 : 1 + Below(14)) << 4 | Below(3) << 2 | Below(2) << 1 | Below(2));
         h += static_cast<char>(Below(256) & ~(Chance(95) ? 2 : 0));
         return h;
     }
@@ -324,11 +320,17 @@ private:
         }
         const int frames = Below(10);
         const std::string header = Header();
+        const std::size_t freeLength = 24 + static_cast<std::size_t>(Below(900));  // of free frames
         const bool mixed = Chance(20);
         for (int i = 0; i < frames; ++i) {
             const std::string h = mixed && i > 0 ? Header() : header;
             const std::int64_t size = SizeOf(h);
-            std::size_t length = size > 4 ? static_cast<std::size_t>(size) : 4 + static_cast<std::size_t>(Below(400));
+            // A free-bitrate stream's frames are of one length, the padded ones a slot longer.
+            const bool free = (static_cast<std::uint8_t>(h[2]) >> 4) == 0;
+            const std::size_t padding = (static_cast<std::uint8_t>(h[2]) >> 1 & 1) * (((static_cast<std::uint8_t>(h[1]) >> 1) & 3) == 3 ? 4 : 1);
+            std::size_t length = size > 4   ? static_cast<std::size_t>(size)
+                                 : free     ? freeLength + padding
+                                            : 4 + static_cast<std::size_t>(Below(400));
             std::string frame = h + Audio(length - 4);
             recipe += "frame " + Hex(h) + " " + std::to_string(length);
             if (Chance(15) && length > 10) {

@@ -32,9 +32,9 @@ inline const std::vector<Sample>& Samples() {
         {"TIF", Format::TIF, [] { return MakeTif(); }, -1, 0, 0},
         {"WMF", Format::WMF, [] { return MakeWmf(); }, 0, 1, 0},
         {"MID", Format::MID, [] { return MakeMid(3); }, 0, 1, 0},
-        {"MP3", Format::MP3, [] { return MakeMp3(4); }, -1, 0, 0},
-        {"MP3 with ID3 tag", Format::MP3, [] { return MakeMp3(3, true); }, -1, 0, 0},
         // Measured from their own fields.
+        {"MP3", Format::MP3, [] { return MakeMp3(4); }},
+        {"MP3 with ID3 tag", Format::MP3, [] { return MakeMp3(3, true); }},
         {"PPM", Format::PPM, [] { return Fixture("picture.ppm"); }},
         {"TGA", Format::TGA, [] { return Fixture("picture.tga"); }},
         {"IFF", Format::IFF, [] { return MakeIff(); }},

@@ -33,27 +33,16 @@ TEST(SmallInputs, EachGivesTheFindsOfItsRules) {
         std::string content;
         std::vector<Expected> finds;
     } cases[] = {
-        // Two frame headers of different rows before one tag: one song from the first.
-        {"MP3, two rows in one song", Format::MP3, FromHex("00fffb940c00fffb900c00544147"),
-         {{2, 137}}},
-        // Bytes after the tag of an ID3 version 2.3 song at the file's start (whose row is
-        // searched last), then a frame: each song to its own tag, the frame's song told first.
-        {"MP3, a song after an ID3 version 2.3 song at the start", Format::MP3,
+        // Frame headers and tags with no frame followed are no song, however they lie.
+        {"MP3, two rows before one tag", Format::MP3, FromHex("00fffb940c00fffb900c00544147"), {}},
+        {"MP3, a header after an ID3 version 2.3 tag at the start", Format::MP3,
          FromHex("4944330300") + Zeros(15) + "TAG" + Zeros(135) + FromHex("fffb940c00") + Zeros(10) + "TAG" +
              Zeros(125),
-         {{159, 142}, {1, 147}}},
-        // An ID3 version 2.3 song that starts inside the tag of the song at the file's start:
-        // the first ends where the second starts.
-        {"MP3, a song inside the tag of the song at the start", Format::MP3,
+         {}},
+        {"MP3, an ID3 version 2.3 tag inside the tag after another", Format::MP3,
          FromHex("4944330300") + Zeros(15) + "TAG" + Zeros(10) + FromHex("4944330300") + Zeros(15) + "TAG" +
              Zeros(125),
-         {{1, 33}, {34, 147}}},
-        // A song that begins inside the tag of the one before (whose frame is cut by the file's
-        // end): the first ends where the second begins.
-        {"MP3, a song that begins inside the tag of the one before", Format::MP3,
-         FromHex("00fffb900c00") + Zeros(10) + "TAG" + Zeros(20) + FromHex("fffb600c00") + Zeros(120) + "TAG" +
-             Zeros(125),
-         {{40, 252}, {2, 38}}},
+         {}},
         {"MIDI at the start, another header inside", Format::MID,
          FromHex("4d54686400ff2f004d54686400ff2f00"), {{1, 16}}},
         {"two MIDI files back to back: the scanned file whole", Format::MID, twoMidis,
@@ -64,10 +53,11 @@ TEST(SmallInputs, EachGivesTheFindsOfItsRules) {
          FromHex("50360a3120310a3235350a010203"), {{1, 14}}},
         // No whole page and no end marker: the R bytes after P and 3 more, zeros past the end.
         {"OGG with no whole page", Format::OGG, FromHex("444f6767530002"), {{2, 8}}},
-        // At position 1 the length is FL - 127 + 127, however short the file.
-        {"MP3 at position 1 of a 20-byte file", Format::MP3, mp3Head + Body(15), {{1, 20}}},
-        // p = FL - 127 = 0 is the rule's "no tag found".
-        {"MP3 at position 1 of a 127-byte file", Format::MP3, mp3Head + Body(122), {}},
+        // At position 1 a frame cut by the file's end is no song.
+        {"MP3 at position 1 of a 20-byte file", Format::MP3, mp3Head + Body(15), {}},
+        // Two frames and a tag: the file.
+        {"MP3 at position 1, two frames and a tag", Format::MP3, mp3Head + Body(412) + mp3Head + Body(412) + "TAG" + Body(125),
+         {{1, 962}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
