@@ -42,6 +42,10 @@ void SourceBuffer::Close() {
     keptMidiFiles.Clear();
     pngChunks.Clear();
     gifBlocks.Clear();
+    pngChunkEnds.Clear();
+    jpgSegments.Clear();
+    jpgMarkersFound.clear();
+    tifBytesWalked = 0;
     mp3 = {};
     length_ = 0;
     shortened_ = false;

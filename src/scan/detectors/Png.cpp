@@ -1,4 +1,5 @@
-// PNG pictures: measured to the end of the IEND chunk.
+// PNG pictures: measured by their chunks to the end of the IEND chunk; a piece whose chunks break
+// off, to the first IEND chunk's type and check value.
 
 #include <algorithm>
 #include <array>
@@ -59,10 +60,46 @@ std::int64_t ChunksPastTheLimit(ScanState& s, std::int64_t P) {
     return past == 0 ? 0 : past - P;
 }
 
+bool HasHeaderChunk(ScanState& s, std::int64_t P) {
+    const auto b = s.FieldsAt<8>(P + kSignatureSize);
+    return ChunkLength(b) == kHeaderChunkLength && std::string_view(reinterpret_cast<const char*>(&b[4]), 4) == "IHDR";
+}
+
+// The length of the picture at P by its chunks, from its header chunk to the end of its end
+// chunk; 0 when they break off first. The walks of many pictures join one chain of chunks.
+std::int64_t LengthByChunks(ScanState& s, std::int64_t P) {
+    if (!HasHeaderChunk(s, P)) return 0;
+    const std::int64_t second = P + kSignatureSize + kChunkFrame + kHeaderChunkLength;
+    const auto next = [&s](std::int64_t at) { return NextChunk(s, at); };
+    std::int64_t last = 0;
+    try {
+        last = s.source.pngChunkEnds.EndOf(second, next, P, P + kMaxFindSize);
+    } catch (...) {
+        s.source.pngChunkEnds.Clear();  // no memory to remember the chain: walked on its own
+        for (last = second; next(last) != 0;) last = next(last);
+    }
+    const auto b = s.FieldsAt<kChunkFrame>(last);
+    if (std::string_view(reinterpret_cast<const char*>(&b[4]), kIend.size()) != kIend) return 0;
+    const std::int64_t length = last + kChunkFrame - P;
+    return length <= s.RestFrom(P) ? length : 0;
+}
+
 }  // namespace
 
 bool CheckFor_PNG(ScanState& s) noexcept {
     const std::int64_t P = s.MatchPosition;
+    const std::int64_t whole = LengthByChunks(s, P);
+    if (whole > kMaxFindSize) {
+        s.TellTooLong(P, s.CurrentFormatName, whole);
+        return false;
+    }
+    if (whole > 0) {
+        if (s.Extract(P, s.CurrentFormatName, whole)) {
+            s.SearchCursor += whole - kPngSkipBack;
+            return true;
+        }
+        return false;  // the marker rule would measure the same
+    }
     const std::size_t p = FindInWindow(s, s.LookAheadWindow(), kIend);
     if (p == 0) {
         if (const std::int64_t longer = ChunksPastTheLimit(s, P)) s.TellTooLong(P, s.CurrentFormatName, longer);
