@@ -82,7 +82,7 @@ bool CheckFor_ICO_vista(ScanState& s) noexcept {
     }
     if (P + size - 1 > static_cast<std::int64_t>(s.SourceFileLength)) return false;
     if (!s.Extract(P, "ICO", size)) return false;
-    s.SearchCursor += size;
+    s.SearchCursor += size - 1;  // the next search starts where the icon ends: one may follow
     return true;
 }
 

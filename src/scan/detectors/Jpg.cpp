@@ -136,11 +136,11 @@ bool CheckFor_JPG(ScanState& s) noexcept {
     const std::int64_t FL = static_cast<std::int64_t>(s.SourceFileLength);
     const base::ByteView W = s.LookAheadWindow();
     if (const std::int64_t whole = LengthBySegments(s, P); whole > 0 && HasJpegIdentifier(s, W)) {
-        if (whole > kMaxFindSize) {
+        if (whole > kMaxFindSize && P > 1) {  // a file that is a JPEG is taken whole
             s.TellTooLong(P, s.CurrentFormatName, whole);
             return false;
         }
-        if (s.Extract(P, s.CurrentFormatName, whole)) {
+        if (whole <= kMaxFindSize && s.Extract(P, s.CurrentFormatName, whole)) {
             s.SearchCursor += whole - kJpgSkipBack;
             return true;
         }

@@ -185,6 +185,8 @@ bool CheckFor_TIF(ScanState& s) noexcept {
         whole = 0;  // no memory for a directory's strips: measured as a piece is
     }
     if (whole > kMaxFindSize) {
+        const auto FL = static_cast<std::int64_t>(s.SourceFileLength);
+        if (P == 1) return FL <= kMaxPosition && s.Extract(P, s.CurrentFormatName, FL);  // a file that is a TIFF
         s.TellTooLong(P, s.CurrentFormatName, whole);
         return false;
     }

@@ -65,7 +65,8 @@ TEST_F(IconCursorBitmapTest, IconFilesAreFoundWholeInSmallAndLargeFiles) {
             const Bytes icon = Fixture(name);
             Embed(icon, total);
             bool wrote = false;
-            EXPECT_EQ(Detect(&CheckFor_ICO_vista, kAt, "ICO", &wrote), static_cast<std::int64_t>(icon.size()));
+            // Skipped to its last byte: the next search starts where another icon may follow.
+            EXPECT_EQ(Detect(&CheckFor_ICO_vista, kAt, "ICO", &wrote), static_cast<std::int64_t>(icon.size()) - 1);
             EXPECT_TRUE(wrote);
             EXPECT_TRUE(testing::SameBytes(OnlyFind(Format::ICO), icon + "\r\n")) << name << " in " << total;
         }
@@ -99,7 +100,7 @@ TEST_F(IconCursorBitmapTest, IconDirectoriesThatBreakARuleGiveNoFind) {
     Embed(noHeader, kSmall);
     EXPECT_EQ(Detect(&CheckFor_ICO_vista, kAt, "ICO"), 0);
     Embed(Fixture("icon-32bit.ico"), kSmall);
-    EXPECT_EQ(Detect(&CheckFor_ICO_vista, kAt, "ICO"), static_cast<std::int64_t>(Fixture("icon-32bit.ico").size()));
+    EXPECT_EQ(Detect(&CheckFor_ICO_vista, kAt, "ICO"), static_cast<std::int64_t>(Fixture("icon-32bit.ico").size()) - 1);
 }
 
 // One image past 10,000 bytes is an icon when its image starts as readers want it; else it is
@@ -109,7 +110,7 @@ TEST_F(IconCursorBitmapTest, ASingleImageIconLargerThan10000BytesIsTakenWhenItsI
     testing::PutLe(icon, 6 + 8, 10000 - 22 + 1, 4);  // BytesInRes: offset 22 + this = 10,001
     icon.resize(10001);
     Embed(icon, kSmall);
-    EXPECT_EQ(Detect(&CheckFor_ICO_vista, kAt, "ICO"), 10001);
+    EXPECT_EQ(Detect(&CheckFor_ICO_vista, kAt, "ICO"), 10001 - 1);
     TearDownStore();
     icon[22] = 41;  // no info header
     Embed(icon, kSmall);

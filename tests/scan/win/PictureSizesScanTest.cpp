@@ -136,10 +136,10 @@ const Row kRows[] = {
     {"PCX 4,300 x 4,000 8-bit noise, 17 MB", Format::PCX, [] { return sizes::Pcx8(4300, 4000, true); }, O::Told,
      O::Told},
     // An icon's entries state at most 256 x 256: none past the budget. The detector takes image
-    // offsets up to 2,048,576, so no icon file past 15 MiB is found. A single image past its
-    // 10,000 bytes is told.
+    // offsets up to 2,048,576, so no icon file past 15 MiB is found. A single image past 10,000
+    // bytes is kept when it starts as readers want it.
     {"ICO 48 x 48", Format::ICO, [] { return sizes::IconFile(1, 48, 1); }, O::Kept, O::Kept},
-    {"ICO one 256 x 256, 200 KB", Format::ICO, [] { return sizes::IconFile(1, 256, 1); }, O::Told, O::Told},
+    {"ICO one 256 x 256, 200 KB", Format::ICO, [] { return sizes::IconFile(1, 256, 1); }, O::Kept, O::Kept},
     // Cursors are found at 32 x 32 only: no larger cell.
     {"CUR 32 x 32", Format::CUR, [] { return sizes::IconFile(2, 32, 1); }, O::Kept, O::Kept},
     {"WMF 100 x 80 twips", Format::WMF, [] { return sizes::Wmf(100, 80, 1440); }, O::Kept, O::Kept},
