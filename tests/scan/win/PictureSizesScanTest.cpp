@@ -146,11 +146,15 @@ const Row kRows[] = {
     {"WMF 30,000 inches square", Format::WMF, [] { return sizes::Wmf(30000, 30000, 1); }, O::Told, O::Told},
     {"WMF with 16 MB of records", Format::WMF, [] { return sizes::Wmf(100, 80, 1440, 16u << 20); }, O::Told,
      O::Told},
+    // More records than the check plays: told as too large (kept, for EMF, which is not checked).
+    {"WMF of 300,000 records", Format::WMF, [] { return sizes::Wmf(100, 80, 1440, 0, 300000); }, O::Told, O::Told},
     // EMF and IFF are kept without the check: past the budget, told so; EMF has no length limit.
     {"EMF 1 inch square", Format::EMF, [] { return sizes::Emf(2540, 2540); }, O::Kept, O::Kept},
     {"EMF 10,000 pixels square", Format::EMF, [] { return sizes::Emf(264584, 264584); }, O::KeptUnchecked,
      O::KeptUnchecked},
     {"EMF with 16 MB of records", Format::EMF, [] { return sizes::Emf(2540, 2540, 16u << 20); }, O::Kept, O::Kept},
+    {"EMF of 300,000 records", Format::EMF, [] { return sizes::Emf(2540, 2540, 0, 300000); }, O::KeptUnchecked,
+     O::KeptUnchecked},
     {"IFF 64 x 64", Format::IFF, [] { return sizes::Ilbm(64, 64, 1); }, O::Kept, O::Kept},
     {"IFF 5,000 x 5,000 one plane, 3 MB", Format::IFF, [] { return sizes::Ilbm(5000, 5000, 1); },
      O::KeptUnchecked, O::KeptUnchecked},
