@@ -74,7 +74,7 @@ private:
         if (static_cast<std::int64_t>(bytes.size()) != size) return false;
         base::ByteReader r(bytes);
         r.U16Le();
-        Entry offsets, counts;
+        Entry strips, stripCounts, tiles, tileCounts;
         for (std::uint32_t i = 0; i < count; ++i) {
             const std::uint16_t tag = r.U16Le();
             Entry e;
@@ -85,12 +85,14 @@ private:
             e.value = r.U32Le();
             const std::int64_t valueBytes = TypeSize(e.type) * e.count;
             if (valueBytes > 4 && !Reaches(e.value, valueBytes)) return false;
-            if (tag == kStripOffsets || tag == kTileOffsets) offsets = e;
-            if (tag == kStripByteCounts || tag == kTileByteCounts) counts = e;
+            if (tag == kStripOffsets) strips = e;
+            if (tag == kStripByteCounts) stripCounts = e;
+            if (tag == kTileOffsets) tiles = e;
+            if (tag == kTileByteCounts) tileCounts = e;
         }
         next = r.U32Le();
         if (!r.Ok()) return false;
-        return offsets.count == 0 || Pieces(offsets, counts);
+        return (strips.count == 0 || Pieces(strips, stripCounts)) && (tiles.count == 0 || Pieces(tiles, tileCounts));
     }
 
     // Every strip or tile: its offset and byte count.
