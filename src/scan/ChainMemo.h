@@ -89,6 +89,7 @@ public:
                        std::int64_t coarseFrom = std::numeric_limits<std::int64_t>::max());
     void Clear();
     std::int64_t Moves() const { return moves_; }
+    std::size_t Remembered() const { return end_.size(); }
 
 private:
     std::unordered_map<std::int64_t, std::int64_t> end_;  // link -> a later link, or its chain's end

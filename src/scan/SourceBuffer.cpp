@@ -40,7 +40,6 @@ void SourceBuffer::Close() {
     }
     markerMemos = {};
     keptMidiFiles.Clear();
-    pngChunks.Clear();
     gifBlocks.Clear();
     pngChunkEnds.Clear();
     jpgSegments.Clear();

@@ -173,8 +173,6 @@ public:
     // A MIDI find that took the whole file, which later matches must not give again. Emptied
     // when a file is opened or closed.
     KeptSpans keptMidiFiles;
-    // Where the chunk chains of PNG pictures went; emptied likewise.
-    ChainMemo pngChunks;
     // Where the blocks of GIF pictures end; emptied likewise.
     ChainEnds gifBlocks;
     // Where the chunks of PNG pictures and the segments of JPEG pictures end; emptied likewise.

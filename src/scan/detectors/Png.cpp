@@ -38,36 +38,16 @@ std::int64_t NextChunk(ScanState& s, std::int64_t at) {
     return at + kChunkFrame + ChunkLength(b);
 }
 
-// The length of a picture at P whose chunks follow one another, from its header chunk, to the
-// first chunk past the longest find taken; 0 when they break off or end before. The walks of
-// many pictures join one chain of chunks: each chunk is stepped on about once.
-std::int64_t ChunksPastTheLimit(ScanState& s, std::int64_t P) {
-    const auto b = s.FieldsAt<8>(P + kSignatureSize);
-    if (ChunkLength(b) != kHeaderChunkLength || std::string_view(reinterpret_cast<const char*>(&b[4]), 4) != "IHDR") {
-        return 0;
-    }
-    const std::int64_t second = P + kSignatureSize + kChunkFrame + kHeaderChunkLength;
-    const std::int64_t limit = P + kMaxFindSize;
-    const auto next = [&s](std::int64_t at) { return NextChunk(s, at); };
-    std::int64_t past = 0;
-    try {
-        past = s.source.pngChunks.FirstPast(second, limit, next);
-    } catch (...) {
-        s.source.pngChunks.Clear();  // no memory to remember the chain: walked on its own
-        past = second;
-        while (past != 0 && past <= limit) past = next(past);
-    }
-    return past == 0 ? 0 : past - P;
-}
-
 bool HasHeaderChunk(ScanState& s, std::int64_t P) {
     const auto b = s.FieldsAt<8>(P + kSignatureSize);
     return ChunkLength(b) == kHeaderChunkLength && std::string_view(reinterpret_cast<const char*>(&b[4]), 4) == "IHDR";
 }
 
 // The length of the picture at P by its chunks, from its header chunk to the end of its end
-// chunk; 0 when they break off first. The walks of many pictures join one chain of chunks.
-std::int64_t LengthByChunks(ScanState& s, std::int64_t P) {
+// chunk; 0 when they break off first, and then `reach` is how far from P the chunks went. The
+// walks of many pictures join one chain of chunks: each chunk is stepped on about once.
+std::int64_t LengthByChunks(ScanState& s, std::int64_t P, std::int64_t& reach) {
+    reach = 0;
     if (!HasHeaderChunk(s, P)) return 0;
     const std::int64_t second = P + kSignatureSize + kChunkFrame + kHeaderChunkLength;
     const auto next = [&s](std::int64_t at) { return NextChunk(s, at); };
@@ -78,6 +58,7 @@ std::int64_t LengthByChunks(ScanState& s, std::int64_t P) {
         s.source.pngChunkEnds.Clear();  // no memory to remember the chain: walked on its own
         for (last = second; next(last) != 0;) last = next(last);
     }
+    reach = last - P;
     const auto b = s.FieldsAt<kChunkFrame>(last);
     if (std::string_view(reinterpret_cast<const char*>(&b[4]), kIend.size()) != kIend) return 0;
     const std::int64_t length = last + kChunkFrame - P;
@@ -88,7 +69,8 @@ std::int64_t LengthByChunks(ScanState& s, std::int64_t P) {
 
 bool CheckFor_PNG(ScanState& s) noexcept {
     const std::int64_t P = s.MatchPosition;
-    const std::int64_t whole = LengthByChunks(s, P);
+    std::int64_t reach = 0;
+    const std::int64_t whole = LengthByChunks(s, P, reach);
     if (whole > kMaxFindSize) {
         s.TellTooLong(P, s.CurrentFormatName, whole);
         return false;
@@ -102,7 +84,8 @@ bool CheckFor_PNG(ScanState& s) noexcept {
     }
     const std::size_t p = FindInWindow(s, s.LookAheadWindow(), kIend);
     if (p == 0) {
-        if (const std::int64_t longer = ChunksPastTheLimit(s, P)) s.TellTooLong(P, s.CurrentFormatName, longer);
+        // Chunks that go on past the longest find taken, and break off there or later.
+        if (reach > kMaxFindSize) s.TellTooLong(P, s.CurrentFormatName, reach);
         return false;
     }
     const std::int64_t length = static_cast<std::int64_t>(p) + 8;
