@@ -84,12 +84,12 @@ class ChainEnds {
 public:
     // The link where the chain from `from` ends: the one for which `next` gives 0. Links before
     // `floor` are not asked for again; floors given never fall.
-    template <class Next>
-    std::int64_t EndOf(std::int64_t from, Next next, std::int64_t floor,
-                       std::int64_t coarseFrom = std::numeric_limits<std::int64_t>::max());
-    void Clear();
-    std::int64_t Moves() const { return moves_; }
-    std::size_t Remembered() const { return end_.size(); }
+ template <class Next>
+ std::int64_t EndOf(std::int64_t from, Next next, std::int64_t floor,
+                    std::int64_t coarseFrom = std::numeric_limits<std::int64_t>::max());
+ void Clear();
+ std::int64_t Moves() const { return moves_; }
+ std::size_t Remembered() const { return end_.size(); }
 
 private:
     std::unordered_map<std::int64_t, std::int64_t> end_;  // link -> a later link, or its chain's end
@@ -100,7 +100,8 @@ private:
 };
 
 template <class Next>
-std::int64_t ChainEnds::EndOf(std::int64_t from, Next next, std::int64_t floor, std::int64_t coarseFrom) {
+std::int64_t ChainEnds::EndOf(std::int64_t from, Next next, std::int64_t floor,
+                              std::int64_t coarseFrom) {
     floor_ = std::max(floor_, floor);
     if (end_.size() > 2 * keptAfterPrune_ + 1024) {
         std::erase_if(end_, [this](const auto& link) { return link.first < floor_; });

@@ -118,7 +118,8 @@ TEST(ChainEnds, RemembersFewLinksPastItsCoarseLimit) {
     const auto next = [](std::int64_t at) -> std::int64_t { return at < kLinks ? at + 1 : 0; };
     ChainEnds ends;
     EXPECT_EQ(ends.EndOf(1, next, 1, kFine), kLinks);
-    EXPECT_LE(ends.Remembered(), static_cast<std::size_t>(kFine / ChainMemo::kCell + kLinks / ChainMemo::kCoarseCell + 2));
+    EXPECT_LE(ends.Remembered(), static_cast<std::size_t>(kFine / ChainMemo::kCell +
+                                                          kLinks / ChainMemo::kCoarseCell + 2));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Bitmaps: files with their 14-byte header ("BM") and any info header readers take, and raw DIBs (biSize 40) to which the writer
-// gives a synthesised file header.
+// Bitmaps: files with their 14-byte header ("BM") and any info header readers take, and raw DIBs
+// (biSize 40) to which the writer gives a synthesised file header.
 
 #include <algorithm>
 #include <array>
@@ -68,7 +68,8 @@ bool YparxeiToOffsetStoBMPheader(const ScanState& s, std::int64_t position) noex
 bool CheckFor_BMP(ScanState& s) noexcept {
     const std::int64_t P = s.MatchPosition;
     const base::ByteView W = s.WholeFileMode ? s.LookAheadWindow() : s.BytesView(P, kBmpHeadBytes);
-    if (InStr(W.first(std::min(W.size(), kDibSizeSearchSpan)), "\x28\x00\x00"sv) == 0 && !InfoHeaderHolds(s, P)) {
+    if (InStr(W.first(std::min(W.size(), kDibSizeSearchSpan)), "\x28\x00\x00"sv) == 0 &&
+        !InfoHeaderHolds(s, P)) {
         return false;
     }
     const std::int64_t size = s.LongAt(P + 2);

@@ -37,12 +37,13 @@ struct Image {
 
 // True when every image lies after the directory and starts with the info header of a DIB or
 // the signature of a PNG.
-bool ImagesStartAsReadersWant(ScanState& s, std::int64_t P, const std::array<Image, kMaxEntries>& images,
-                              std::int16_t count) {
+bool ImagesStartAsReadersWant(ScanState& s, std::int64_t P,
+                              const std::array<Image, kMaxEntries>& images, std::int16_t count) {
     const std::int64_t directoryEnd = kDirHeaderSize + kDirEntrySize * count;
     for (std::int16_t i = 0; i < count; ++i) {
         const std::uint32_t head = s.U32At(P + images[i].offset);
-        if (images[i].offset < directoryEnd || (head != kInfoHeaderSize && head != kPngSignature)) return false;
+        if (images[i].offset < directoryEnd || (head != kInfoHeaderSize && head != kPngSignature))
+            return false;
     }
     return true;
 }
@@ -66,8 +67,9 @@ bool CheckFor_ICO_vista(ScanState& s) noexcept {
         const std::int16_t bitCount = r.I16Le();
         const std::int32_t bytesInRes = r.I32Le();
         const std::int32_t imageOffset = r.I32Le();
-        if (!r.Ok() || reserved != 0 || (planes != 1 && planes != 0) || !BitCountWithImages(bitCount) ||
-            !FieldInRange(bytesInRes) || !FieldInRange(imageOffset) || imageOffset <= lastOffset) {
+        if (!r.Ok() || reserved != 0 || (planes != 1 && planes != 0) ||
+            !BitCountWithImages(bitCount) || !FieldInRange(bytesInRes) ||
+            !FieldInRange(imageOffset) || imageOffset <= lastOffset) {
             return false;
         }
         needsImages = needsImages || planes != 1 || !AcceptedBitCount(bitCount);

@@ -4,8 +4,8 @@
 // Photoshop thumbnail resource when it carries one.
 
 #include <algorithm>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "scan/Detectors.h"
@@ -48,14 +48,16 @@ constexpr std::uint8_t kMarkerByte = 0xFF;
 constexpr std::uint8_t kStartOfImage = 0xD8;
 constexpr std::uint8_t kEndOfImageCode = 0xD9;
 constexpr std::uint8_t kStartOfScan = 0xDA;
-constexpr std::uint8_t kTemporary = 0x01;  // TEM: a marker without a length, as the restarts
+constexpr std::uint8_t kTemporary = 0x01;   // TEM: a marker without a length, as the restarts
 constexpr std::size_t kCodedChunk = 65536;  // coded data searched a view at a time
 
 bool IsRestart(std::uint8_t code) { return code >= 0xD0 && code <= 0xD7; }
 
 // True when an FF followed by `code` in coded data is a marker: not a coded FF (00), not a
 // restart marker, not a fill byte before one.
-bool EndsCodedData(std::uint8_t code) { return code != 0 && code != kMarkerByte && !IsRestart(code); }
+bool EndsCodedData(std::uint8_t code) {
+    return code != 0 && code != kMarkerByte && !IsRestart(code);
+}
 
 // The first marker at or after `from` and before `end` that ends coded data; `end` when there is
 // none. What is found is remembered, so that scans whose coded data overlap search it once.
@@ -66,7 +68,8 @@ std::int64_t MarkerAfterCodedData(ScanState& s, std::int64_t from, std::int64_t 
     }
     std::int64_t at = from;
     while (at < end) {
-        const std::size_t count = static_cast<std::size_t>(std::min<std::int64_t>(kCodedChunk, end - at));
+        const std::size_t count =
+            static_cast<std::size_t>(std::min<std::int64_t>(kCodedChunk, end - at));
         const base::ByteView view = s.BytesView(at, count);
         if (view.empty()) {
             at = end;
@@ -125,7 +128,8 @@ std::int64_t LengthBySegments(ScanState& s, std::int64_t P) {
         s.source.jpgMarkersFound.clear();
         for (last = first; next(last) != 0;) last = next(last);
     }
-    if (last + 1 >= end || bytes.At(last) != kMarkerByte || bytes.At(last + 1) != kEndOfImageCode) return 0;
+    if (last + 1 >= end || bytes.At(last) != kMarkerByte || bytes.At(last + 1) != kEndOfImageCode)
+        return 0;
     return last + 2 - P;
 }
 

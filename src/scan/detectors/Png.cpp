@@ -40,7 +40,8 @@ std::int64_t NextChunk(ScanState& s, std::int64_t at) {
 
 bool HasHeaderChunk(ScanState& s, std::int64_t P) {
     const auto b = s.FieldsAt<8>(P + kSignatureSize);
-    return ChunkLength(b) == kHeaderChunkLength && std::string_view(reinterpret_cast<const char*>(&b[4]), 4) == "IHDR";
+    return ChunkLength(b) == kHeaderChunkLength &&
+           std::string_view(reinterpret_cast<const char*>(&b[4]), 4) == "IHDR";
 }
 
 // The length of the picture at P by its chunks, from its header chunk to the end of its end

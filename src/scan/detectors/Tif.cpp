@@ -22,9 +22,9 @@ constexpr std::string_view kJpegStart = "\xFF\xD8\xFF\xE0"sv;
 
 constexpr std::int64_t kHeaderSize = 8;
 constexpr std::int64_t kEntrySize = 12;
-constexpr int kMaxDirectories = 1024;            // pages of one file
-constexpr std::uint32_t kMaxEntries = 4096;      // entries of one directory
-constexpr std::uint32_t kMaxPieces = 1048576;    // strips or tiles of one directory
+constexpr int kMaxDirectories = 1024;          // pages of one file
+constexpr std::uint32_t kMaxEntries = 4096;    // entries of one directory
+constexpr std::uint32_t kMaxPieces = 1048576;  // strips or tiles of one directory
 // The walks of one file read at most this many times its length, and this much more.
 constexpr std::int64_t kWalkBudgetTimes = 4;
 constexpr std::int64_t kWalkBudgetMore = 16777216;
@@ -51,20 +51,22 @@ struct Entry {
 
 // The TIFF at P, read by offsets from its start; `rest` bytes of the file are there.
 class TiffWalk {
-public:
+   public:
     TiffWalk(ScanState& s, std::int64_t P) : s_(s), P_(P), rest_(s.RestFrom(P)) {}
 
     // The picture's length; 0 when its directories or what they name break off.
     std::int64_t Length() {
         std::uint32_t directory = s_.U32At(P_ + 4);
         for (int d = 0; directory != 0; ++d) {
-            if (d == kMaxDirectories || directory < kHeaderSize || !Directory(directory, directory)) return 0;
+            if (d == kMaxDirectories || directory < kHeaderSize || !Directory(directory, directory))
+                return 0;
         }
         return end_;
     }
 
-private:
-    // Takes the directory at `offset` and what it names; `next` becomes the next directory's offset.
+   private:
+    // Takes the directory at `offset` and what it names; `next` becomes the next directory's
+    // offset.
     bool Directory(std::uint32_t offset, std::uint32_t& next) {
         const std::uint32_t count = s_.U16At(P_ + offset);
         if (count == 0 || count > kMaxEntries) return false;
@@ -92,7 +94,8 @@ private:
         }
         next = r.U32Le();
         if (!r.Ok()) return false;
-        return (strips.count == 0 || Pieces(strips, stripCounts)) && (tiles.count == 0 || Pieces(tiles, tileCounts));
+        return (strips.count == 0 || Pieces(strips, stripCounts)) &&
+               (tiles.count == 0 || Pieces(tiles, tileCounts));
     }
 
     // Every strip or tile: its offset and byte count.
@@ -124,8 +127,8 @@ private:
 
     static std::uint32_t At(base::ByteView v, std::uint16_t type, std::uint32_t i) {
         if (type == kShort) return std::uint32_t{v[2 * i]} | std::uint32_t{v[2 * i + 1]} << 8;
-        return std::uint32_t{v[4 * i]} | std::uint32_t{v[4 * i + 1]} << 8 | std::uint32_t{v[4 * i + 2]} << 16 |
-               std::uint32_t{v[4 * i + 3]} << 24;
+        return std::uint32_t{v[4 * i]} | std::uint32_t{v[4 * i + 1]} << 8 |
+               std::uint32_t{v[4 * i + 2]} << 16 | std::uint32_t{v[4 * i + 3]} << 24;
     }
 
     // True when `size` bytes at `offset` lie in the file; the picture then reaches their end.
@@ -137,7 +140,8 @@ private:
 
     bool Spend(std::int64_t bytes) {
         std::int64_t& walked = s_.source.tifBytesWalked;
-        const auto budget = static_cast<std::int64_t>(s_.SourceFileLength) * kWalkBudgetTimes + kWalkBudgetMore;
+        const auto budget =
+            static_cast<std::int64_t>(s_.SourceFileLength) * kWalkBudgetTimes + kWalkBudgetMore;
         if (bytes > budget - walked) return false;
         walked += bytes;
         return true;
@@ -188,13 +192,15 @@ bool CheckFor_TIF(ScanState& s) noexcept {
     }
     if (whole > kMaxFindSize) {
         const auto FL = static_cast<std::int64_t>(s.SourceFileLength);
-        if (P == 1) return FL <= kMaxPosition && s.Extract(P, s.CurrentFormatName, FL);  // a file that is a TIFF
+        if (P == 1)
+            return FL <= kMaxPosition &&
+                   s.Extract(P, s.CurrentFormatName, FL);  // a file that is a TIFF
         s.TellTooLong(P, s.CurrentFormatName, whole);
         return false;
     }
     if (whole > 0) {
         if (s.Extract(P, s.CurrentFormatName, whole)) return true;  // no skip
-        if (s.ToldTooLargeAt == P) return false;                    // refused for its size, and told so
+        if (s.ToldTooLargeAt == P) return false;  // refused for its size, and told so
     }
     return ByZeroRun(s, P);
 }

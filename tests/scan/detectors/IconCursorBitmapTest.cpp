@@ -66,7 +66,8 @@ TEST_F(IconCursorBitmapTest, IconFilesAreFoundWholeInSmallAndLargeFiles) {
             Embed(icon, total);
             bool wrote = false;
             // Skipped to its last byte: the next search starts where another icon may follow.
-            EXPECT_EQ(Detect(&CheckFor_ICO_vista, kAt, "ICO", &wrote), static_cast<std::int64_t>(icon.size()) - 1);
+            EXPECT_EQ(Detect(&CheckFor_ICO_vista, kAt, "ICO", &wrote),
+                      static_cast<std::int64_t>(icon.size()) - 1);
             EXPECT_TRUE(wrote);
             EXPECT_TRUE(testing::SameBytes(OnlyFind(Format::ICO), icon + "\r\n")) << name << " in " << total;
         }
@@ -81,9 +82,14 @@ TEST_F(IconCursorBitmapTest, IconDirectoriesThatBreakARuleGiveNoFind) {
         std::uint64_t value;
         int width;
     } cases[] = {
-        {"no entries", 4, 0, 2},        {"101 entries", 4, 101, 2},        {"reserved byte", 6 + 3, 1, 1},
-        {"two planes", 6 + 4, 2, 2},    {"48 bits", 6 + 16 + 6, 48, 2},    {"tiny image", 6 + 8, 16, 4},
-        {"offsets fall", 6 + 16 + 12, 37, 4}, {"offset too far", 6 + 12, 2048577, 4},
+        {"no entries", 4, 0, 2},
+        {"101 entries", 4, 101, 2},
+        {"reserved byte", 6 + 3, 1, 1},
+        {"two planes", 6 + 4, 2, 2},
+        {"48 bits", 6 + 16 + 6, 48, 2},
+        {"tiny image", 6 + 8, 16, 4},
+        {"offsets fall", 6 + 16 + 12, 37, 4},
+        {"offset too far", 6 + 12, 2048577, 4},
     };
     for (const Case& c : cases) {
         Bytes bad = icon;
@@ -100,7 +106,8 @@ TEST_F(IconCursorBitmapTest, IconDirectoriesThatBreakARuleGiveNoFind) {
     Embed(noHeader, kSmall);
     EXPECT_EQ(Detect(&CheckFor_ICO_vista, kAt, "ICO"), 0);
     Embed(Fixture("icon-32bit.ico"), kSmall);
-    EXPECT_EQ(Detect(&CheckFor_ICO_vista, kAt, "ICO"), static_cast<std::int64_t>(Fixture("icon-32bit.ico").size()) - 1);
+    EXPECT_EQ(Detect(&CheckFor_ICO_vista, kAt, "ICO"),
+              static_cast<std::int64_t>(Fixture("icon-32bit.ico").size()) - 1);
 }
 
 // One image past 10,000 bytes is an icon when its image starts as readers want it; else it is

@@ -24,7 +24,9 @@ std::string Noise(Random& r, std::size_t n) {
     for (char& c : s) c = static_cast<char>(r());
     return s;
 }
-std::string Be16(std::uint32_t v) { return {static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)}; }
+std::string Be16(std::uint32_t v) {
+    return {static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)};
+}
 std::string Be32(std::uint32_t v) { return Be16(v >> 16) + Be16(v & 0xFFFF); }
 
 // GIF: a colour table, extensions and images whose sub-blocks hold trailer-like bytes.
@@ -41,15 +43,17 @@ std::string MakeGif(Random& r) {
         return out + std::string(1, '\0');
     };
     const int table = Pick(r, 0, 7);
-    std::string gif = "GIF89a" + Le16(Pick(r, 1, 300)) + Le16(Pick(r, 1, 300)) + static_cast<char>(0x80 | table) +
-                      std::string(2, '\0') + Noise(r, 3u << (table + 1));
+    std::string gif = "GIF89a" + Le16(Pick(r, 1, 300)) + Le16(Pick(r, 1, 300)) +
+                      static_cast<char>(0x80 | table) + std::string(2, '\0') +
+                      Noise(r, 3u << (table + 1));
     for (int block = Pick(r, 1, 6); block > 0; --block) {
         if (Pick(r, 0, 2) == 0) {
             gif += std::string("\x21\xFE", 2) + subBlocks(Pick(r, 1, 3));  // a comment
         } else {
             const int local = Pick(r, 0, 1) ? 0x80 | Pick(r, 0, 7) : 0;
             gif += "\x2C" + Le16(0) + Le16(0) + Le16(10) + Le16(10) + static_cast<char>(local) +
-                   (local ? Noise(r, 3u << ((local & 7) + 1)) : "") + "\x08" + subBlocks(Pick(r, 1, 40));
+                   (local ? Noise(r, 3u << ((local & 7) + 1)) : "") + "\x08" +
+                   subBlocks(Pick(r, 1, 40));
         }
     }
     return gif + ";";
@@ -59,7 +63,8 @@ std::string MakeGif(Random& r) {
 // scans of coded data (coded FFs, restart markers, fill bytes) with tables between them.
 std::string MakeJpeg(Random& r) {
     auto segment = [](std::uint8_t marker, const std::string& body) {
-        return std::string("\xFF", 1) + static_cast<char>(marker) + Be16(static_cast<std::uint32_t>(body.size() + 2)) + body;
+        return std::string("\xFF", 1) + static_cast<char>(marker) +
+               Be16(static_cast<std::uint32_t>(body.size() + 2)) + body;
     };
     auto coded = [&](int n) {
         std::string out;
@@ -67,19 +72,25 @@ std::string MakeJpeg(Random& r) {
             const auto b = static_cast<char>(r());
             out += b;
             if (b == '\xFF') out += '\0';
-            if (Pick(r, 0, 400) == 0) out += std::string("\xFF", 1) + static_cast<char>(0xD0 + Pick(r, 0, 7));
+            if (Pick(r, 0, 400) == 0)
+                out += std::string("\xFF", 1) + static_cast<char>(0xD0 + Pick(r, 0, 7));
         }
         return out;
     };
-    std::string jpeg = std::string("\xFF\xD8", 2) + segment(0xE0, std::string("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14));
+    std::string jpeg = std::string("\xFF\xD8", 2) +
+                       segment(0xE0, std::string("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14));
     if (Pick(r, 0, 1)) {
-        const std::string thumb = std::string("\xFF\xD8\xFF\xDB", 4) + Noise(r, Pick(r, 10, 400)) + "\xFF\xD9";
-        jpeg += segment(0xE1, std::string("Exif\0\0", 6) + Noise(r, Pick(r, 0, 50)) + thumb + Noise(r, Pick(r, 0, 9)));
+        const std::string thumb =
+            std::string("\xFF\xD8\xFF\xDB", 4) + Noise(r, Pick(r, 10, 400)) + "\xFF\xD9";
+        jpeg += segment(0xE1, std::string("Exif\0\0", 6) + Noise(r, Pick(r, 0, 50)) + thumb +
+                                  Noise(r, Pick(r, 0, 9)));
     }
     jpeg += segment(0xDB, Noise(r, 65)) + segment(0xC0, Noise(r, 15));
     for (int scan = Pick(r, 1, 3); scan > 0; --scan) {
-        jpeg += segment(0xC4, Noise(r, Pick(r, 20, 200))) + segment(0xDA, Noise(r, 10)) + coded(Pick(r, 10, 5000));
-        if (Pick(r, 0, 3) == 0) jpeg += std::string(Pick(r, 1, 3), '\xFF');  // fill before the next marker
+        jpeg += segment(0xC4, Noise(r, Pick(r, 20, 200))) + segment(0xDA, Noise(r, 10)) +
+                coded(Pick(r, 10, 5000));
+        if (Pick(r, 0, 3) == 0)
+            jpeg += std::string(Pick(r, 1, 3), '\xFF');  // fill before the next marker
     }
     return jpeg + "\xFF\xD9";
 }
@@ -117,16 +128,18 @@ std::string MakeTiff(Random& r) {
     const std::uint32_t textAt = dataAt + static_cast<std::uint32_t>(data.size());
     const int text = Pick(r, 5, 60);
     data += Noise(r, text);
-    auto entry = [](std::uint16_t tag, std::uint16_t type, std::uint32_t count, std::uint32_t value) {
+    auto entry = [](std::uint16_t tag, std::uint16_t type, std::uint32_t count,
+                    std::uint32_t value) {
         return Le16(tag) + Le16(type) + Le32(count) + Le32(value);
     };
     // One strip's offset and count stand in their entries; more are arrays.
-    const std::string offsetsEntry = strips == 1 ? Le16(273) + Le16(4) + Le32(1) + offsets
-                                                 : entry(273, 4, strips, arraysAt);
+    const std::string offsetsEntry =
+        strips == 1 ? Le16(273) + Le16(4) + Le32(1) + offsets : entry(273, 4, strips, arraysAt);
     const std::string countsEntry = strips == 1 ? Le16(279) + Le16(4) + Le32(1) + counts
                                                 : entry(279, 4, strips, arraysAt + 4 * strips);
-    std::string directory = Le16(5) + entry(256, 3, 1, 10) + entry(257, 3, 1, 10) + offsetsEntry + countsEntry +
-                            entry(270, 2, static_cast<std::uint32_t>(text), textAt) + Le32(0);
+    std::string directory = Le16(5) + entry(256, 3, 1, 10) + entry(257, 3, 1, 10) + offsetsEntry +
+                            countsEntry + entry(270, 2, static_cast<std::uint32_t>(text), textAt) +
+                            Le32(0);
     if (directoryFirst) return "II*" + std::string(1, '\0') + Le32(8) + directory + data;
     const std::uint32_t directoryAt = 8 + static_cast<std::uint32_t>(data.size());
     return "II*" + std::string(1, '\0') + Le32(directoryAt) + data + directory;
@@ -170,8 +183,10 @@ TEST_P(EachGenerator, APictureAcrossTheBlockEdgeIsMeasuredToItsEnd) {
     ScanRun run(FormatFlags::None().Set(g.format, true));
     Random r(62);
     const std::string picture = g.make(r);
-    const std::string content = Filler(kScanBlockSize - picture.size() / 2, 5) + picture + Filler(4099, 6);
-    EXPECT_EQ(Lengths(run.Scan(content)), std::vector<std::int64_t>{static_cast<std::int64_t>(picture.size())});
+    const std::string content =
+        Filler(kScanBlockSize - picture.size() / 2, 5) + picture + Filler(4099, 6);
+    EXPECT_EQ(Lengths(run.Scan(content)),
+              std::vector<std::int64_t>{static_cast<std::int64_t>(picture.size())});
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, EachGenerator, ::testing::ValuesIn(kGenerators),
@@ -179,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(Formats, EachGenerator, ::testing::ValuesIn(kGenerators
 
 // A TIFF whose tiles lie past its strips ends after its tiles.
 TEST(TifWalk, EndsAfterItsTilesAndStrips) {
-    auto entry = [](std::uint16_t tag, std::uint16_t type, std::uint32_t count, std::uint32_t value) {
+    auto entry = [](std::uint16_t tag, std::uint16_t type, std::uint32_t count,
+                    std::uint32_t value) {
         return Le16(tag) + Le16(type) + Le32(count) + Le32(value);
     };
     const std::uint32_t dataAt = 8 + 2 + 12 * 4 + 4;

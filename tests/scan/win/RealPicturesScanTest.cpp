@@ -44,7 +44,8 @@ std::vector<Picture> PicturesOf(const CorpusFormat& f) {
             out.push_back({name, testing_support::ReadFile(e.path().string())});
         }
     }
-    std::sort(out.begin(), out.end(), [](const Picture& a, const Picture& b) { return a.name < b.name; });
+    std::sort(out.begin(), out.end(),
+              [](const Picture& a, const Picture& b) { return a.name < b.name; });
     return out;
 }
 
@@ -64,10 +65,12 @@ Bytes NoiseOf(std::size_t n, std::size_t from = 0) { return Noise().substr(from,
 Bytes AsStored(const Bytes& picture) { return picture + "\r\n"; }
 
 class RealPicturesScan : public testing::EngineFixture {
-protected:
+   protected:
     RealPicturesScan() {
         host.isPicture = [](const std::string& path) { return win::IsPictureFile(path); };
-        host.isPictureBytes = [](base::ByteView find, Format f) { return win::IsPictureInMemory(find, f); };
+        host.isPictureBytes = [](base::ByteView find, Format f) {
+            return win::IsPictureInMemory(find, f);
+        };
         host.refusedByHead = win::IsRefusedByHead;
         host.pictureTooLarge = win::IsTooLargeToCheck;
         host.pictureFileTooLarge = win::IsTooLargeFileToCheck;
@@ -76,7 +79,8 @@ protected:
 
     // Scans `content` with only `format` chosen; every picture of `placed` must be in the store
     // whole, once for each time it was placed, with nothing else of its format and nothing told.
-    void ExpectWhole(Format format, const Bytes& content, const std::vector<const Picture*>& placed) {
+    void ExpectWhole(Format format, const Bytes& content,
+                     const std::vector<const Picture*>& placed) {
         state.options.ScanFormatFlags = FormatFlags::None().Set(format, true);
         Scan(Input("container.bin", content));
         FinishFindWrites(state);
@@ -90,13 +94,16 @@ protected:
         for (const Picture* p : placed) {
             const auto it = stored.find(AsStored(p->bytes));
             if (it == stored.end() || it->second == 0) {
-                ADD_FAILURE() << p->name << " (" << p->bytes.size() << " bytes) is not in the store whole; the store holds finds of" << (sizes.empty() ? " none" : sizes);
+                ADD_FAILURE() << p->name << " (" << p->bytes.size()
+                              << " bytes) is not in the store whole; the store holds finds of"
+                              << (sizes.empty() ? " none" : sizes);
                 continue;
             }
             --it->second;
         }
         for (const auto& [bytes, count] : stored) {
-            EXPECT_EQ(count, 0) << "a find of " << bytes.size() << " bytes that is no placed picture";
+            EXPECT_EQ(count, 0) << "a find of " << bytes.size()
+                                << " bytes that is no placed picture";
         }
         EXPECT_TRUE(host.messages.empty()) << host.messages[0];
         host.messages.clear();
@@ -124,7 +131,8 @@ TEST_P(EachFormat, EveryPictureIsKeptWholeWhereverItLies) {
         }
         {
             SCOPED_TRACE("across the edge of the first block");
-            const std::size_t before = kScanBlockSize - std::min<std::size_t>(p.bytes.size() / 2, 1001) - 1;
+            const std::size_t before =
+                kScanBlockSize - std::min<std::size_t>(p.bytes.size() / 2, 1001) - 1;
             ExpectWhole(f.format, NoiseOf(before) + p.bytes + NoiseOf(4097, 7000), {&p});
         }
         backToBack += p.bytes;
