@@ -359,6 +359,46 @@ def gif_blocks(pictures=20000, size=20_000_000):
     return heads + tail
 
 
+def jpg_segments(pictures=20000, size=20_000_000):
+    """JPEG headers 256 bytes apart, each one's APP1 segment running to the next one's APP1, then a
+    chain of small segments and one scan whose coded data (coded FFs and restart markers) runs to
+    the end of a file longer than the window: every picture's segments and scan are walked."""
+    head = b"\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00"
+    app1 = b"\xFF\xE1" + struct.pack(">H", 254)  # to the next header's APP1 marker
+    unit = head + app1 + b"\x80" * (256 - len(head) - len(app1))
+    heads = unit * pictures
+    chain = repeated(b"\xFF\xE2\x00\x02", 2_000_000)
+    scan = b"\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00"
+    coded = repeated(b"\x80" * 60 + b"\xFF\x00" + b"\x80" * 60 + b"\xFF\xD3", size - len(heads) - len(chain) - len(scan))
+    return heads + chain + scan + coded
+
+
+def tif_directories(pictures=100000):
+    """TIFF headers 8 bytes apart whose first directories are one directory of 4,096 entries
+    after them, two of which name 65,536 strips each (offsets and byte counts), the last strip
+    past the end of the file: each picture's directory and strips are read, and none is whole."""
+    entries = 4096
+    directory_at = pictures * 8
+    arrays_at = directory_at + 2 + 12 * entries + 4
+    heads = b"".join(b"II*\x00" + struct.pack("<I", directory_at - 8 * k) for k in range(pictures))
+    fields = [struct.pack("<HHII", 273, 4, 65536, arrays_at), struct.pack("<HHII", 279, 4, 65536, arrays_at + 262144)]
+    fields += [struct.pack("<HHII", 1000 + k, 3, 2, 0x01010101) for k in range(entries - 2)]
+    directory = struct.pack("<H", entries) + b"".join(fields) + struct.pack("<I", 0)
+    arrays = struct.pack("<I", 16) * 65536 + struct.pack("<I", 8) * 65535 + struct.pack("<I", 0x7FFFFFFF)
+    return heads + directory + arrays + b"\x80" * 1_000_000
+
+
+def ico_directories(size=4_900_000):
+    """Icon directories of 100 entries of 32 bits each, whose images (an info header each) follow
+    them: every match reads every entry and every image's first field."""
+    count = 100
+    images_at = 6 + 16 * count
+    image = struct.pack("<I", 40) + b"\x00" * 60
+    entries = b"".join(struct.pack("<BBBBHHII", 32, 32, 0, 0, 1, 32, len(image), images_at + k * len(image))
+                       for k in range(count))
+    return repeated(struct.pack("<HHH", 0, 1, count) + entries + image * count, size)
+
+
 def walks(write, rng):
     """A crafted input for each walk over a file's structure, each with random bytes of its size
     beside it (name.random.bin)."""
@@ -366,7 +406,9 @@ def walks(write, rng):
     for name, data in [("walk-png-chunks", png_chunk_chain()), ("walk-xm-patterns", xm_patterns(size)),
                        ("walk-xm-instruments", xm_instruments(size)), ("walk-mid-tracks", midi_tracks(size)),
                        ("walk-ogg-pages", ogg_pages(size)), ("walk-asf-objects", asf_headers(size)),
-                       ("walk-gif-blocks", gif_blocks()), ("walk-pcx-data", pcx_data(size))]:
+                       ("walk-gif-blocks", gif_blocks()), ("walk-pcx-data", pcx_data(size)),
+                       ("walk-jpg-segments", jpg_segments()), ("walk-tif-directories", tif_directories()),
+                       ("walk-ico-directories", ico_directories(size))]:
         write(name + ".bin", data)
         write(name + ".random.bin", rng.randbytes(len(data)))
 

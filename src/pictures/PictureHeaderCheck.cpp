@@ -36,6 +36,7 @@ bool RefusedForSizeAlone(BudgetRefusal refusal) {
         case BudgetRefusal::TooManyDecoderBytes:
         case BudgetRefusal::FrameTooLarge:
         case BudgetRefusal::FramesTooLarge:
+        case BudgetRefusal::TooManyRecords:  // a metafile's length in records
             return true;
         default:
             return false;

@@ -63,7 +63,8 @@ PictureFormat SniffPictureFormat(base::ByteView file);
 PictureFormat LibraryFormatForName(std::string_view path);
 
 // True for a refusal of a picture whose header reads well and is only larger than the budget
-// admits (the file, its pixels, a frame or the decoder's bytes), not damaged or costly in form.
+// admits (the file, its pixels, a frame, the decoder's bytes or a metafile's records), not
+// damaged or costly in form.
 bool RefusedForSizeAlone(BudgetRefusal refusal);
 
 // True when a file of `size` bytes that starts with `head` (its first 64 bytes or more) and is read

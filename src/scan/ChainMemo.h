@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -25,9 +26,10 @@ public:
     void Clear();
 
     static constexpr std::int64_t kCell = 256;
-    // True for a link remembered: the last of its chain before a multiple of kCell.
-    static bool Remembers(std::int64_t link, std::int64_t following) {
-        return following <= link || link / kCell != following / kCell;
+    static constexpr std::int64_t kCoarseCell = 65536;
+    // True for a link remembered: the last of its chain before a multiple of `cell`.
+    static bool Remembers(std::int64_t link, std::int64_t following, std::int64_t cell = kCell) {
+        return following <= link || link / cell != following / cell;
     }
     // Links stepped on and jumps taken since the memo was made: the cost of its walks.
     std::int64_t Moves() const { return moves_; }
@@ -75,15 +77,19 @@ std::int64_t ChainMemo::FirstPast(std::int64_t from, std::int64_t limit, Next ne
 }
 
 // The last link of a chain, remembered as ChainMemo remembers its walks: every link a walk
-// remembers leads straight to the chain's end once the walk has found it.
+// remembers leads straight to the chain's end once the walk has found it. Links from `coarseFrom`
+// on are remembered one each kCoarseCell, so a walk remembers at most (coarseFrom - from) / kCell
+// + (its length) / kCoarseCell links however long the chain.
 class ChainEnds {
 public:
     // The link where the chain from `from` ends: the one for which `next` gives 0. Links before
     // `floor` are not asked for again; floors given never fall.
-    template <class Next>
-    std::int64_t EndOf(std::int64_t from, Next next, std::int64_t floor);
-    void Clear();
-    std::int64_t Moves() const { return moves_; }
+ template <class Next>
+ std::int64_t EndOf(std::int64_t from, Next next, std::int64_t floor,
+                    std::int64_t coarseFrom = std::numeric_limits<std::int64_t>::max());
+ void Clear();
+ std::int64_t Moves() const { return moves_; }
+ std::size_t Remembered() const { return end_.size(); }
 
 private:
     std::unordered_map<std::int64_t, std::int64_t> end_;  // link -> a later link, or its chain's end
@@ -94,7 +100,8 @@ private:
 };
 
 template <class Next>
-std::int64_t ChainEnds::EndOf(std::int64_t from, Next next, std::int64_t floor) {
+std::int64_t ChainEnds::EndOf(std::int64_t from, Next next, std::int64_t floor,
+                              std::int64_t coarseFrom) {
     floor_ = std::max(floor_, floor);
     if (end_.size() > 2 * keptAfterPrune_ + 1024) {
         std::erase_if(end_, [this](const auto& link) { return link.first < floor_; });
@@ -105,7 +112,8 @@ std::int64_t ChainEnds::EndOf(std::int64_t from, Next next, std::int64_t floor) 
     for (;; ++moves_) {
         const std::int64_t following = next(at);
         const bool ends = following <= at;  // 0, or a link that does not lie further on
-        if (ChainMemo::Remembers(at, following)) {
+        const std::int64_t cell = at < coarseFrom ? ChainMemo::kCell : ChainMemo::kCoarseCell;
+        if (ChainMemo::Remembers(at, following, cell)) {
             const auto [link, added] = end_.try_emplace(at, ends ? at : following);
             path_.push_back(at);
             if (!added) {

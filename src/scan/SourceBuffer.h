@@ -98,12 +98,21 @@ public:
     // A MIDI find that took the whole file, which later matches must not give again. Emptied
     // when a file is opened or closed.
     KeptSpans keptMidiFiles;
-    // Where the chunk chains of PNG pictures went; emptied likewise.
-    ChainMemo pngChunks;
     // Where the blocks of GIF pictures end; emptied likewise.
     ChainEnds gifBlocks;
     // Where the pixel data of PCX pictures went; emptied likewise.
     RunLengthWalks pcxRuns;
+    // Where the chunks of PNG pictures and the segments of JPEG pictures end; emptied likewise.
+    ChainEnds pngChunkEnds;
+    ChainEnds jpgSegments;
+    // Where the coded data of JPEG scans was searched for the marker after it: each marker found,
+    // with the first position a search for it began at (a search from anywhere between finds the
+    // same marker). At most kMaxJpgMarkersKept; emptied likewise.
+    static constexpr std::size_t kMaxJpgMarkersKept = 65536;
+    std::map<std::int64_t, std::int64_t> jpgMarkersFound;
+    // Bytes of directories and value arrays the TIFF walks read in this file, against their
+    // budget (a few times the file's length); emptied likewise.
+    std::int64_t tifBytesWalked = 0;
     // What the MP3 detector learnt of this file's songs; emptied likewise.
     Mp3Songs mp3;
 

@@ -80,7 +80,10 @@ TEST(ChainEnds, FindsTheChainsEndAsAPlainWalkDoes) {
             if (rng() % 20 == 0) from = 1 + static_cast<std::int64_t>(rng() % static_cast<unsigned>(n));
             else from += static_cast<std::int64_t>(rng() % 40);
             const auto next = [&chains](std::int64_t at) { return chains.Next(at); };
-            ASSERT_EQ(ends.EndOf(from, next, 1 + q / 4), chains.End(from)) << "seed " << seed << ", walk " << q << " from " << from;
+            // Links past a walk's own limit are remembered coarsely, at any limit.
+            const std::int64_t coarseFrom = from + static_cast<std::int64_t>(rng() % 200);
+            ASSERT_EQ(ends.EndOf(from, next, 1 + q / 4, coarseFrom), chains.End(from))
+                << "seed " << seed << ", walk " << q << " from " << from;
         }
     }
 }
@@ -105,6 +108,18 @@ TEST(ChainMemo, WalksThatJoinOneChainStepOnEachLinkAboutOnce) {
     ChainEnds ends;
     for (std::int64_t start = 1; start <= kStarts; ++start) ends.EndOf(start, next, start);
     EXPECT_LT(ends.Moves(), kChain + kStarts * 2 * (ChainMemo::kCell + 4));
+}
+
+// One walk along a chain of ten million small links remembers one link a cell before its
+// coarse limit and one a coarse cell after it.
+TEST(ChainEnds, RemembersFewLinksPastItsCoarseLimit) {
+    constexpr std::int64_t kLinks = 10000000;
+    constexpr std::int64_t kFine = 100000;
+    const auto next = [](std::int64_t at) -> std::int64_t { return at < kLinks ? at + 1 : 0; };
+    ChainEnds ends;
+    EXPECT_EQ(ends.EndOf(1, next, 1, kFine), kLinks);
+    EXPECT_LE(ends.Remembered(), static_cast<std::size_t>(kFine / ChainMemo::kCell +
+                                                          kLinks / ChainMemo::kCoarseCell + 2));
 }
 
 }  // namespace

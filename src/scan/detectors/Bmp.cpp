@@ -1,5 +1,5 @@
-// Bitmaps: files with their 14-byte header ("BM"), and raw DIBs (biSize 40) to which the writer
-// gives a synthesised file header.
+// Bitmaps: files with their 14-byte header ("BM") and any info header readers take, and raw DIBs
+// (biSize 40) to which the writer gives a synthesised file header.
 
 #include <algorithm>
 #include <array>
@@ -21,6 +21,20 @@ constexpr std::int64_t kFileHeaderSize = 14;
 constexpr std::int64_t kDibAfterHeader = 15;     // P + 15: the DIB after the file header, plus one
 constexpr std::int32_t kInfoHeaderSize = 40;
 constexpr std::uint16_t kBitmapType = 19778;     // "BM"
+
+// Info-header sizes readers take: the core header, the info header and its three extensions.
+bool KnownInfoHeader(std::int32_t size) {
+    return size == 12 || size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
+}
+
+// True when the file header at P is followed by an info header readers take and its pixels'
+// offset lies past that header and within the file's size.
+bool InfoHeaderHolds(ScanState& s, std::int64_t P) {
+    const std::int32_t infoSize = s.LongAt(P + kFileHeaderSize);
+    const std::int64_t size = s.LongAt(P + 2);
+    const std::int64_t offBits = s.LongAt(P + 10);
+    return KnownInfoHeader(infoSize) && offBits >= kFileHeaderSize + infoSize && offBits <= size;
+}
 
 bool InRange(std::int64_t length) { return length >= kMinBitmapSize && length <= kMaxFindSize; }
 
@@ -54,7 +68,10 @@ bool YparxeiToOffsetStoBMPheader(const ScanState& s, std::int64_t position) noex
 bool CheckFor_BMP(ScanState& s) noexcept {
     const std::int64_t P = s.MatchPosition;
     const base::ByteView W = s.WholeFileMode ? s.LookAheadWindow() : s.BytesView(P, kBmpHeadBytes);
-    if (InStr(W.first(std::min(W.size(), kDibSizeSearchSpan)), "\x28\x00\x00"sv) == 0) return false;
+    if (InStr(W.first(std::min(W.size(), kDibSizeSearchSpan)), "\x28\x00\x00"sv) == 0 &&
+        !InfoHeaderHolds(s, P)) {
+        return false;
+    }
     const std::int64_t size = s.LongAt(P + 2);
     if (size > kMaxFindSize) s.TellTooLong(P, "BMP", size);
     if (size < kMinBitmapSize || size > kMaxFindSize) return false;

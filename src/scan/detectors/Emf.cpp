@@ -23,7 +23,7 @@ bool CheckFor_EMF(ScanState& s) noexcept {
     if (nBytes > static_cast<std::int64_t>(s.SourceFileLength)) return false;
     if (nBytes < kMinEmfLength) return false;
     if (!s.Extract(start, s.CurrentFormatName, nBytes)) return false;
-    s.SearchCursor += nBytes;
+    s.SearchCursor += nBytes - 1;  // the next search reaches a metafile right after this one
     return true;
 }
 

@@ -1,4 +1,5 @@
-// GIF pictures: measured to the trailer that follows the last block terminator.
+// GIF pictures: measured by their blocks to the trailer; a piece whose blocks break off, to the
+// first trailer marker after its header.
 
 #include <cstdint>
 #include <string_view>
@@ -44,24 +45,24 @@ std::int64_t NextPlace(PagedBytes& bytes, std::int64_t link, std::int64_t end) {
     return 0;
 }
 
-// The length of a picture at P whose blocks follow one another to its trailer past the longest
-// find taken; 0 when they break off, or end before. The walks of many pictures join one chain of
-// blocks: each block is stepped on about once.
-std::int64_t BlocksPastTheLimit(ScanState& s, std::int64_t P) {
+// The length of the picture at P by its blocks, up to and with its trailer; 0 when they break
+// off first. The walks of many pictures join one chain of blocks: each block is stepped on about
+// once, and the links remembered past the longest find taken are few (ChainEnds).
+std::int64_t LengthByBlocks(ScanState& s, std::int64_t P) {
     const std::int64_t end = P + s.RestFrom(P);
     const std::int64_t first = BlockLink(P + kScreenSize + ColourTable(s.ByteAt(P + 10)));
     PagedBytes bytes(s.source);
     const auto next = [&bytes, end](std::int64_t link) { return NextPlace(bytes, link, end); };
     std::int64_t last = 0;
     try {
-        last = s.source.gifBlocks.EndOf(first, next, BlockLink(P));
+        last = s.source.gifBlocks.EndOf(first, next, BlockLink(P), BlockLink(P + kMaxFindSize));
     } catch (...) {
         s.source.gifBlocks.Clear();  // no memory to remember the blocks: walked on their own
         for (last = first; next(last) != 0;) last = next(last);
     }
     const std::int64_t at = last / 2;
     if (last % 2 == 1 || at >= end || s.ByteAt(at) != kTrailer) return 0;
-    return at + 1 - P > kMaxFindSize ? at + 1 - P : 0;
+    return at + 1 - P;
 }
 
 bool ExtractAndSkip(ScanState& s, std::int64_t start, std::int64_t length) {
@@ -70,10 +71,9 @@ bool ExtractAndSkip(ScanState& s, std::int64_t start, std::int64_t length) {
     return true;
 }
 
-}  // namespace
-
-bool CheckFor_GIF(ScanState& s) noexcept {
-    const std::int64_t P = s.MatchPosition;
+// The picture up to its first trailer marker after the byte at P + 192 says, or the next one
+// when that is no picture: for a piece of a GIF whose blocks break off.
+bool ByTrailerMarker(ScanState& s, std::int64_t P) {
     const base::ByteView W = s.LookAheadWindow();
     // The window in memory starts one byte after the match, the one read from disk at it.
     const bool is89 = BytesAt(W, 1, "IF89") || BytesAt(W, 1, "GIF89");
@@ -84,13 +84,6 @@ bool CheckFor_GIF(ScanState& s) noexcept {
     if (P == 1) {
         const auto whole = static_cast<std::int64_t>(s.SourceFileLength);
         return whole <= kMaxPosition && ExtractAndSkip(s, 1, whole);
-    }
-
-    if (s.PastWindow(P)) {
-        if (const std::int64_t longer = BlocksPastTheLimit(s, P)) {
-            s.TellTooLong(P, s.CurrentFormatName, longer);
-            return false;
-        }
     }
     if (p == 0 && is89) {
         marker = kTrailer87;
@@ -103,6 +96,22 @@ bool CheckFor_GIF(ScanState& s) noexcept {
     const std::size_t p2 = FindInWindow(s, W, marker, static_cast<std::size_t>(length) + 1);
     if (p2 == 0) return false;
     return ExtractAndSkip(s, P, static_cast<std::int64_t>(p2 + marker.size()));
+}
+
+}  // namespace
+
+bool CheckFor_GIF(ScanState& s) noexcept {
+    const std::int64_t P = s.MatchPosition;
+    const std::int64_t whole = LengthByBlocks(s, P);
+    if (whole > kMaxFindSize) {
+        s.TellTooLong(P, s.CurrentFormatName, whole);
+        return false;
+    }
+    if (whole > 0) {
+        if (ExtractAndSkip(s, P, whole)) return true;
+        if (s.ToldTooLargeAt == P) return false;  // refused for its size, and told so
+    }
+    return ByTrailerMarker(s, P);
 }
 
 }  // namespace scan

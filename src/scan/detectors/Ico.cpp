@@ -1,7 +1,9 @@
-// Icons: icon files with their directory (00 00 01), and raw 32x32 icon images without one,
-// around which the writer builds an icon (or, for a monochrome image, a cursor) file.
+// Icons: icon files with their directory (00 00 01), measured to the end of their last image,
+// and raw 32x32 icon images without one, around which the writer builds an icon (or, for a
+// monochrome image, a cursor) file.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "scan/Detectors.h"
@@ -20,7 +22,31 @@ constexpr std::uint32_t kRawIconExtra = 190;     // BytesInRes = biSizeImage + 1
 constexpr std::uint32_t kRawIconImageOffset = 22;
 
 bool AcceptedBitCount(std::int16_t b) { return b == 1 || b == 4 || b == 8 || b == 12 || b == 16 || b == 24; }
+// Also taken when every image starts as a reader wants it: 32 bits (with alpha), and 0 as
+// writers of PNG-compressed images give it.
+bool BitCountWithImages(std::int16_t b) { return AcceptedBitCount(b) || b == 32 || b == 0; }
 bool FieldInRange(std::int32_t v) { return v >= kMinField && v <= kMaxField; }
+
+constexpr std::uint32_t kInfoHeaderSize = 40;
+constexpr std::uint32_t kPngSignature = 0x474E5089;  // 89 "PNG", read little-endian
+
+struct Image {
+    std::int32_t offset = 0;
+    std::int32_t bytes = 0;
+};
+
+// True when every image lies after the directory and starts with the info header of a DIB or
+// the signature of a PNG.
+bool ImagesStartAsReadersWant(ScanState& s, std::int64_t P,
+                              const std::array<Image, kMaxEntries>& images, std::int16_t count) {
+    const std::int64_t directoryEnd = kDirHeaderSize + kDirEntrySize * count;
+    for (std::int16_t i = 0; i < count; ++i) {
+        const std::uint32_t head = s.U32At(P + images[i].offset);
+        if (images[i].offset < directoryEnd || (head != kInfoHeaderSize && head != kPngSignature))
+            return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -28,8 +54,10 @@ bool CheckFor_ICO_vista(ScanState& s) noexcept {
     const std::int64_t P = s.MatchPosition;
     const std::int16_t count = s.IntegerAt(P + 4);
     if (count < 1 || count > kMaxEntries) return false;
+    std::array<Image, kMaxEntries> images{};
     std::int32_t lastOffset = 0;
-    std::int32_t lastBytes = 0;
+    std::int64_t size = 0;
+    bool needsImages = false;  // an entry only a look at its image makes an icon's
     for (std::int16_t i = 0; i < count; ++i) {
         const std::int64_t entry = P + kDirHeaderSize + kDirEntrySize * i;
         const auto f = s.FieldsAt<16>(entry);
@@ -39,21 +67,24 @@ bool CheckFor_ICO_vista(ScanState& s) noexcept {
         const std::int16_t bitCount = r.I16Le();
         const std::int32_t bytesInRes = r.I32Le();
         const std::int32_t imageOffset = r.I32Le();
-        if (!r.Ok() || reserved != 0 || planes != 1 || !AcceptedBitCount(bitCount) || !FieldInRange(bytesInRes) ||
+        if (!r.Ok() || reserved != 0 || (planes != 1 && planes != 0) ||
+            !BitCountWithImages(bitCount) || !FieldInRange(bytesInRes) ||
             !FieldInRange(imageOffset) || imageOffset <= lastOffset) {
             return false;
         }
+        needsImages = needsImages || planes != 1 || !AcceptedBitCount(bitCount);
+        images[i] = {imageOffset, bytesInRes};
         lastOffset = imageOffset;
-        lastBytes = bytesInRes;
+        size = std::max(size, std::int64_t{imageOffset} + bytesInRes);
     }
-    const std::int64_t size = std::int64_t{lastOffset} + lastBytes;
-    if (count == 1 && size > kMaxSingleIcon) {
-        s.TellTooLong(P, "ICO", size);
+    if (count == 1 && size > kMaxSingleIcon) needsImages = true;
+    if (needsImages && !ImagesStartAsReadersWant(s, P, images, count)) {
+        if (count == 1 && size > kMaxSingleIcon) s.TellTooLong(P, "ICO", size);
         return false;
     }
     if (P + size - 1 > static_cast<std::int64_t>(s.SourceFileLength)) return false;
     if (!s.Extract(P, "ICO", size)) return false;
-    s.SearchCursor += size;
+    s.SearchCursor += size - 1;  // the next search starts where the icon ends: one may follow
     return true;
 }
 

@@ -1,12 +1,15 @@
-// JFIF pictures, and the four-colour ones that start with the Adobe marker: measured to the
-// first end-of-image marker, or to the one after a Photoshop thumbnail resource when the picture
-// carries one.
+// JFIF pictures, and the four-colour ones that start with the Adobe marker: measured by their
+// segments and the coded data of their scans to their end-of-image marker. A piece whose
+// segments break off is measured to the first end-of-image marker, or to the one after a
+// Photoshop thumbnail resource when it carries one.
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "scan/Detectors.h"
+#include "scan/PagedBytes.h"
 #include "scan/Search.h"
 #include "scan/detectors/MarkerSearch.h"
 
@@ -41,12 +44,112 @@ bool HasJpegIdentifier(const ScanState& s, base::ByteView W) {
     return InStrNoCase(W.first(std::min(kJfifArea, W.size())), "IF") != 0;
 }
 
+constexpr std::uint8_t kMarkerByte = 0xFF;
+constexpr std::uint8_t kStartOfImage = 0xD8;
+constexpr std::uint8_t kEndOfImageCode = 0xD9;
+constexpr std::uint8_t kStartOfScan = 0xDA;
+constexpr std::uint8_t kTemporary = 0x01;   // TEM: a marker without a length, as the restarts
+constexpr std::size_t kCodedChunk = 65536;  // coded data searched a view at a time
+
+bool IsRestart(std::uint8_t code) { return code >= 0xD0 && code <= 0xD7; }
+
+// True when an FF followed by `code` in coded data is a marker: not a coded FF (00), not a
+// restart marker, not a fill byte before one.
+bool EndsCodedData(std::uint8_t code) {
+    return code != 0 && code != kMarkerByte && !IsRestart(code);
+}
+
+// The first marker at or after `from` and before `end` that ends coded data; `end` when there is
+// none. What is found is remembered, so that scans whose coded data overlap search it once.
+std::int64_t MarkerAfterCodedData(ScanState& s, std::int64_t from, std::int64_t end) {
+    auto& found = s.source.jpgMarkersFound;
+    if (const auto known = found.lower_bound(from); known != found.end() && known->second <= from) {
+        return known->first;
+    }
+    std::int64_t at = from;
+    while (at < end) {
+        const std::size_t count =
+            static_cast<std::size_t>(std::min<std::int64_t>(kCodedChunk, end - at));
+        const base::ByteView view = s.BytesView(at, count);
+        if (view.empty()) {
+            at = end;
+            break;
+        }
+        const void* ff = std::memchr(view.data(), kMarkerByte, view.size());
+        if (ff == nullptr) {
+            at += static_cast<std::int64_t>(view.size());
+            continue;
+        }
+        const std::int64_t marker = at + (static_cast<const std::uint8_t*>(ff) - view.data());
+        if (marker + 1 < end && EndsCodedData(s.ByteAt(marker + 1))) {
+            at = marker;
+            break;
+        }
+        at = marker + 1;
+    }
+    at = std::min(at, end);
+    if (found.size() >= SourceBuffer::kMaxJpgMarkersKept) found.clear();
+    const auto [known, added] = found.try_emplace(at, from);
+    if (!added) known->second = std::min(known->second, from);
+    return at;
+}
+
+// The marker after the one at `at` (the FF of a marker; the walk starts after the start of
+// image): after its segment, or after the coded data of a scan. 0 at the end of image, or where
+// no marker is (a piece of a picture).
+std::int64_t NextSegment(ScanState& s, PagedBytes& bytes, std::int64_t at, std::int64_t end) {
+    if (at + 1 >= end || bytes.At(at) != kMarkerByte) return 0;
+    const std::uint8_t code = bytes.At(at + 1);
+    if (code == kMarkerByte) return at + 1;  // a fill byte before the marker
+    if (code == 0 || code == kStartOfImage || code == kEndOfImageCode) return 0;
+    if (IsRestart(code) || code == kTemporary) return at + 2;
+    const std::int64_t length = std::int64_t{bytes.At(at + 2)} << 8 | bytes.At(at + 3);
+    if (length < 2) return 0;
+    const std::int64_t after = at + 2 + length;
+    if (after >= end) return 0;
+    if (code != kStartOfScan) return after;
+    const std::int64_t marker = MarkerAfterCodedData(s, after, end);
+    return marker < end ? marker : 0;
+}
+
+// The length of the picture at P by its segments and scans, up to and with its end-of-image
+// marker; 0 when they break off first. The walks of many pictures join one chain: each segment
+// is stepped on about once, and coded data searched once.
+std::int64_t LengthBySegments(ScanState& s, std::int64_t P) {
+    const std::int64_t end = P + s.RestFrom(P);
+    PagedBytes bytes(s.source);
+    const auto next = [&s, &bytes, end](std::int64_t at) { return NextSegment(s, bytes, at, end); };
+    const std::int64_t first = P + 2;
+    std::int64_t last = 0;
+    try {
+        last = s.source.jpgSegments.EndOf(first, next, P, P + kMaxFindSize);
+    } catch (...) {
+        s.source.jpgSegments.Clear();  // no memory to remember the segments: walked on their own
+        s.source.jpgMarkersFound.clear();
+        for (last = first; next(last) != 0;) last = next(last);
+    }
+    if (last + 1 >= end || bytes.At(last) != kMarkerByte || bytes.At(last + 1) != kEndOfImageCode)
+        return 0;
+    return last + 2 - P;
+}
+
 }  // namespace
 
 bool CheckFor_JPG(ScanState& s) noexcept {
     const std::int64_t P = s.MatchPosition;
     const std::int64_t FL = static_cast<std::int64_t>(s.SourceFileLength);
     const base::ByteView W = s.LookAheadWindow();
+    if (const std::int64_t whole = LengthBySegments(s, P); whole > 0 && HasJpegIdentifier(s, W)) {
+        if (whole > kMaxFindSize && P > 1) {  // a file that is a JPEG is taken whole
+            s.TellTooLong(P, s.CurrentFormatName, whole);
+            return false;
+        }
+        if (whole <= kMaxFindSize && s.Extract(P, s.CurrentFormatName, whole)) {
+            s.SearchCursor += whole - kJpgSkipBack;
+            return true;
+        }
+        if (s.ToldTooLargeAt == P) return false;  // refused for its size, and told so
+    }
     std::int64_t p = static_cast<std::int64_t>(FindInWindow(s, W, kEndOfImage));
     if (P == 1) p = FL;
     if (p == 0) {
@@ -79,6 +182,11 @@ std::optional<std::int64_t> JpgFindLengthAt(ScanState& s, std::int64_t P, std::s
     const base::ByteView W = s.LookAheadWindowAt(P, std::max(most, kJfifArea), whole);
     if (W.size() != std::min(whole, std::max(most, kJfifArea))) return std::nullopt;
     if (!HasJpegIdentifier(s, W)) return 0;
+    if (const std::int64_t whole = LengthBySegments(s, P); whole > 0) {
+        if (whole > kMaxFindSize) return 0;  // told, not found
+        if (static_cast<std::uint64_t>(whole) > std::max(most, kJfifArea)) return std::nullopt;
+        return whole;
+    }
     const std::size_t p = InStr(W, kEndOfImage);  // the first in W is the first in the window
     if (p == 0) return W.size() == whole ? std::optional<std::int64_t>(0) : std::nullopt;
     const std::size_t reach = std::min(whole, p - 1 + kPhotoshop.size() - 1);

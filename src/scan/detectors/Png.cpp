@@ -1,4 +1,5 @@
-// PNG pictures: measured to the end of the IEND chunk.
+// PNG pictures: measured by their chunks to the end of the IEND chunk; a piece whose chunks break
+// off, to the first IEND chunk's type and check value.
 
 #include <algorithm>
 #include <array>
@@ -37,35 +38,55 @@ std::int64_t NextChunk(ScanState& s, std::int64_t at) {
     return at + kChunkFrame + ChunkLength(b);
 }
 
-// The length of a picture at P whose chunks follow one another, from its header chunk, to the
-// first chunk past the longest find taken; 0 when they break off or end before. The walks of
-// many pictures join one chain of chunks: each chunk is stepped on about once.
-std::int64_t ChunksPastTheLimit(ScanState& s, std::int64_t P) {
+bool HasHeaderChunk(ScanState& s, std::int64_t P) {
     const auto b = s.FieldsAt<8>(P + kSignatureSize);
-    if (ChunkLength(b) != kHeaderChunkLength || std::string_view(reinterpret_cast<const char*>(&b[4]), 4) != "IHDR") {
-        return 0;
-    }
+    return ChunkLength(b) == kHeaderChunkLength &&
+           std::string_view(reinterpret_cast<const char*>(&b[4]), 4) == "IHDR";
+}
+
+// The length of the picture at P by its chunks, from its header chunk to the end of its end
+// chunk; 0 when they break off first, and then `reach` is how far from P the chunks went. The
+// walks of many pictures join one chain of chunks: each chunk is stepped on about once.
+std::int64_t LengthByChunks(ScanState& s, std::int64_t P, std::int64_t& reach) {
+    reach = 0;
+    if (!HasHeaderChunk(s, P)) return 0;
     const std::int64_t second = P + kSignatureSize + kChunkFrame + kHeaderChunkLength;
-    const std::int64_t limit = P + kMaxFindSize;
     const auto next = [&s](std::int64_t at) { return NextChunk(s, at); };
-    std::int64_t past = 0;
+    std::int64_t last = 0;
     try {
-        past = s.source.pngChunks.FirstPast(second, limit, next);
+        last = s.source.pngChunkEnds.EndOf(second, next, P, P + kMaxFindSize);
     } catch (...) {
-        s.source.pngChunks.Clear();  // no memory to remember the chain: walked on its own
-        past = second;
-        while (past != 0 && past <= limit) past = next(past);
+        s.source.pngChunkEnds.Clear();  // no memory to remember the chain: walked on its own
+        for (last = second; next(last) != 0;) last = next(last);
     }
-    return past == 0 ? 0 : past - P;
+    reach = last - P;
+    const auto b = s.FieldsAt<kChunkFrame>(last);
+    if (std::string_view(reinterpret_cast<const char*>(&b[4]), kIend.size()) != kIend) return 0;
+    const std::int64_t length = last + kChunkFrame - P;
+    return length <= s.RestFrom(P) ? length : 0;
 }
 
 }  // namespace
 
 bool CheckFor_PNG(ScanState& s) noexcept {
     const std::int64_t P = s.MatchPosition;
+    std::int64_t reach = 0;
+    const std::int64_t whole = LengthByChunks(s, P, reach);
+    if (whole > kMaxFindSize) {
+        s.TellTooLong(P, s.CurrentFormatName, whole);
+        return false;
+    }
+    if (whole > 0) {
+        if (s.Extract(P, s.CurrentFormatName, whole)) {
+            s.SearchCursor += whole - kPngSkipBack;
+            return true;
+        }
+        return false;  // the marker rule would measure the same
+    }
     const std::size_t p = FindInWindow(s, s.LookAheadWindow(), kIend);
     if (p == 0) {
-        if (const std::int64_t longer = ChunksPastTheLimit(s, P)) s.TellTooLong(P, s.CurrentFormatName, longer);
+        // Chunks that go on past the longest find taken, and break off there or later.
+        if (reach > kMaxFindSize) s.TellTooLong(P, s.CurrentFormatName, reach);
         return false;
     }
     const std::int64_t length = static_cast<std::int64_t>(p) + 8;

@@ -1,10 +1,14 @@
-// Little-endian TIFF pictures: measured to a run of five zero bytes after the first image
-// directory that a value 1 three bytes before marks.
+// Little-endian TIFF pictures: measured by their image directories, to the last byte of every
+// directory, value, strip and tile they name. A piece whose directories break off is measured to
+// a run of five zero bytes after the first directory that a value 1 three bytes before marks.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
+#include "base/ByteReader.h"
 #include "scan/Detectors.h"
 #include "scan/detectors/MarkerSearch.h"
 
@@ -13,13 +17,145 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::int32_t kMinDirectoryOffset = 512;  // offsets up to here are not taken
+constexpr std::int32_t kMinDirectoryOffset = 512;  // the marker rule takes no offset up to here
 constexpr std::string_view kJpegStart = "\xFF\xD8\xFF\xE0"sv;
 
-}  // namespace
+constexpr std::int64_t kHeaderSize = 8;
+constexpr std::int64_t kEntrySize = 12;
+constexpr int kMaxDirectories = 1024;          // pages of one file
+constexpr std::uint32_t kMaxEntries = 4096;    // entries of one directory
+constexpr std::uint32_t kMaxPieces = 1048576;  // strips or tiles of one directory
+// The walks of one file read at most this many times its length, and this much more.
+constexpr std::int64_t kWalkBudgetTimes = 4;
+constexpr std::int64_t kWalkBudgetMore = 16777216;
 
-bool CheckFor_TIF(ScanState& s) noexcept {
-    const std::int64_t P = s.MatchPosition;
+constexpr std::uint16_t kStripOffsets = 273;
+constexpr std::uint16_t kStripByteCounts = 279;
+constexpr std::uint16_t kTileOffsets = 324;
+constexpr std::uint16_t kTileByteCounts = 325;
+constexpr std::uint16_t kShort = 3;
+constexpr std::uint16_t kLong = 4;
+
+// Bytes of one value of a field type; 0 for a type readers do not know.
+std::int64_t TypeSize(std::uint16_t type) {
+    constexpr std::array<std::uint8_t, 14> kSizes = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4};
+    return type < kSizes.size() ? kSizes[type] : 0;
+}
+
+struct Entry {
+    std::uint16_t type = 0;
+    std::uint32_t count = 0;
+    std::uint32_t value = 0;  // the value itself when it fits in four bytes, else its offset
+    std::array<std::uint8_t, 4> inline_{};
+};
+
+// The TIFF at P, read by offsets from its start; `rest` bytes of the file are there.
+class TiffWalk {
+   public:
+    TiffWalk(ScanState& s, std::int64_t P) : s_(s), P_(P), rest_(s.RestFrom(P)) {}
+
+    // The picture's length; 0 when its directories or what they name break off.
+    std::int64_t Length() {
+        std::uint32_t directory = s_.U32At(P_ + 4);
+        for (int d = 0; directory != 0; ++d) {
+            if (d == kMaxDirectories || directory < kHeaderSize || !Directory(directory, directory))
+                return 0;
+        }
+        return end_;
+    }
+
+   private:
+    // Takes the directory at `offset` and what it names; `next` becomes the next directory's
+    // offset.
+    bool Directory(std::uint32_t offset, std::uint32_t& next) {
+        const std::uint32_t count = s_.U16At(P_ + offset);
+        if (count == 0 || count > kMaxEntries) return false;
+        const std::int64_t size = 2 + kEntrySize * count + 4;
+        if (!Reaches(offset, size) || !Spend(size)) return false;
+        const base::ByteView bytes = s_.BytesView(P_ + offset, static_cast<std::size_t>(size));
+        if (static_cast<std::int64_t>(bytes.size()) != size) return false;
+        base::ByteReader r(bytes);
+        r.U16Le();
+        Entry strips, stripCounts, tiles, tileCounts;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint16_t tag = r.U16Le();
+            Entry e;
+            e.type = r.U16Le();
+            e.count = r.U32Le();
+            const std::size_t at = 2 + kEntrySize * i + 8;
+            std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), 4, e.inline_.begin());
+            e.value = r.U32Le();
+            const std::int64_t valueBytes = TypeSize(e.type) * e.count;
+            if (valueBytes > 4 && !Reaches(e.value, valueBytes)) return false;
+            if (tag == kStripOffsets) strips = e;
+            if (tag == kStripByteCounts) stripCounts = e;
+            if (tag == kTileOffsets) tiles = e;
+            if (tag == kTileByteCounts) tileCounts = e;
+        }
+        next = r.U32Le();
+        if (!r.Ok()) return false;
+        return (strips.count == 0 || Pieces(strips, stripCounts)) &&
+               (tiles.count == 0 || Pieces(tiles, tileCounts));
+    }
+
+    // Every strip or tile: its offset and byte count.
+    bool Pieces(const Entry& offsets, const Entry& counts) {
+        if (offsets.count != counts.count || offsets.count > kMaxPieces) return false;
+        for (const Entry* e : {&offsets, &counts}) {
+            if (e->type != kShort && e->type != kLong) return false;
+        }
+        const base::ByteView o = Values(offsets);
+        if (o.empty()) return false;
+        std::vector<std::uint32_t> starts(offsets.count);  // capped by kMaxPieces
+        for (std::uint32_t i = 0; i < offsets.count; ++i) starts[i] = At(o, offsets.type, i);
+        const base::ByteView c = Values(counts);
+        if (c.empty()) return false;
+        for (std::uint32_t i = 0; i < counts.count; ++i) {
+            if (!Reaches(starts[i], At(c, counts.type, i))) return false;
+        }
+        return true;
+    }
+
+    // The values of an entry of SHORT or LONG type: in the entry, or where it points.
+    base::ByteView Values(const Entry& e) {
+        const std::int64_t size = TypeSize(e.type) * e.count;
+        if (size <= 4) return base::ByteView(e.inline_).first(static_cast<std::size_t>(size));
+        if (!Spend(size)) return {};
+        const base::ByteView v = s_.BytesView(P_ + e.value, static_cast<std::size_t>(size));
+        return static_cast<std::int64_t>(v.size()) == size ? v : base::ByteView{};
+    }
+
+    static std::uint32_t At(base::ByteView v, std::uint16_t type, std::uint32_t i) {
+        if (type == kShort) return std::uint32_t{v[2 * i]} | std::uint32_t{v[2 * i + 1]} << 8;
+        return std::uint32_t{v[4 * i]} | std::uint32_t{v[4 * i + 1]} << 8 |
+               std::uint32_t{v[4 * i + 2]} << 16 | std::uint32_t{v[4 * i + 3]} << 24;
+    }
+
+    // True when `size` bytes at `offset` lie in the file; the picture then reaches their end.
+    bool Reaches(std::int64_t offset, std::int64_t size) {
+        if (offset > rest_ || size > rest_ - offset) return false;
+        end_ = std::max(end_, offset + size);
+        return true;
+    }
+
+    bool Spend(std::int64_t bytes) {
+        std::int64_t& walked = s_.source.tifBytesWalked;
+        const auto budget =
+            static_cast<std::int64_t>(s_.SourceFileLength) * kWalkBudgetTimes + kWalkBudgetMore;
+        if (bytes > budget - walked) return false;
+        walked += bytes;
+        return true;
+    }
+
+    ScanState& s_;
+    const std::int64_t P_;
+    const std::int64_t rest_;
+    std::int64_t end_ = kHeaderSize;
+};
+
+// The picture up to a run of five zero bytes marked by a 1 three bytes before, after its first
+// directory: for a piece whose directories break off.
+bool ByZeroRun(ScanState& s, std::int64_t P) {
     const std::int64_t FL = static_cast<std::int64_t>(s.SourceFileLength);
     std::int64_t q = s.LongAt(P + 4);  // first image directory
     if (q <= kMinDirectoryOffset) q = s.LongAt(P + 90);
@@ -42,6 +178,31 @@ bool CheckFor_TIF(ScanState& s) noexcept {
     const std::int64_t length = P == 1 ? FL : static_cast<std::int64_t>(z) + 4;
     if (length > kMaxPosition) return false;           // a find's length is a 32-bit count
     return s.Extract(P, s.CurrentFormatName, length);  // no skip
+}
+
+}  // namespace
+
+bool CheckFor_TIF(ScanState& s) noexcept {
+    const std::int64_t P = s.MatchPosition;
+    std::int64_t whole = 0;
+    try {
+        whole = TiffWalk(s, P).Length();
+    } catch (...) {
+        whole = 0;  // no memory for a directory's strips: measured as a piece is
+    }
+    if (whole > kMaxFindSize) {
+        const auto FL = static_cast<std::int64_t>(s.SourceFileLength);
+        if (P == 1)
+            return FL <= kMaxPosition &&
+                   s.Extract(P, s.CurrentFormatName, FL);  // a file that is a TIFF
+        s.TellTooLong(P, s.CurrentFormatName, whole);
+        return false;
+    }
+    if (whole > 0) {
+        if (s.Extract(P, s.CurrentFormatName, whole)) return true;  // no skip
+        if (s.ToldTooLargeAt == P) return false;  // refused for its size, and told so
+    }
+    return ByZeroRun(s, P);
 }
 
 }  // namespace scan

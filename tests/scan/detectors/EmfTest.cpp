@@ -27,6 +27,8 @@ TEST(EmfDetector, StartsFortyBytesBeforeTheSignatureAndTakesNBytes) {
         {"nBytes beyond the scanned file", Embedded(tooLong, 100), {}},
         {"nBytes of 0", Embedded(empty), {}},
         {"no room for the header before the signature", emf.substr(1), {}},
+        {"two back to back", Embedded(emf + MakeEmf(3)),
+         {static_cast<std::int64_t>(emf.size()), static_cast<std::int64_t>(MakeEmf(3).size())}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

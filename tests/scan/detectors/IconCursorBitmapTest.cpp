@@ -65,7 +65,9 @@ TEST_F(IconCursorBitmapTest, IconFilesAreFoundWholeInSmallAndLargeFiles) {
             const Bytes icon = Fixture(name);
             Embed(icon, total);
             bool wrote = false;
-            EXPECT_EQ(Detect(&CheckFor_ICO_vista, kAt, "ICO", &wrote), static_cast<std::int64_t>(icon.size()));
+            // Skipped to its last byte: the next search starts where another icon may follow.
+            EXPECT_EQ(Detect(&CheckFor_ICO_vista, kAt, "ICO", &wrote),
+                      static_cast<std::int64_t>(icon.size()) - 1);
             EXPECT_TRUE(wrote);
             EXPECT_TRUE(testing::SameBytes(OnlyFind(Format::ICO), icon + "\r\n")) << name << " in " << total;
         }
@@ -80,9 +82,14 @@ TEST_F(IconCursorBitmapTest, IconDirectoriesThatBreakARuleGiveNoFind) {
         std::uint64_t value;
         int width;
     } cases[] = {
-        {"no entries", 4, 0, 2},        {"101 entries", 4, 101, 2},        {"reserved byte", 6 + 3, 1, 1},
-        {"two planes", 6 + 4, 2, 2},    {"32 bits", 6 + 16 + 6, 32, 2},    {"tiny image", 6 + 8, 16, 4},
-        {"offsets fall", 6 + 16 + 12, 37, 4}, {"offset too far", 6 + 12, 2048577, 4},
+        {"no entries", 4, 0, 2},
+        {"101 entries", 4, 101, 2},
+        {"reserved byte", 6 + 3, 1, 1},
+        {"two planes", 6 + 4, 2, 2},
+        {"48 bits", 6 + 16 + 6, 48, 2},
+        {"tiny image", 6 + 8, 16, 4},
+        {"offsets fall", 6 + 16 + 12, 37, 4},
+        {"offset too far", 6 + 12, 2048577, 4},
     };
     for (const Case& c : cases) {
         Bytes bad = icon;
@@ -93,14 +100,26 @@ TEST_F(IconCursorBitmapTest, IconDirectoriesThatBreakARuleGiveNoFind) {
         EXPECT_FALSE(wrote) << c.what;
     }
     EXPECT_TRUE(Finds(Format::ICO).empty());
-    Embed(Fixture("icon-32bit.ico"), kSmall);
+    // 32 bits, or no planes, only where the image starts with an info header or a PNG.
+    Bytes noHeader = Fixture("icon-32bit.ico");
+    noHeader[22] = 41;
+    Embed(noHeader, kSmall);
     EXPECT_EQ(Detect(&CheckFor_ICO_vista, kAt, "ICO"), 0);
+    Embed(Fixture("icon-32bit.ico"), kSmall);
+    EXPECT_EQ(Detect(&CheckFor_ICO_vista, kAt, "ICO"),
+              static_cast<std::int64_t>(Fixture("icon-32bit.ico").size()) - 1);
 }
 
-TEST_F(IconCursorBitmapTest, ASingleImageIconLargerThan10000BytesGivesNoFind) {
+// One image past 10,000 bytes is an icon when its image starts as readers want it; else it is
+// no find, told as too large.
+TEST_F(IconCursorBitmapTest, ASingleImageIconLargerThan10000BytesIsTakenWhenItsImageHolds) {
     Bytes icon = Fixture("icon-8bit.ico");
     testing::PutLe(icon, 6 + 8, 10000 - 22 + 1, 4);  // BytesInRes: offset 22 + this = 10,001
     icon.resize(10001);
+    Embed(icon, kSmall);
+    EXPECT_EQ(Detect(&CheckFor_ICO_vista, kAt, "ICO"), 10001 - 1);
+    TearDownStore();
+    icon[22] = 41;  // no info header
     Embed(icon, kSmall);
     EXPECT_EQ(Detect(&CheckFor_ICO_vista, kAt, "ICO"), 0);
 }

@@ -23,13 +23,12 @@ struct Sample {
 
 inline const std::vector<Sample>& Samples() {
     static const std::vector<Sample> samples = {
+        // Measured by their structure: whole wherever they lie.
+        {"GIF", Format::GIF, [] { return Fixture("picture.gif"); }},
+        {"JPG", Format::JPG, [] { return Fixture("picture.jpg"); }},
+        {"PNG", Format::PNG, [] { return Fixture("picture.png"); }},
+        {"TIF", Format::TIF, [] { return MakeTif(); }},
         // Found by an end marker: the window read from disk starts one byte earlier.
-        {"GIF", Format::GIF, [] { return Fixture("picture.gif"); }, 0, 1, 0},
-        {"JPG", Format::JPG, [] { return Fixture("picture.jpg"); }, 0, 1, 0},
-        {"PNG", Format::PNG, [] { return Fixture("picture.png"); }, 0, 1, 0},
-        // The run of zeros found ends one byte later than the window's offset: the TIFF comes
-        // out one byte short below one block.
-        {"TIF", Format::TIF, [] { return MakeTif(); }, -1, 0, 0},
         {"WMF", Format::WMF, [] { return MakeWmf(); }, 0, 1, 0},
         {"MID", Format::MID, [] { return MakeMid(3); }, 0, 1, 0},
         // Measured from their own fields.

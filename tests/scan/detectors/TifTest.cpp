@@ -6,7 +6,9 @@
 namespace scan::testing {
 namespace {
 
-TEST(TifDetector, NeedsADirectoryBeyond512BytesAndNoJpegInside) {
+// A TIFF whose directory holds is measured by it; one whose directory breaks off only by the
+// marker rule, which needs a directory beyond 512 bytes and no JPEG inside.
+TEST(TifDetector, ByItsDirectoryElseNeedsADirectoryBeyond512BytesAndNoJpegInside) {
     const std::string tif = MakeTif();
     std::string nearDirectory = tif;
     nearDirectory.replace(4, 4, Le32(8));  // the usual offset: only fields 90 and 126 can help
@@ -19,12 +21,13 @@ TEST(TifDetector, NeedsADirectoryBeyond512BytesAndNoJpegInside) {
         std::string sample;
         std::vector<std::int64_t> lengths;
     } cases[] = {
-        {"directory after the pixels", tif, {static_cast<std::int64_t>(tif.size()) - 1}},
+        {"directory after the pixels", tif, {static_cast<std::int64_t>(tif.size())}},
         {"first directory offset 8", nearDirectory, {}},
         {"first directory offset 8, the field at 90 beyond 512",
          saved,
          {static_cast<std::int64_t>(tif.size()) - 1}},
-        {"a JPEG stream inside", withJpeg, {}},
+        {"a JPEG start among the pixels", withJpeg, {static_cast<std::int64_t>(tif.size())}},
+        {"a JPEG start among the pixels, the directory broken", withJpeg.substr(0, tif.size() - 4), {}},
         {"a directory offset past the end of the file", tif.substr(0, 500), {}},
     };
     for (const Case& c : cases) {

@@ -136,21 +136,25 @@ const Row kRows[] = {
     {"PCX 4,300 x 4,000 8-bit noise, 17 MB", Format::PCX, [] { return sizes::Pcx8(4300, 4000, true); }, O::Told,
      O::Told},
     // An icon's entries state at most 256 x 256: none past the budget. The detector takes image
-    // offsets up to 2,048,576, so no icon file past 15 MiB is found. A single image past its
-    // 10,000 bytes is told.
+    // offsets up to 2,048,576, so no icon file past 15 MiB is found. A single image past 10,000
+    // bytes is kept when it starts as readers want it.
     {"ICO 48 x 48", Format::ICO, [] { return sizes::IconFile(1, 48, 1); }, O::Kept, O::Kept},
-    {"ICO one 256 x 256, 200 KB", Format::ICO, [] { return sizes::IconFile(1, 256, 1); }, O::Told, O::Told},
+    {"ICO one 256 x 256, 200 KB", Format::ICO, [] { return sizes::IconFile(1, 256, 1); }, O::Kept, O::Kept},
     // Cursors are found at 32 x 32 only: no larger cell.
     {"CUR 32 x 32", Format::CUR, [] { return sizes::IconFile(2, 32, 1); }, O::Kept, O::Kept},
     {"WMF 100 x 80 twips", Format::WMF, [] { return sizes::Wmf(100, 80, 1440); }, O::Kept, O::Kept},
     {"WMF 30,000 inches square", Format::WMF, [] { return sizes::Wmf(30000, 30000, 1); }, O::Told, O::Told},
     {"WMF with 16 MB of records", Format::WMF, [] { return sizes::Wmf(100, 80, 1440, 16u << 20); }, O::Told,
      O::Told},
+    // More records than the check plays: told as too large (kept, for EMF, which is not checked).
+    {"WMF of 300,000 records", Format::WMF, [] { return sizes::Wmf(100, 80, 1440, 0, 300000); }, O::Told, O::Told},
     // EMF and IFF are kept without the check: past the budget, told so; EMF has no length limit.
     {"EMF 1 inch square", Format::EMF, [] { return sizes::Emf(2540, 2540); }, O::Kept, O::Kept},
     {"EMF 10,000 pixels square", Format::EMF, [] { return sizes::Emf(264584, 264584); }, O::KeptUnchecked,
      O::KeptUnchecked},
     {"EMF with 16 MB of records", Format::EMF, [] { return sizes::Emf(2540, 2540, 16u << 20); }, O::Kept, O::Kept},
+    {"EMF of 300,000 records", Format::EMF, [] { return sizes::Emf(2540, 2540, 0, 300000); }, O::KeptUnchecked,
+     O::KeptUnchecked},
     {"IFF 64 x 64", Format::IFF, [] { return sizes::Ilbm(64, 64, 1); }, O::Kept, O::Kept},
     {"IFF 5,000 x 5,000 one plane, 3 MB", Format::IFF, [] { return sizes::Ilbm(5000, 5000, 1); },
      O::KeptUnchecked, O::KeptUnchecked},

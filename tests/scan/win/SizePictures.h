@@ -145,7 +145,10 @@ inline Bytes IconFile(std::uint16_t type, std::uint32_t side, int count) {
 
 // A placeable metafile of a `right` x `bottom` frame at `inch` units an inch: its window, one
 // rectangle, an escape record of `escapeBytes` (0 for none), and its end.
-inline Bytes Wmf(std::uint16_t right, std::uint16_t bottom, std::uint16_t inch, std::uint32_t escapeBytes = 0) {
+// A placeable metafile of `right` x `bottom` units of `inch` a inch, with an escape record of
+// `escapeBytes` (0 for none) and `rectangles` more rectangle records before its end.
+inline Bytes Wmf(std::uint16_t right, std::uint16_t bottom, std::uint16_t inch, std::uint32_t escapeBytes = 0,
+                 std::uint32_t rectangles = 0) {
     Bytes placeable = "\xD7\xCD\xC6\x9A" + Le(0, 2) + Le(0, 2) + Le(0, 2) + Le(right, 2) + Le(bottom, 2) +
                       Le(inch, 2) + Le(0, 4);
     std::uint16_t sum = 0;
@@ -160,20 +163,27 @@ inline Bytes Wmf(std::uint16_t right, std::uint16_t bottom, std::uint16_t inch, 
         records += Le(words, 4) + Le(0x626, 2) + Le(0x0F, 2) + Le(escapeBytes / 2 * 2, 2) + Bytes(escapeBytes / 2 * 2, '\x11');
         largest = words;
     }
+    const Bytes rectangle = Le(7, 4) + Le(0x41B, 2) + Le(bottom, 2) + Le(right, 2) + Le(1, 2) + Le(1, 2);
+    records.reserve(records.size() + rectangle.size() * rectangles + 6);
+    for (std::uint32_t i = 0; i < rectangles; ++i) records += rectangle;
     records += Bytes("\x03\0\0\0\0\0", 6);
     const std::uint32_t words = static_cast<std::uint32_t>((18 + records.size()) / 2);
     return placeable + Le(1, 2) + Le(9, 2) + Le(0x300, 2) + Le(words, 4) + Le(0, 2) + Le(largest, 4) + Le(0, 2) + records;
 }
 
 // An enhanced metafile of a frame `w` x `h` hundredths of a millimetre, with a comment record
-// of `commentBytes` (0 for none) before its end.
-inline Bytes Emf(std::int32_t w, std::int32_t h, std::uint32_t commentBytes = 0) {
+// of `commentBytes` (0 for none) and `moves` move-to records before its end.
+inline Bytes Emf(std::int32_t w, std::int32_t h, std::uint32_t commentBytes = 0, std::uint32_t moves = 0) {
     Bytes records;
     std::uint32_t count = 2;
     if (commentBytes > 0) {
         records += Le(70, 4) + Le(12 + commentBytes, 4) + Le(commentBytes, 4) + Bytes(commentBytes, '\x22');
         ++count;
     }
+    const Bytes move = Le(27, 4) + Le(16, 4) + Le(1, 4) + Le(1, 4);  // EMR_MOVETOEX
+    records.reserve(records.size() + move.size() * moves + 20);
+    for (std::uint32_t i = 0; i < moves; ++i) records += move;
+    count += moves;
     records += Le(14, 4) + Le(20, 4) + Le(0, 4) + Le(16, 4) + Le(20, 4);
     const std::uint32_t total = 88 + static_cast<std::uint32_t>(records.size());
     const std::int64_t pw = w * 96LL / 2540, ph = h * 96LL / 2540;

@@ -1,0 +1,149 @@
+// Pictures as their usual writers make them (made by make-real-pictures.sh before the tests run),
+// scanned with the real picture check: each comes out of the scan whole, byte for byte, wherever
+// it lies: as a file of its own, alone at an odd offset among random bytes, back to back with the
+// other pictures of its format, and across the edge of the first block.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "../EngineFixture.h"
+#include "scan/Writer.h"
+#include "scan/win/PictureCheck.h"
+
+namespace scan {
+namespace {
+
+using testing::Bytes;
+
+// The formats of the corpus, by the start of its files' names.
+struct CorpusFormat {
+    const char* prefix;
+    Format format;
+};
+constexpr CorpusFormat kCorpusFormats[] = {
+    {"gif", Format::GIF}, {"jpg", Format::JPG}, {"tif", Format::TIF}, {"bmp", Format::BMP},
+    {"ico", Format::ICO}, {"cur", Format::CUR}, {"png", Format::PNG},
+};
+
+struct Picture {
+    std::string name;
+    Bytes bytes;
+};
+
+std::vector<Picture> PicturesOf(const CorpusFormat& f) {
+    std::vector<Picture> out;
+    for (const auto& e : std::filesystem::directory_iterator(KG_REAL_PICTURES)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(std::string(f.prefix) + "-", 0) == 0) {
+            out.push_back({name, testing_support::ReadFile(e.path().string())});
+        }
+    }
+    std::sort(out.begin(), out.end(),
+              [](const Picture& a, const Picture& b) { return a.name < b.name; });
+    return out;
+}
+
+// Random bytes, the same in every run.
+const Bytes& Noise() {
+    static const Bytes noise = [] {
+        std::mt19937 random(62);
+        Bytes b(kScanBlockSize + 1024 * 1024, '\0');
+        for (char& c : b) c = static_cast<char>(random());
+        return b;
+    }();
+    return noise;
+}
+Bytes NoiseOf(std::size_t n, std::size_t from = 0) { return Noise().substr(from, n); }
+
+// The find's file of a picture: its bytes, then the line end the writer adds.
+Bytes AsStored(const Bytes& picture) { return picture + "\r\n"; }
+
+class RealPicturesScan : public testing::EngineFixture {
+   protected:
+    RealPicturesScan() {
+        host.isPicture = [](const std::string& path) { return win::IsPictureFile(path); };
+        host.isPictureBytes = [](base::ByteView find, Format f) {
+            return win::IsPictureInMemory(find, f);
+        };
+        host.refusedByHead = win::IsRefusedByHead;
+        host.pictureTooLarge = win::IsTooLargeToCheck;
+        host.pictureFileTooLarge = win::IsTooLargeFileToCheck;
+        host.pictureHeaderLooksWritten = win::HeaderLooksWrittenFor;
+    }
+
+    // Scans `content` with only `format` chosen; every picture of `placed` must be in the store
+    // whole, once for each time it was placed, with nothing else of its format and nothing told.
+    void ExpectWhole(Format format, const Bytes& content,
+                     const std::vector<const Picture*>& placed) {
+        state.options.ScanFormatFlags = FormatFlags::None().Set(format, true);
+        Scan(Input("container.bin", content));
+        FinishFindWrites(state);
+        ReportScanLosses(state);
+        std::map<Bytes, int> stored;
+        std::string sizes;
+        for (const auto& [path, bytes] : Finds(format)) {
+            ++stored[bytes];
+            sizes += " " + std::to_string(bytes.size());
+        }
+        for (const Picture* p : placed) {
+            const auto it = stored.find(AsStored(p->bytes));
+            if (it == stored.end() || it->second == 0) {
+                ADD_FAILURE() << p->name << " (" << p->bytes.size()
+                              << " bytes) is not in the store whole; the store holds finds of"
+                              << (sizes.empty() ? " none" : sizes);
+                continue;
+            }
+            --it->second;
+        }
+        for (const auto& [bytes, count] : stored) {
+            EXPECT_EQ(count, 0) << "a find of " << bytes.size()
+                                << " bytes that is no placed picture";
+        }
+        EXPECT_TRUE(host.messages.empty()) << host.messages[0];
+        host.messages.clear();
+        TearDownStore();
+    }
+};
+
+class EachFormat : public RealPicturesScan, public ::testing::WithParamInterface<CorpusFormat> {};
+
+TEST_P(EachFormat, EveryPictureIsKeptWholeWhereverItLies) {
+    const CorpusFormat& f = GetParam();
+    const std::vector<Picture> pictures = PicturesOf(f);
+    ASSERT_FALSE(pictures.empty());
+    Bytes backToBack = NoiseOf(333);
+    std::vector<const Picture*> all;
+    for (const Picture& p : pictures) {
+        SCOPED_TRACE(p.name);
+        {
+            SCOPED_TRACE("a file of its own");
+            ExpectWhole(f.format, p.bytes, {&p});
+        }
+        {
+            SCOPED_TRACE("alone at offset 1,001 among random bytes");
+            ExpectWhole(f.format, NoiseOf(1001) + p.bytes + NoiseOf(999, 5000), {&p});
+        }
+        {
+            SCOPED_TRACE("across the edge of the first block");
+            const std::size_t before =
+                kScanBlockSize - std::min<std::size_t>(p.bytes.size() / 2, 1001) - 1;
+            ExpectWhole(f.format, NoiseOf(before) + p.bytes + NoiseOf(4097, 7000), {&p});
+        }
+        backToBack += p.bytes;
+        all.push_back(&p);
+    }
+    SCOPED_TRACE("back to back");
+    ExpectWhole(f.format, backToBack + NoiseOf(777, 9000), all);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, EachFormat, ::testing::ValuesIn(kCorpusFormats),
+                         [](const auto& info) { return std::string(info.param.prefix); });
+
+}  // namespace
+}  // namespace scan
