@@ -71,6 +71,11 @@ TEST(RunLengthWalks, WalksThatJoinOneChainStepOnItOnce) {
     const auto end = static_cast<std::int64_t>(bytes.size());
     for (std::int64_t from = 1; from < 200000; from += 129) walks.Walk(from, 1 << 30, end, byteAt);
     EXPECT_LT(walks.Steps(), 3 * end);
+
+    // Walks that each reach a little further than the one before: the chain grows with them.
+    RunLengthWalks further;
+    for (std::int64_t from = 1; from < 200000; from += 129) further.Walk(from, 1 << 30, from + 300000, byteAt);
+    EXPECT_LT(further.Steps(), 3 * end);
 }
 
 }  // namespace
