@@ -7,17 +7,19 @@
 // Protocol (the scan's thread only):
 //   HandOver           holds the store's next number for the find (FindNumbers::Hold) and hands
 //                      it over; false when it is to be written at once instead.
-//   CollectWrittenFinds  before each hand-over, and when a file ends: takes back, without
-//                      waiting, each find written so far, in order. A written find is kept under
-//                      the lowest number left below its own, renamed down there, else where it
-//                      is; one not written, or not listed, leaves its number to the finds after
-//                      it. A find whose name was taken meanwhile is written again here under the
-//                      next free number once every find handed over is kept; one whose write
-//                      failed for lack of room is written again once the writes beside it are done.
+//   CollectWrittenFinds  before each find of a file of more than one block, and when a file
+//                      ends: takes back, without waiting, each find written so far, in order. A
+//                      written find is kept under the lowest number left below its own, renamed
+//                      down there, else where it is; one not written, or not listed, leaves its
+//                      number to the finds after it. A find whose name was taken meanwhile is
+//                      written again here under the next free number once every find handed over
+//                      is kept; one whose write failed for lack of room is written again once the
+//                      writes beside it are done.
 //   FinishHolding      before a find is written at once while finds are being written behind:
 //                      takes them all back with its number held, then it takes the lowest free.
-//   FinishFindWrites   waits for every write and takes them all back: before anything reads the
-//                      store or the totals (the end of a file of one block, of a scan, a stop).
+//   FinishFindWrites   waits for every write and takes them all back: before the next block is
+//                      read, before a find of a file of one block or one the store has no place
+//                      for, and at the end of the scan; before anything reads the store or totals.
 // Between calls, the numbers held are those of the finds handed over and not taken back, and
 // those left by finds not kept while others of their format are still being written.
 // ScanState::FindNotSaved is the state of the find handed in now: a find written behind that is

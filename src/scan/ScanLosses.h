@@ -8,12 +8,14 @@
 //   "Files saved but not checked:"    finds kept without the picture check (NoteUnchecked): too
 //                                     large for the loader, or no memory for the check; each
 //                                     other reason follows once.
-//   "Files that changed while ...:"   counted by the scanner (NoteChangedFile); first reason only.
-//   "Files that could not be opened:" counted by the scanner (NoteUnopenedFile); first reason only.
+//   "Files that changed while they were scanned:"  counted by the scanner (NoteChangedFile);
+//                                     the first reason only.
+//   "Files that could not be opened:" counted by the scanner (NoteUnopenedFile); the first
+//                                     reason only.
 // A picture too large to be checked is told once for its start and format, however many ends its
 // detector tries. NotSaved also marks the find handed to Extract now as not saved
-// (ScanState::FindNotSaved), so its detector goes on past it; the writer's own failures set
-// nothing else. ReportScanLosses forgets all of it for the next scan.
+// (ScanState::FindNotSaved): its detector moves past it as past a kept one. ReportScanLosses
+// forgets all of it for the next scan.
 
 #include <cstdint>
 #include <string>
