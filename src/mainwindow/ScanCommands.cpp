@@ -28,7 +28,7 @@
 #include "scan/FolderWalk.h"
 #include "scan/ScanStop.h"
 #include "scan/Scanner.h"
-#include "scan/Writer.h"
+#include "scan/ScanLosses.h"
 #include "services/Shell.h"
 #include "services/LanguageText.h"
 #include "services/Text.h"

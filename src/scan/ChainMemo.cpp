@@ -1,28 +1,31 @@
 #include "scan/ChainMemo.h"
 
-#include <iterator>
-
 namespace scan {
 
-void ChainMemo::Clear() {
+void ChainWalk::Prune(std::int64_t floor) {
+    if (jump_.size() > 2 * keptAfterPrune_ + 1024) {
+        std::erase_if(jump_, [floor](const auto& link) { return link.first < floor; });
+        keptAfterPrune_ = jump_.size();
+    }
+}
+
+void ChainWalk::ClearWalks() {
     jump_.clear();
     path_.clear();
+    keptAfterPrune_ = 0;
+}
+
+void ChainMemo::Clear() {
+    ClearWalks();
     lastFrom_ = 0;
     lastLimit_ = 0;
-    keptAfterPrune_ = 0;
 }
 
 void ChainMemo::Forget(std::int64_t from, std::int64_t limit) {
     if (from < lastFrom_ || limit < lastLimit_) Clear();
     lastFrom_ = from;
     lastLimit_ = limit;
-    // No later walk reaches a link before `from`: those go once they are as many as the rest.
-    if (jump_.size() > 2 * keptAfterPrune_ + 1024) {
-        for (auto it = jump_.begin(); it != jump_.end();) {
-            it = it->first < from ? jump_.erase(it) : std::next(it);
-        }
-        keptAfterPrune_ = jump_.size();
-    }
+    Prune(from);  // no later walk reaches a link before `from`
 }
 
 // The walk now passed its limit: every link it remembered goes on from its last one,
@@ -34,10 +37,8 @@ void ChainMemo::Shorten() {
 }
 
 void ChainEnds::Clear() {
-    end_.clear();
-    path_.clear();
+    ClearWalks();
     floor_ = 0;
-    keptAfterPrune_ = 0;
 }
 
 }  // namespace scan

@@ -16,15 +16,11 @@
 
 namespace scan {
 
-class ChainMemo {
+// The walk ChainMemo and ChainEnds share. A remembered link maps to a later link of its chain to
+// go on from, or to one not after it when the chain ends there. Links before the walks' floor are
+// let go once they are as many as the rest.
+class ChainWalk {
 public:
-    // The first link of the chain from `from` that lies past `limit`; 0 when the chain ends at or
-    // before `limit`. `next(link)` gives the link after `link`, or 0 when the chain ends there.
-    // Walks are asked with `from` and `limit` that never fall: one that does starts afresh.
-    template <class Next>
-    std::int64_t FirstPast(std::int64_t from, std::int64_t limit, Next next);
-    void Clear();
-
     static constexpr std::int64_t kCell = 256;
     static constexpr std::int64_t kCoarseCell = 65536;
     // True for a link remembered: the last of its chain before a multiple of `cell`.
@@ -34,43 +30,79 @@ public:
     // Links stepped on and jumps taken since the memo was made: the cost of its walks.
     std::int64_t Moves() const { return moves_; }
 
-private:
-    static constexpr std::int64_t kEnds = 0;  // a jump to here: the chain ends before the limit
-    void Forget(std::int64_t from, std::int64_t limit);
-    void Shorten();
+protected:
+    struct Walked {
+        std::int64_t at = 0;  // the link the walk stopped on, or the chain's end
+        bool stopped = false;  // `stop` held there
+    };
+    // Steps along the chain from `from`, jumping where a link is remembered, until `stop(link)`
+    // holds or the chain ends. Links are remembered one each kCell, from `coarseFrom` on one each
+    // kCoarseCell; path_ holds those the walk stepped on, in order.
+    template <class Next, class Stop>
+    Walked Walk(std::int64_t from, Next next, std::int64_t coarseFrom, Stop stop);
+    // Lets go of the links before `floor` once they are more than twice those kept the last time.
+    void Prune(std::int64_t floor);
+    void ClearWalks();
 
-    std::unordered_map<std::int64_t, std::int64_t> jump_;  // link -> a later link, or kEnds
+    std::unordered_map<std::int64_t, std::int64_t> jump_;  // link -> a later link, or its chain ends
     std::vector<std::int64_t> path_;                       // remembered links of the walk now
-    std::int64_t lastFrom_ = 0;
-    std::int64_t lastLimit_ = 0;
+
+private:
     std::size_t keptAfterPrune_ = 0;
     std::int64_t moves_ = 0;
 };
 
-template <class Next>
-std::int64_t ChainMemo::FirstPast(std::int64_t from, std::int64_t limit, Next next) {
-    Forget(from, limit);
+template <class Next, class Stop>
+ChainWalk::Walked ChainWalk::Walk(std::int64_t from, Next next, std::int64_t coarseFrom, Stop stop) {
     path_.clear();
     std::int64_t at = from;
     for (;; ++moves_) {
-        if (at > limit) {
-            Shorten();
-            return at;
-        }
+        if (stop(at)) return {at, true};
         // Only a link that would be remembered can be known: the map is asked of those alone.
         const std::int64_t following = next(at);
         const bool ends = following <= at;  // 0, or a link that does not lie further on
-        if (Remembers(at, following)) {
-            const auto [link, added] = jump_.try_emplace(at, ends ? kEnds : following);
+        if (Remembers(at, following, at < coarseFrom ? kCell : kCoarseCell)) {
+            const auto [link, added] = jump_.try_emplace(at, following);
             path_.push_back(at);
             if (!added) {
-                if (link->second == kEnds) break;
+                if (link->second <= at) break;
                 at = link->second;
                 continue;
             }
         }
         if (ends) break;
         at = following;
+    }
+    return {at, false};
+}
+
+// What walks along a chain asked to go past a limit learnt of it.
+class ChainMemo : public ChainWalk {
+public:
+    // The first link of the chain from `from` that lies past `limit`; 0 when the chain ends at or
+    // before `limit`. `next(link)` gives the link after `link`, or 0 when the chain ends there.
+    // Walks are asked with `from` and `limit` that never fall: one that does starts afresh.
+    template <class Next>
+    std::int64_t FirstPast(std::int64_t from, std::int64_t limit, Next next);
+    void Clear();
+
+private:
+    static constexpr std::int64_t kEnds = 0;  // a jump to here: the chain ends before the limit
+    void Forget(std::int64_t from, std::int64_t limit);
+    void Shorten();
+
+    std::int64_t lastFrom_ = 0;
+    std::int64_t lastLimit_ = 0;
+};
+
+template <class Next>
+std::int64_t ChainMemo::FirstPast(std::int64_t from, std::int64_t limit, Next next) {
+    Forget(from, limit);
+    const Walked walked = Walk(from, next, std::numeric_limits<std::int64_t>::max(),
+                               [limit](std::int64_t at) { return at > limit; });
+    if (walked.stopped) {
+        Shorten();
+        return walked.at;
     }
     for (const std::int64_t link : path_) jump_[link] = kEnds;
     return 0;
@@ -80,53 +112,27 @@ std::int64_t ChainMemo::FirstPast(std::int64_t from, std::int64_t limit, Next ne
 // remembers leads straight to the chain's end once the walk has found it. Links from `coarseFrom`
 // on are remembered one each kCoarseCell, so a walk remembers at most (coarseFrom - from) / kCell
 // + (its length) / kCoarseCell links however long the chain.
-class ChainEnds {
+class ChainEnds : public ChainWalk {
 public:
     // The link where the chain from `from` ends: the one for which `next` gives 0. Links before
     // `floor` are not asked for again; floors given never fall.
- template <class Next>
- std::int64_t EndOf(std::int64_t from, Next next, std::int64_t floor,
-                    std::int64_t coarseFrom = std::numeric_limits<std::int64_t>::max());
- void Clear();
- std::int64_t Moves() const { return moves_; }
- std::size_t Remembered() const { return end_.size(); }
+    template <class Next>
+    std::int64_t EndOf(std::int64_t from, Next next, std::int64_t floor,
+                       std::int64_t coarseFrom = std::numeric_limits<std::int64_t>::max());
+    void Clear();
+    std::size_t Remembered() const { return jump_.size(); }
 
 private:
-    std::unordered_map<std::int64_t, std::int64_t> end_;  // link -> a later link, or its chain's end
-    std::vector<std::int64_t> path_;
     std::int64_t floor_ = 0;
-    std::size_t keptAfterPrune_ = 0;
-    std::int64_t moves_ = 0;
 };
 
 template <class Next>
-std::int64_t ChainEnds::EndOf(std::int64_t from, Next next, std::int64_t floor,
-                              std::int64_t coarseFrom) {
+std::int64_t ChainEnds::EndOf(std::int64_t from, Next next, std::int64_t floor, std::int64_t coarseFrom) {
     floor_ = std::max(floor_, floor);
-    if (end_.size() > 2 * keptAfterPrune_ + 1024) {
-        std::erase_if(end_, [this](const auto& link) { return link.first < floor_; });
-        keptAfterPrune_ = end_.size();
-    }
-    path_.clear();
-    std::int64_t at = from;
-    for (;; ++moves_) {
-        const std::int64_t following = next(at);
-        const bool ends = following <= at;  // 0, or a link that does not lie further on
-        const std::int64_t cell = at < coarseFrom ? ChainMemo::kCell : ChainMemo::kCoarseCell;
-        if (ChainMemo::Remembers(at, following, cell)) {
-            const auto [link, added] = end_.try_emplace(at, ends ? at : following);
-            path_.push_back(at);
-            if (!added) {
-                if (link->second == at) break;
-                at = link->second;
-                continue;
-            }
-        }
-        if (ends) break;
-        at = following;
-    }
-    for (const std::int64_t link : path_) end_[link] = at;
-    return at;
+    Prune(floor_);
+    const std::int64_t end = Walk(from, next, coarseFrom, [](std::int64_t) { return false; }).at;
+    for (const std::int64_t link : path_) jump_[link] = end;
+    return end;
 }
 
 }  // namespace scan

@@ -13,7 +13,8 @@
 #include "scan/ScanStop.h"
 #include "scan/Scanner.h"
 #include "scan/Store.h"
-#include "scan/Writer.h"
+#include "scan/FindsWrittenBehind.h"
+#include "scan/ScanLosses.h"
 
 namespace scan {
 namespace {

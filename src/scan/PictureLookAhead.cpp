@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "scan/Detectors.h"
-#include "scan/Writer.h"
+#include "scan/FindBytes.h"
 
 namespace scan {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "scan/PictureFindCheck.h"
 #include "scan/Writer.h"
 
 namespace scan {

@@ -18,7 +18,7 @@
 #include "scan/Search.h"
 #include "scan/SignatureTable.h"
 #include "scan/Store.h"
-#include "scan/Writer.h"
+#include "scan/FindsWrittenBehind.h"
 
 namespace scan {
 namespace {

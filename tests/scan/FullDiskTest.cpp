@@ -26,6 +26,8 @@
 #include "scan/ScanState.h"
 #include "scan/Scanner.h"
 #include "scan/Store.h"
+#include "scan/FindsWrittenBehind.h"
+#include "scan/ScanLosses.h"
 #include "scan/Writer.h"
 
 namespace scan {

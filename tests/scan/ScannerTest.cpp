@@ -8,7 +8,7 @@
 
 #include "EngineFixture.h"
 #include "scan/SignatureTable.h"
-#include "scan/Writer.h"
+#include "scan/ScanLosses.h"
 
 namespace scan {
 namespace {

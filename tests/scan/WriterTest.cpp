@@ -18,6 +18,9 @@
 #include "pictures/HostilePictures.h"
 #include "pictures/PictureHeaderCheck.h"
 #include "pictures/SizeTell.h"
+#include "scan/FindRows.h"
+#include "scan/FindsWrittenBehind.h"
+#include "scan/ScanLosses.h"
 #include "scan/SignatureTable.h"
 
 #ifdef _WIN32

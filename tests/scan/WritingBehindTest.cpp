@@ -15,7 +15,8 @@
 #include "BitmapFile.h"
 #include "EngineFixture.h"
 #include "base/Text.h"
-#include "scan/Writer.h"
+#include "scan/FindsWrittenBehind.h"
+#include "scan/ScanLosses.h"
 
 namespace scan::testing {
 namespace {

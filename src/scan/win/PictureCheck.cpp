@@ -17,7 +17,7 @@
 #include "pictures/win/FreeImageApi.h"
 #include "pictures/win/GifFirstFrame.h"
 #include "pictures/win/PictureLoader.h"
-#include "scan/Writer.h"
+#include "scan/PictureFindCheck.h"
 
 namespace scan::win {
 namespace {

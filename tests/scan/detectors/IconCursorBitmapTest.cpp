@@ -6,7 +6,7 @@
 #include "../EngineFixture.h"
 #include "scan/Detectors.h"
 #include "scan/SignatureTable.h"
-#include "scan/Writer.h"
+#include "scan/FindsWrittenBehind.h"
 
 namespace scan {
 namespace {

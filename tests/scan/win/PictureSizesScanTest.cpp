@@ -10,7 +10,8 @@
 #include "../EngineFixture.h"
 #include "SizePictures.h"
 #include "pictures/PcxWriter.h"
-#include "scan/Writer.h"
+#include "scan/FindsWrittenBehind.h"
+#include "scan/ScanLosses.h"
 #include "scan/win/PictureCheck.h"
 
 namespace scan {

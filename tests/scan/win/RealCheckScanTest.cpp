@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "../EngineFixture.h"
-#include "scan/Writer.h"
+#include "scan/FindsWrittenBehind.h"
+#include "scan/ScanLosses.h"
 #include "scan/win/PictureCheck.h"
 
 namespace scan {

@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "../EngineFixture.h"
-#include "scan/Writer.h"
+#include "scan/FindsWrittenBehind.h"
+#include "scan/ScanLosses.h"
 #include "scan/win/PictureCheck.h"
 
 namespace scan {

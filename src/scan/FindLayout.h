@@ -1,0 +1,58 @@
+#pragma once
+// What a find's file holds around the bytes copied from the scanned file: the header put before a
+// raw icon, cursor or bitmap image, and the tail after the bytes. Pure functions of the format and
+// of what the raw-image detectors set before they hand a find over; no reads, no state.
+//
+// Protocol: the writer lays every find out through these (FindBytes.h, LayoutOf) before it checks,
+// writes or measures it, so a find checked ahead, written behind, written here or told as too
+// long holds the same bytes. A synthesised icon is laid out only when its header test holds on
+// the copied bytes (IconHeaderTestHolds at kIconHeaderTestAt); otherwise nothing is written.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "base/ByteReader.h"
+#include "scan/Formats.h"
+#include "scan/ScanState.h"
+#include "scan/SignatureTable.h"
+
+namespace scan {
+
+struct FindLayout {
+    std::vector<std::uint8_t> head;      // before the copied bytes
+    std::span<const std::uint8_t> tail;  // after them; static bytes
+};
+
+// The modes and records a raw-image detector sets before it hands a find over.
+struct RawImage {
+    bool synthIcon = false;  // SynthIconMode on: the raw icon and cursor detectors write
+    bool rawDib = false;     // RawDibMode on: the raw-bitmap detector writes
+    IconDirRecord dir;
+    IconDirEntryRecord entry;
+    BitmapFileHeaderRecord bitmap;
+};
+
+RawImage RawImageOf(const ScanState& s);
+
+// The layout of a find of format `f`. Whether a synthesised icon's header test holds is the
+// caller's to ask first (NeedsIconHeaderTest).
+FindLayout LayoutFor(Format f, const RawImage& raw);
+
+// The icon directory and its entry, as a cursor's or an icon's file starts (22 bytes).
+std::vector<std::uint8_t> CursorHeader(const IconDirRecord& dir, const IconDirEntryRecord& entry);
+// The bitmap file header (14 bytes).
+std::vector<std::uint8_t> BitmapHeader(const BitmapFileHeaderRecord& header);
+
+// A synthesised icon is written only when bytes 33 to 36 of the icon (template, then the
+// copied bytes) hold kIconHeaderCheck: those are the copied bytes from kIconHeaderTestAt.
+bool NeedsIconHeaderTest(Format f, const RawImage& raw);
+inline constexpr std::size_t kIconHeaderTestAt = 33 - 1 - kIconHeaderTemplate.size() - 1;
+// `copied` holds the copied bytes from kIconHeaderTestAt (at least 4).
+bool IconHeaderTestHolds(base::ByteView copied);
+
+// Bytes of the find's file: head, `length` copied bytes, tail.
+std::size_t WrittenSize(const FindLayout& layout, std::int64_t length);
+
+}  // namespace scan

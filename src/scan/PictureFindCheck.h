@@ -1,0 +1,60 @@
+#pragma once
+// The check of a find that must load as a picture to be kept, and what it tells when it refuses
+// one for its size. What is checked where:
+//   - Sounds (MP3, WAV, MID) pass by the tail of their stored file's name.
+//   - Pictures the loader checks (IsCheckedPicture), up to kMemoryCheckMost bytes: in memory
+//     before the find takes a file (CheckBeforeWriting), in place in the scanned file's buffer
+//     when it lies whole there, else in the scan's find buffer; the finds after it are offered
+//     to the checks made ahead first. A larger one is refused by its first bytes and size when
+//     they already refuse it, else written and checked as a stored file (CheckWritten), which is
+//     deleted when it does not load.
+//   - PCX, IFF and EMF are kept without the check; one the loader would refuse for its size is
+//     told as kept but not checked.
+// A check that runs out of memory lets the checks made ahead go and is tried once more alone; a
+// find whose check fails twice is kept and told as not checked. A picture refused for its size
+// alone is told as not saved, too large to be checked (ScanLosses.h, RefusedPicture).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/ByteReader.h"
+#include "scan/FindBytes.h"
+#include "scan/Formats.h"
+#include "scan/ScanState.h"
+
+namespace scan {
+
+// Formats whose finds must load as pictures to be kept (sounds pass by their name).
+bool NeedsPictureCheck(Format f);
+// Those of them the loader checks: pictures.
+bool IsCheckedPicture(Format f);
+// Picture formats kept without the check.
+bool KeptUnchecked(Format f);
+
+// Before `find` (laid out) takes a file: checks it in memory, or by its first bytes when it is
+// too large for that. Nothing when it may be written (with `find.checked` set when it loads, and
+// `find.inPlace` holding it; `find.unchecked` when it is kept without the check); else it is
+// refused, and whether for its size alone.
+std::optional<bool> CheckBeforeWriting(ScanState& s, FindToWrite& find);
+
+// `find` written at `path` and not checked before: checks the stored file. Nothing when it is
+// kept (with `find.unchecked` set when the check ran out of memory twice); else the file is
+// deleted and the find refused, and whether for its size alone.
+std::optional<bool> CheckWritten(ScanState& s, FindToWrite& find, const std::string& path);
+
+// The host's check of a find in memory. One that runs out of memory is tried again alone, once
+// the checks made ahead are done with; `noMemory` when it fails again.
+std::optional<bool> CheckBytes(ScanState& s, base::ByteView bytes, Format f, bool& noMemory);
+
+// A find of `length` bytes at `from`, longer than the detector takes: told as not saved, a
+// picture too large to be checked, when the scanned file holds it whole and the host finds its
+// header one a writer of the format makes.
+void TellFindTooLong(ScanState& s, std::int64_t from, std::string_view extension, std::int64_t length) noexcept;
+
+// The tail of a path for the picture check: last three characters, lower case, a leading point
+// dropped ("a.xm" gives "xm").
+std::string PathTail(std::string_view path);
+
+}  // namespace scan

@@ -1,0 +1,105 @@
+#include "scan/ScanLosses.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "base/NumberFormat.h"
+#include "scan/ScanStop.h"
+#include "scan/Store.h"
+
+namespace scan {
+namespace {
+
+// `reason` among those told after the first, unless it is one already.
+void TellAlso(const std::string& first, std::vector<std::string>& more, std::string reason) {
+    if (reason != first && std::find(more.begin(), more.end(), reason) == more.end()) more.push_back(std::move(reason));
+}
+
+}  // namespace
+
+void NoteUnwritten(ScanState& s, const std::string& reason) {
+    if (s.UnwrittenFinds++ == 0) s.UnwrittenReason = reason;
+}
+
+void NoteUnchecked(ScanState& s, const std::string& reason) {
+    if (s.UncheckedFinds++ == 0) {
+        s.UncheckedReason = reason;
+    } else {
+        TellAlso(s.UncheckedReason, s.UncheckedMore, reason);
+    }
+}
+
+void NotSaved(ScanState& s, const std::string& reason) {
+    NoteUnwritten(s, reason);
+    s.FindNotSaved = true;
+}
+
+bool NotSavedForLackOfMemory(ScanState& s) noexcept {
+    try {
+        NotSaved(s, std::strerror(ENOMEM));
+    } catch (...) {
+        ++s.UnwrittenFinds;
+        s.FindNotSaved = true;
+    }
+    return false;
+}
+
+bool RefusedPicture(ScanState& s, Format f, std::int64_t from, bool tooLarge) {
+    if (!tooLarge) return false;
+    if (s.ToldTooLargeAt == from && s.ToldTooLargeFormat == f) return false;
+    s.ToldTooLargeAt = from;
+    s.ToldTooLargeFormat = f;
+    const std::string reason = TooLargeReason(s, f);
+    if (s.UnwrittenFinds > 0) TellAlso(s.UnwrittenReason, s.UnwrittenMore, reason);
+    NoteUnwritten(s, reason);
+    return false;
+}
+
+std::string WriteFailureReason(const std::string& path, int error) {
+    return path + ": " + std::strerror(error);
+}
+
+std::string TooLargeReason(const ScanState& s, Format f) {
+    return std::string(Info(f).code) + ": " + s.texts.pictureTooLarge;
+}
+
+std::string NoMemoryReason(const ScanState& s, Format f) {
+    return std::string(Info(f).code) + ": " + s.texts.noMemoryToCheck;
+}
+
+std::string NoPlaceReason(ScanState& s, Format f, bool noNumberLeft, std::string folderNotMade,
+                          const std::string& unfinishedFile) {
+    if (noNumberLeft) {
+        std::string folder = s.store.FormatFolder(f);
+        folder.pop_back();
+        return folder + ": " + s.texts.noNumberLeft;
+    }
+    // The finds still handed here before the scan ends are told as not saved.
+    StopScan(s, s.texts.storeTakesNoFinds, unfinishedFile);
+    if (!folderNotMade.empty()) folderNotMade.pop_back();  // the separator
+    return folderNotMade + ": " + s.texts.cantCreateDirectory;
+}
+
+void ReportScanLosses(ScanState& s) {
+    std::string text = TakeStopText(s);
+    std::vector<std::string> none;
+    const auto tell = [&text](const std::string& what, std::int64_t& count, std::string& reason,
+                              std::vector<std::string>& more) {
+        if (count == 0) return;
+        if (!text.empty()) text += "\r";
+        text += what + " " + base::FormatNumber(static_cast<double>(count), "#,##0") + "\r" + reason;
+        for (const std::string& also : more) text += "\r" + also;
+        count = 0;
+        reason.clear();
+        more.clear();
+    };
+    tell(s.texts.findsNotSaved, s.UnwrittenFinds, s.UnwrittenReason, s.UnwrittenMore);
+    tell(s.texts.findsNotChecked, s.UncheckedFinds, s.UncheckedReason, s.UncheckedMore);
+    tell(s.texts.filesChanged, s.ChangedFiles, s.ChangedReason, none);
+    tell(s.texts.filesNotOpened, s.UnopenedFiles, s.UnopenedReason, none);
+    if (!text.empty()) s.host.ShowCriticalMessage(text);
+}
+
+}  // namespace scan
