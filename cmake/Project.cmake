@@ -139,11 +139,33 @@ function(kg_executable name)
     set_property(GLOBAL APPEND PROPERTY KG_PROGRAM_TARGETS ${name})
 endfunction()
 
-# kg_test(<name> DIRS <folders> [WIN32_ONLY] [DEPS <libs>])
+# How test executables are compiled. Their sources go to the compiler a few at a time, so the
+# headers every test includes (GoogleTest, windows.h, the library's) are read once per batch,
+# and the test code itself is optimised less than the code under test: most of a test build's
+# time goes there, and a small machine builds every tree in each run. KG_UNITY=OFF compiles
+# each source alone, which also shows a source that leans on another's includes.
+option(KG_UNITY "Compile each test executable's sources in batches" ON)
+set(KG_UNITY_BATCH 8 CACHE STRING "Test sources per batch when KG_UNITY is on")
+set(KG_TEST_CODE_OPT -O1 CACHE STRING "Optimisation of the test executables' own sources")
+
+# kg_test_compile(<target> [APART]): the above for one test executable; APART keeps its
+# sources one per compiler run (their file-local helpers share names).
+function(kg_test_compile target)
+    cmake_parse_arguments(A "APART" "" "" ${ARGN})
+    if(KG_UNITY AND NOT A_APART)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KG_UNITY_BATCH})
+    endif()
+    if(KG_TEST_CODE_OPT)
+        target_compile_options(${target} PRIVATE ${KG_TEST_CODE_OPT})
+    endif()
+endfunction()
+
+# kg_test(<name> DIRS <folders> [WIN32_ONLY] [APART] [DEPS <libs>])
 # One GoogleTest executable of every .cpp in the folders, run by CTest (through Wine in the
-# Win32 tree). Win32 test executables carry the common-controls manifest.
+# Win32 tree). Win32 test executables carry the common-controls manifest. APART: see
+# kg_test_compile.
 function(kg_test name)
-    cmake_parse_arguments(A "WIN32_ONLY" "" "DIRS;DEPS" ${ARGN})
+    cmake_parse_arguments(A "WIN32_ONLY;APART" "" "DIRS;DEPS" ${ARGN})
     if(A_WIN32_ONLY AND NOT KG_WIN32)
         return()
     endif()
@@ -159,6 +181,11 @@ function(kg_test name)
         list(APPEND srcs ${PROJECT_SOURCE_DIR}/cmake/manifest.rc)
     endif()
     add_executable(${name} ${srcs})
+    if(A_APART)
+        kg_test_compile(${name} APART)
+    else()
+        kg_test_compile(${name})
+    endif()
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
     target_compile_definitions(${name} PRIVATE KG_FIXTURE_DIR="${KG_FIXTURE_DIR}"
                                KG_PROGRAM_DIR="${KG_PROGRAM_DIR}")

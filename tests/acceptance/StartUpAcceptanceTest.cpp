@@ -15,11 +15,11 @@
 namespace acceptance {
 namespace {
 
-constexpr char kProgramFolder[] = "C:\\Program Files\\Kelvora Gleaner";
+constexpr char kFreshFolder[] = "C:\\Program Files\\Kelvora Gleaner";
 
 // A fresh program folder, as a user unpacks it, and no stored settings.
 struct FreshInstall : Installed {
-    FreshInstall() : Installed(kProgramFolder, kProgramFolder) {}
+    FreshInstall() : Installed(kFreshFolder, kFreshFolder) {}
 };
 
 // The splash: a visible top-level window of the program without a title.
@@ -44,7 +44,7 @@ TEST(StartUpAcceptance, SplashThenTheMainWindowAndOneInstanceOnly) {
     for (const char* code : {"ICO", "CUR", "ANI", "BMP", "JPG", "GIF", "PNG", "TIF",
                              "WMF", "IFF", "PCX", "TGA", "EMF", "PPM", "AVI", "MID",
                              "MP3", "WAV", "BIK", "FLC", "SWF", "OGG", "ASF", "XM"}) {
-        EXPECT_TRUE(std::filesystem::is_directory(std::string(kProgramFolder) + "\\" + code))
+        EXPECT_TRUE(std::filesystem::is_directory(std::string(kFreshFolder) + "\\" + code))
             << code;
     }
 

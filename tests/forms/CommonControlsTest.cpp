@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* kDescription = R"(Form Common
+constexpr const char* kCommonForm = R"(Form Common
     ClientWidth = 6000
     ClientHeight = 4500
     Begin ListView ListView1
@@ -43,7 +43,7 @@ End
 class CommonControlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        form.SetDescription("Common.form", kDescription);
+        form.SetDescription("Common.form", kCommonForm);
         form.Show();
     }
     forms::Form form{"Common"};

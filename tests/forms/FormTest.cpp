@@ -63,7 +63,7 @@ TEST(Form, CloseFromTheControlMenuPassesItsMode) {
     EXPECT_FALSE(f.Loaded());
 }
 
-constexpr const char* kDescription = R"(# a test window
+constexpr const char* kDescribedForm = R"(# a test window
 Form Described
     Caption = "Hello ""there"""
     ClientWidth = 4500
@@ -88,7 +88,7 @@ End
 
 TEST(Form, LoadsControlsWhereTheDescriptionPutsThem) {
     forms::Form f("Described");
-    f.SetDescription("Described.form", kDescription);
+    f.SetDescription("Described.form", kDescribedForm);
     f.Load();
     EXPECT_EQ(f.Caption(), "Hello \"there\"");
     EXPECT_EQ(f.ClientRect().right, 4500 / 15);
@@ -125,7 +125,7 @@ End
 
 TEST(Form, ControlArrayElementsLoadFromElementZero) {
     forms::Form f("Described");
-    f.SetDescription("Described.form", kDescription);
+    f.SetDescription("Described.form", kDescribedForm);
     f.Load();
     auto& first = f.Get<forms::PictureBox>("Inner", 0);
     auto& second = static_cast<forms::PictureBox&>(f.LoadElement("Inner", 1));

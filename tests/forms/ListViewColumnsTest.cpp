@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kDescription = R"(Form Columns
+constexpr const char* kColumnsForm = R"(Form Columns
     ClientWidth = 6000
     ClientHeight = 3000
     Begin ListView ListView1
@@ -27,7 +27,7 @@ End
 class ListViewColumnsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        form.SetDescription("Columns.form", kDescription);
+        form.SetDescription("Columns.form", kColumnsForm);
         form.Show();
         for (const char* text : {"File", "Type", "Size"}) lv().AddColumn(text, 1500);
         lv().AddItem("a.exe");

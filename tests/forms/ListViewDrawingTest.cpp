@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kDescription = R"(Form Rows
+constexpr const char* kRowsForm = R"(Form Rows
     ClientWidth = 6000
     ClientHeight = 3000
     Begin ListView ListView1
@@ -24,7 +24,7 @@ End
 class ListViewDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        form.SetDescription("Rows.form", kDescription);
+        form.SetDescription("Rows.form", kRowsForm);
         form.Show();
         for (const char* text : {"File", "Type"}) lv().AddColumn(text, 2000);
     }

@@ -12,7 +12,7 @@ namespace {
 using forms::LineKind;
 using forms::Rgb;
 
-constexpr forms::Color kWhite = Rgb(255, 255, 255);
+constexpr forms::Color kWhiteBack = Rgb(255, 255, 255);
 constexpr forms::Color kRed = Rgb(255, 0, 0);
 constexpr forms::Color kBlue = Rgb(0, 0, 255);
 
@@ -25,7 +25,7 @@ protected:
         box->SetPixelBounds({0, 0, 40, 30});
         s().SetScaleMode(forms::ScaleMode::Pixels);
         s().SetAutoRedraw(true);
-        s().SetBackColor(kWhite);
+        s().SetBackColor(kWhiteBack);
     }
     forms::Surface& s() { return box->Surface(); }
 
@@ -45,13 +45,13 @@ TEST_F(SurfaceTest, LineKindsSetTheirPixels) {
     const Case cases[] = {
         {2, 2, kRed, "box corner"},
         {8, 6, kRed, "box far corner included"},
-        {5, 4, kWhite, "box inside empty"},
+        {5, 4, kWhiteBack, "box inside empty"},
         {14, 4, kBlue, "filled box inside"},
         {16, 6, kBlue, "filled far corner"},
-        {17, 6, kWhite, "outside filled box"},
+        {17, 6, kWhiteBack, "outside filled box"},
         {20, 10, kRed, "segment start"},
         {29, 10, kRed, "segment"},
-        {30, 10, kWhite, "segment end point excluded"},
+        {30, 10, kWhiteBack, "segment end point excluded"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(s().Point(c.x, c.y), c.color) << c.what;
@@ -71,7 +71,7 @@ TEST_F(SurfaceTest, ClsClearsToBackColorAndKeptPicture) {
     s().PSet(3, 3, kRed);
     EXPECT_EQ(s().Point(3, 3), long(kRed));
     s().Cls();
-    EXPECT_EQ(s().Point(3, 3), long(kWhite));
+    EXPECT_EQ(s().Point(3, 3), long(kWhiteBack));
     EXPECT_EQ(s().CurrentX(), 0);
 
     // A kept picture comes back after Cls.
@@ -79,7 +79,7 @@ TEST_F(SurfaceTest, ClsClearsToBackColorAndKeptPicture) {
     s().SetPicture(s().Image());
     s().Cls();
     EXPECT_EQ(s().Point(1, 1), long(kBlue));
-    EXPECT_EQ(s().Point(10, 10), long(kWhite));
+    EXPECT_EQ(s().Point(10, 10), long(kWhiteBack));
 }
 
 TEST_F(SurfaceTest, DrawingSurvivesHideZeroHeightAndRepaint) {
@@ -126,7 +126,7 @@ TEST_F(SurfaceTest, EveryPartOfALayerHoldsTheBackColourFromItsStart) {
     forms::PumpPendingMessages();
     const RECT grown = box->ClientRect();
     ASSERT_GT(grown.right, 60);
-    EXPECT_EQ(s().Point(grown.right - 1, grown.bottom - 1), long(kWhite)) << "grown";
+    EXPECT_EQ(s().Point(grown.right - 1, grown.bottom - 1), long(kWhiteBack)) << "grown";
 
     auto& fresh = static_cast<forms::PictureBox&>(
         form.AddControl(std::make_unique<forms::PictureBox>(), "Picture2"));
@@ -166,7 +166,7 @@ TEST_F(SurfaceTest, PaintPictureStretchesAndPrintAdvances) {
     s().PaintPicture(pic,
                      {.x = 10, .y = 10, .width = 8, .height = 6, .srcWidth = 2, .srcHeight = 2});
     EXPECT_EQ(s().Point(17, 15), long(kRed));
-    EXPECT_EQ(s().Point(18, 16), long(kWhite));
+    EXPECT_EQ(s().Point(18, 16), long(kWhiteBack));
 
     s().Print("Ab");
     EXPECT_EQ(s().CurrentX(), 0);
@@ -186,7 +186,7 @@ TEST_F(SurfaceTest, DrawingWithoutAutoRedrawLeavesTheLayer) {
     s().Cls();
     s().SetAutoRedraw(true);
     EXPECT_EQ(s().Point(1, 1), long(kRed));
-    EXPECT_EQ(s().Point(2, 2), long(kWhite));
+    EXPECT_EQ(s().Point(2, 2), long(kWhiteBack));
 }
 
 }  // namespace
@@ -203,7 +203,7 @@ TEST_F(SurfaceTest, DrawModeMixesWithWhatIsThere) {
         {R2_NOT, kRed, 0x000000},          // inverts the white background
         {R2_XORPEN, kRed, 0xFFFF00},       // white xor red = cyan (0x00BBGGRR)
         {R2_MASKPEN, kBlue, long(kBlue)},  // white and blue = blue
-        {R2_NOP, kRed, long(kWhite)},
+        {R2_NOP, kRed, long(kWhiteBack)},
     };
     for (const Case& c : cases) {
         s().Cls();

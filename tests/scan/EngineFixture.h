@@ -38,7 +38,7 @@ inline ::testing::AssertionResult SameBytes(const Bytes& actual, const Bytes& ex
 }
 
 // `n` bytes that hold none of the table's signatures.
-inline Bytes Filler(std::size_t n) { return Bytes(n, '\x55'); }
+inline Bytes Padding(std::size_t n) { return Bytes(n, '\x55'); }
 
 class EngineFixture : public ::testing::Test {
 protected:

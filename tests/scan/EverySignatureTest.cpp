@@ -29,7 +29,7 @@ TEST_P(EverySignature, MaximumFieldsAndCutFilesNeverCrash) {
     const Bytes hostile = Bytes(64, '\xFF') + pattern + Bytes(96, '\xFF');
     for (std::size_t n = 0; n <= hostile.size(); n += 3) ScanBytes(hostile.substr(0, n));
     ScanBytes(pattern + Bytes(3000, '\xFF'));
-    ScanBytes(testing::Filler(100) + pattern);
+    ScanBytes(testing::Padding(100) + pattern);
     Bytes zeros = Bytes(64, '\0') + pattern + Bytes(200, '\0');
     ScanBytes(zeros);
 }

@@ -25,7 +25,7 @@ Bytes Fixture(const std::string& name) {
     return testing_support::ReadFile(std::string(KG_FIXTURE_DIR) + "/scan/" + name);
 }
 
-Bytes Padded(const Bytes& inner) { return testing::Filler(700) + inner + testing::Filler(900); }
+Bytes Padded(const Bytes& inner) { return testing::Padding(700) + inner + testing::Padding(900); }
 
 // A link to a folder; false where the platform cannot make one (the test then says so).
 bool MakeFolderLink(const std::string& target, const std::string& link) {
@@ -180,7 +180,7 @@ TEST_F(FolderWalkTest, FilesOpenedAheadAreEachScannedAsTheirOwn) {
     std::vector<std::string> expectedTypes;
     for (int k = 0; k < 20; ++k) {
         const std::string name = "f" + std::to_string(10 + k) + (k == 7 ? ".dll" : ".bin");
-        testing_support::WriteFile(folder + name, testing::Filler(700 + 37 * k) + Fixture(fixtures[k % 3]) + testing::Filler(900));
+        testing_support::WriteFile(folder + name, testing::Padding(700 + 37 * k) + Fixture(fixtures[k % 3]) + testing::Padding(900));
         if (k == 7) continue;
         expected.push_back(name);
         expectedTypes.push_back(types[k % 3]);

@@ -222,7 +222,7 @@ TEST_F(FullDiskAtClose, AFindWhoseCloseFailsForLackOfRoomIsToldAsAFullDisk) {
         {"written behind, the second close holds", true, 1, true},
         {"written behind, every close fails", true, 1000, false},
     };
-    OpenAsScanned("big.bin", testing::Filler(static_cast<std::size_t>(kScanBlockSize) + 100));
+    OpenAsScanned("big.bin", testing::Padding(static_cast<std::size_t>(kScanBlockSize) + 100));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         closesToFail = c.closesFailing;
@@ -235,7 +235,7 @@ TEST_F(FullDiskAtClose, AFindWhoseCloseFailsForLackOfRoomIsToldAsAFullDisk) {
         EXPECT_EQ(store.Counter(Format::OGG), c.kept ? 1 : 0);
         if (c.kept) {
             ASSERT_EQ(finds.size(), 1u);
-            EXPECT_EQ(finds.at("1_200/1_big.bin.OGG"), testing::Filler(100) + "\r\n");
+            EXPECT_EQ(finds.at("1_200/1_big.bin.OGG"), testing::Padding(100) + "\r\n");
             EXPECT_EQ(state.UnwrittenFinds, 0);
         } else {
             EXPECT_TRUE(finds.empty());

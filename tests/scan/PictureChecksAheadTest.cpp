@@ -151,14 +151,14 @@ TEST_F(PicturesAheadTest, OffersTheNextFindsAsTheyWillBeAskedFor) {
         std::size_t asked;
         std::size_t offeredAndAsked;
     } cases[] = {
-        {"pictures in a row", Filler(7) + Jfif('a', 300) + Jfif('b', 500) + Jfif('c', 70) + Jfif('d', 900) +
-                                  Jfif('e', 40) + Jfif('f', 1000) + Filler(9),
+        {"pictures in a row", Padding(7) + Jfif('a', 300) + Jfif('b', 500) + Jfif('c', 70) + Jfif('d', 900) +
+                                  Jfif('e', 40) + Jfif('f', 1000) + Padding(9),
          6, 5},
-        {"a match without JFIF between", Filler(7) + Jfif('a', 300) + Bytes("\xFF\xD8\xFF\xE0", 4) + Filler(30) +
-                                             Jfif('b', 500) + Filler(3),
+        {"a match without JFIF between", Padding(7) + Jfif('a', 300) + Bytes("\xFF\xD8\xFF\xE0", 4) + Padding(30) +
+                                             Jfif('b', 500) + Padding(3),
          2, 1},
         {"a Photoshop block: measured in its turn",
-         Filler(7) + Jfif('a', 300) + Bytes("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00PHOTOSHOP", 20) + Jfif('p', 10) +
+         Padding(7) + Jfif('a', 300) + Bytes("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00PHOTOSHOP", 20) + Jfif('p', 10) +
              Jfif('c', 20),
          3, 1},
     };

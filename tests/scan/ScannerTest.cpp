@@ -56,7 +56,7 @@ protected:
     // A file of `size` filler bytes with `text` written at 1-based positions.
     std::string MakeFile(const std::string& name, std::size_t size,
                          const std::vector<std::pair<std::size_t, Bytes>>& marks) {
-        Bytes bytes = testing::Filler(size);
+        Bytes bytes = testing::Padding(size);
         for (const auto& [at, text] : marks) bytes.replace(at - 1, text.size(), text);
         return Input(name, bytes);
     }
@@ -156,7 +156,7 @@ TEST_F(ScannerTest, LongPathsAreScanned) {
     while (folder.size() < 170) folder = fs::Join(folder, "a-rather-long-folder-name");
     ASSERT_TRUE(fs::CreateFolders(folder));
     const std::string path = fs::Join(folder, "file-with-a-long-name.bin");
-    testing_support::WriteFile(path, testing::Filler(50) + "QZ");
+    testing_support::WriteFile(path, testing::Padding(50) + "QZ");
     ScanWithTestRows(path);
     ASSERT_EQ(gSeen.size(), 1u);
     EXPECT_EQ(gSeen[0].P, 51);
@@ -242,7 +242,7 @@ TEST_F(ScannerTest, AFileChangedWhileScannedIsScannedAsFarAsItStoodAndTold) {
             if (c.cutTo > 0) {
                 std::filesystem::resize_file(path, c.cutTo);
             } else {
-                std::ofstream(path, std::ios::binary | std::ios::app) << "QZ" + testing::Filler(B) + "QZ";
+                std::ofstream(path, std::ios::binary | std::ios::app) << "QZ" + testing::Padding(B) + "QZ";
             }
             changed = true;
         };

@@ -408,7 +408,7 @@ TEST_F(WriterTest, APcxTooLargeToCheckIsKeptAndTold) {
         const Bytes find = pcx(c.side, c.bytesPerLine);
         ASSERT_EQ(find.size(), 1297u);
         state.options.ScanFormatFlags = FormatFlags::None().Set(Format::PCX, true);
-        Scan(Input("p.dat", testing::Filler(9) + find + testing::Filler(c.behind ? kScanBlockSize : 9)));
+        Scan(Input("p.dat", testing::Padding(9) + find + testing::Padding(c.behind ? kScanBlockSize : 9)));
         FinishFindWrites(state);
         EXPECT_EQ(OnlyFind(Format::PCX), find);
         EXPECT_EQ(host.rows.size(), 1u);
@@ -517,9 +517,9 @@ TEST_F(WriterTest, PicturesLongerThanTheDetectorTakesAreTold) {
         return Bytes("GIF89a\x64\x00\x64\x00\x00\x00\x00", 13) + Bytes("\x2C\0\0\0\0\x64\x00\x64\x00\x00\x08", 11) +
                firstSubBlock;
     };
-    const Bytes gif = gifHead('\xFF') + testing::Filler(255) + [] {
+    const Bytes gif = gifHead('\xFF') + testing::Padding(255) + [] {
         Bytes blocks;
-        for (int i = 0; i < 61700; ++i) blocks += '\xFF' + testing::Filler(255);
+        for (int i = 0; i < 61700; ++i) blocks += '\xFF' + testing::Padding(255);
         return blocks;
     }() + Bytes("\x00\x3B", 2);
     const Bytes gifs = gifHead('\x31') + gifHead('\x18') + gif;
@@ -554,7 +554,7 @@ TEST_F(WriterTest, PicturesLongerThanTheDetectorTakesAreTold) {
         SCOPED_TRACE(c.what);
         state.options.ScanFormatFlags =
             FormatFlags::None().Set(Format::BMP, true).Set(Format::PNG, true).Set(Format::GIF, true);
-        Scan(Input("big.dat", testing::Filler(100) + c.file + testing::Filler(100)));
+        Scan(Input("big.dat", testing::Padding(100) + c.file + testing::Padding(100)));
         FinishFindWrites(state);
         EXPECT_TRUE(host.rows.empty());
         ReportScanLosses(state);
@@ -649,7 +649,7 @@ TEST_F(WriterTest, AReadOnlyStoreFolderCountsEachFindOnce) {
         return testing_support::Bgr{static_cast<std::uint8_t>(x * 30), static_cast<std::uint8_t>(y * 30), 7};
     });
     Bytes container;
-    for (int i = 0; i < 5; ++i) container += testing::Filler(100) + bitmap;
+    for (int i = 0; i < 5; ++i) container += testing::Padding(100) + bitmap;
     state.options.ScanFormatFlags = FormatFlags::None().Set(Format::BMP, true);
     ASSERT_TRUE(store.EnsureFormatFolders(host, state.texts));
     const std::string sub = store.FormatFolder(Format::BMP) + "1_200";
@@ -716,10 +716,10 @@ TEST_F(WriterTest, FindsWrittenBehindTheScanKeepTheOrderOfTheirNumbersAndRows) {
     const Bytes big = bitmap(1024, 700, 5);  // more than the writing thread takes
     ASSERT_GT(big.size(), FindWriter::kMostBytesOfAFind);
     const std::vector<Bytes> smalls = {bitmap(8, 8, 1), bitmap(9, 7, 2), bitmap(6, 5, 3)};
-    const std::string first = Input("First.bin", testing::Filler(100) + smalls[0] + testing::Filler(100) + big +
-                                                     testing::Filler(100) + smalls[1] +
-                                                     testing::Filler(kScanBlockSize));
-    const std::string second = Input("second.bin", testing::Filler(100) + smalls[2]);
+    const std::string first = Input("First.bin", testing::Padding(100) + smalls[0] + testing::Padding(100) + big +
+                                                     testing::Padding(100) + smalls[1] +
+                                                     testing::Padding(kScanBlockSize));
+    const std::string second = Input("second.bin", testing::Padding(100) + smalls[2]);
     state.options.ScanFormatFlags = FormatFlags::None().Set(Format::BMP, true);
     ASSERT_TRUE(store.EnsureFormatFolders(host, state.texts));
     BuildSignatureTable(state);
@@ -769,8 +769,8 @@ TEST_F(WriterTest, ANameTakenWhileItsFindIsWrittenBehindGoesUnderTheNextNumber) 
         return true;
     };
     Bytes container;
-    for (int i = 0; i < 3; ++i) container += testing::Filler(100) + bitmap;
-    Scan(Input("b.bin", container + testing::Filler(kScanBlockSize)));  // written behind the scan
+    for (int i = 0; i < 3; ++i) container += testing::Padding(100) + bitmap;
+    Scan(Input("b.bin", container + testing::Padding(kScanBlockSize)));  // written behind the scan
     const auto finds = Finds(Format::BMP);
     ASSERT_EQ(finds.size(), 4u);
     EXPECT_EQ(finds.at("1_200/2_b.bin.BMP"), "taken");

@@ -29,13 +29,13 @@ Bytes Bitmap(int seed) {
     });
 }
 
-Bytes Jfif(char fill, std::size_t size) {
+Bytes JfifOf(char fill, std::size_t size) {
     return Bytes("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11) + Bytes(size, fill) + Bytes("\xFF\xD9", 2);
 }
 
 const Bytes kCrLf = "\r\n";
-const Bytes kJpegs = Filler(7) + Jfif('a', 300) + Jfif('b', 500) + Jfif('c', 70);
-const Bytes kMoreThanABlock = Filler(kScanBlockSize);
+const Bytes kJpegs = Padding(7) + JfifOf('a', 300) + JfifOf('b', 500) + JfifOf('c', 70);
+const Bytes kMoreThanABlock = Padding(kScanBlockSize);
 
 class WritingBehindTest : public EngineFixture {
 protected:
@@ -61,10 +61,10 @@ TEST_F(WritingBehindTest, AnOfferOrACopyThatFailsLosesNoFind) {
         bool throwOnOffer;
         bool failCopies;
     } cases[] = {
-        {"offer throws, one block", Format::JPG, kJpegs + Filler(9), true, false},
+        {"offer throws, one block", Format::JPG, kJpegs + Padding(9), true, false},
         {"offer throws, written behind", Format::JPG, kJpegs + kMoreThanABlock, true, false},
         {"no memory for the copy", Format::BMP,
-         Filler(9) + Bitmap(1) + Filler(9) + Bitmap(2) + Filler(9) + Bitmap(3) + kMoreThanABlock, false, true},
+         Padding(9) + Bitmap(1) + Padding(9) + Bitmap(2) + Padding(9) + Bitmap(3) + kMoreThanABlock, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,13 +134,13 @@ TEST_F(WritingBehindTest, RowsAndNumbersKeepTheirOrderWhenAWriteBehindFails) {
     Bytes container;
     for (int i = 0; i < kFinds; ++i) {
         bitmaps.push_back(Bitmap(i));
-        container += Filler(50) + bitmaps.back();
+        container += Padding(50) + bitmaps.back();
     }
     const Bytes large = testing_support::BitmapFile24(1024, 700, [](int x, int y) {
         return testing_support::Bgr{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 1};
     });
     ASSERT_GT(large.size(), FindWriter::kMostBytesOfAFind);
-    container += Filler(50) + large;
+    container += Padding(50) + large;
     const struct {
         const char* what;
         int error;  // of the second find's writes
@@ -205,7 +205,7 @@ TEST_F(WritingBehindTest, RowsAndNumbersKeepTheirOrderWhenAWriteBehindFails) {
 TEST_F(WritingBehindTest, AFindThatCannotBeListedLeavesNothingAndGivesItsNumberToTheNext) {
     const std::vector<Bytes> bitmaps = {Bitmap(0), Bitmap(1), Bitmap(2)};
     Bytes container;
-    for (const Bytes& b : bitmaps) container += Filler(50) + b;
+    for (const Bytes& b : bitmaps) container += Padding(50) + b;
     for (const bool behind : {false, true}) {
         SCOPED_TRACE(behind ? "written behind" : "written at once");
         HeldWrites writes;
@@ -274,7 +274,7 @@ TEST_F(WritingBehindTest, AFindNumberedAfterAFailedWriteFollowsTheOnesBeforeIt) 
         return true;
     };
     state.options.ScanFormatFlags = FormatFlags::None().Set(Format::BMP, true);
-    Scan(Input("b.bin", Filler(50) + a + Filler(50) + b + Filler(50) + c + kMoreThanABlock));
+    Scan(Input("b.bin", Padding(50) + a + Padding(50) + b + Padding(50) + c + kMoreThanABlock));
     FinishFindWrites(state);
     EXPECT_EQ(RowNames(), (std::vector<std::string>{"1_b.bin.bmp", "2_b.bin.bmp"}));
     const auto finds = Finds(Format::BMP);
@@ -290,8 +290,8 @@ TEST_F(WritingBehindTest, AFindNumberedAfterAFailedWriteFollowsTheOnesBeforeIt) 
 // find is handed in: that find keeps its own answer. Here the next one is refused by the check,
 // and the scan goes on inside it to the picture whose end marker it shares.
 TEST_F(WritingBehindTest, AnEarlierFindThatCannotBeListedLeavesTheNextFindItsOwnAnswer) {
-    const Bytes a = Jfif('a', 300);
-    const Bytes c = Jfif('c', 70);
+    const Bytes a = JfifOf('a', 300);
+    const Bytes c = JfifOf('c', 70);
     const Bytes b = Bytes("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11) + Bytes(100, 'b') + c;  // ends with c
     for (const bool rowFails : {false, true}) {
         SCOPED_TRACE(rowFails ? "the first row cannot be added" : "every row added");
@@ -302,14 +302,14 @@ TEST_F(WritingBehindTest, AnEarlierFindThatCannotBeListedLeavesTheNextFindItsOwn
             if (++rows == 1 && rowFails) throw std::bad_alloc();
         };
         state.options.ScanFormatFlags = FormatFlags::None().Set(Format::JPG, true);
-        Scan(Input("j.bin", Filler(7) + a + Filler(9) + b + kMoreThanABlock));
+        Scan(Input("j.bin", Padding(7) + a + Padding(9) + b + kMoreThanABlock));
         FinishFindWrites(state);
         const std::vector<std::string> expected =
             rowFails ? std::vector<std::string>{"1_j.bin.jpg"} : std::vector<std::string>{"1_j.bin.jpg", "2_j.bin.jpg"};
         EXPECT_EQ(RowNames(), expected);
         const auto finds = Finds(Format::JPG);
         ASSERT_EQ(finds.size(), expected.size());
-        EXPECT_TRUE(SameBytes(finds.at("1_200/" + std::to_string(expected.size()) + "_j.bin.JPG"), c + Filler(1) + kCrLf));
+        EXPECT_TRUE(SameBytes(finds.at("1_200/" + std::to_string(expected.size()) + "_j.bin.JPG"), c + Padding(1) + kCrLf));
         EXPECT_EQ(state.UnwrittenFinds, rowFails ? 1 : 0);
         host.onAddResultRow = nullptr;
         host.onDoEvents = nullptr;
@@ -342,7 +342,7 @@ TEST_F(WritingBehindTest, AFindWhoseNameIsTakenIsWrittenAgainInNumberOrder) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Bytes container;
-        for (int i = 0; i < c.finds; ++i) container += Filler(50) + bitmaps[static_cast<std::size_t>(i)];
+        for (int i = 0; i < c.finds; ++i) container += Padding(50) + bitmaps[static_cast<std::size_t>(i)];
         HeldWrites writes;
         writes.failing = c.firstFails ? bitmaps[0] + kCrLf : Bytes();
         writes.error = EACCES;

@@ -28,7 +28,7 @@ class IconCursorBitmapTest : public EngineFixture {
 protected:
     // A file of `total` bytes holding `inner` at kAt.
     void Embed(const Bytes& inner, std::size_t total) {
-        Bytes bytes = testing::Filler(std::max(total, kAt - 1 + inner.size()));
+        Bytes bytes = testing::Padding(std::max(total, kAt - 1 + inner.size()));
         bytes.replace(kAt - 1, inner.size(), inner);
         embedded = bytes;
         OpenAsScanned("host.dll", bytes);
@@ -198,7 +198,7 @@ TEST_F(IconCursorBitmapTest, BitmapFilesAreTakenByTheirSizeFieldAndMarkTheirDib)
 
 TEST_F(IconCursorBitmapTest, ASecondCopyOfABitmapFilesDibIsTakenAsARawDib) {
     const Bytes bmp = Fixture("bitmap-24bit.bmp");
-    Scan(Input("two.dll", testing::Filler(200) + bmp + testing::Filler(200) + bmp.substr(14) + testing::Filler(200)));
+    Scan(Input("two.dll", testing::Padding(200) + bmp + testing::Padding(200) + bmp.substr(14) + testing::Padding(200)));
     const auto finds = Finds(Format::BMP);
     ASSERT_EQ(finds.size(), 2u);
     EXPECT_TRUE(testing::SameBytes(finds.at("1_200/1_two.dll.BMP"), bmp + "\r\n"));
@@ -264,9 +264,9 @@ TEST_F(IconCursorBitmapTest, RawDibsOfUntakenDepthsOrSizesGiveNoFind) {
 }
 
 TEST_F(IconCursorBitmapTest, AWholeScanFindsEachImageOnceThroughItsFirstSignature) {
-    Bytes file = testing::Filler(500) + Fixture("icon-8bit.ico") + testing::Filler(300) +
-                 Fixture("bitmap-8bit.bmp") + testing::Filler(300) + Fixture("cursor.cur") + testing::Filler(300) +
-                 Fixture("bitmap-24bit.bmp").substr(14) + testing::Filler(300);
+    Bytes file = testing::Padding(500) + Fixture("icon-8bit.ico") + testing::Padding(300) +
+                 Fixture("bitmap-8bit.bmp") + testing::Padding(300) + Fixture("cursor.cur") + testing::Padding(300) +
+                 Fixture("bitmap-24bit.bmp").substr(14) + testing::Padding(300);
     Scan(Input("mix.dll", file));
     // The icon is found as a file and its 32x32 image once more as a raw icon; the raw-bitmap
     // detector takes neither the icon's image nor the bitmap file's DIB again, only the lone DIB.

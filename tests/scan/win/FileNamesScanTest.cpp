@@ -60,11 +60,11 @@ std::string ShortNameOf(const std::wstring& path) {
 }
 
 Bytes OneBitmap() {
-    return testing::Filler(100) +
+    return testing::Padding(100) +
            testing_support::BitmapFile24(8, 8, [](int x, int y) {
                return testing_support::Bgr{static_cast<std::uint8_t>(x * 30), static_cast<std::uint8_t>(y * 30), 7};
            }) +
-           testing::Filler(100);
+           testing::Padding(100);
 }
 
 class FileNamesScan : public testing::EngineFixture {

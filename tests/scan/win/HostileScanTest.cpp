@@ -16,7 +16,7 @@ namespace {
 
 using testing::Bytes;
 
-Bytes Fixture(const std::string& name) {
+Bytes HostileFixture(const std::string& name) {
     return testing_support::ReadFile(std::string(KG_FIXTURE_DIR) + "/" + name);
 }
 
@@ -32,12 +32,12 @@ class HostileScan : public testing::EngineFixture {
 };
 
 TEST_F(HostileScan, RefusedPicturesLeaveNoFind) {
-    Bytes container = testing::Filler(300);
+    Bytes container = testing::Padding(300);
     for (const auto& c : testing_support::hostile::HostileTable())
-        container += c.bytes + testing::Filler(300);
+        container += c.bytes + testing::Padding(300);
     for (const char* real : {"detectors/picture.gif", "detectors/picture.png",
                              "detectors/picture.jpg", "scan/bitmap-24bit.bmp"}) {
-        container += Fixture(real) + testing::Filler(300);
+        container += HostileFixture(real) + testing::Padding(300);
     }
     Scan(Input("hostile.dll", container));
     EXPECT_TRUE(state.ScanIdle);
@@ -70,15 +70,15 @@ struct Stored {
 // Checking pictures in memory before they are stored keeps and names exactly the finds that
 // checking the stored files does, refused ones between them included.
 TEST_F(HostileScan, TheCheckFromMemoryStoresWhatTheFileCheckStores) {
-    Bytes container = testing::Filler(300);
+    Bytes container = testing::Padding(300);
     for (const char* real : {"detectors/picture.gif", "detectors/picture.png", "detectors/picture.jpg",
                              "detectors/picture.tga", "detectors/picture.ppm", "scan/bitmap-8bit.bmp",
                              "scan/icon-two.ico", "scan/cursor.cur"}) {
-        const Bytes bytes = Fixture(real);
-        container += bytes.substr(0, bytes.size() / 2) + testing::Filler(300) + bytes + testing::Filler(300);
+        const Bytes bytes = HostileFixture(real);
+        container += bytes.substr(0, bytes.size() / 2) + testing::Padding(300) + bytes + testing::Padding(300);
     }
-    for (const auto& c : testing_support::hostile::HostileTable()) container += c.bytes + testing::Filler(300);
-    container += Fixture("scan/bitmap-8bit.bmp").substr(14) + testing::Filler(300);  // a raw DIB
+    for (const auto& c : testing_support::hostile::HostileTable()) container += c.bytes + testing::Padding(300);
+    container += HostileFixture("scan/bitmap-8bit.bmp").substr(14) + testing::Padding(300);  // a raw DIB
     const std::string input = Input("mixed.dll", container);
     auto scan = [&] {
         Scan(input);

@@ -49,7 +49,7 @@ protected:
         for (const bool inside : {false, true}) {
             SCOPED_TRACE(inside ? "embedded at offset 1,001" : "bare");
             state.options.ScanFormatFlags = FormatFlags::None().Set(format, true);
-            Scan(Input(inside ? "inside.dat" : "bare.dat", inside ? testing::Filler(1001) + bytes + testing::Filler(999) : bytes));
+            Scan(Input(inside ? "inside.dat" : "bare.dat", inside ? testing::Padding(1001) + bytes + testing::Padding(999) : bytes));
             FinishFindWrites(state);
             const std::size_t kept = Finds(format).size();
             ReportScanLosses(state);
@@ -185,9 +185,9 @@ TEST_F(PictureSizesScan, GifsTooLargeAreCountedOnceEach) {
     const Bytes gif = sizes::Gif(4600, 4600, 4600, 4600, true);
     state.options.ScanFormatFlags = FormatFlags::None().Set(Format::GIF, true);
     Scan(Input("bare.gif", gif));
-    Scan(Input("inside.dat", testing::Filler(1001) + gif + testing::Filler(999)));
-    Scan(Input("flat.dat", testing::Filler(1001) + sizes::Gif(4200, 4200, 4200, 4200, false) + testing::Filler(99) +
-                               Bytes("\0;", 2) + testing::Filler(99)));
+    Scan(Input("inside.dat", testing::Padding(1001) + gif + testing::Padding(999)));
+    Scan(Input("flat.dat", testing::Padding(1001) + sizes::Gif(4200, 4200, 4200, 4200, false) + testing::Padding(99) +
+                               Bytes("\0;", 2) + testing::Padding(99)));
     FinishFindWrites(state);
     ReportScanLosses(state);
     ASSERT_EQ(host.messages.size(), 1u);

@@ -12,7 +12,7 @@ namespace {
 
 using testing::Bytes;
 
-Bytes Fixture(const std::string& name) {
+Bytes ScanFixture(const std::string& name) {
     return testing_support::ReadFile(std::string(KG_FIXTURE_DIR) + "/scan/" + name);
 }
 
@@ -22,8 +22,8 @@ protected:
 };
 
 TEST_F(RealCheckScan, ARawEightBitDibIsKeptOnceByOneOfItsTwoTries) {
-    const Bytes dib = Fixture("bitmap-8bit.bmp").substr(14);
-    Scan(Input("raw.dll", testing::Filler(300) + dib + testing::Filler(300)));
+    const Bytes dib = ScanFixture("bitmap-8bit.bmp").substr(14);
+    Scan(Input("raw.dll", testing::Padding(300) + dib + testing::Padding(300)));
     const auto finds = Finds(Format::BMP);
     ASSERT_EQ(finds.size(), 1u);
     const Bytes& bmp = finds.begin()->second;
@@ -34,8 +34,8 @@ TEST_F(RealCheckScan, ARawEightBitDibIsKeptOnceByOneOfItsTwoTries) {
 }
 
 TEST_F(RealCheckScan, IconCursorAndBitmapFilesAreKept) {
-    Scan(Input("mix.dll", testing::Filler(300) + Fixture("icon-two.ico") + testing::Filler(300) +
-                              Fixture("cursor.cur") + testing::Filler(300) + Fixture("bitmap-24bit.bmp")));
+    Scan(Input("mix.dll", testing::Padding(300) + ScanFixture("icon-two.ico") + testing::Padding(300) +
+                              ScanFixture("cursor.cur") + testing::Padding(300) + ScanFixture("bitmap-24bit.bmp")));
     EXPECT_GE(Finds(Format::ICO).size(), 1u);
     EXPECT_GE(Finds(Format::CUR).size(), 1u);
     EXPECT_EQ(Finds(Format::BMP).size(), 1u);
@@ -57,14 +57,14 @@ TEST_F(RealCheckScan, AMetafileInALargeFileIsJudgedByItsOwnLength) {
                           + Bytes("\x03\0\0\0\0\0", 6);
     const Bytes wmf = placeable + Le(1, 2) + Le(9, 2) + Le(0x300, 2) + Le((18 + 10 + 6) / 2, 4) + Le(0, 2) +
                       Le(5, 4) + Le(0, 2) + records;
-    const Bytes large = testing::Filler(300) + wmf + testing::Filler(static_cast<std::size_t>(kScanBlockSize));
+    const Bytes large = testing::Padding(300) + wmf + testing::Padding(static_cast<std::size_t>(kScanBlockSize));
     for (const bool inMemory : {true, false}) {
         SCOPED_TRACE(inMemory ? "checked in memory" : "checked as a stored file");
         if (inMemory) host.isPictureBytes = [](base::ByteView find, Format f) { return win::IsPictureInMemory(find, f); };
         Scan(Input("large.bin", large));
         const auto finds = Finds(Format::WMF);
         ASSERT_EQ(finds.size(), 1u);
-        EXPECT_TRUE(testing::SameBytes(finds.begin()->second, wmf + testing::Filler(1) + "\r\n"));
+        EXPECT_TRUE(testing::SameBytes(finds.begin()->second, wmf + testing::Padding(1) + "\r\n"));
         TearDownStore();
         host.isPictureBytes = nullptr;
     }
@@ -115,7 +115,7 @@ TEST_F(RealCheckScan, PicturesTooLargeToCheckAreToldByTheirHeaders) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         state.options.ScanFormatFlags = FormatFlags::None().Set(Format::BMP, true).Set(Format::PCX, true);
-        Scan(Input("big.dat", testing::Filler(100) + c.file + testing::Filler(100)));
+        Scan(Input("big.dat", testing::Padding(100) + c.file + testing::Padding(100)));
         FinishFindWrites(state);
         EXPECT_EQ(host.rows.size(), static_cast<std::size_t>(c.kept));
         ReportScanLosses(state);
@@ -130,9 +130,9 @@ TEST_F(RealCheckScan, PicturesTooLargeToCheckAreToldByTheirHeaders) {
 // them are, checked in memory and as stored files.
 TEST_F(RealCheckScan, FourColourJpegsAreKept) {
     const char* names[] = {"redblue.jpg", "cmyk.jpg", "cmyk-jfif.jpg", "ycck.jpg", "ycck-progressive.jpg"};
-    Bytes container = testing::Filler(300);
+    Bytes container = testing::Padding(300);
     for (const char* name : names) {
-        container += testing_support::ReadFile(std::string(KG_FIXTURE_DIR) + "/loader/" + name) + testing::Filler(300);
+        container += testing_support::ReadFile(std::string(KG_FIXTURE_DIR) + "/loader/" + name) + testing::Padding(300);
     }
     for (const bool inMemory : {true, false}) {
         SCOPED_TRACE(inMemory ? "checked in memory" : "checked as a stored file");
