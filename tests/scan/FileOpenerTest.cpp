@@ -92,7 +92,9 @@ TEST(FileOpener, LeavesNothingOpenWhenTheScanStops) {
         }
     }
     if (before < 0) GTEST_SKIP() << "no count of open descriptors here";
-    EXPECT_EQ(OpenDescriptors(), before);
+    // Under Wine the count also holds the loader's own descriptors, which it may close meanwhile:
+    // a file left open shows as more, never as fewer.
+    EXPECT_LE(OpenDescriptors(), before);
 }
 
 }  // namespace
