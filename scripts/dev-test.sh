@@ -19,7 +19,7 @@ case "$tree" in
             -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw${tree#win}.cmake" -DKG_FREEIMAGE_DLL="$dll" >/dev/null
         "$root/scripts/wine-prefix.sh" "$dir/wineprefix" null "$tree"
         export WINEPREFIX="$dir/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-        wineserver -p </dev/null >/dev/null 2>&1
+        wineserver -p </dev/null >/dev/null 2>&1 || true  # one already running serves as well
         "$(kg_wine_loader "$tree")" cmd /c exit </dev/null >/dev/null 2>&1
         trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
         ;;

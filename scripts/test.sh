@@ -66,8 +66,9 @@ for tree in "${wintrees[@]}"; do
     kg_say "Wine prefix $prefix"
     "$root/scripts/wine-prefix.sh" "$prefix" null "$tree"
     export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-    # Wine's helper processes must not inherit CTest's pipes: start them detached first.
-    wineserver -p </dev/null >/dev/null 2>&1
+    # Wine's helper processes must not inherit CTest's pipes: start them detached first. A server
+    # still running for the prefix (status 2) serves as well; the next line checks that Wine starts.
+    wineserver -p </dev/null >/dev/null 2>&1 || true
     "$(kg_wine_loader "$tree")" cmd /c exit </dev/null >/dev/null 2>&1 ||
         kg_fail "starting Wine in $prefix ($KG_PROBE_WHY)"
     if [ "$tree" = win64 ] && [ "$KG_RUNS_32BIT" = no ]; then

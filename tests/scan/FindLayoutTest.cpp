@@ -11,9 +11,9 @@
 namespace scan {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using Octets = std::vector<std::uint8_t>;
 
-const Bytes kCrLf = {0x0D, 0x0A};
+const Octets kCrLf = {0x0D, 0x0A};
 
 RawImage Raw(bool synthIcon, bool rawDib) {
     RawImage raw;
@@ -28,21 +28,21 @@ RawImage Raw(bool synthIcon, bool rawDib) {
 
 // ICONDIR (reserved, type, count), then ICONDIRENTRY (width, height, colours, reserved, hot spot
 // x / planes, hot spot y / bit count, bytes in resource, image offset), then biSize's low byte.
-const Bytes kCursorHead = {0x00, 0x00, 0x02, 0x00, 0x01, 0x00, 32, 48, 16, 0x00, 0x05, 0x00, 0x07, 0x00,
+const Octets kCursorHead = {0x00, 0x00, 0x02, 0x00, 0x01, 0x00, 32, 48, 16, 0x00, 0x05, 0x00, 0x07, 0x00,
                            0x78, 0x56, 0x34, 0x12, 0x16, 0x00, 0x00, 0x00, 0x28};
 // One 32x32 icon image of 2216 bytes at offset 22, then biSize's low byte.
-const Bytes kIconHead = {0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x20, 0x20, 0x00, 0x00, 0x00, 0x00,
+const Octets kIconHead = {0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x20, 0x20, 0x00, 0x00, 0x00, 0x00,
                          0x00, 0x00, 0xA8, 0x08, 0x00, 0x00, 0x16, 0x00, 0x00, 0x00, 0x28};
 // BITMAPFILEHEADER: "BM", file size, two reserved words, offset of the bits.
-const Bytes kBitmapHead = {'B', 'M', 0x36, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x36, 0x00, 0x00, 0x00};
+const Octets kBitmapHead = {'B', 'M', 0x36, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x36, 0x00, 0x00, 0x00};
 
 TEST(FindLayout, HeadAndTailPerFormatAndMode) {
     struct Case {
         Format format;
         bool synthIcon;
         bool rawDib;
-        Bytes head;
-        Bytes tail;
+        Octets head;
+        Octets tail;
     };
     const Case cases[] = {
         {Format::GIF, false, false, {}, kCrLf},
@@ -61,9 +61,9 @@ TEST(FindLayout, HeadAndTailPerFormatAndMode) {
     for (const Case& c : cases) {
         const RawImage raw = Raw(c.synthIcon, c.rawDib);
         const FindLayout layout = LayoutFor(c.format, raw);
-        SCOPED_TRACE(testing::Message() << Info(c.format).code << " synth " << c.synthIcon << " dib " << c.rawDib);
+        SCOPED_TRACE(::testing::Message() << Info(c.format).code << " synth " << c.synthIcon << " dib " << c.rawDib);
         EXPECT_EQ(layout.head, c.head);
-        EXPECT_EQ(Bytes(layout.tail.begin(), layout.tail.end()), c.tail);
+        EXPECT_EQ(Octets(layout.tail.begin(), layout.tail.end()), c.tail);
         EXPECT_EQ(WrittenSize(layout, 1000), c.head.size() + 1000 + c.tail.size());
         EXPECT_EQ(NeedsIconHeaderTest(c.format, raw), c.synthIcon && c.format == Format::ICO);
     }
@@ -72,11 +72,11 @@ TEST(FindLayout, HeadAndTailPerFormatAndMode) {
 TEST(FindLayout, IconHeaderTestReadsBytes33To36OfTheIcon) {
     // The icon is its 23-byte head, then the copied bytes: its bytes 33 to 36 are copied bytes 9 to 12.
     EXPECT_EQ(kIconHeaderTestAt, 32 - kIconHead.size());
-    EXPECT_TRUE(IconHeaderTestHolds(Bytes{0x00, 0x00, 0x01, 0x00}));
-    EXPECT_TRUE(IconHeaderTestHolds(Bytes{0x00, 0x00, 0x01, 0x00, 0xFF}));
-    EXPECT_FALSE(IconHeaderTestHolds(Bytes{0x00, 0x00, 0x02, 0x00}));
-    EXPECT_FALSE(IconHeaderTestHolds(Bytes{0x01, 0x00, 0x01, 0x00}));
-    EXPECT_FALSE(IconHeaderTestHolds(Bytes{0x00, 0x00, 0x01}));
+    EXPECT_TRUE(IconHeaderTestHolds(Octets{0x00, 0x00, 0x01, 0x00}));
+    EXPECT_TRUE(IconHeaderTestHolds(Octets{0x00, 0x00, 0x01, 0x00, 0xFF}));
+    EXPECT_FALSE(IconHeaderTestHolds(Octets{0x00, 0x00, 0x02, 0x00}));
+    EXPECT_FALSE(IconHeaderTestHolds(Octets{0x01, 0x00, 0x01, 0x00}));
+    EXPECT_FALSE(IconHeaderTestHolds(Octets{0x00, 0x00, 0x01}));
 }
 
 }  // namespace

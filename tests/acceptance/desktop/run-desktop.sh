@@ -38,7 +38,7 @@ if [ ! -f "$prefix/.kelvora-desktop" ]; then
 fi
 export KG_SHOT_DIR="$build/screenshots" KG_SCREEN_FILE="$fbdir/Xvfb_screen0"
 mkdir -p "$KG_SHOT_DIR"
-# Wine's helper processes must not inherit CTest's pipes.
-wineserver -p </dev/null >/dev/null 2>&1
+# Wine's helper processes must not inherit CTest's pipes; a server already running serves as well.
+wineserver -p </dev/null >/dev/null 2>&1 || true
 "$loader" cmd /c exit </dev/null >/dev/null 2>&1
 "$loader" "$exe" "$@"
