@@ -108,7 +108,20 @@ Program::Program(const std::string& exe, const std::string& arguments) {
         process_ = pi.hProcess;
         id_ = pi.dwProcessId;
         WaitForInputIdle(process_, 10000);
+    } else {
+        startError_ = GetLastError();
     }
+}
+
+std::string Program::Describe() const {
+    if (!process_) return "the program did not start (error " + std::to_string(startError_) + ")";
+    DWORD code = 0;
+    if (!Running() && GetExitCodeProcess(process_, &code)) {
+        return "the program ended with code " + std::to_string(code);
+    }
+    std::string titles;
+    for (HWND w : Windows(true)) titles += " \"" + WindowText(w) + "\"";
+    return "the program runs; its windows:" + (titles.empty() ? std::string(" none") : titles);
 }
 
 Program::~Program() {

@@ -36,6 +36,9 @@ public:
     bool Started() const { return process_ != nullptr; }
     DWORD Id() const { return id_; }
     bool Running() const;
+    // Where the program stands, for a failure message: not started (and why), running (with its
+    // windows' titles) or ended (with its exit code).
+    std::string Describe() const;
     // Waits for the program to end; its exit code, or nothing at the deadline.
     std::optional<DWORD> WaitForExit(std::chrono::milliseconds deadline = kDeadline);
 
@@ -51,6 +54,7 @@ public:
 private:
     HANDLE process_ = nullptr;
     DWORD id_ = 0;
+    DWORD startError_ = 0;
 };
 
 std::string WindowText(HWND window);

@@ -15,7 +15,7 @@ TEST(Desktop, AClickThroughTheWindowSystemFocusesTheFileList) {
     ASSERT_TRUE(installed.Ok());
     Program program(installed.Exe());
     HWND main = program.WaitForWindow(kMainTitle);
-    ASSERT_NE(main, nullptr);
+    ASSERT_NE(main, nullptr) << program.Describe();
     HWND list = FindChild(main, "SysListView32");
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(list) != FALSE; }));

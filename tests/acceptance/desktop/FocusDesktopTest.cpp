@@ -41,7 +41,7 @@ TEST(FocusDesktop, ThePauseWindowOpensOnResumeAndEnterGoesOnWithTheScan) {
                              {{4096, Fixture("scan/icon-8bit.ico")}, {kSize - 8192, Fixture("scan/bitmap-8bit.bmp")}}));
     Program program(installed.Exe(), "\"" + big + "\"");
     const HWND main = program.WaitForWindow(kMainTitle);
-    ASSERT_NE(main, nullptr);
+    ASSERT_NE(main, nullptr) << program.Describe();
     const HWND pause = FindChild(main, "KgSurface", "&Pause");
     ASSERT_NE(pause, nullptr);
     const auto lists = DirectChildren(GetParent(pause), WC_LISTVIEWA);
@@ -98,7 +98,7 @@ TEST(FocusDesktop, SearchFolderScansAgainAfterBackFromAFinishedScan) {
     };
     Program program(installed.Exe(), "\"" + folder + "\"");
     const HWND main = program.WaitForWindow(kMainTitle);
-    ASSERT_NE(main, nullptr);
+    ASSERT_NE(main, nullptr) << program.Describe();
     const HWND pause = FindChild(main, "KgSurface", "&Pause");
     ASSERT_NE(pause, nullptr);
     HWND stop = nullptr;
@@ -131,7 +131,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(installed.Ok());
         main = program.WaitForWindow(kMainTitle);
-        ASSERT_NE(main, nullptr);
+        ASSERT_NE(main, nullptr) << program.Describe();
         ASSERT_TRUE(WaitFor([&] { return ClassName(FocusedWindow(main)) == "SysTreeView32"; }));
     }
     void TearDown() override {
@@ -272,7 +272,7 @@ TEST(FocusDesktop, TheCustomSizeBoxesOfSaveAsAreDisabledUntilCustomIsChosenWhich
         << testing_support::CornerPictureFile(32, 32, RGB(20, 120, 200), RGB(250, 10, 10), 3);
     Program program(installed.Exe());
     const HWND main = program.WaitForWindow(kMainTitle);
-    ASSERT_NE(main, nullptr);
+    ASSERT_NE(main, nullptr) << program.Describe();
     const HWND box = OpenSaveAs(program, main);
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(WaitFor([&] { return ForegroundWindow() == box; }));

@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(installed.Ok());
         main = program.WaitForWindow(kMainTitle);
-        ASSERT_NE(main, nullptr);
+        ASSERT_NE(main, nullptr) << program.Describe();
         ASSERT_TRUE(WaitFor([&] { return FocusedWindow(main) != nullptr; }));
     }
     void TearDown() override {

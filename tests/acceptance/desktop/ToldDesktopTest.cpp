@@ -71,7 +71,7 @@ TEST(ToldDesktop, ACancelledScanSaysWhatItLeftAndTheStatusBarKeepsItsCount) {
     }
     Program program(installed.Exe(), "..\\stop");
     const HWND main = program.WaitForWindow(kMainTitle);
-    ASSERT_NE(main, nullptr);
+    ASSERT_NE(main, nullptr) << program.Describe();
     const HWND status = FindChild(main, STATUSCLASSNAMEA);
     HWND pause = nullptr;
     ASSERT_TRUE(WaitFor([&] {
@@ -133,7 +133,7 @@ TEST(ToldDesktop, AFolderDeletedFromOutsideLeavesThePanesOnItsParent) {
     std::ofstream(parent + "\\p.dll", std::ios::binary) << std::string(700, 'U') + icon + std::string(900, 'U');
     Program program(installed.Exe());
     const HWND main = program.WaitForWindow(kMainTitle);
-    ASSERT_NE(main, nullptr);
+    ASSERT_NE(main, nullptr) << program.Describe();
     const HWND tree = FindChild(main, WC_TREEVIEWA);
     const HWND files = FindFileList(main);
     const HWND status = FindChild(main, STATUSCLASSNAMEA);
