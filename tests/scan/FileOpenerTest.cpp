@@ -10,9 +10,29 @@
 
 #include "TempDir.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace scan {
 namespace {
 
+#ifdef _WIN32
+// Under Windows a file open anywhere refuses an open that shares nothing: the files some handle
+// still holds. (Wine's descriptor count also moves with its own pipes and threads.)
+std::vector<std::string> HeldOpen(const std::vector<std::string>& paths) {
+    std::vector<std::string> held;
+    for (const std::string& p : paths) {
+        const HANDLE h = CreateFileA(p.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+            held.push_back(p);
+        } else {
+            CloseHandle(h);
+        }
+    }
+    return held;
+}
+#else
 // Open descriptors of this process where the system tells them; -1 where it does not.
 int OpenDescriptors() {
     std::error_code ec;
@@ -24,6 +44,7 @@ int OpenDescriptors() {
     }
     return n;
 }
+#endif
 
 void WaitUntilNextReady(const FileOpener& opener) {
     while (!opener.NextReady()) std::this_thread::yield();
@@ -78,7 +99,9 @@ TEST(FileOpener, LeavesNothingOpenWhenTheScanStops) {
         paths.push_back(dir.File("f" + std::to_string(k)));
         testing_support::WriteFile(paths.back(), "x");
     }
+#ifndef _WIN32
     const int before = OpenDescriptors();
+#endif
     {
         FileOpener opener(paths);
         for (std::size_t k = 0; k < 3; ++k) {
@@ -91,10 +114,12 @@ TEST(FileOpener, LeavesNothingOpenWhenTheScanStops) {
             opener.Close(std::move(file));
         }
     }
+#ifdef _WIN32
+    EXPECT_EQ(HeldOpen(paths), std::vector<std::string>{});
+#else
     if (before < 0) GTEST_SKIP() << "no count of open descriptors here";
-    // Under Wine the count also holds the loader's own descriptors, which it may close meanwhile:
-    // a file left open shows as more, never as fewer.
-    EXPECT_LE(OpenDescriptors(), before);
+    EXPECT_EQ(OpenDescriptors(), before);
+#endif
 }
 
 }  // namespace
