@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the largest picture the picture budget (src/pictures/PictureBudget.h) admits in each
-format the viewer shows, one file each, for bench/run-picture-memory-bench.sh.
+format the viewer shows, one file each, and JPEG photos up to 100 megapixels, for bench/run-picture-memory-bench.sh.
 Usage: make-budget-pictures.py <folder>"""
 import os
 import runpy
@@ -52,6 +52,10 @@ def main():
         with open(os.path.join(folder, name), 'wb') as f:
             f.write(make())
     convert(folder, 'jpg-4096x3072.jpg', ['-quality', '92'])
+    # Photos past the pixel budget, decoded at a reduced scale: 24, 50 and 100 megapixels.
+    for w, h in ((6000, 4000), (8688, 5792), (12288, 8192)):
+        subprocess.run(['convert', '-size', f'{w}x{h}', 'gradient:orange-navy', '-quality', '90',
+                        os.path.join(folder, f'jpg-photo-{w}x{h}.jpg')], check=True)
     convert(folder, 'gif-4096x3072.gif', ['-colors', '256'])
     convert(folder, 'pcx-24bit-4096x3072.pcx', [])
 

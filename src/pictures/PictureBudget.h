@@ -17,6 +17,25 @@ constexpr std::uint64_t kMaxFileBytes = 80ull * 1024 * 1024;
 // 256 MiB a check may take in the 2 GiB of a 32-bit process.
 constexpr std::uint64_t kMaxPixels = 12ull * 1024 * 1024;
 
+// Pixels of one JPEG photo (16384 x 8192; cameras and phones write 12 to 100 megapixels). A
+// JPEG past kMaxPixels is decoded at the reader's 1/2, 1/4 or 1/8 scale, the largest that keeps
+// the decoded image within kMaxPixels, so the check, a thumbnail and the viewer hold no more than
+// for a picture within the budget; one of several scans also keeps its coefficients at full
+// size, which kMaxJpegCoefficientBytes bounds.
+constexpr std::uint64_t kMaxPhotoPixels = 128ull * 1024 * 1024;
+
+// The divisor (1, 2, 4 or 8) of the scale a `width` x `height` JPEG is decoded at, the smallest
+// whose image holds at most kMaxPixels; 0 for a photo past kMaxPhotoPixels or without pixels.
+constexpr unsigned JpegScaleDivisor(std::uint64_t width, std::uint64_t height) {
+    if (width == 0 || height == 0 || width > kMaxPhotoPixels || height > kMaxPhotoPixels ||
+        width * height > kMaxPhotoPixels)
+        return 0;
+    for (unsigned d = 1; d <= 8; d *= 2) {
+        if (((width + d - 1) / d) * ((height + d - 1) / d) <= kMaxPixels) return d;
+    }
+    return 0;
+}
+
 // Bytes the decoder may hold for one picture's image at the samples' real width (at least 4
 // bytes a pixel; 8 for 16-bit PNG, 6 for 16-bit PPM). With the 48 MiB device bitmap beside it a
 // check stays near 136 MiB.

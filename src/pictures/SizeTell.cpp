@@ -354,7 +354,8 @@ bool TellAsTooLarge(const FindReader& find, PictureFormat format, SizeLoss loss,
     const Header header = Read(find, format);
     if (!header.holds) return false;
     if (loss == SizeLoss::Cut || RefusedForSizeAlone(refusal) || find.Size() > budget::kMaxFileBytes) return true;
-    return header.pixels && *header.pixels > budget::kMaxPixels;
+    const std::uint64_t most = format == PictureFormat::Jpeg ? budget::kMaxPhotoPixels : budget::kMaxPixels;
+    return header.pixels && *header.pixels > most;
 }
 
 }  // namespace pictures

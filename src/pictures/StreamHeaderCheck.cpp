@@ -325,7 +325,12 @@ BudgetRefusal CheckJpeg(base::ByteView file) {
         }
     }
     if (!haveFrame) return BudgetRefusal::BadHeader;
-    if (const BudgetRefusal p = Pixels(frame.width, frame.height); p != BudgetRefusal::None)
+    // A photo past the pixel budget is decoded at a reduced scale: its image is what counts.
+    const unsigned divisor = budget::JpegScaleDivisor(frame.width, frame.height);
+    if (divisor == 0) return Pixels(frame.width, frame.height);
+    if (const BudgetRefusal p = Pixels((frame.width + divisor - 1) / divisor,
+                                       (frame.height + divisor - 1) / divisor);
+        p != BudgetRefusal::None)
         return p;
     // Several scans make the decoder keep every coefficient besides the picture.
     if ((frame.progressive || scans > 1) && frame.coefficientBytes > budget::kMaxJpegCoefficientBytes)

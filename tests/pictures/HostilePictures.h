@@ -249,7 +249,7 @@ inline std::vector<Crafted> HostileTable() {
         {"brush-handle.emf", EmfFarBrush(), R::ObjectNotInTable},
         {"select-object.wmf", WmfFarSelect(), R::ObjectNotInTable},
         {"scans.jpg", Jpeg(64, 64, true, 1000), R::TooManyScans},
-        {"huge-progressive.jpg", Jpeg(8192, 8192, true, 10), R::TooManyPixels},
+        {"huge-progressive.jpg", Jpeg(16384, 16384, true, 10), R::TooManyPixels},
         {"coefficients.jpg", Jpeg(4096, 3072, true, 10, 5), R::TooManyDecoderBytes},
         {"rle.tga", Tga(8192, 8192, 10, 24, tgaRuns), R::TooManyPixels},
         {"rle-short.tga", Tga(1024, 1024, 10, 24, tgaRuns), R::DataCannotFill},

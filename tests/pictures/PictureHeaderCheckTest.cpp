@@ -289,6 +289,40 @@ TEST(PictureHeaderCheck, CoefficientsCountWhenThePictureHasSeveralScansOrIsProgr
     }
 }
 
+// Photos past the pixel budget are decoded at a reduced scale: a baseline photo up to the photo
+// budget passes whatever its shape, one past it does not; several scans still count their
+// coefficients at full size.
+TEST(PictureHeaderCheck, PhotosPassUpToThePhotoBudget) {
+    using R = BudgetRefusal;
+    const struct {
+        const char* what;
+        std::uint16_t w, h;
+        bool progressive;
+        R refusal;
+    } cases[] = {
+        {"12 MP, as before", 4096, 3072, false, R::None},
+        {"20 MP camera photo", 5472, 3648, false, R::None},
+        {"50 MP", 8688, 5792, false, R::None},
+        {"100 MP", 12288, 8192, false, R::None},
+        {"at the photo budget", 16384, 8192, false, R::None},
+        {"a row past the photo budget", 16384, 8193, false, R::TooManyPixels},
+        {"a side past it", 65535, 2, false, R::None},
+        {"65,535 x 65,535", 65535, 65535, false, R::TooManyPixels},
+        {"20 MP progressive, full-resolution colour", 5472, 3648, true, R::TooManyDecoderBytes},
+    };
+    for (const auto& c : cases) {
+        const Bytes jpeg = hostile::Jpeg(c.w, c.h, c.progressive, 1);
+        EXPECT_EQ(CheckPictureBudget(View(jpeg), PictureFormat::Jpeg), c.refusal) << c.what;
+    }
+    EXPECT_EQ(budget::JpegScaleDivisor(4096, 3072), 1u);
+    EXPECT_EQ(budget::JpegScaleDivisor(4097, 3072), 2u);
+    EXPECT_EQ(budget::JpegScaleDivisor(5472, 3648), 2u);
+    EXPECT_EQ(budget::JpegScaleDivisor(12288, 8192), 4u);
+    EXPECT_EQ(budget::JpegScaleDivisor(16384, 8192), 4u);
+    EXPECT_EQ(budget::JpegScaleDivisor(65535, 2048), 4u);
+    EXPECT_EQ(budget::JpegScaleDivisor(16384, 8193), 0u);
+}
+
 // A PCX header is one a writer makes when its lines hold their pixels in an even count of bytes,
 // with a depth and planes writers use.
 TEST(PictureHeaderCheck, PcxHeadersAWriterMakes) {

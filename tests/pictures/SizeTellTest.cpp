@@ -102,6 +102,12 @@ TEST(SizeTell, RefusedFindsAreToldForTheirSize) {
     EXPECT_TRUE(TellAsTooLarge(Over(small), PictureFormat::Png, SizeLoss::Refused, BudgetRefusal::TooManyPixels));
     EXPECT_TRUE(TellAsTooLarge(Over(large), PictureFormat::Png, SizeLoss::Refused, BudgetRefusal::DataCannotFill));
     EXPECT_FALSE(TellAsTooLarge(Over(large), PictureFormat::Gif, SizeLoss::Refused, BudgetRefusal::TooManyPixels));
+    // A photo of 20 megapixels is within the photo budget: refused, it is refused for another
+    // reason than its size; one past that budget is told.
+    const Bytes photo = hostile::Jpeg(5472, 3648, false, 1);
+    const Bytes past = hostile::Jpeg(16384, 8193, false, 1);
+    EXPECT_FALSE(TellAsTooLarge(Over(photo), PictureFormat::Jpeg, SizeLoss::Refused, BudgetRefusal::DataCannotFill));
+    EXPECT_TRUE(TellAsTooLarge(Over(past), PictureFormat::Jpeg, SizeLoss::Refused, BudgetRefusal::DataCannotFill));
 }
 
 // Bytes that only start with a format's signature: a header holds for hardly any of them.

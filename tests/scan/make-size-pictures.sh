@@ -17,6 +17,10 @@ convert $small bmp3:bmp-within.bmp
 convert -size 2400x2400 xc:'rgb(10,200,90)' -type TrueColor bmp3:bmp-large.bmp  # 17 MB
 convert $small -quality 90 jpg-within.jpg
 convert -size 4200x4200 xc:'rgb(200,60,40)' jpg-budget.jpg
+# Photos of cameras and phones: 20 MP baseline and progressive (4:2:0), 50 MP.
+convert -size 5472x3648 gradient:orange-navy -quality 90 jpg-photo20.jpg
+convert -size 5472x3648 gradient:orange-navy -quality 90 -sampling-factor 4:2:0 -interlace JPEG jpg-photo20-progressive.jpg
+convert -size 8688x5792 gradient:orange-navy -quality 90 jpg-photo50.jpg
 noise 3000x3000 -quality 100 jpg-large.jpg                               # 26 MB
 convert $small -depth 8 png-within.png
 convert -size 4200x4200 xc:'rgb(200,60,40)' -depth 8 png-budget.png

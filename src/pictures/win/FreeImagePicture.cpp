@@ -116,23 +116,40 @@ bool PlatformTakesHeader(const FreeImageApi& fi, FIBITMAP* head) {
     return PlatformTakesZeroRowOf(fi, head);
 }
 
+constexpr int kFifJpeg = 2;
+
+// The load flags that make the JPEG reader decode a `width` x `height` photo at the scale
+// budget::JpegScaleDivisor gives: a requested size in the high half, which the reader divides
+// the longer side by to pick its scale. 0 (full size) within the pixel budget or past the photo
+// budget.
+int JpegReducedFlags(unsigned width, unsigned height) {
+    const unsigned divisor = budget::JpegScaleDivisor(width, height);
+    if (divisor <= 1) return 0;
+    const unsigned requested = std::max(width, height) / divisor;  // the ratio is at least divisor
+    return static_cast<int>(std::min(requested, 0x7FFFu)) << 16;
+}
+
 // The image of format `fif` that `load(flags)` reads, within the pixel budget; raises 481 when
 // the library cannot read the format or gives no image. The header alone is read first, so that
 // no size a file claims is decoded unchecked. A reader that cannot stop at the header would
 // decode everything there, and again in the full pass. With `oneRow` (an image wanted only for
 // the platform's bitmap of its first row) a header the platform refuses is not decoded either.
+// A JPEG photo past the pixel budget is decoded at a reduced scale (budget::kMaxPhotoPixels).
 template <class Load>
 FIBITMAP* LoadWithinBudget(const FreeImageApi& fi, int fif, Load load, bool oneRow = false) {
     if (fif == kFifUnknown || !fi.FIFSupportsReading(fif)) RaiseInvalidPicture();
     const bool headerOnly = !fi.FIFSupportsNoPixels || fi.FIFSupportsNoPixels(fif);
+    int flags = 0;
     if (FIBITMAP* head = headerOnly ? load(kFifLoadNoPixels) : nullptr) {
         const unsigned long long pixels = 1ull * fi.GetWidth(head) * fi.GetHeight(head);
-        const bool refused =
-            pixels > kLibraryMaxPixels || (oneRow && !PlatformTakesHeader(fi, head));
+        if (fif == kFifJpeg && pixels > kLibraryMaxPixels)
+            flags = JpegReducedFlags(fi.GetWidth(head), fi.GetHeight(head));
+        const bool refused = (pixels > kLibraryMaxPixels && flags == 0) ||
+                             (oneRow && !PlatformTakesHeader(fi, head));
         fi.UnloadImage(head);
         if (refused) RaiseInvalidPicture();
     }
-    FIBITMAP* dib = load(0);
+    FIBITMAP* dib = load(flags);
     if (!dib) RaiseInvalidPicture();
     const unsigned long long pixels = 1ull * fi.GetWidth(dib) * fi.GetHeight(dib);
     if (pixels == 0 || pixels > kLibraryMaxPixels) {
@@ -304,7 +321,6 @@ SIZE OneRowSize(const FreeImageApi& fi, FIBITMAP* dib) {
     return PlatformTakesOneRow(fi, dib, fi.GetBits(dib)) ? size : SIZE{};
 }
 
-constexpr int kFifJpeg = 2;
 // A requested size of one pixel: the JPEG reader decodes at its smallest scale, an eighth.
 constexpr int kJpegSmallestScale = 1 << 16;
 
@@ -377,7 +393,8 @@ SIZE JpegOneRowSize(const FreeImageApi& fi, Load load) {
     const unsigned width = fi.GetWidth(head);
     const unsigned height = fi.GetHeight(head);
     const unsigned long long pixels = 1ull * width * height;
-    if (pixels == 0 || pixels > kLibraryMaxPixels || !PlatformTakesHeader(fi, head)) return {};
+    if (pixels == 0 || budget::JpegScaleDivisor(width, height) == 0 || !PlatformTakesHeader(fi, head))
+        return {};
     FIBITMAP* small = load(kJpegSmallestScale);
     if (!small) return {};
     fi.UnloadImage(small);

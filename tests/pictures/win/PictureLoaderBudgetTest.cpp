@@ -16,6 +16,7 @@
 #include "pictures/HostilePictures.h"
 #include "LoaderHost.h"
 #include "pictures/win/PictureLoader.h"
+#include "pictures/win/ThumbnailLoader.h"
 
 namespace pictures {
 namespace {
@@ -69,6 +70,37 @@ TEST_F(PictureLoaderBudget, ProgressivePhotoWithFullColourLoads) {
     const hostile::Bytes bytes = testing_support::ReadFile(path);
     EXPECT_TRUE(BytesLoadWithASize(
         base::ByteView(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), "find.JPG"));
+}
+
+// Photos past the pixel budget come in whole at the decoder's reduced scale, the largest within
+// the budget, in the viewer and as a thumbnail: a gradient from orange at the top to navy at the
+// bottom, and the scan's check keeps them.
+TEST_F(PictureLoaderBudget, PhotosComeInWholeAtAReducedScale) {
+    const struct {
+        const char* name;
+        int width, height;
+    } photos[] = {{"jpg-photo20.jpg", 2736, 1824},
+                  {"jpg-photo20-progressive.jpg", 2736, 1824},
+                  {"jpg-photo50.jpg", 4344, 2896}};
+    for (const auto& p : photos) {
+        SCOPED_TRACE(p.name);
+        const std::string path = std::string(KG_SIZE_PICTURES) + "/" + p.name;
+        ASSERT_NO_THROW(LoadPictureFile(path, Box()));
+        EXPECT_EQ(Box().Picture().WidthPixels(), p.width);
+        EXPECT_EQ(Box().Picture().HeightPixels(), p.height);
+        const long top = Box().Surface().Point(p.width / 2, 1);
+        const long bottom = Box().Surface().Point(p.width / 2, p.height - 2);
+        EXPECT_GT(GetRValue(top), 230);
+        EXPECT_LT(GetBValue(top), 30);
+        EXPECT_LT(GetRValue(bottom), 30);
+        EXPECT_GT(GetBValue(bottom), 100);
+        ThumbnailLoader thumbnails;
+        ThumbnailPicture thumb;
+        ASSERT_NO_THROW(thumb = thumbnails.Load(path, Box()));
+        EXPECT_EQ(thumb.width, p.width);
+        EXPECT_EQ(thumb.height, p.height);
+        EXPECT_TRUE(LibraryFileLoadsWithASize(path));
+    }
 }
 
 TEST_F(PictureLoaderBudget, EnhancedMetafileIsDrawnAtItsFrameSize) {

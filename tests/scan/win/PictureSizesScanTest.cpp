@@ -95,7 +95,14 @@ const Row kRows[] = {
     {"BMP 5,000 x 5,000 bilevel, 3 MB", Format::BMP, [] { return sizes::BilevelBmp(5000); }, O::Told, O::Told},
     {"BMP 2,400 x 2,400 24-bit, 17 MB", Format::BMP, [] { return Made("bmp-large.bmp"); }, O::Told, O::Told},
     {"JPG 200 x 150", Format::JPG, [] { return Made("jpg-within.jpg"); }, O::Kept, O::Kept},
-    {"JPG 4,200 x 4,200 flat, 200 KB", Format::JPG, [] { return Made("jpg-budget.jpg"); }, O::Told, O::Told},
+    // Photos are checked at a reduced scale up to 128 Mi pixels; one stating more is told.
+    {"JPG 4,200 x 4,200 flat, 200 KB", Format::JPG, [] { return Made("jpg-budget.jpg"); }, O::Kept, O::Kept},
+    {"JPG 5,472 x 3,648 photo", Format::JPG, [] { return Made("jpg-photo20.jpg"); }, O::Kept, O::Kept},
+    {"JPG 5,472 x 3,648 progressive photo", Format::JPG, [] { return Made("jpg-photo20-progressive.jpg"); },
+     O::Kept, O::Kept},
+    {"JPG 8,688 x 5,792 photo", Format::JPG, [] { return Made("jpg-photo50.jpg"); }, O::Kept, O::Kept},
+    {"JPG stating 16,384 x 8,193", Format::JPG, [] { return sizes::JpegStating(Made("jpg-within.jpg"), 16384, 8193); },
+     O::Told, O::Told},
     // Bare, a JPEG is the whole file; inside others, its end marker lies past the window.
     {"JPG 3,000 x 3,000 noise, 26 MB", Format::JPG, [] { return Made("jpg-large.jpg"); }, O::Kept, O::Told},
     {"PNG 200 x 150", Format::PNG, [] { return Made("png-within.png"); }, O::Kept, O::Kept},

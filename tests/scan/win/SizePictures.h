@@ -206,4 +206,21 @@ inline Bytes Ilbm(std::uint16_t w, std::uint16_t h, std::uint8_t planes) {
     return "FORM" + Be(out.size(), 4) + out;
 }
 
+// `jpeg` with the size in its first frame header replaced by `w` x `h`.
+inline Bytes JpegStating(Bytes jpeg, std::uint16_t w, std::uint16_t h) {
+    std::size_t at = 2;
+    while (at + 9 <= jpeg.size() && static_cast<std::uint8_t>(jpeg[at]) == 0xFF) {
+        const std::uint8_t marker = static_cast<std::uint8_t>(jpeg[at + 1]);
+        if (marker >= 0xC0 && marker <= 0xC3) {
+            jpeg[at + 5] = static_cast<char>(h >> 8);
+            jpeg[at + 6] = static_cast<char>(h & 0xFF);
+            jpeg[at + 7] = static_cast<char>(w >> 8);
+            jpeg[at + 8] = static_cast<char>(w & 0xFF);
+            break;
+        }
+        at += 2 + (std::size_t{static_cast<std::uint8_t>(jpeg[at + 2])} << 8 | static_cast<std::uint8_t>(jpeg[at + 3]));
+    }
+    return jpeg;
+}
+
 }  // namespace testing_support::sizes
