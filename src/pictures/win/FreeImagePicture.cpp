@@ -269,6 +269,26 @@ forms::Picture DibToOlePicture(const FreeImageApi& fi, FIBITMAP* dib, HDC dc, bo
     return forms::Picture::FromBitmap(bitmap);
 }
 
+void FlattenAlphaOnWhite(const FreeImageApi& fi, FIBITMAP* dib) {
+    if (!dib || fi.GetBPP(dib) != 32 || (fi.GetImageType && fi.GetImageType(dib) != kFitBitmap)) return;
+    BYTE* bits = fi.GetBits(dib);
+    if (!bits) return;
+    const std::size_t count = std::size_t{fi.GetWidth(dib)} * fi.GetHeight(dib);  // rows of 32 bits have no padding
+    bool translucent = false, anyAlpha = false;
+    for (std::size_t i = 0; i < count && !(translucent && anyAlpha); ++i) {
+        const BYTE alpha = bits[i * 4 + 3];
+        translucent = translucent || alpha != 0xFF;
+        anyAlpha = anyAlpha || alpha != 0;
+    }
+    if (!translucent || !anyAlpha) return;  // opaque, or a fourth byte no writer filled
+    for (std::size_t i = 0; i < count; ++i) {
+        BYTE* pixel = bits + i * 4;
+        const unsigned alpha = pixel[3];
+        for (int c = 0; c < 3; ++c) pixel[c] = static_cast<BYTE>((pixel[c] * alpha + 255 * (255 - alpha) + 127) / 255);
+        pixel[3] = 0xFF;
+    }
+}
+
 forms::Picture LoadPictureFI(const std::optional<std::string>& fileName,
                              const ImageDimension& width, const ImageDimension& height,
                              bool inPercent, long filter, long* format) {
@@ -280,6 +300,7 @@ forms::Picture LoadPictureFI(const std::optional<std::string>& fileName,
     FIBITMAP* dib = LoadWithinBudget(*fi, fif, [&](int flags) {
         return fi->LoadImage(fif, fileName->c_str(), flags);
     });
+    FlattenAlphaOnWhite(*fi, dib);
     const bool sized = !std::holds_alternative<std::monostate>(width) ||
                        !std::holds_alternative<std::monostate>(height);
     if (sized) {
@@ -437,13 +458,16 @@ SIZE LibraryFileSize(const std::string& path) {
 }
 
 FIBITMAP* LibraryImageOfBytes(const FreeImageApi& fi, base::ByteView bytes, const std::string& name) {
-    return DecodeBytes(fi, bytes, name);
+    FIBITMAP* dib = DecodeBytes(fi, bytes, name);
+    FlattenAlphaOnWhite(fi, dib);
+    return dib;
 }
 
 forms::Picture LoadPictureFIBytes(base::ByteView bytes, const std::string& name) {
     const FreeImageApi* fi = LoadFreeImage();
     if (!fi) RaiseInvalidPicture();
     FIBITMAP* dib = DecodeBytes(*fi, bytes, name);
+    FlattenAlphaOnWhite(*fi, dib);
     forms::Picture picture = DibToOlePicture(*fi, dib, nullptr, true);
     if (picture.IsEmpty()) RaiseInvalidPicture();
     return picture;

@@ -23,9 +23,14 @@ constexpr unsigned long long kLibraryMaxPixels = budget::kMaxPixels;
 // A requested width or height: absent, a number of pixels, or a factor of the image's own size.
 using ImageDimension = std::variant<std::monostate, long, double>;
 
+// A 32-bit image whose alpha channel is used, drawn over white in place (as transparent PNGs
+// are shown), its alpha made opaque. An alpha channel of zeros alone is no writer's and is left.
+void FlattenAlphaOnWhite(const FreeImageApi& fi, FIBITMAP* dib);
+
 // Loads a file through the library. Raises base::RuntimeError 481 when the library knows no
 // format for the name, cannot read it or loads nothing, or no picture can be made. `format`
-// receives the format the library chose by the name. An absent name gives the empty picture.
+// receives the format the library chose by the name. An absent name gives the empty picture. A
+// picture with alpha is drawn over white (FlattenAlphaOnWhite).
 forms::Picture LoadPictureFI(const std::optional<std::string>& fileName,
                              const ImageDimension& width = {}, const ImageDimension& height = {},
                              bool inPercent = false, long filter = 0, long* format = nullptr);

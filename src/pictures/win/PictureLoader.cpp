@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <exception>
 #include <new>
 #include <optional>
 #include <vector>
 
 #include "base/BinaryFile.h"
+#include "base/ByteReader.h"
 #include "base/RuntimeError.h"
 #include "forms/Application.h"
 #include "forms/Color.h"
@@ -191,9 +193,72 @@ bool WithinBudget(PictureLoaderKind kind, const std::string& path) {
     return FileRefusal(kind, path) == BudgetRefusal::None;
 }
 
+// A bitmap whose header gives its 32-bit pixels an alpha channel (a mask for each of blue,
+// green, red and alpha, a byte each in that order), drawn over white as transparent PNGs are
+// shown: the platform's loader drops the alpha, and the image library reads no header but the
+// 40-byte one. The empty picture for any other bytes, and where the rows do not fit the file or
+// the picture is past the pixel budget.
+forms::Picture AlphaBitmapOnWhite(base::ByteView file) {
+    constexpr std::size_t kFileHeader = 14, kMasksEnd = 14 + 56;
+    constexpr std::uint32_t kBitFields = 3, kAlphaBitFields = 6;
+    base::ByteReader r(file);
+    const bool magic = file.size() >= 2 && file[0] == 'B' && file[1] == 'M';
+    const std::uint32_t offBits = r.At(10).U32Le();
+    const std::uint32_t infoSize = r.U32Le();
+    const std::int32_t width = r.I32Le();
+    const std::int32_t height = r.I32Le();
+    const std::uint16_t planes = r.U16Le();
+    const std::uint16_t bits = r.U16Le();
+    const std::uint32_t compression = r.U32Le();
+    const std::uint32_t red = r.At(kFileHeader + 40).U32Le(), green = r.U32Le(), blue = r.U32Le(), alpha = r.U32Le();
+    const bool masks = (compression == kBitFields && infoSize >= 56) || compression == kAlphaBitFields;
+    if (!r.Ok() || !magic || !masks || planes != 1 || bits != 32 || red != 0x00FF0000 || green != 0x0000FF00 ||
+        blue != 0x000000FF || alpha != 0xFF000000 || width <= 0 || height == 0 || height == INT32_MIN ||
+        offBits < kMasksEnd || offBits > file.size()) {
+        return {};
+    }
+    const std::uint64_t rows = height < 0 ? -static_cast<std::int64_t>(height) : height;
+    const std::uint64_t pixels = static_cast<std::uint64_t>(width) * rows;
+    if (pixels > budget::kMaxPixels || pixels * 4 > file.size() - offBits) return {};
+    std::vector<std::uint8_t> out(file.begin() + offBits, file.begin() + offBits + pixels * 4);
+    bool translucent = false, anyAlpha = false;
+    for (std::size_t i = 3; i < out.size(); i += 4) {
+        translucent = translucent || out[i] != 0xFF;
+        anyAlpha = anyAlpha || out[i] != 0;
+    }
+    if (translucent && anyAlpha) {  // an alpha channel of zeros alone is no writer's: left as it is
+        for (std::size_t i = 0; i < out.size(); i += 4) {
+            const unsigned a = out[i + 3];
+            for (std::size_t c = 0; c < 3; ++c)
+                out[i + c] = static_cast<std::uint8_t>((out[i + c] * a + 255 * (255 - a) + 127) / 255);
+            out[i + 3] = 0xFF;
+        }
+    }
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = screen ? CreateDIBitmap(screen, &info.bmiHeader, CBM_INIT, out.data(), &info, DIB_RGB_COLORS)
+                            : nullptr;
+    if (screen) ReleaseDC(nullptr, screen);
+    return forms::Picture::FromBitmap(bitmap);
+}
+
 // Loads into the box; false (or an exception) on failure.
 bool TryLoad(const std::string& path, forms::PictureBox& box) {
     const PictureLoaderKind kind = PictureLoaderFor(path);
+    if (kind == PictureLoaderKind::Platform && LastThreeUpper(path) == "BMP") {
+        const MappedFile mapped(path);
+        const forms::Picture withAlpha = AlphaBitmapOnWhite(mapped.Bytes());
+        if (!withAlpha.IsEmpty()) {
+            box.SetPicture(withAlpha);
+            return true;
+        }
+    }
     // The platform's loader makes the same check on the bytes it reads, before it decodes them.
     if (kind != PictureLoaderKind::Platform && !WithinBudget(kind, path)) return false;
     if (kind == PictureLoaderKind::Png) {
@@ -233,6 +298,13 @@ SIZE LoadedBytesSize(base::ByteView bytes, const std::string& name) {
 
 bool TryLoadBytes(base::ByteView bytes, const std::string& name, forms::PictureBox& box) {
     const PictureLoaderKind kind = PictureLoaderFor(name);
+    if (kind == PictureLoaderKind::Platform && LastThreeUpper(name) == "BMP") {
+        const forms::Picture withAlpha = AlphaBitmapOnWhite(bytes);
+        if (!withAlpha.IsEmpty()) {
+            box.SetPicture(withAlpha);
+            return true;
+        }
+    }
     if (kind != PictureLoaderKind::Platform && !BytesWithinBudget(kind, name, bytes)) return false;
     if (kind == PictureLoaderKind::Png) {
         LoadPngBytesIntoPictureBox(bytes, box);

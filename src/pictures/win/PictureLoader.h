@@ -22,7 +22,9 @@ enum class PictureLoaderKind { Library, Png, Platform, IconByCount, AniFirstFram
 PictureLoaderKind PictureLoaderFor(std::string_view path);
 
 // Clears the box and makes the file's picture its picture, at the picture's own size. On any
-// failure the box is left empty and base::RuntimeError 99 is raised.
+// failure the box is left empty and base::RuntimeError 99 is raised. A picture with an alpha
+// channel (a bitmap whose header gives one, a 32-bit icon image, TGA or TIFF) is drawn over
+// white, as transparent PNGs are.
 void LoadPictureFile(const std::string& path, forms::PictureBox& box);
 
 // LoadPictureFile for the bytes of a file named `name`, read from memory: the name chooses the
