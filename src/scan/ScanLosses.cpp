@@ -98,7 +98,13 @@ void ReportScanLosses(ScanState& s) {
     tell(s.texts.findsNotSaved, s.UnwrittenFinds, s.UnwrittenReason, s.UnwrittenMore);
     tell(s.texts.findsNotChecked, s.UncheckedFinds, s.UncheckedReason, s.UncheckedMore);
     tell(s.texts.filesChanged, s.ChangedFiles, s.ChangedReason, none);
-    tell(s.texts.filesNotOpened, s.UnopenedFiles, s.UnopenedReason, none);
+    // Every file that could not be opened is named, up to a number; the rest are counted.
+    const std::int64_t unnamed = s.UnopenedFiles - 1 - static_cast<std::int64_t>(s.UnopenedMore.size());
+    if (s.UnopenedFiles > 0 && unnamed > 0) {
+        s.UnopenedMore.push_back(s.texts.andWord + " " + base::FormatNumber(static_cast<double>(unnamed), "#,##0") +
+                                 " " + (unnamed == 1 ? s.texts.moreFile : s.texts.moreFiles));
+    }
+    tell(s.texts.filesNotOpened, s.UnopenedFiles, s.UnopenedReason, s.UnopenedMore);
     if (!text.empty()) s.host.ShowCriticalMessage(text);
 }
 

@@ -10,8 +10,9 @@
 //                                     other reason follows once.
 //   "Files that changed while they were scanned:"  counted by the scanner (NoteChangedFile);
 //                                     the first reason only.
-//   "Files that could not be opened:" counted by the scanner (NoteUnopenedFile); the first
-//                                     reason only.
+//   "Files that could not be opened:" counted by the scanner (NoteUnopenedFile); each file
+//                                     named with its reason, up to ScanState::kUnopenedNamed,
+//                                     then "and N more files".
 // A picture too large to be checked is told once for its start and format, however many ends its
 // detector tries. NotSaved also marks the find handed to Extract now as not saved
 // (ScanState::FindNotSaved): its detector moves past it as past a kept one. ReportScanLosses

@@ -192,9 +192,12 @@ public:
     // The start and format of the last find of this file told as a picture too large: told once.
     std::int64_t ToldTooLargeAt = 0;
     Format ToldTooLargeFormat = Format::BMP;
-    // Files of this scan that could not be opened, and why the first could not; told with them.
+    // Files of this scan that could not be opened, why the first could not, and why each other
+    // could not (the first kUnopenedNamed each named); told with them.
+    static constexpr std::size_t kUnopenedNamed = 20;
     std::int64_t UnopenedFiles = 0;
     std::string UnopenedReason;
+    std::vector<std::string> UnopenedMore;
     // Files of this scan that another program changed while they were scanned, and how the first
     // changed; told with them.
     std::int64_t ChangedFiles = 0;

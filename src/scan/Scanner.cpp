@@ -238,7 +238,11 @@ void FailFile(ScanState& s) {
 std::uint64_t GetFileSize64(const std::string& path) { return base::FileLength(path).value_or(0); }
 
 void NoteUnopenedFile(ScanState& s, const std::string& reason) {
-    if (s.UnopenedFiles++ == 0) s.UnopenedReason = reason;
+    if (s.UnopenedFiles++ == 0) {
+        s.UnopenedReason = reason;
+    } else if (s.UnopenedMore.size() + 1 < ScanState::kUnopenedNamed) {
+        s.UnopenedMore.push_back(reason);
+    }
 }
 
 void BuildSignatureTable(ScanState& s) { s.SignatureTable = BuildSignatureTable(s.options.ScanFormatFlags); }

@@ -261,6 +261,26 @@ TEST_F(ScannerTest, AFileChangedWhileScannedIsScannedAsFarAsItStoodAndTold) {
 }
 
 // A file read only in part, under the size limit, is not told as changed when it is longer now.
+// Every file that could not be opened is named with its reason, whatever its name holds, up to
+// twenty; the rest are counted.
+TEST_F(ScannerTest, EachFileThatCouldNotBeOpenedIsNamed) {
+    for (const int count : {2, 20, 21, 25}) {
+        SCOPED_TRACE(count);
+        std::string expected = state.texts.filesNotOpened + " " + std::to_string(count);
+        for (int k = 1; k <= count; ++k) {
+            const std::string reason = "C:\\in\\file\t" + std::to_string(k) + ": " + state.texts.nameNotAllowed;
+            NoteUnopenedFile(state, reason);
+            if (k <= 20) expected += "\r" + reason;
+        }
+        if (count == 21) expected += "\rand 1 more file";
+        if (count == 25) expected += "\rand 5 more files";
+        host.messages.clear();
+        ReportScanLosses(state);
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0], expected);
+    }
+}
+
 TEST_F(ScannerTest, AFileReadInPartUnderTheLimitIsNotToldAsLengthened) {
     state.options.LimitSearch = true;
     state.options.LimitSearchValue = 5;
