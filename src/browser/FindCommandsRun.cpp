@@ -123,10 +123,14 @@ void FindCommands::SaveAs() {
 }
 
 std::string FindCommands::AskFolder(const char* menuName, const std::vector<std::string>& names) {
-    // The dialog names what will be copied or moved.
-    const std::string title = MenuCaption(menuName) + ": " +
-                              NamedFinds(host_.LanguageMessage(5), names, kNamesInFolderTitle, " - ", ", ");
-    std::string folder = services::BrowseForFolder(form_.Hwnd(), host_.LastSelectedFolder(), title);
+    // The dialog names what will be copied or moved: as many names as its title shows whole.
+    std::vector<std::string> titles;
+    for (std::size_t most = std::min(names.size(), kNamesInFolderTitle) + 1; most-- > 0;) {
+        titles.push_back(MenuCaption(menuName) + ": " +
+                         NamedFinds(host_.LanguageMessage(5), names, most, " - ", ", "));
+        if (names.size() == 1) break;
+    }
+    std::string folder = services::BrowseForFolderFitted(form_.Hwnd(), host_.LastSelectedFolder(), titles);
     if (folder.find_first_not_of(' ') == std::string::npos) {
         return {};
     }

@@ -24,9 +24,87 @@ std::vector<char> DoubleNulList(const std::string& path) {
     return list;
 }
 
+// What the folder dialog's callback is given: the folder to open on, and the titles to choose
+// from, longest first (none: the title stands).
+struct BrowseStart {
+    const char* folder;
+    const std::vector<std::string>* titles;
+};
+
+// The static control of `dialog` that shows `title`, if any.
+struct TitleSearch {
+    const std::string* title;
+    HWND found;
+};
+
+BOOL CALLBACK MatchTitle(HWND child, LPARAM data) {
+    auto* s = reinterpret_cast<TitleSearch*>(data);
+    char cls[16] = {};
+    GetClassNameA(child, cls, sizeof cls);
+    if (lstrcmpiA(cls, "Static") != 0 || GetWindowTextLengthA(child) != static_cast<int>(s->title->size()))
+        return TRUE;
+    std::vector<char> text(s->title->size() + 1);
+    GetWindowTextA(child, text.data(), static_cast<int>(text.size()));
+    if (*s->title != text.data()) return TRUE;
+    s->found = child;
+    return FALSE;
+}
+
+HWND TitleControl(HWND dialog, const std::string& title) {
+    TitleSearch search{&title, nullptr};
+    EnumChildWindows(dialog, &MatchTitle, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Whether `text` wrapped in `control`'s font and width takes no more than its height.
+bool TextFits(HWND control, const std::string& text) {
+    RECT client{};
+    GetClientRect(control, &client);
+    HDC dc = GetDC(control);
+    if (!dc) return true;
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
+    RECT need{0, 0, client.right, 0};
+    const UINT prefix = (GetWindowLongA(control, GWL_STYLE) & SS_NOPREFIX) ? DT_NOPREFIX : 0;
+    DrawTextA(dc, text.c_str(), -1, &need, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | prefix);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return need.bottom <= client.bottom;
+}
+
 int CALLBACK BrowseCallbackProc(HWND dialog, UINT msg, LPARAM, LPARAM data) {
-    if (msg == BFFM_INITIALIZED) SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, data);
+    if (msg != BFFM_INITIALIZED) return 0;
+    const auto* start = reinterpret_cast<const BrowseStart*>(data);
+    SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(start->folder));
+    if (!start->titles || start->titles->size() < 2) return 0;
+    HWND control = TitleControl(dialog, start->titles->front());
+    if (!control) return 0;
+    for (const std::string& title : *start->titles) {
+        if (&title == &start->titles->back() || TextFits(control, title)) {
+            if (&title != &start->titles->front()) SetWindowTextA(control, title.c_str());
+            break;
+        }
+    }
     return 0;
+}
+
+std::string RunFolderDialog(HWND hwndOwner, const std::string& startFolder, const std::string& title,
+                            UINT flags, const std::vector<std::string>* titles) {
+    ComScope com;
+    std::vector<char> start(startFolder.begin(), startFolder.end());
+    start.push_back('\0');
+    const BrowseStart callbackData{start.data(), titles};
+    BROWSEINFOA info{};
+    info.hwndOwner = hwndOwner;
+    info.lpszTitle = title.c_str();
+    info.ulFlags = flags;
+    info.lpfn = &BrowseCallbackProc;
+    info.lParam = reinterpret_cast<LPARAM>(&callbackData);
+    PIDLIST_ABSOLUTE chosen = CurrentShellPlatform().FolderDialog(info);
+    if (!chosen) return "";
+    char buffer[MAX_PATH] = {};
+    const bool ok = SHGetPathFromIDListA(chosen, buffer) != FALSE;
+    CoTaskMemFree(chosen);
+    return ok ? TrimAtNull(std::string(buffer, MAX_PATH)) : "";
 }
 
 }  // namespace
@@ -63,24 +141,17 @@ bool CopyFileToFolder(HWND owner, const std::string& sourceFile,
 std::string BrowseForFolder(HWND hwndOwner, const std::string& startFolder,
                             const std::string& title, bool includeFiles, bool newDialogStyle,
                             bool dontGoBelowDomain, bool returnFsAncestors, bool editBox) {
-    ComScope com;
-    std::vector<char> start(startFolder.begin(), startFolder.end());
-    start.push_back('\0');
-    BROWSEINFOA info{};
-    info.hwndOwner = hwndOwner;
-    info.lpszTitle = title.c_str();
-    info.ulFlags = BIF_RETURNONLYFSDIRS | (includeFiles ? BIF_BROWSEINCLUDEFILES : 0) |
-                   (newDialogStyle ? BIF_NEWDIALOGSTYLE : 0) |
-                   (dontGoBelowDomain ? BIF_DONTGOBELOWDOMAIN : 0) |
-                   (returnFsAncestors ? BIF_RETURNFSANCESTORS : 0) | (editBox ? BIF_EDITBOX : 0);
-    info.lpfn = &BrowseCallbackProc;
-    info.lParam = reinterpret_cast<LPARAM>(start.data());
-    PIDLIST_ABSOLUTE chosen = CurrentShellPlatform().FolderDialog(info);
-    if (!chosen) return "";
-    char buffer[MAX_PATH] = {};
-    const bool ok = SHGetPathFromIDListA(chosen, buffer) != FALSE;
-    CoTaskMemFree(chosen);
-    return ok ? TrimAtNull(std::string(buffer, MAX_PATH)) : "";
+    const UINT flags = BIF_RETURNONLYFSDIRS | (includeFiles ? BIF_BROWSEINCLUDEFILES : 0) |
+                       (newDialogStyle ? BIF_NEWDIALOGSTYLE : 0) |
+                       (dontGoBelowDomain ? BIF_DONTGOBELOWDOMAIN : 0) |
+                       (returnFsAncestors ? BIF_RETURNFSANCESTORS : 0) | (editBox ? BIF_EDITBOX : 0);
+    return RunFolderDialog(hwndOwner, startFolder, title, flags, nullptr);
+}
+
+std::string BrowseForFolderFitted(HWND hwndOwner, const std::string& startFolder,
+                                  const std::vector<std::string>& titles) {
+    if (titles.empty()) return BrowseForFolder(hwndOwner, startFolder, "");
+    return RunFolderDialog(hwndOwner, startFolder, titles.front(), BIF_RETURNONLYFSDIRS, &titles);
 }
 
 std::string ShowSaveDialog(HWND hwndOwner, const std::string& filter, const std::string& title,

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace services {
 
@@ -26,6 +27,11 @@ std::string BrowseForFolder(HWND hwndOwner, const std::string& startFolder,
                             const std::string& title, bool includeFiles = false,
                             bool newDialogStyle = false, bool dontGoBelowDomain = false,
                             bool returnFsAncestors = false, bool editBox = false);
+
+// BrowseForFolder with the first of `titles` (longest first) that the dialog's title shows whole,
+// the last where none does; the dialog opens with the first.
+std::string BrowseForFolderFitted(HWND hwndOwner, const std::string& startFolder,
+                                  const std::vector<std::string>& titles);
 
 // The save-file dialog; `filter` holds description and pattern pairs separated by NUL
 // characters. The chosen path, or "" on cancel.

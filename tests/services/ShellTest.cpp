@@ -3,6 +3,8 @@
 #include "services/Shell.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <shlobj.h>
 
 #include <vector>
@@ -164,6 +166,76 @@ TEST(Shell, BrowseForFolder) {
     platform.answer.clear();
     EXPECT_EQ(BrowseForFolder(nullptr, "", "t", true, true, true, true, true), "");
     EXPECT_EQ(platform.flags, 0x405Bu);
+}
+
+// The platform's own folder dialog, closed as soon as it is shown; records the title it shows.
+class ShownFolderDialog : public SystemShellPlatform {
+public:
+    std::string prefix;  // the start of every title offered
+    std::string shown;
+    bool shownWhole = false;
+
+    PIDLIST_ABSOLUTE FolderDialog(BROWSEINFOA& info) override {
+        inner_ = info.lpfn;
+        innerData_ = info.lParam;
+        info.lpfn = &Callback;
+        info.lParam = reinterpret_cast<LPARAM>(this);
+        return SHBrowseForFolderA(&info);
+    }
+
+private:
+    static int CALLBACK Callback(HWND dialog, UINT msg, LPARAM lp, LPARAM data) {
+        auto* self = reinterpret_cast<ShownFolderDialog*>(data);
+        const int result = self->inner_(dialog, msg, lp, self->innerData_);
+        if (msg != BFFM_INITIALIZED) return result;
+        EnumChildWindows(dialog, &Read, data);
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        return result;
+    }
+    static BOOL CALLBACK Read(HWND child, LPARAM data) {
+        auto* self = reinterpret_cast<ShownFolderDialog*>(data);
+        char text[1024] = {};
+        GetWindowTextA(child, text, sizeof text);
+        if (std::string(text).rfind(self->prefix, 0) != 0) return TRUE;
+        self->shown = text;
+        RECT client{}, need{};
+        GetClientRect(child, &client);
+        need.right = client.right;
+        HDC dc = GetDC(child);
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(child, WM_GETFONT, 0, 0)));
+        DrawTextA(dc, text, -1, &need, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL);
+        SelectObject(dc, old);
+        ReleaseDC(child, dc);
+        self->shownWhole = need.bottom <= client.bottom;
+        return FALSE;
+    }
+    BFFCALLBACK inner_ = nullptr;
+    LPARAM innerData_ = 0;
+};
+
+// The folder dialog shows the longest title that it shows whole: all the names that fit, never
+// a line cut after a comma.
+TEST(Shell, FolderDialogShowsTheLongestTitleThatFits) {
+    ShownFolderDialog platform;
+    ScopedShellPlatform use(platform);
+    platform.prefix = "Copy To Folder:";
+    const std::string name = "1234_a_rather_long_source_file_name.dll.GIF";
+    std::vector<std::string> titles;
+    for (int most = 5; most >= 0; --most) {
+        std::string title = "Copy To Folder: 5 Files";
+        if (most > 0) title += " - ";
+        for (int k = 0; k < most; ++k) title += (k ? ", " : "") + name;
+        if (most > 0 && most < 5) title += ", ...";
+        titles.push_back(title);
+    }
+    EXPECT_EQ(BrowseForFolderFitted(nullptr, "C:\\windows", titles), "");
+    EXPECT_TRUE(std::find(titles.begin(), titles.end(), platform.shown) != titles.end()) << platform.shown;
+    EXPECT_NE(platform.shown, titles.front());  // five long names do not fit
+    EXPECT_NE(platform.shown, titles.back());   // one does
+    EXPECT_TRUE(platform.shownWhole) << platform.shown;
+    // A short title stands as it is.
+    EXPECT_EQ(BrowseForFolderFitted(nullptr, "C:\\windows", {"Copy To Folder: 2 Files - a.GIF, b.GIF", "Copy To Folder: 2 Files"}), "");
+    EXPECT_EQ(platform.shown, "Copy To Folder: 2 Files - a.GIF, b.GIF");
 }
 
 class SavePlatform : public SystemShellPlatform {
