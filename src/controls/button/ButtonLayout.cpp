@@ -2,6 +2,8 @@
 
 #include "controls/button/ButtonLayout.h"
 
+#include <algorithm>
+
 #include "base/Rounding.h"
 #include "controls/button/ButtonLook.h"
 
@@ -49,6 +51,19 @@ CaptionLayout LayOutCaption(int width, int height, const RECT& measured, int cap
     if (rightToLeft) {
         out.flags |= DT_RTLREADING;
     }
+    return out;
+}
+
+RECT RoomBesideIcon(int width, int height, int size, int iconAlign, int iconMargin) {
+    RECT room{4, 4, width - 4, height - 4};
+    if (iconAlign == kAlignLeft) room.left = std::max<LONG>(room.left, iconMargin + size + iconMargin);
+    if (iconAlign == kAlignRight) room.right = std::min<LONG>(room.right, width - size - 2 * iconMargin);
+    return room;
+}
+
+CaptionLayout CentreCaptionIn(const RECT& room, int height, const RECT& measured, bool rightToLeft) {
+    CaptionLayout out = LayOutCaption(room.right - room.left + 8, height, measured, kAlignCenter, 0, rightToLeft, 0);
+    OffsetRect(&out.rect, room.left - 4, 0);
     return out;
 }
 

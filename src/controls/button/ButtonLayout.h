@@ -32,6 +32,14 @@ struct CaptionLayout {
 CaptionLayout LayOutCaption(int width, int height, const RECT& measured, int captionAlign,
                             int iconMargin, bool rightToLeft, UINT previousFlags);
 
+// The room beside an icon of `size` pixels at the left or right edge (`iconAlign`), with a gap of
+// `iconMargin` on either side; the whole face less 4 pixels a side for any other alignment.
+RECT RoomBesideIcon(int width, int height, int size, int iconAlign, int iconMargin);
+
+// The centred caption placed in `room` instead of the whole face: `measured` is its extent
+// wrapped to the room's width (left and top 4, as for LayOutCaption).
+CaptionLayout CentreCaptionIn(const RECT& room, int height, const RECT& measured, bool rightToLeft);
+
 // Top-left of an icon of `size` pixels; `state` is the corrected drawing state.
 POINT IconPosition(int width, int height, int size, int iconAlign, int iconMargin, int state);
 

@@ -53,8 +53,21 @@ void ZelButton::LayOut() {
         UINT flags = DT_CALCRECT | DT_WORDBREAK | (p_.rightToLeft ? DT_RTLREADING : 0);
         DrawTextA(dc, p_.caption.c_str(), static_cast<int>(p_.caption.size()), &measured, flags);
     }
-    const button::CaptionLayout layout = button::LayOutCaption(
+    button::CaptionLayout layout = button::LayOutCaption(
         w, h, measured, p_.captionAlign, iconMargin_, p_.rightToLeft, captionFlags_);
+    // A centred caption that would reach over an icon at the left or right edge is centred in the
+    // room beside it, wrapped to that room's width.
+    const bool edgeIcon = p_.iconAlign == button::kAlignLeft || p_.iconAlign == button::kAlignRight;
+    if (dc && p_.captionAlign == button::kAlignCenter && edgeIcon && p_.icon.Type() != forms::PictureType::None) {
+        const RECT room = button::RoomBesideIcon(w, h, p_.iconSize, p_.iconAlign, iconMargin_);
+        if ((layout.rect.left < room.left || layout.rect.right > room.right) && room.right - room.left > 8) {
+            RECT inRoom{4, 4, 4 + (room.right - room.left), h - 4};
+            forms::SelectGuard keep(dc, p_.font.Handle());
+            UINT flags = DT_CALCRECT | DT_WORDBREAK | (p_.rightToLeft ? DT_RTLREADING : 0);
+            DrawTextA(dc, p_.caption.c_str(), static_cast<int>(p_.caption.size()), &inRoom, flags);
+            layout = button::CentreCaptionIn(room, h, inRoom, p_.rightToLeft);
+        }
+    }
     captionRect_ = layout.rect;
     captionFlags_ = layout.flags;
     ApplyStyleRegion();

@@ -383,6 +383,28 @@ TEST(ZelButtonWindow, StyleEightPaintsItsOutlineAndCutsItsCorners) {
     EXPECT_GT(b.CaptionRect().left, 20);
 }
 
+// A centred caption too wide for the face beside an icon at the left edge (a translated one) is
+// laid out beside the icon, wrapped there; one that fits is centred on the whole face as before.
+TEST(ZelButtonWindow, LongCaptionStaysBesideItsIcon) {
+    ButtonWindow w;
+    ZelButton& b = w.Button(3);
+    b.SetWidth(2715);
+    b.SetHeight(495);
+    b.SetStyle(5);
+    b.SetIconSize(24);
+    b.SetIcon(forms::Picture::FromIcon(CopyIcon(LoadIconA(nullptr, IDI_APPLICATION))));
+    b.SetCaption("&Delete All");
+    const RECT centred = b.CaptionRect();
+    const int face = b.Surface().ScaleWidth();
+    EXPECT_NEAR((centred.left + centred.right) / 2.0, face / 2.0, 3.0);
+    b.SetCaption("&Gespeicherte Dateien l\xF6schen");
+    const RECT beside = b.CaptionRect();
+    const int iconRight = 3 + 24;  // style 5's margin
+    EXPECT_GE(beside.left, iconRight);
+    EXPECT_LE(beside.right, face);
+    EXPECT_GT(beside.bottom - beside.top, centred.bottom - centred.top);  // wrapped to two lines
+}
+
 TEST(ZelButtonWindow, TinyButtonGrowsTo300Twips) {
     ButtonWindow w;
     w.Button().SetWidth(90);
