@@ -20,7 +20,7 @@ PictureChecksAhead::~PictureChecksAhead() {
 
 int PictureChecksAhead::DefaultThreads() {
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores - 1, 0, 3);
+    return std::clamp(cores - 1, 0, kMostThreads);
 }
 
 bool PictureChecksAhead::Offer(base::ByteView find, Format format) noexcept {

@@ -29,8 +29,8 @@ class PictureChecksAhead {
 
     struct Limits {
         int threads = DefaultThreads();
-        std::size_t mostFinds = 8;                   // offered and not yet taken
-        std::size_t mostBytes = 8 * 1048576;         // their bytes together
+        std::size_t mostFinds = 16;                  // offered and not yet taken
+        std::size_t mostBytes = 16 * 1048576;        // their bytes together
         std::size_t mostFindBytes = 1048576;         // a larger find is not offered
         std::chrono::milliseconds longestWait{2000};  // then the engine checks the find itself
         std::chrono::milliseconds idle{500};          // a worker without work this long ends
@@ -54,7 +54,11 @@ class PictureChecksAhead {
     void Drop();
 
     std::size_t Offered() const;
-    // At most three, and one core left to the engine.
+    // Every core but one, left to the engine, up to kMostThreads. Only JPEG finds of at most
+    // mostFindBytes are checked ahead, each decoded at an eighth of its size: a check holds little
+    // but the coefficients of a progressive picture (at most 96 MiB), so seven at once stay well
+    // within a 32-bit process.
+    static constexpr int kMostThreads = 7;
     static int DefaultThreads();
 
    private:

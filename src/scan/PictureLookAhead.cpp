@@ -5,11 +5,13 @@
 
 #include "scan/Detectors.h"
 #include "scan/FindBytes.h"
+#include "scan/PictureChecksAhead.h"
 
 namespace scan {
 namespace {
 
-constexpr std::size_t kFindsAhead = 4;            // offered beyond the find being checked
+// Offered beyond the find being checked: one for each worker that checks ahead, and one more.
+const std::size_t kFindsAhead = std::max(4, PictureChecksAhead::DefaultThreads() + 1);
 constexpr std::size_t kMostFindAhead = 1048576;   // larger finds are checked in their turn
 
 }  // namespace
