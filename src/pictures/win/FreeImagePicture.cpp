@@ -269,24 +269,27 @@ forms::Picture DibToOlePicture(const FreeImageApi& fi, FIBITMAP* dib, HDC dc, bo
     return forms::Picture::FromBitmap(bitmap);
 }
 
-void FlattenAlphaOnWhite(const FreeImageApi& fi, FIBITMAP* dib) {
-    if (!dib || fi.GetBPP(dib) != 32 || (fi.GetImageType && fi.GetImageType(dib) != kFitBitmap)) return;
-    BYTE* bits = fi.GetBits(dib);
-    if (!bits) return;
-    const std::size_t count = std::size_t{fi.GetWidth(dib)} * fi.GetHeight(dib);  // rows of 32 bits have no padding
+void BlendOnWhite(BYTE* pixels, std::size_t count) {
     bool translucent = false, anyAlpha = false;
     for (std::size_t i = 0; i < count && !(translucent && anyAlpha); ++i) {
-        const BYTE alpha = bits[i * 4 + 3];
+        const BYTE alpha = pixels[i * 4 + 3];
         translucent = translucent || alpha != 0xFF;
         anyAlpha = anyAlpha || alpha != 0;
     }
     if (!translucent || !anyAlpha) return;  // opaque, or a fourth byte no writer filled
     for (std::size_t i = 0; i < count; ++i) {
-        BYTE* pixel = bits + i * 4;
+        BYTE* pixel = pixels + i * 4;
         const unsigned alpha = pixel[3];
         for (int c = 0; c < 3; ++c) pixel[c] = static_cast<BYTE>((pixel[c] * alpha + 255 * (255 - alpha) + 127) / 255);
         pixel[3] = 0xFF;
     }
+}
+
+void FlattenAlphaOnWhite(const FreeImageApi& fi, FIBITMAP* dib) {
+    if (!dib || fi.GetBPP(dib) != 32 || (fi.GetImageType && fi.GetImageType(dib) != kFitBitmap)) return;
+    BYTE* bits = fi.GetBits(dib);
+    // Rows of 32 bits have no padding.
+    if (bits) BlendOnWhite(bits, std::size_t{fi.GetWidth(dib)} * fi.GetHeight(dib));
 }
 
 forms::Picture LoadPictureFI(const std::optional<std::string>& fileName,

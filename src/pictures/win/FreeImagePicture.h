@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,8 +24,11 @@ constexpr unsigned long long kLibraryMaxPixels = budget::kMaxPixels;
 // A requested width or height: absent, a number of pixels, or a factor of the image's own size.
 using ImageDimension = std::variant<std::monostate, long, double>;
 
-// A 32-bit image whose alpha channel is used, drawn over white in place (as transparent PNGs
-// are shown), its alpha made opaque. An alpha channel of zeros alone is no writer's and is left.
+// `count` pixels of blue, green, red and alpha drawn over white in place (as transparent PNGs
+// are shown), their alpha made opaque, when their alpha channel is used: one of zeros alone is
+// no writer's and is left as it is.
+void BlendOnWhite(BYTE* pixels, std::size_t count);
+// BlendOnWhite for the pixels of a 32-bit image of the library.
 void FlattenAlphaOnWhite(const FreeImageApi& fi, FIBITMAP* dib);
 
 // Loads a file through the library. Raises base::RuntimeError 481 when the library knows no

@@ -221,19 +221,7 @@ forms::Picture AlphaBitmapOnWhite(base::ByteView file) {
     const std::uint64_t pixels = static_cast<std::uint64_t>(width) * rows;
     if (pixels > budget::kMaxPixels || pixels * 4 > file.size() - offBits) return {};
     std::vector<std::uint8_t> out(file.begin() + offBits, file.begin() + offBits + pixels * 4);
-    bool translucent = false, anyAlpha = false;
-    for (std::size_t i = 3; i < out.size(); i += 4) {
-        translucent = translucent || out[i] != 0xFF;
-        anyAlpha = anyAlpha || out[i] != 0;
-    }
-    if (translucent && anyAlpha) {  // an alpha channel of zeros alone is no writer's: left as it is
-        for (std::size_t i = 0; i < out.size(); i += 4) {
-            const unsigned a = out[i + 3];
-            for (std::size_t c = 0; c < 3; ++c)
-                out[i + c] = static_cast<std::uint8_t>((out[i + c] * a + 255 * (255 - a) + 127) / 255);
-            out[i + 3] = 0xFF;
-        }
-    }
+    BlendOnWhite(out.data(), static_cast<std::size_t>(pixels));
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;
