@@ -51,8 +51,7 @@ inline const std::vector<Sample>& Samples() {
         {"FLI", Format::FLC, [] { return MakeFlc(true); }},
         {"WAV", Format::WAV, [] { return Fixture("sound.wav"); }},
         {"ANI", Format::ANI, [] { return MakeAni(); }},
-        // Four bytes past the RIFF file, then the writer's zero tail.
-        {"AVI", Format::AVI, [] { return Fixture("video.avi"); }, 4, 4, 4},
+        {"AVI", Format::AVI, [] { return Fixture("video.avi"); }},
     };
     return samples;
 }
