@@ -13,28 +13,28 @@
 namespace scan::testing {
 namespace {
 
-std::string Made(const std::string& name) { return testing_support::ReadFile(std::string(KG_SOUNDS) + "/" + name); }
+std::string SoundFixture(const std::string& name) { return testing_support::ReadFile(std::string(KG_SOUNDS) + "/" + name); }
 
 // The files each find holds, as bytes, in order.
-std::vector<std::string> FoundBytes(const std::vector<Find>& finds) {
+std::vector<std::string> FoundFiles(const std::vector<Find>& finds) {
     std::vector<std::string> bytes;
     for (const Find& f : finds) bytes.push_back(f.bytes.substr(0, static_cast<std::size_t>(CopiedLength(f))));
     std::sort(bytes.begin(), bytes.end());
     return bytes;
 }
 
-std::string LengthsOf(const std::vector<std::string>& files) {
+std::string SizesOf(const std::vector<std::string>& files) {
     std::string text;
     for (const std::string& f : files) text += std::to_string(f.size()) + " ";
     return text;
 }
 
-struct Written {
+struct WrittenFile {
     const char* name;
     Format format;
     const char* other;  // another file of the format, to follow it back to back
 };
-constexpr Written kWritten[] = {
+constexpr WrittenFile kWrittenFiles[] = {
     // Streams whose last page lacks its end flag, each followed by a whole one.
     {"ogg-vorbis-cut.ogg", Format::OGG, "ogg-opus.opus"},
     {"ogg-opus-cut.opus", Format::OGG, "ogg-vorbis.ogg"},
@@ -56,9 +56,9 @@ constexpr Written kWritten[] = {
 
 TEST(WrittenFiles, EachIsWholeAloneBackToBackAndAcrossTheBlockEdge) {
     const auto edge = static_cast<std::size_t>(kScanBlockSize);
-    for (const Written& w : kWritten) {
-        const std::string file = Made(w.name);
-        const std::string other = Made(w.other);
+    for (const WrittenFile& w : kWrittenFiles) {
+        const std::string file = SoundFixture(w.name);
+        const std::string other = SoundFixture(w.other);
         ASSERT_GT(file.size(), 40u) << w.name;
         // Its first bytes (an EMF's signature lies 40 bytes in) in the first block, the rest in
         // the second, at an odd offset.
@@ -76,8 +76,8 @@ TEST(WrittenFiles, EachIsWholeAloneBackToBackAndAcrossTheBlockEdge) {
             SCOPED_TRACE(std::string(w.name) + ", " + p.name);
             std::sort(p.files.begin(), p.files.end());
             const std::vector<Find> finds = ScanRun::Only(w.format, p.content);
-            const std::vector<std::string> found = FoundBytes(finds);
-            EXPECT_TRUE(found == p.files) << "found " << LengthsOf(found) << "bytes, written " << LengthsOf(p.files);
+            const std::vector<std::string> found = FoundFiles(finds);
+            EXPECT_TRUE(found == p.files) << "found " << SizesOf(found) << "bytes, written " << SizesOf(p.files);
             for (const Find& f : finds) EXPECT_EQ(f.format, Info(w.format).code);
         }
     }
