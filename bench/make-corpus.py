@@ -338,6 +338,18 @@ def midi_tracks(size):
     return repeated(head, size // 2) + repeated(b"MTrk\x00\x00\x00\x04\x00\xFF\x2F\x00", size - size // 2)
 
 
+def midi_nested(headers=200000, chain=65533):
+    """MIDI headers of 65,535 tracks, each inside the first track of the one before, whose first
+    tracks all end where one chain of 65,533 tracks begins: every header's walk joins that chain,
+    one track short."""
+    unit = 14 + 8
+    chain_at = headers * unit
+    heads = [b"MThd\x00\x00\x00\x06\x00\x01\xFF\xFF\x00\x60MTrk" + struct.pack(">I", chain_at - (k + 1) * unit)
+             for k in range(headers)]
+    # Not at the file's start, where a MIDI header is the whole file's.
+    return b"\x80" * 7 + b"".join(heads) + b"MTrk\x00\x00\x00\x00" * chain
+
+
 def ogg_pages(size):
     """Pages that each begin a stream none ends, back to back."""
     page = b"OggS\x00\x02" + b"\x00" * 20 + b"\x01\x10" + b"\x00" * 16
@@ -405,6 +417,7 @@ def walks(write, rng):
     size = 4_900_000
     for name, data in [("walk-png-chunks", png_chunk_chain()), ("walk-xm-patterns", xm_patterns(size)),
                        ("walk-xm-instruments", xm_instruments(size)), ("walk-mid-tracks", midi_tracks(size)),
+                       ("walk-mid-nested", midi_nested()),
                        ("walk-ogg-pages", ogg_pages(size)), ("walk-asf-objects", asf_headers(size)),
                        ("walk-gif-blocks", gif_blocks()), ("walk-pcx-data", pcx_data(size)),
                        ("walk-jpg-segments", jpg_segments()), ("walk-tif-directories", tif_directories()),

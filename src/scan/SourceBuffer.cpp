@@ -46,6 +46,7 @@ void SourceBuffer::Close() {
     jpgSegments.Clear();
     jpgMarkersFound.clear();
     tifBytesWalked = 0;
+    midChunksWalked = 0;
     mp3 = {};
     length_ = 0;
     shortened_ = false;

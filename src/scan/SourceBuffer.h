@@ -113,6 +113,8 @@ public:
     // Bytes of directories and value arrays the TIFF walks read in this file, against their
     // budget (a few times the file's length); emptied likewise.
     std::int64_t tifBytesWalked = 0;
+    // Chunk headers the MIDI walks read in this file, against their budget; emptied likewise.
+    std::int64_t midChunksWalked = 0;
     // What the MP3 detector learnt of this file's songs; emptied likewise.
     Mp3Songs mp3;
 

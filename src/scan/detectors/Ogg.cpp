@@ -1,6 +1,7 @@
-// Ogg streams: the pages are walked from the first one, whose header type marks the start of a
-// stream, until every logical stream begun has ended, so that the find is the physical stream
-// and nothing after it.
+// Ogg streams: the pages are walked by their headers and segment tables from the first one,
+// whose header type marks the start of a stream, until every logical stream begun has ended, a
+// page begins a stream after pages of the streams begun (the next file), a page belongs to no
+// stream begun, or no page follows; the find is the physical stream and nothing after it.
 
 #include <algorithm>
 #include <array>
@@ -23,19 +24,48 @@ constexpr std::uint8_t kBeginOfStream = 0x02;
 constexpr std::uint8_t kEndOfStream = 0x04;
 constexpr std::string_view kEndMarker = "\x00\x0E\x0E"sv;
 constexpr std::int64_t kOggSkip = 5;
+// Logical streams one physical stream begins at most (video, sound, subtitles and the like).
+constexpr std::size_t kMaxStreams = 64;
 
-// Length of the run of whole pages from P, up to the page that ends the last open logical
-// stream; nothing when not even the first page is whole within the file.
+// The logical streams begun in one physical stream: their serial numbers, at most kMaxStreams.
+class Streams {
+public:
+    bool Begin(std::uint32_t serial) {
+        if (count_ == serials_.size()) return false;
+        serials_[count_++] = serial;
+        return true;
+    }
+    bool Holds(std::uint32_t serial) const {
+        return std::find(serials_.begin(), serials_.begin() + count_, serial) != serials_.begin() + count_;
+    }
+    std::size_t Count() const { return count_; }
+
+private:
+    std::array<std::uint32_t, kMaxStreams> serials_{};
+    std::size_t count_ = 0;
+};
+
+// Length of the run of whole pages from P that make one physical stream; nothing when not even
+// the first page is whole within the file. Reads each page's header and segment table once.
 std::optional<std::int64_t> WalkPages(ScanState& s, std::int64_t P) {
     const std::int64_t FL = static_cast<std::int64_t>(s.SourceFileLength);
     std::int64_t pos = P;
-    std::int64_t opened = 0;
-    std::int64_t closed = 0;
+    Streams streams;
+    std::size_t closed = 0;
+    bool begun = false;  // a page other than a first page has come
     std::optional<std::int64_t> length;
     while (pos - P < kMaxOggLength) {
         const auto header = s.FieldsAt<kPageHeaderSize>(pos);
         if (!BytesAt(header, 1, "OggS\x00"sv)) break;
         const std::uint8_t type = header[5];
+        const std::uint32_t serial = header[14] | (header[15] << 8) | (header[16] << 16) |
+                                     (static_cast<std::uint32_t>(header[17]) << 24);
+        if (type & kBeginOfStream) {
+            // First pages come before all others: one after them starts the next file.
+            if (begun || streams.Holds(serial)) break;
+        } else if (!streams.Holds(serial)) {
+            break;  // a page of no stream begun here
+        }
         const std::size_t segments = header[26];
         const base::ByteView table = s.BytesView(pos + kPageHeaderSize, segments);
         if (table.size() != segments) break;
@@ -44,11 +74,12 @@ std::optional<std::int64_t> WalkPages(ScanState& s, std::int64_t P) {
         const std::int64_t next =
             pos + kPageHeaderSize + static_cast<std::int64_t>(segments) + body;
         if (next - 1 > FL || next - P > kMaxOggLength) break;
+        if ((type & kBeginOfStream) && !streams.Begin(serial)) break;
+        begun = begun || !(type & kBeginOfStream);
         pos = next;
         length = pos - P;
-        if (type & kBeginOfStream) ++opened;
         if (type & kEndOfStream) ++closed;
-        if (opened > 0 && closed >= opened) break;
+        if (closed >= streams.Count()) break;
     }
     return length;
 }

@@ -1,5 +1,5 @@
 // RIFF files: WAV sounds, AVI videos and ANI animated cursors, told apart by the form type;
-// the RIFF chunk's size gives the length.
+// the RIFF chunk's size gives the length, with the pad byte that follows a chunk of odd size.
 
 #include <cstdint>
 #include <optional>
@@ -13,17 +13,16 @@ namespace {
 
 constexpr std::size_t kFormArea = 12;  // the form type lies within these bytes of the window
 
+constexpr std::int64_t kChunkHeader = 8;  // the chunk id and its size field, which the size leaves out
+
 struct RiffKind {
     Format format;
     std::int64_t minSize;   // smallest RIFF size taken
-    std::int64_t extra;     // bytes taken beyond the RIFF size
     std::int64_t skipBack;  // the skip is the RIFF size less this
 };
-// WAV and ANI: the whole RIFF file, its chunk id and size field included. AVI: four bytes more,
-// which the writer overwrites with its zero tail.
-constexpr RiffKind kWav{Format::WAV, 37, 8, 50};
-constexpr RiffKind kAvi{Format::AVI, 37, 12, 50};
-constexpr RiffKind kAni{Format::ANI, 13, 8, 10};
+constexpr RiffKind kWav{Format::WAV, 37, 50};
+constexpr RiffKind kAvi{Format::AVI, 37, 50};
+constexpr RiffKind kAni{Format::ANI, 13, 10};
 
 // The kind named in the window's first bytes, when the user chose it.
 std::optional<RiffKind> KindOf(const ScanState& s, base::ByteView head) {
@@ -31,6 +30,17 @@ std::optional<RiffKind> KindOf(const ScanState& s, base::ByteView head) {
     if (InStr(head, "AVI") != 0) return s.Chosen(Format::AVI) ? std::optional(kAvi) : std::nullopt;
     if (InStr(head, "ACON") != 0 && s.Chosen(Format::ANI)) return kAni;
     return std::nullopt;
+}
+
+// The RIFF file at P of RIFF size `size`: its chunk header and data, and after data of odd size
+// the pad byte its size does not count, when it is there (a zero byte within the file; a writer
+// that leaves it out is followed by other bytes or by the file's end).
+std::int64_t RiffLength(ScanState& s, std::int64_t P, std::int64_t size) {
+    const std::int64_t length = kChunkHeader + size;
+    if (size % 2 == 0) return length;
+    const std::int64_t pad = P + length;
+    const bool padded = pad <= static_cast<std::int64_t>(s.SourceFileLength) && s.ByteAt(pad) == 0;
+    return padded ? length + 1 : length;
 }
 
 }  // namespace
@@ -44,9 +54,10 @@ bool CheckFor_WAV_AVI_ANI(ScanState& s) noexcept {
     if (!kind) return false;
     const std::int64_t size = s.LongAt(P + 4);
     if (size > s.Remaining() || size < kind->minSize) return false;
-    if (size + kind->extra > kMaxPosition) return false;  // a find's length is a 32-bit count
+    const std::int64_t length = RiffLength(s, P, size);
+    if (length > kMaxPosition) return false;  // a find's length is a 32-bit count
     s.CurrentFormatName = std::string(Info(kind->format).code);
-    if (!s.Extract(P, s.CurrentFormatName, size + kind->extra)) return false;
+    if (!s.Extract(P, s.CurrentFormatName, length)) return false;
     s.SearchCursor += size - kind->skipBack;
     return true;
 }

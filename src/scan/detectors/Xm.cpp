@@ -18,6 +18,8 @@ constexpr std::int64_t kXmSkipBack = 100;
 constexpr std::int64_t kMaxPatterns = 256;
 constexpr std::int64_t kMaxInstruments = 128;
 constexpr std::int64_t kMaxSamples = 16;  // of one instrument
+// Header size, name, type and sample count: the fields every instrument header holds.
+constexpr std::int64_t kInstrumentFieldsSize = 29;
 
 struct Walk {
     std::int64_t pos = 0;
@@ -35,12 +37,17 @@ bool WalkPatterns(ScanState& s, Walk& w, std::int64_t patterns) {
     return true;
 }
 
-// Walks one instrument with its sample headers and sample data.
+// Walks one instrument with its sample headers and sample data. Its header holds the sample
+// header size only when it has samples: an instrument without samples may end after its count.
 bool WalkInstrument(ScanState& s, Walk& w) {
     const std::int64_t headerSize = s.LongAt(w.pos);
     const std::int64_t samples = s.IntegerAt(w.pos + 27);
+    if (headerSize < kInstrumentFieldsSize || samples < 0 || samples > kMaxSamples) return false;
+    if (samples == 0) {
+        w.pos += headerSize;
+        return true;
+    }
     if (s.LongAt(w.pos + 29) != kSampleHeaderSize) return false;
-    if (samples > kMaxSamples) return false;
     const std::int64_t sampleHeaders = w.pos + headerSize;
     std::int64_t dataLength = 0;
     for (std::int64_t k = 0; k < samples; ++k) {
@@ -55,14 +62,14 @@ bool WalkInstrument(ScanState& s, Walk& w) {
 bool CheckFor_XM(ScanState& s) noexcept {
     const std::int64_t P = s.MatchPosition;
     if (s.LongAt(P + 60) != kXmHeaderSize) return false;
-    const std::int64_t patterns = s.IntegerAt(P + 70);
-    const std::int64_t instruments = s.IntegerAt(P + 72);
+    const std::int64_t patterns = s.U16At(P + 70);
+    const std::int64_t instruments = s.U16At(P + 72);
     if (patterns > kMaxPatterns || instruments > kMaxInstruments) return false;
 
     Walk w{.pos = P + kFirstPatternOffset};
     if (!WalkPatterns(s, w, patterns)) return false;
-    // The first instrument is read even when the header counts none.
-    for (std::int64_t i = 0; i < (instruments > 1 ? instruments : 1); ++i) {
+    // A module without instruments ends after its patterns.
+    for (std::int64_t i = 0; i < instruments; ++i) {
         if (!WalkInstrument(s, w)) return false;
     }
     const std::int64_t length = w.pos - P;

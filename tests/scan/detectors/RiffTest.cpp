@@ -23,7 +23,10 @@ TEST(RiffDetector, TellsTheFormAndTakesTheWholeRiffFile) {
     } cases[] = {
         {"WAV of RIFF size 37: the whole 45 bytes", MakeRiff("WAVE", 37), all, "WAV", {45}},
         {"WAV of RIFF size 36", MakeRiff("WAVE", 36), all, "", {}},
-        {"AVI: four bytes past the RIFF file", MakeRiff("AVI ", 400), all, "AVI", {412}},
+        {"WAV of odd RIFF size 37, the pad byte after it", MakeRiff("WAVE", 37) + std::string(1, '\0'), all, "WAV", {46}},
+        {"AVI of odd RIFF size, the pad byte after it", MakeRiff("AVI ", 401) + std::string(1, '\0'), all, "AVI", {410}},
+        {"ANI of even RIFF size, a zero byte after it", MakeRiff("ACON", 14) + std::string(1, '\0'), all, "ANI", {22}},
+        {"AVI: the whole RIFF file", MakeRiff("AVI ", 400), all, "AVI", {408}},
         {"AVI while only WAV and ANI are chosen", MakeRiff("AVI ", 400), noAvi, "", {}},
         {"WAV while only AVI is chosen", MakeRiff("WAVE", 400), onlyAvi, "", {}},
         {"ANI of RIFF size 13", MakeRiff("ACON", 13), all, "ANI", {21}},

@@ -28,9 +28,9 @@ inline const std::vector<Sample>& Samples() {
         {"JPG", Format::JPG, [] { return Fixture("picture.jpg"); }},
         {"PNG", Format::PNG, [] { return Fixture("picture.png"); }},
         {"TIF", Format::TIF, [] { return MakeTif(); }},
+        {"MID", Format::MID, [] { return MakeMid(3); }},
         // Found by an end marker: the window read from disk starts one byte earlier.
         {"WMF", Format::WMF, [] { return MakeWmf(); }, 0, 1, 0},
-        {"MID", Format::MID, [] { return MakeMid(3); }, 0, 1, 0},
         // Measured from their own fields.
         {"MP3", Format::MP3, [] { return MakeMp3(4); }},
         {"MP3 with ID3 tag", Format::MP3, [] { return MakeMp3(3, true); }},
@@ -51,8 +51,7 @@ inline const std::vector<Sample>& Samples() {
         {"FLI", Format::FLC, [] { return MakeFlc(true); }},
         {"WAV", Format::WAV, [] { return Fixture("sound.wav"); }},
         {"ANI", Format::ANI, [] { return MakeAni(); }},
-        // Four bytes past the RIFF file, then the writer's zero tail.
-        {"AVI", Format::AVI, [] { return Fixture("video.avi"); }, 4, 4, 4},
+        {"AVI", Format::AVI, [] { return Fixture("video.avi"); }},
     };
     return samples;
 }

@@ -19,7 +19,7 @@ std::string FromHex(std::string_view hex) {
 
 std::string Zeros(std::size_t n) { return std::string(n, '\0'); }
 
-struct Expected {
+struct ExpectedFind {
     std::int64_t start;
     std::int64_t length;
 };
@@ -31,7 +31,7 @@ TEST(SmallInputs, EachGivesTheFindsOfItsRules) {
         const char* name;
         Format format;
         std::string content;
-        std::vector<Expected> finds;
+        std::vector<ExpectedFind> finds;
     } cases[] = {
         // Frame headers and tags with no frame followed are no song, however they lie.
         {"MP3, two rows before one tag", Format::MP3, FromHex("00fffb940c00fffb900c00544147"), {}},

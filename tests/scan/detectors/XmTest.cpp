@@ -21,6 +21,12 @@ TEST(XmDetector, WalksPatternsAndInstrumentsToTheLastSample) {
     manySamples.replace(336 + 9 + 64 + 27, 2, Le16(17));
     std::string sixteenSamples = manySamples.substr(0, manySamples.size() - 40);
     sixteenSamples.replace(336 + 9 + 64 + 27, 2, Le16(16));
+    // Instruments without samples: a 29-byte header without the sample header size.
+    const std::string empty = Le32(29) + Body(22, 'e') + std::string(1, '\0') + Le16(0);
+    std::string emptyLast = MakeXm(1, 1) + empty;
+    emptyLast.replace(72, 2, Le16(2));
+    std::string emptyFirst = MakeXm(1, 0) + empty + MakeXm(0, 1).substr(336);
+    emptyFirst.replace(72, 2, Le16(2));
     const auto size = [](const std::string& s) { return static_cast<std::int64_t>(s.size()); };
     struct Case {
         const char* name;
@@ -29,6 +35,9 @@ TEST(XmDetector, WalksPatternsAndInstrumentsToTheLastSample) {
     } cases[] = {
         {"one pattern: its instrument right after it", single, {size(single)}},
         {"a pattern of more than 32,767 packed bytes", bigPattern, {size(bigPattern)}},
+        {"a last instrument without samples", emptyLast, {size(emptyLast)}},
+        {"a first instrument without samples", emptyFirst, {size(emptyFirst)}},
+        {"no instruments: to the end of the patterns", MakeXm(2, 0), {size(MakeXm(2, 0))}},
         {"a packed pattern", packed, {}},
         {"a sample header size other than 40", oddSampleHeader, {}},
         {"a header size other than 276", otherHeaderSize, {}},
