@@ -57,6 +57,15 @@ bool RefusedPicture(ScanState& s, Format f, std::int64_t from, bool tooLarge) {
     return false;
 }
 
+bool TooLargeToSave(ScanState& s, Format f) {
+    const bool sound = Info(f).sideBarGroup == 1 && f != Format::AVI && f != Format::ASF && f != Format::BIK &&
+                       f != Format::FLC && f != Format::SWF;
+    const std::string reason = std::string(Info(f).code) + ": " + (sound ? s.texts.songTooLarge : s.texts.videoTooLarge);
+    if (s.UnwrittenFinds > 0) TellAlso(s.UnwrittenReason, s.UnwrittenMore, reason);
+    NoteUnwritten(s, reason);
+    return false;
+}
+
 std::string WriteFailureReason(const std::string& path, int error) {
     return path + ": " + std::strerror(error);
 }

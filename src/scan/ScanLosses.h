@@ -41,6 +41,11 @@ bool NotSavedForLackOfMemory(ScanState& s) noexcept;
 // is not saved.
 bool RefusedPicture(ScanState& s, Format f, std::int64_t from, bool tooLarge);
 
+// A sound or video whose own header holds and states more than a find may hold (its length or
+// end past the 2,147,483,647 bytes of a find's position): no find, told as not saved, "WAV: a
+// song too large to be saved" ("AVI: a video too large to be saved"), each reason once. False.
+bool TooLargeToSave(ScanState& s, Format f);
+
 // Why writing `path` failed.
 std::string WriteFailureReason(const std::string& path, int error);
 // "GIF: a picture too large to be checked".

@@ -98,6 +98,8 @@ struct ScanTexts {
     std::string fileChanged = "the file grew shorter while it was scanned";  // how
     std::string fileGrew = "the file grew longer while it was scanned; what was added to it was not scanned";
     std::string pictureTooLarge = "a picture too large to be checked";       // a reason why
+    std::string songTooLarge = "a song too large to be saved";               // a reason why
+    std::string videoTooLarge = "a video too large to be saved";             // a reason why
     std::string findsNotChecked = "Files saved but not checked:";  // then the count and the reason
     std::string noMemoryToCheck = "no memory to check the picture";  // a reason why
     std::string scanStopped = "Scan stopped.";  // in place of scanFinished, and then why

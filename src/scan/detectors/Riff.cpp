@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "scan/Detectors.h"
+#include "scan/ScanLosses.h"
 #include "scan/Search.h"
 
 namespace scan {
@@ -52,10 +53,16 @@ bool CheckFor_WAV_AVI_ANI(ScanState& s) noexcept {
     const base::ByteView head = s.BytesView(s.WholeFileMode ? P + 1 : P, kFormArea);
     const std::optional<RiffKind> kind = KindOf(s, head);
     if (!kind) return false;
-    const std::int64_t size = s.LongAt(P + 4);
-    if (size > s.Remaining() || size < kind->minSize) return false;
+    const std::int64_t size = s.U32At(P + 4);
+    if (size < kind->minSize) return false;
+    // A whole RIFF file that reaches past a find's 32-bit positions is told, not saved.
+    if (P + kChunkHeader + size - 1 > kMaxPosition) {
+        const bool whole = P + kChunkHeader + size - 1 <= static_cast<std::int64_t>(s.SourceFileLength);
+        return whole && kind->format != Format::ANI && TooLargeToSave(s, kind->format);
+    }
+    if (size > s.Remaining()) return false;
     const std::int64_t length = RiffLength(s, P, size);
-    if (length > kMaxPosition) return false;  // a find's length is a 32-bit count
+    if (P + length - 1 > kMaxPosition) return false;  // the pad byte past the last position
     s.CurrentFormatName = std::string(Info(kind->format).code);
     if (!s.Extract(P, s.CurrentFormatName, length)) return false;
     s.SearchCursor += size - kind->skipBack;

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "DetectorHarness.h"
 #include "Samples.h"
+#include "scan/ScanLosses.h"
+#include "scan/Scanner.h"
 
 namespace scan::testing {
 namespace {
@@ -40,6 +44,34 @@ TEST(RiffDetector, TellsTheFormAndTakesTheWholeRiffFile) {
         const std::vector<Find> finds = run.Scan(Embedded(c.sample, 100));
         EXPECT_EQ(Lengths(finds), c.lengths);
         for (const Find& f : finds) EXPECT_EQ(f.format, c.format);
+    }
+}
+
+// A song or video whose whole RIFF file reaches past a find's 32-bit positions is not saved but
+// told; one that claims more than the file holds is passed over, as before.
+TEST(RiffDetector, ASongTooLargeToSaveIsTold) {
+    const std::uint64_t fileSize = 2'210'000'000;
+    const struct {
+        const char* form;
+        std::uint32_t size;
+        const char* told;
+    } cases[] = {
+        {"WAVE", static_cast<std::uint32_t>(fileSize - 8), "Files found but not saved: 1\rWAV: a song too large to be saved"},
+        {"AVI ", static_cast<std::uint32_t>(fileSize - 8), "Files found but not saved: 1\rAVI: a video too large to be saved"},
+        {"WAVE", static_cast<std::uint32_t>(fileSize), ""},  // past the file's end
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        ScanRun run;
+        run.State().options.LimitSearch = true;
+        run.State().options.LimitSearchValue = 5;  // the first block: the header is all there is to read
+        const std::string path = run.SourceFolder() + "/huge.wav";
+        testing_support::WriteFile(path, "RIFF" + Le32(c.size) + c.form + "fmt " + Body(200, 'r'));
+        std::filesystem::resize_file(path, fileSize);  // sparse
+        ScanFile(run.State(), path);
+        EXPECT_TRUE(run.host.rows.empty());
+        ReportScanLosses(run.State());
+        EXPECT_EQ(run.host.messages.empty() ? "" : run.host.messages.back(), c.told);
     }
 }
 
