@@ -57,6 +57,16 @@ bool RefusedPicture(ScanState& s, Format f, std::int64_t from, bool tooLarge) {
     return false;
 }
 
+bool UndecodedPicture(ScanState& s, Format f, std::int64_t from, const std::string& kind) {
+    if (s.ToldTooLargeAt == from && s.ToldTooLargeFormat == f) return false;
+    s.ToldTooLargeAt = from;
+    s.ToldTooLargeFormat = f;
+    const std::string reason = std::string(Info(f).code) + ": " + s.texts.kindNotDecoded + " (" + kind + ")";
+    if (s.UnwrittenFinds > 0) TellAlso(s.UnwrittenReason, s.UnwrittenMore, reason);
+    NoteUnwritten(s, reason);
+    return false;
+}
+
 std::string WriteFailureReason(const std::string& path, int error) {
     return path + ": " + std::strerror(error);
 }

@@ -98,6 +98,7 @@ struct ScanTexts {
     std::string fileChanged = "the file grew shorter while it was scanned";  // how
     std::string fileGrew = "the file grew longer while it was scanned; what was added to it was not scanned";
     std::string pictureTooLarge = "a picture too large to be checked";       // a reason why
+    std::string kindNotDecoded = "a picture of a kind the loader cannot decode";  // a reason why, then the kind
     std::string findsNotChecked = "Files saved but not checked:";  // then the count and the reason
     std::string noMemoryToCheck = "no memory to check the picture";  // a reason why
     std::string scanStopped = "Scan stopped.";  // in place of scanFinished, and then why
@@ -189,7 +190,8 @@ public:
     std::string UncheckedReason;
     std::vector<std::string> UncheckedMore;
     bool FindNotSaved = false;  // the find handed to Extract now could not be saved
-    // The start and format of the last find of this file told as a picture too large: told once.
+    // The start and format of the last find of this file told as a picture too large, or of a
+    // kind the loader cannot decode: told once.
     std::int64_t ToldTooLargeAt = 0;
     Format ToldTooLargeFormat = Format::BMP;
     // Files of this scan that could not be opened, and why the first could not; told with them.

@@ -499,7 +499,7 @@ TEST(FolderWalkWineLinks, LoopsAndTheStoreThroughLinksAreWalkedOnce) {
     ASSERT_TRUE(RunFolderScan(state, root + "/tree"));
     ASSERT_FALSE(host.rows.empty());
     for (const ResultRow& r : host.rows) EXPECT_EQ(r.file, "x.bin");
-    EXPECT_EQ(host.rows.size(), 2u);
+    EXPECT_EQ(host.rows.size(), 1u);  // the icon, once
 
     Store linked(root + "/linked-app");
     ScanState linkedState(host, linked);
