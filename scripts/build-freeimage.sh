@@ -17,7 +17,7 @@ cache=${KG_CACHE_DIR:-$HOME/.cache/kelvora}
 # The /bookworm suffix matters: newer security versions are not downloadable here.
 sources=(freeimage/bookworm libjpeg-turbo/bookworm libpng1.6/bookworm tiff/bookworm)
 # Bump when the recipe below changes, so a cached DLL is not reused.
-recipe=1
+recipe=2
 
 log() { echo "build-freeimage ($arch): $*" >&2; }
 
@@ -89,9 +89,11 @@ cmake_lib libpng "$png_src" png_static \
     -DZLIB_INCLUDE_DIR="$zlib_inc" -DZLIB_LIBRARY="$zlib_lib"
 cmake_lib libtiff "$tiff_src" tiff \
     -DBUILD_SHARED_LIBS=OFF -Dtiff-tools=OFF -Dtiff-tests=OFF -Dtiff-contrib=OFF -Dtiff-docs=OFF \
-    -Dcxx=OFF -Djpeg=OFF -Dold-jpeg=OFF -Djbig=OFF -Dlerc=OFF -Dlzma=OFF -Dzstd=OFF \
+    -Dcxx=OFF -Djpeg=ON -Dold-jpeg=ON -Djbig=OFF -Dlerc=OFF -Dlzma=OFF -Dzstd=OFF \
     -Dwebp=OFF -Dlibdeflate=OFF -Dzlib=ON -Dpixarlog=ON \
-    -DZLIB_INCLUDE_DIR="$zlib_inc" -DZLIB_LIBRARY="$zlib_lib"
+    -DZLIB_INCLUDE_DIR="$zlib_inc" -DZLIB_LIBRARY="$zlib_lib" \
+    -DJPEG_INCLUDE_DIR="$jpeg_src;$work/build-libjpeg-turbo" \
+    -DJPEG_LIBRARY="$work/build-libjpeg-turbo/libjpeg.a"
 
 # Generated headers (jconfig.h, pnglibconf.h, tiffconf.h) live in the build trees.
 dep_cflags="-I$jpeg_src -I$work/build-libjpeg-turbo -I$png_src -I$work/build-libpng \

@@ -4,7 +4,8 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-tools wine wine32:i386 wine64
           xvfb xauth imagemagick x11-apps googletest libz-mingw-w64-dev nasm clang
-          libclang-rt-14-dev dpkg-dev foremost fonts-wine xdotool icoutils netpbm sox lame ffmpeg)
+          libclang-rt-14-dev dpkg-dev foremost fonts-wine xdotool icoutils netpbm sox lame ffmpeg
+          libtiff-tools python3)
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "pictures/PictureHeaderCheckParts.h"
 
@@ -344,10 +345,14 @@ BudgetRefusal CheckTiff(base::ByteView file) {
         return walk.tiff.Ok() ? BudgetRefusal::BadHeader : BudgetRefusal::Truncated;
     walk.Push({walk.tiff.U32(4), 0, true});
     std::uint32_t seen = 0;
+    std::vector<std::uint32_t> walked;  // sorted; a chain that loops back is not walked again
     TiffDirectory dir;
     while (walk.Pop(dir)) {
         if (dir.offset == 0) continue;
+        const auto at = std::lower_bound(walked.begin(), walked.end(), dir.offset);
+        if (at != walked.end() && *at == dir.offset) continue;
         if (++seen > budget::kMaxTiffDirectories) return BudgetRefusal::TooManyDirectories;
+        walked.insert(at, dir.offset);
         if (dir.depth > budget::kMaxNesting) return BudgetRefusal::TooDeep;
         // A directory past the end is decoded by nobody: only the first one must be there.
         if (!walk.Readable(dir.offset)) {

@@ -5,7 +5,8 @@
 namespace scan {
 namespace {
 
-constexpr std::uint8_t kDibFirstByte = 0x28;  // low byte of biSize 40, just before a raw icon match
+constexpr std::uint8_t kDibFirstByte = 0x28;
+constexpr std::size_t kIconBytesInResAt = 14;  // in the icon header: the directory, then the entry's field  // low byte of biSize 40, just before a raw icon match
 constexpr std::uint8_t kLineEnd[] = {0x0D, 0x0A};
 constexpr std::uint8_t kAviTail[] = {0, 0, 0};  // the line end overwritten by two zero bytes, and one more
 
@@ -55,7 +56,11 @@ FindLayout LayoutFor(Format f, const RawImage& raw) {
     FindLayout layout;
     layout.tail = kLineEnd;
     if (NeedsIconHeaderTest(f, raw)) {
+        // The template, with the image's size as the raw-icon detector measured it.
         layout.head.assign(kIconHeaderTemplate.begin(), kIconHeaderTemplate.end());
+        std::vector<std::uint8_t> size;
+        Put32(size, raw.entry.bytesInRes);
+        std::copy(size.begin(), size.end(), layout.head.begin() + kIconBytesInResAt);
         layout.head.push_back(kDibFirstByte);
     } else if (raw.synthIcon) {
         layout.head = CursorHeader(raw.dir, raw.entry);

@@ -1,6 +1,7 @@
 #pragma once
 // What a find's file holds around the bytes copied from the scanned file: the header put before a
-// raw icon, cursor or bitmap image, and the tail after the bytes. Pure functions of the format and
+// raw icon, cursor or bitmap image (an icon's is the fixed template with the image's size from
+// IconDirEntry), and the tail after the bytes. Pure functions of the format and
 // of what the raw-image detectors set before they hand a find over; no reads, no state.
 //
 // Protocol: the writer lays every find out through these (FindBytes.h, LayoutOf) before it checks,

@@ -23,6 +23,7 @@ public:
     std::function<bool(base::ByteView, std::uint64_t, Format)> refusedByHead;
     std::function<bool(base::ByteView, std::uint64_t, Format)> pictureTooLarge;
     std::function<bool(const std::string&)> pictureFileTooLarge;
+    std::function<std::string(base::ByteView, Format)> kindNotDecoded;
     std::function<bool(const FindRead&, std::uint64_t, Format)> pictureHeaderLooksWritten;
     std::function<void(base::ByteView, Format)> offerPictureBytes;
     std::function<void()> dropOfferedPictures;
@@ -74,6 +75,9 @@ public:
     }
     bool PictureFileTooLarge(const std::string& path) override {
         return pictureFileTooLarge && pictureFileTooLarge(path);
+    }
+    std::string KindNotDecoded(base::ByteView bytes, Format format) override {
+        return kindNotDecoded ? kindNotDecoded(bytes, format) : std::string();
     }
     bool PictureHeaderLooksWritten(const FindRead& read, std::uint64_t size, Format format) override {
         return pictureHeaderLooksWritten && pictureHeaderLooksWritten(read, size, format);

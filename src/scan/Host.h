@@ -87,6 +87,10 @@ public:
     virtual bool PictureTooLarge(base::ByteView /*bytes*/, std::uint64_t /*size*/, Format /*format*/) { return false; }
     // The same for a stored find that IsPicture refused.
     virtual bool PictureFileTooLarge(const std::string& /*path*/) { return false; }
+    // Asked of a find the picture check refused, not for its size, with its bytes as
+    // IsPictureBytes got them: why the loader cannot decode a picture of its kind ("12 bits a
+    // sample"), when its header says it is one; empty when this host cannot tell.
+    virtual std::string KindNotDecoded(base::ByteView /*bytes*/, Format /*format*/) { return {}; }
     // Asked of a find longer than its detector takes: true when its own format's header holds (a
     // writer of the format gives it; random bytes that start like one rarely have it), so it is
     // told as a picture too large. `read` gives its bytes by their offset in it, as many as it can

@@ -93,7 +93,12 @@ std::optional<bool> CheckBeforeWriting(ScanState& s, FindToWrite& find) {
         const base::ByteView bytes = held ? *held : FindBytes(s, find.layout, find.from, find.length);
         bool noMemory = false;
         const std::optional<bool> loads = CheckBytes(s, bytes, f, noMemory);
-        if (loads && !*loads) return s.host.PictureTooLarge(bytes, bytes.size(), f);
+        if (loads && !*loads) {
+            if (s.host.PictureTooLarge(bytes, bytes.size(), f)) return true;
+            const std::string kind = s.host.KindNotDecoded(bytes, f);
+            if (!kind.empty()) UndecodedPicture(s, f, find.from, kind);
+            return false;
+        }
         if (loads) {
             find.checked = bytes;
         } else {

@@ -17,6 +17,14 @@ void TellAlso(const std::string& first, std::vector<std::string>& more, std::str
     if (reason != first && std::find(more.begin(), more.end(), reason) == more.end()) more.push_back(std::move(reason));
 }
 
+// A find not saved, for `reason`: counted, and the reason told once. False.
+bool TellNotSaved(ScanState& s, const std::string& reason) {
+    if (s.UnwrittenFinds > 0) TellAlso(s.UnwrittenReason, s.UnwrittenMore, reason);
+    ++s.UnwrittenFinds;
+    if (s.UnwrittenFinds == 1) s.UnwrittenReason = reason;
+    return false;
+}
+
 }  // namespace
 
 void NoteUnwritten(ScanState& s, const std::string& reason) {
@@ -51,19 +59,20 @@ bool RefusedPicture(ScanState& s, Format f, std::int64_t from, bool tooLarge) {
     if (s.ToldTooLargeAt == from && s.ToldTooLargeFormat == f) return false;
     s.ToldTooLargeAt = from;
     s.ToldTooLargeFormat = f;
-    const std::string reason = TooLargeReason(s, f);
-    if (s.UnwrittenFinds > 0) TellAlso(s.UnwrittenReason, s.UnwrittenMore, reason);
-    NoteUnwritten(s, reason);
-    return false;
+    return TellNotSaved(s, TooLargeReason(s, f));
 }
 
 bool TooLargeToSave(ScanState& s, Format f) {
     const bool sound = Info(f).sideBarGroup == 1 && f != Format::AVI && f != Format::ASF && f != Format::BIK &&
                        f != Format::FLC && f != Format::SWF;
-    const std::string reason = std::string(Info(f).code) + ": " + (sound ? s.texts.songTooLarge : s.texts.videoTooLarge);
-    if (s.UnwrittenFinds > 0) TellAlso(s.UnwrittenReason, s.UnwrittenMore, reason);
-    NoteUnwritten(s, reason);
-    return false;
+    return TellNotSaved(s, std::string(Info(f).code) + ": " + (sound ? s.texts.songTooLarge : s.texts.videoTooLarge));
+}
+
+bool UndecodedPicture(ScanState& s, Format f, std::int64_t from, const std::string& kind) {
+    if (s.ToldTooLargeAt == from && s.ToldTooLargeFormat == f) return false;
+    s.ToldTooLargeAt = from;
+    s.ToldTooLargeFormat = f;
+    return TellNotSaved(s, std::string(Info(f).code) + ": " + s.texts.kindNotDecoded + " (" + kind + ")");
 }
 
 std::string WriteFailureReason(const std::string& path, int error) {

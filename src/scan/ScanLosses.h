@@ -46,6 +46,10 @@ bool RefusedPicture(ScanState& s, Format f, std::int64_t from, bool tooLarge);
 // song too large to be saved" ("AVI: a video too large to be saved"), each reason once. False.
 bool TooLargeToSave(ScanState& s, Format f);
 
+// A find the picture check refused because the loader cannot decode its kind (`kind`, as the
+// host tells it): told as not saved, once for its start and format as RefusedPicture tells. False.
+bool UndecodedPicture(ScanState& s, Format f, std::int64_t from, const std::string& kind);
+
 // Why writing `path` failed.
 std::string WriteFailureReason(const std::string& path, int error);
 // "GIF: a picture too large to be checked".

@@ -100,6 +100,7 @@ struct ScanTexts {
     std::string pictureTooLarge = "a picture too large to be checked";       // a reason why
     std::string songTooLarge = "a song too large to be saved";               // a reason why
     std::string videoTooLarge = "a video too large to be saved";             // a reason why
+    std::string kindNotDecoded = "a picture of a kind the loader cannot decode";  // a reason why, then the kind
     std::string findsNotChecked = "Files saved but not checked:";  // then the count and the reason
     std::string noMemoryToCheck = "no memory to check the picture";  // a reason why
     std::string scanStopped = "Scan stopped.";  // in place of scanFinished, and then why
@@ -191,7 +192,8 @@ public:
     std::string UncheckedReason;
     std::vector<std::string> UncheckedMore;
     bool FindNotSaved = false;  // the find handed to Extract now could not be saved
-    // The start and format of the last find of this file told as a picture too large: told once.
+    // The start and format of the last find of this file told as a picture too large, or of a
+    // kind the loader cannot decode: told once.
     std::int64_t ToldTooLargeAt = 0;
     Format ToldTooLargeFormat = Format::BMP;
     // Files of this scan that could not be opened, why the first could not, and why each other

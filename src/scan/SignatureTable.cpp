@@ -25,7 +25,8 @@ constexpr std::array<SignatureRow, 34> kSignatures = {{
     {"PCX", "\x05\x01\x08\x00\x00\x00\x00"sv, 1755, &CheckFor_PCX, Bit(Format::PCX)},
     {"FLC", "\x12\xAF"sv, 1756, &CheckFor_FLC, Bit(Format::FLC)},
     {"FLC", "\x11\xAF"sv, 1856, &CheckFor_FLI, Bit(Format::FLC)},
-    {"CUR", "\x00\x00\x02\x00\x01\x00"sv, 15, &CheckFor_CUR, Bit(Format::CUR)},
+    // A cursor directory of any count, as the icon row takes icon directories.
+    {"CUR", "\x00\x00\x02\x00"sv, 15, &CheckFor_CUR, Bit(Format::CUR)},
     {"ICO", "\x00\x00\x01"sv, 23, &CheckFor_ICO_vista, Bit(Format::ICO)},
     {"ICO", "\x00\x00\x00\x20\x00\x00\x00\x40"sv, 2238, &CheckFor_ICO32, Bit(Format::ICO)},
     {"BMP", "BM"sv, 45000, &CheckFor_BMP, Bit(Format::BMP)},

@@ -40,12 +40,12 @@ void SourceBuffer::Close() {
     }
     markerMemos = {};
     keptMidiFiles.Clear();
+    keptIconFiles.Clear();
     gifBlocks.Clear();
     pcxRuns.Clear();
     pngChunkEnds.Clear();
     jpgSegments.Clear();
     jpgMarkersFound.clear();
-    tifBytesWalked = 0;
     midChunksWalked = 0;
     mp3 = {};
     length_ = 0;

@@ -98,6 +98,9 @@ public:
     // A MIDI find that took the whole file, which later matches must not give again. Emptied
     // when a file is opened or closed.
     KeptSpans keptMidiFiles;
+    // The icon and cursor files kept: the raw-image detectors leave the images inside them, in
+    // whichever block; emptied likewise.
+    KeptSpans keptIconFiles;
     // Where the blocks of GIF pictures end; emptied likewise.
     ChainEnds gifBlocks;
     // Where the pixel data of PCX pictures went; emptied likewise.
@@ -110,9 +113,6 @@ public:
     // same marker). At most kMaxJpgMarkersKept; emptied likewise.
     static constexpr std::size_t kMaxJpgMarkersKept = 65536;
     std::map<std::int64_t, std::int64_t> jpgMarkersFound;
-    // Bytes of directories and value arrays the TIFF walks read in this file, against their
-    // budget (a few times the file's length); emptied likewise.
-    std::int64_t tifBytesWalked = 0;
     // Chunk headers the MIDI walks read in this file, against their budget; emptied likewise.
     std::int64_t midChunksWalked = 0;
     // What the MP3 detector learnt of this file's songs; emptied likewise.

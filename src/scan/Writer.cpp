@@ -103,6 +103,7 @@ std::optional<bool> WriteOrHandOver(ScanState& s, FindToWrite& find, Store::Next
 bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::int64_t length, bool behind) {
     const auto format = FormatFromCode(extension);
     if (!format || length < 0) return false;
+    length = LengthWithinInput(from, length, s.SourceFileLength);
     Place place = NextPlace(s, *format, 0);
     if (!place.next) return NoPlaceInStore(s, *format, from, length, std::move(place));
     Store::NextFind& next = *place.next;
@@ -129,6 +130,12 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
 }
 
 }  // namespace
+
+std::int64_t LengthWithinInput(std::int64_t from, std::int64_t length, std::uint64_t fileLength) {
+    const auto inFile = static_cast<std::int64_t>(fileLength) - (from - 1);  // bytes from `from` on
+    if (from < 1 || inFile < 0 || length <= inFile + kZeroFillMost) return length;
+    return inFile;
+}
 
 bool ExtractMultimediaFile_NOW(ScanState& s, std::int64_t sFromOffset, std::string_view sExtension,
                                std::int64_t sBufferSize) noexcept {

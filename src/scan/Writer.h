@@ -13,6 +13,16 @@
 
 namespace scan {
 
+// Bytes past the scanned file's end a find may take, written as zeros: the few by which the
+// lengths of some detectors overshoot a file that ends the scanned one (an AVI find takes four
+// bytes past its RIFF file, an Ogg stream without its marker two, a TGA's bound one). A find
+// whose end lies further past is a piece, cut at the file's end, and kept only when it holds as
+// one (a picture must still load).
+constexpr std::int64_t kZeroFillMost = 4;
+
+// The length a find of `length` bytes at `from` is written with in a file of `fileLength` bytes.
+std::int64_t LengthWithinInput(std::int64_t from, std::int64_t length, std::uint64_t fileLength);
+
 // Writes `sBufferSize` bytes of the scanned file from `sFromOffset` as the next find of the
 // format `sExtension`. True: kept (or a synthesised icon failed its header test and nothing
 // was written). False: a picture that did not load (deleted), or writing failed.

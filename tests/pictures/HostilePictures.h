@@ -274,8 +274,15 @@ inline std::vector<Crafted> HostileTable() {
               {0}) +
              Bytes(10, '\0'),
          R::TooManyPixels},
-        {"loop.tif",
-         Tiff({{{256, 4, 1, 16}, {257, 4, 1, 16}, {273, 4, 1, 0}, {279, 4, 1, 0}}}, {8}),
+        {"chain.tif",
+         [dir] {
+             // More pages than the budget takes, each linking to the next.
+             constexpr std::uint32_t kPages = 1025;
+             const std::vector<TiffEntry> page = {{256, 4, 1, 16}, {257, 4, 1, 16}, {273, 4, 1, 0}, {279, 4, 1, 0}};
+             std::vector<std::uint32_t> next;
+             for (std::uint32_t i = 1; i <= kPages; ++i) next.push_back(i == kPages ? 0 : 8 + i * dir);
+             return Tiff(std::vector<std::vector<TiffEntry>>(kPages, page), next);
+         }(),
          R::TooManyDirectories},
         {"tile.tif",
          Tiff({{{256, 4, 1, 16}, {257, 4, 1, 16}, {322, 4, 1, 65536}, {323, 4, 1, 65536}}}, {0}),

@@ -84,6 +84,17 @@ TEST(PictureHeaderCheck, PicturesAtTheEdgeAndRealFilesPass) {
     }
 }
 
+// A TIFF whose chain of directories loops back (to itself or to an earlier page) is read by its
+// readers up to the loop: its pages are checked once each.
+TEST(PictureHeaderCheck, ADirectoryChainThatLoopsBackPasses) {
+    const std::vector<hostile::TiffEntry> page = {{256, 4, 1, 16}, {257, 4, 1, 16}, {273, 4, 1, 0}, {279, 4, 1, 0}};
+    const std::uint32_t second = 8 + hostile::TiffDirSize(page.size());
+    for (const Bytes& tiff : {hostile::Tiff({page}, {8}), hostile::Tiff({page, page}, {second, 8})}) {
+        const BudgetRefusal got = CheckPictureBudget(View(tiff), PictureFormat::Tiff);
+        EXPECT_EQ(got, BudgetRefusal::None) << Describe(got);
+    }
+}
+
 TEST(PictureHeaderCheck, FormatsByContentAndByName) {
     const struct {
         Bytes head;

@@ -66,17 +66,17 @@ protected:
 
 TEST_F(FolderWalkTest, ScansDepthFirstAndLeavesTheExpectedStore) {
     ASSERT_TRUE(RunFolderScan(state, store.AppFolder()));
-    EXPECT_EQ(RowTexts(), (std::vector<std::string>{"1_a.dll.cur 326 Bytes", "2_a.dll.cur 2 KB",
-                                                    "1_b.exe.bmp 2 KB", "2_c.bin.ico 2 KB", "3_c.bin.ico 2 KB"}));
-    EXPECT_EQ(Finds(Format::CUR).size(), 2u);
+    // Each file once: the images of the cursor and the icon are not found again as raw ones.
+    EXPECT_EQ(RowTexts(), (std::vector<std::string>{"1_a.dll.cur 326 Bytes", "1_b.exe.bmp 2 KB", "2_c.bin.ico 2 KB"}));
+    EXPECT_EQ(Finds(Format::CUR).size(), 1u);
     EXPECT_EQ(Finds(Format::BMP).size(), 1u);
     const auto icons = Finds(Format::ICO);
-    ASSERT_EQ(icons.size(), 3u);
+    ASSERT_EQ(icons.size(), 2u);
     EXPECT_TRUE(testing::SameBytes(icons.at("1_200/2_c.bin.ICO"), Fixture("icon-8bit.ico") + "\r\n"));
-    EXPECT_EQ(store.Counter(Format::ICO), 3);
-    EXPECT_EQ(store.Counter(Format::CUR), 2);
+    EXPECT_EQ(store.Counter(Format::ICO), 2);
+    EXPECT_EQ(store.Counter(Format::CUR), 1);
     EXPECT_EQ(store.Counter(Format::BMP), 1);
-    EXPECT_EQ(host.labels[PanelLabel::FilesFound], "5 files found.");
+    EXPECT_EQ(host.labels[PanelLabel::FilesFound], "3 files found.");
     EXPECT_EQ(host.labels[PanelLabel::Status], "Scan Finished.");
     EXPECT_EQ(host.progressMax[0], 25);  // 24 store folders and "sub" under the start folder
     EXPECT_EQ(host.progressValue[0], 25);
@@ -86,7 +86,7 @@ TEST_F(FolderWalkTest, ScansDepthFirstAndLeavesTheExpectedStore) {
 TEST_F(FolderWalkTest, WithoutSubfoldersOnlyTheFolderItselfAndAFullOverallBar) {
     state.options.ScanSubFolders = false;
     ASSERT_TRUE(RunFolderScan(state, store.AppFolder()));
-    EXPECT_EQ(host.rows.size(), 2u);
+    EXPECT_EQ(host.rows.size(), 1u);
     EXPECT_EQ(host.progressMax[0], 10);
     EXPECT_EQ(host.progressValue[0], 10);
 }
@@ -273,7 +273,7 @@ TEST_F(FolderWalkTest, LinksToFoldersAreNotFollowed) {
     }
     ASSERT_TRUE(RunFolderScan(state, app));
     EXPECT_EQ(ScannedFiles(), (std::vector<std::string>{"a.dll", "b.exe", "c.bin"}));
-    EXPECT_EQ(host.rows.size(), 5u);
+    EXPECT_EQ(host.rows.size(), 3u);
     EXPECT_EQ(host.progressMax[0], 25);
 }
 
@@ -499,7 +499,7 @@ TEST(FolderWalkWineLinks, LoopsAndTheStoreThroughLinksAreWalkedOnce) {
     ASSERT_TRUE(RunFolderScan(state, root + "/tree"));
     ASSERT_FALSE(host.rows.empty());
     for (const ResultRow& r : host.rows) EXPECT_EQ(r.file, "x.bin");
-    EXPECT_EQ(host.rows.size(), 2u);
+    EXPECT_EQ(host.rows.size(), 1u);  // the icon, once
 
     Store linked(root + "/linked-app");
     ScanState linkedState(host, linked);

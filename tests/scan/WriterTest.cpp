@@ -152,7 +152,7 @@ TEST_F(WriterTest, FindsCopiedInPiecesAreWholeAtEveryPieceEdge) {
         {"AVI", 2, kPiece - 2, Bytes(3, '\0')},  // ... passes its edge
         {"WAV", 3, kPiece, kCrLf},                // the bytes fill a piece: the tail alone in the next
         {"WAV", 3, 2 * kPiece + 1, kCrLf},
-        {"AVI", 50, 2 * kPiece + 60, Bytes(3, '\0')},  // ends past the file: zeros
+        {"AVI", 50, 2 * kPiece + 51 + kZeroFillMost, Bytes(3, '\0')},  // ends past the file: zeros
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.length));
@@ -166,11 +166,36 @@ TEST_F(WriterTest, FindsCopiedInPiecesAreWholeAtEveryPieceEdge) {
     }
 }
 
+// A find may end kZeroFillMost bytes past the scanned file, completed with zeros; one that ends
+// further past is a piece, cut at the file's end.
+TEST_F(WriterTest, OnlyAFewBytesPastTheFilesEndAreZerosAFindEndingFurtherIsCut) {
+    const Bytes file = Bytes(100, 'x') + Bytes(100, 'y');
+    OpenAsScanned("a.bin", file);
+    const struct {
+        std::int64_t length;
+        Bytes expected;
+    } cases[] = {
+        {100, Bytes(100, 'y')},
+        {100 + kZeroFillMost, Bytes(100, 'y') + Bytes(static_cast<std::size_t>(kZeroFillMost), '\0')},
+        {100 + kZeroFillMost + 1, Bytes(100, 'y')},
+        {13376310, Bytes(100, 'y')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        std::filesystem::remove_all(store.AppFolder());
+        store.SetCounter(Format::PNG, 0);
+        ASSERT_TRUE(ExtractMultimediaFile_NOW(state, 101, "PNG", c.length));
+        EXPECT_TRUE(testing::SameBytes(OnlyFind(Format::PNG), c.expected + kCrLf));
+        EXPECT_EQ(host.rows.back().size, std::to_string(c.expected.size()) + " Bytes");
+    }
+}
+
 TEST_F(WriterTest, RawIconGetsTheTemplateHeaderAndTheDibsFirstByte) {
     // P is one byte into a DIB: bytes 10 to 13 from P are biHeight's high half and biPlanes 1.
     Bytes dib = Bytes("\x28\x00\x00\x00\x20\x00\x00\x00\x40\x00\x00\x00\x01\x00\x08\x00", 16) + Bytes(30, 'd');
     OpenAsScanned("r.dll", dib);
     state.SynthIconMode = kSynthIconModeOn;
+    state.IconDirEntry.bytesInRes = 2216;  // the template's own: a 32x32 image of 8 bits
     ASSERT_TRUE(ExtractMultimediaFile_NOW(state, 2, "ICO", 20));
     EXPECT_EQ(OnlyFind(Format::ICO), Bytes(kIconHeaderTemplate) + "(" + dib.substr(1, 20) + kCrLf);
 }
@@ -569,7 +594,7 @@ TEST_F(WriterTest, PicturesLongerThanTheDetectorTakesAreTold) {
 }
 
 TEST_F(WriterTest, TotalsAndSideBarCaptions) {
-    OpenAsScanned("a.bin", Bytes(3000, 'x'));
+    OpenAsScanned("a.bin", Bytes(1000000, 'x'));
     store.SetCounter(Format::ASF, 1233);
     ASSERT_TRUE(ExtractMultimediaFile_NOW(state, 1, "ASF", 999));
     ASSERT_TRUE(ExtractMultimediaFile_NOW(state, 1, "ASF", 1000));

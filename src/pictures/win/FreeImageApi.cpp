@@ -52,6 +52,8 @@ bool BindAll(HMODULE m, FreeImageApi& a) {
     ok &= Bind(m, "FreeImage_LoadFromMemory", a.LoadFromMemory);
     Bind(m, "FreeImage_FIFSupportsNoPixels", a.FIFSupportsNoPixels);
     Bind(m, "FreeImage_GetImageType", a.GetImageType);
+    Bind(m, "FreeImage_ConvertToStandardType", a.ConvertToStandardType);
+    Bind(m, "FreeImage_ToneMapping", a.ToneMapping);
     return ok;
 }
 

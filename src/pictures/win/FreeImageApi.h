@@ -38,6 +38,8 @@ struct FreeImageApi {
     using OpenMemoryFn = FIMEMORY*(__stdcall*)(BYTE*, DWORD);
     using CloseMemoryFn = void(__stdcall*)(FIMEMORY*);
     using LoadMemory = FIBITMAP*(__stdcall*)(int, FIMEMORY*, int);
+    using ToStandard = FIBITMAP*(__stdcall*)(FIBITMAP*, BOOL);
+    using ToneMap = FIBITMAP*(__stdcall*)(FIBITMAP*, int, double, double);
 
     Fif GetFIFFromFilename = nullptr;
     SupportsReading FIFSupportsReading = nullptr;
@@ -69,6 +71,8 @@ struct FreeImageApi {
     // Optional: null when the library does not export it.
     SupportsReading FIFSupportsNoPixels = nullptr;
     ColorType GetImageType = nullptr;
+    ToStandard ConvertToStandardType = nullptr;
+    ToneMap ToneMapping = nullptr;
 };
 
 // Loads FreeImage.dll from the program folder (once; later calls reuse it). Null when the

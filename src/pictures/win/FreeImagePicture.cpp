@@ -108,11 +108,53 @@ bool PlatformTakesZeroRowOf(const FreeImageApi& fi, FIBITMAP* head) {
     return PlatformTakesOneRow(fi, head, zeroRow.data());
 }
 
-// False when the header of an image without pixels is of a type of 48 bits a pixel or more (16
-// bits a sample, floating point) that the platform makes no bitmap of: its image, of the same
-// type and header, would be decoded only to be refused. A zero row stands in for its pixels.
+// The library's image types beside standard bitmaps: samples of 16 bits, 32-bit integers and
+// floating point, grey (one sample) or colour.
+constexpr int kFitUint16 = 2;
+constexpr int kFitDouble = 7;
+constexpr int kFitRgb16 = 9;
+constexpr int kFitRgba16 = 10;
+constexpr int kFitRgbF = 11;
+constexpr int kFitRgbaF = 12;
+constexpr int kToneMapDrago = 0;  // FITMO_DRAGO03, the library's default tone mapping
+
+// Whether AsStandardBitmap makes a standard bitmap of an image of `type`.
+bool Standardisable(const FreeImageApi& fi, int type) {
+    if (type == kFitRgb16 || type == kFitRgba16) return true;
+    if (type == kFitRgbF || type == kFitRgbaF) return fi.ToneMapping != nullptr;
+    return type >= kFitUint16 && type <= kFitDouble && fi.ConvertToStandardType != nullptr;
+}
+
+// The image as a standard bitmap the platform makes a bitmap of, by the library's own
+// conversions: 16-bit colour to 24 or 32 bits, one sample of any type to 8-bit grey scaled to its
+// range, floating-point colour tone-mapped to 24 bits. `dib` is unloaded unless it is returned;
+// null when there is no conversion.
+FIBITMAP* AsStandardBitmap(const FreeImageApi& fi, FIBITMAP* dib) {
+    const int type = fi.GetImageType ? fi.GetImageType(dib) : kFitBitmap;
+    if (type == kFitBitmap) return dib;
+    FIBITMAP* standard = nullptr;
+    if (Standardisable(fi, type)) {
+        if (type == kFitRgb16) {
+            standard = fi.ConvertTo24Bits(dib);
+        } else if (type == kFitRgba16) {
+            standard = fi.ConvertTo32Bits(dib);
+        } else if (type == kFitRgbF || type == kFitRgbaF) {
+            standard = fi.ToneMapping(dib, kToneMapDrago, 0, 0);
+        } else {
+            standard = fi.ConvertToStandardType(dib, TRUE);
+        }
+    }
+    fi.UnloadImage(dib);
+    return standard;
+}
+
+// False when the header of an image without pixels is of a type of 48 bits a pixel or more that
+// the platform makes no bitmap of and that the library converts to none either: its image would
+// be decoded only to be refused. A zero row stands in for its pixels.
 bool PlatformTakesHeader(const FreeImageApi& fi, FIBITMAP* head) {
-    if (!fi.GetImageType || fi.GetImageType(head) == kFitBitmap) return true;
+    if (!fi.GetImageType) return true;
+    const int type = fi.GetImageType(head);
+    if (type == kFitBitmap || Standardisable(fi, type)) return true;
     return PlatformTakesZeroRowOf(fi, head);
 }
 
@@ -156,6 +198,8 @@ FIBITMAP* LoadWithinBudget(const FreeImageApi& fi, int fif, Load load, bool oneR
         fi.UnloadImage(dib);
         RaiseInvalidPicture();
     }
+    dib = AsStandardBitmap(fi, dib);  // 16-bit and floating-point samples as bytes
+    if (!dib) RaiseInvalidPicture();
     return dib;
 }
 

@@ -1,5 +1,5 @@
-// Bitmaps: files with their 14-byte header ("BM") and any info header readers take, and raw DIBs
-// (biSize 40) to which the writer gives a synthesised file header.
+// Bitmaps: files with their 14-byte header ("BM") and any info header readers take (OS/2's too),
+// and raw DIBs (biSize 40) to which the writer gives a synthesised file header.
 
 #include <algorithm>
 #include <array>
@@ -8,6 +8,7 @@
 
 #include "scan/Detectors.h"
 #include "scan/Search.h"
+#include "scan/detectors/IconImages.h"
 
 namespace scan {
 namespace {
@@ -22,9 +23,15 @@ constexpr std::int64_t kDibAfterHeader = 15;     // P + 15: the DIB after the fi
 constexpr std::int32_t kInfoHeaderSize = 40;
 constexpr std::uint16_t kBitmapType = 19778;     // "BM"
 
-// Info-header sizes readers take: the core header, the info header and its three extensions.
+// OS/2 2.x info headers: 64 bytes, or any even length from 16 on, the fields left out read as 0.
+constexpr std::int32_t kMinOs2InfoHeader = 16;
+constexpr std::int32_t kMaxOs2InfoHeader = 64;
+
+// Info-header sizes readers take: the core header, the info header and its three extensions, and
+// the OS/2 2.x header with its shorter forms.
 bool KnownInfoHeader(std::int32_t size) {
-    return size == 12 || size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
+    const bool os2 = size >= kMinOs2InfoHeader && size <= kMaxOs2InfoHeader && size % 2 == 0;
+    return os2 || size == 12 || size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
 }
 
 // True when the file header at P is followed by an info header readers take and its pixels'
@@ -91,7 +98,8 @@ bool CheckFor_BMP2(ScanState& s) noexcept {
     if (biSize != kInfoHeaderSize || (planes == 1 && bitCount == 1) || sizeImage > s.Remaining() || e < 0) {
         return false;
     }
-    if (YparxeiToOffsetStoBMPheader(s, P + 1)) return false;
+    // The DIB went out already: with a bitmap file, as a raw icon, or inside an icon or cursor file.
+    if (YparxeiToOffsetStoBMPheader(s, P + 1) || icons::InKeptFile(s, P)) return false;
     if (!InRange(54 + e + sizeImage - kFileHeaderSize)) return false;
     s.RawDibMode = kRawDibModeOn;
     bool kept = TryRawDib(s, 54 + e, sizeImage);

@@ -1,4 +1,5 @@
-// Little-endian TIFF pictures: measured by their image directories, to the last byte of every
+// Little-endian TIFF pictures: measured by their image directories (the chain of pages and the
+// SubIFD, Exif, GPS and Interoperability directories they name), to the last byte of every
 // directory, value, strip and tile they name. A piece whose directories break off is measured to
 // a run of five zero bytes after the first directory that a value 1 three bytes before marks.
 
@@ -22,19 +23,32 @@ constexpr std::string_view kJpegStart = "\xFF\xD8\xFF\xE0"sv;
 
 constexpr std::int64_t kHeaderSize = 8;
 constexpr std::int64_t kEntrySize = 12;
-constexpr int kMaxDirectories = 1024;          // pages of one file
+constexpr std::size_t kMaxDirectories = 1024;  // directories of one file: pages and the ones they name
 constexpr std::uint32_t kMaxEntries = 4096;    // entries of one directory
 constexpr std::uint32_t kMaxPieces = 1048576;  // strips or tiles of one directory
-// The walks of one file read at most this many times its length, and this much more.
-constexpr std::int64_t kWalkBudgetTimes = 4;
-constexpr std::int64_t kWalkBudgetMore = 16777216;
+constexpr std::uint32_t kMaxSubDirectories = 256;  // directories one SubIFDs entry names
+// What one directory may read: its entries, its strip or tile offsets and byte counts (LONG at
+// most), and the directories it names. The walk reads at most kMaxDirectories times this.
+constexpr std::int64_t kDirectoryBudget =
+    2 + kEntrySize * kMaxEntries + 4 + 2 * 2 * 4 * std::int64_t{kMaxPieces} + 4 * kMaxSubDirectories;
 
 constexpr std::uint16_t kStripOffsets = 273;
 constexpr std::uint16_t kStripByteCounts = 279;
 constexpr std::uint16_t kTileOffsets = 324;
 constexpr std::uint16_t kTileByteCounts = 325;
+// Tags whose values are offsets of more directories (TIFF Technical Note 1, Exif): part of the
+// file, as are the directories, values, strips and tiles these name.
+constexpr std::uint16_t kSubIfds = 330;
+constexpr std::uint16_t kExifIfd = 34665;
+constexpr std::uint16_t kGpsIfd = 34853;
+constexpr std::uint16_t kInteropIfd = 40965;
 constexpr std::uint16_t kShort = 3;
 constexpr std::uint16_t kLong = 4;
+constexpr std::uint16_t kIfd = 13;
+
+bool NamesDirectories(std::uint16_t tag) {
+    return tag == kSubIfds || tag == kExifIfd || tag == kGpsIfd || tag == kInteropIfd;
+}
 
 // Bytes of one value of a field type; 0 for a type readers do not know.
 std::int64_t TypeSize(std::uint16_t type) {
@@ -49,25 +63,34 @@ struct Entry {
     std::array<std::uint8_t, 4> inline_{};
 };
 
-// The TIFF at P, read by offsets from its start; `rest` bytes of the file are there.
+// The TIFF at P, read by offsets from its start; `rest` bytes of the file are there. Its
+// directories are walked from the first along their chains and into the directories they name;
+// a directory seen before (a chain that loops) is not walked again.
 class TiffWalk {
    public:
     TiffWalk(ScanState& s, std::int64_t P) : s_(s), P_(P), rest_(s.RestFrom(P)) {}
 
     // The picture's length; 0 when its directories or what they name break off.
     std::int64_t Length() {
-        std::uint32_t directory = s_.U32At(P_ + 4);
-        for (int d = 0; directory != 0; ++d) {
-            if (d == kMaxDirectories || directory < kHeaderSize || !Directory(directory, directory))
-                return 0;
+        std::vector<std::uint32_t> pending{s_.U32At(P_ + 4)};
+        std::vector<std::uint32_t> seen;  // sorted; at most kMaxDirectories
+        while (!pending.empty()) {
+            const std::uint32_t directory = pending.back();
+            pending.pop_back();
+            const auto at = std::lower_bound(seen.begin(), seen.end(), directory);
+            if (at != seen.end() && *at == directory) continue;  // walked already
+            if (seen.size() == kMaxDirectories || directory < kHeaderSize) return 0;
+            seen.insert(at, directory);
+            if (!Directory(directory, pending)) return 0;
         }
         return end_;
     }
 
    private:
-    // Takes the directory at `offset` and what it names; `next` becomes the next directory's
-    // offset.
-    bool Directory(std::uint32_t offset, std::uint32_t& next) {
+    // Takes the directory at `offset` and what it names; the directories it leads to (the next
+    // one of its chain, those its entries name) go on `pending`.
+    bool Directory(std::uint32_t offset, std::vector<std::uint32_t>& pending) {
+        spent_ = 0;  // each directory reads against its own budget
         const std::uint32_t count = s_.U16At(P_ + offset);
         if (count == 0 || count > kMaxEntries) return false;
         const std::int64_t size = 2 + kEntrySize * count + 4;
@@ -77,6 +100,7 @@ class TiffWalk {
         base::ByteReader r(bytes);
         r.U16Le();
         Entry strips, stripCounts, tiles, tileCounts;
+        std::vector<Entry> named;  // entries naming directories; at most one per tag
         for (std::uint32_t i = 0; i < count; ++i) {
             const std::uint16_t tag = r.U16Le();
             Entry e;
@@ -91,11 +115,28 @@ class TiffWalk {
             if (tag == kStripByteCounts) stripCounts = e;
             if (tag == kTileOffsets) tiles = e;
             if (tag == kTileByteCounts) tileCounts = e;
+            if (NamesDirectories(tag) && named.size() < 4) named.push_back(e);
         }
-        next = r.U32Le();
+        const std::uint32_t next = r.U32Le();
         if (!r.Ok()) return false;
+        if (next != 0) pending.push_back(next);
+        for (const Entry& e : named) {
+            if (!Named(e, pending)) return false;
+        }
         return (strips.count == 0 || Pieces(strips, stripCounts)) &&
                (tiles.count == 0 || Pieces(tiles, tileCounts));
+    }
+
+    // The directories an entry names (LONG or IFD offsets).
+    bool Named(const Entry& e, std::vector<std::uint32_t>& pending) {
+        if ((e.type != kLong && e.type != kIfd) || e.count > kMaxSubDirectories) return false;
+        const base::ByteView v = Values(e);
+        if (v.size() != 4 * std::size_t{e.count}) return false;
+        for (std::uint32_t i = 0; i < e.count; ++i) {
+            const std::uint32_t offset = At(v, kLong, i);
+            if (offset != 0) pending.push_back(offset);
+        }
+        return true;
     }
 
     // Every strip or tile: its offset and byte count.
@@ -116,7 +157,7 @@ class TiffWalk {
         return true;
     }
 
-    // The values of an entry of SHORT or LONG type: in the entry, or where it points.
+    // The values of an entry of SHORT, LONG or IFD type: in the entry, or where it points.
     base::ByteView Values(const Entry& e) {
         const std::int64_t size = TypeSize(e.type) * e.count;
         if (size <= 4) return base::ByteView(e.inline_).first(static_cast<std::size_t>(size));
@@ -139,11 +180,8 @@ class TiffWalk {
     }
 
     bool Spend(std::int64_t bytes) {
-        std::int64_t& walked = s_.source.tifBytesWalked;
-        const auto budget =
-            static_cast<std::int64_t>(s_.SourceFileLength) * kWalkBudgetTimes + kWalkBudgetMore;
-        if (bytes > budget - walked) return false;
-        walked += bytes;
+        if (bytes > kDirectoryBudget - spent_) return false;
+        spent_ += bytes;
         return true;
     }
 
@@ -151,6 +189,7 @@ class TiffWalk {
     const std::int64_t P_;
     const std::int64_t rest_;
     std::int64_t end_ = kHeaderSize;
+    std::int64_t spent_ = 0;  // read for the current directory
 };
 
 // The picture up to a run of five zero bytes marked by a 1 three bytes before, after its first

@@ -6,6 +6,7 @@
 #include "forms/MsgBox.h"
 #include "forms/Screen.h"
 #include "pictures/PcxWriter.h"
+#include "pictures/TiffKinds.h"
 #include "scan/win/PictureCheck.h"
 #include "services/ShellLink.h"
 
@@ -44,6 +45,10 @@ bool PlatformHost::RefusedByHead(base::ByteView head, std::uint64_t size, Format
 
 bool PlatformHost::PictureTooLarge(base::ByteView bytes, std::uint64_t size, Format format) {
     return IsTooLargeToCheck(bytes, size, format);
+}
+
+std::string PlatformHost::KindNotDecoded(base::ByteView bytes, Format format) {
+    return format == Format::TIF ? pictures::TiffKindNotDecoded(bytes) : std::string();
 }
 
 bool PlatformHost::PictureFileTooLarge(const std::string& path) { return IsTooLargeFileToCheck(path); }

@@ -133,6 +133,8 @@ TEST_F(IconCursorBitmapTest, AnIconMustEndWithinTheFile) {
     }
 }
 
+// The image is measured by its own header: 40 bytes, 1,024 of colour table, 32 rows of 32 bytes
+// and 32 rows of the AND mask's 4.
 TEST_F(IconCursorBitmapTest, ARawIconImageBecomesAnIconWithTheTemplateHeader) {
     const Bytes icon = Fixture("icon-8bit.ico");
     const Bytes image = icon.substr(22);  // the DIB without a directory
@@ -142,7 +144,7 @@ TEST_F(IconCursorBitmapTest, ARawIconImageBecomesAnIconWithTheTemplateHeader) {
         const std::int64_t P = kAt + 1;  // the signature starts one byte into the DIB
         EXPECT_EQ(Detect(&CheckFor_ICO32, P, "ICO"), 1);
         EXPECT_TRUE(YparxeiToOffsetStoBMPheader(state, P));
-        const Bytes expected = Bytes(kIconHeaderTemplate) + FileBytes(kAt, 1 + 2238) + "\r\n";
+        const Bytes expected = Bytes(kIconHeaderTemplate) + FileBytes(kAt, 2216) + "\r\n";
         EXPECT_TRUE(testing::SameBytes(OnlyFind(Format::ICO), expected)) << total;
         EXPECT_TRUE(testing::SameBytes(OnlyFind(Format::ICO).substr(22, 2216), icon.substr(22, 2216)));  // the whole image
     }
@@ -159,18 +161,18 @@ TEST_F(IconCursorBitmapTest, ARawMonochromeImageIsACursorWithType1OnlyWhenCursor
 
     state.options.ScanFormatFlags.Set(Format::CUR, true);
     EXPECT_EQ(Detect(&CheckFor_ICO32, P, "ICO"), 1);
-    const std::uint32_t bytesInRes = 256 + 190;  // biSizeImage of the cursor fixture + 190
+    const std::uint32_t bytesInRes = 40 + 8 + 128 + 128;  // header, two colours, image, AND mask
     Bytes header = Bytes("\0\0\x01\0\x01\0\x20\x20\0\0\x01\0\x01\0", 14);
     testing::PutLe(header, 14, bytesInRes, 4);
     testing::PutLe(header, 18, 22, 4);
-    // "(" is the DIB's first byte; then max(bytesInRes, 2238) bytes from P.
-    EXPECT_TRUE(testing::SameBytes(OnlyFind(Format::CUR), header + FileBytes(kAt, 1 + 2238) + "\r\n"));
+    // "(" is the DIB's first byte; then the rest of the image from P.
+    EXPECT_TRUE(testing::SameBytes(OnlyFind(Format::CUR), header + FileBytes(kAt, bytesInRes) + "\r\n"));
 }
 
 TEST_F(IconCursorBitmapTest, CursorFilesUpTo32768BytesOfImage) {
     const Bytes cursor = Fixture("cursor.cur");
     Embed(cursor, kBig);
-    EXPECT_EQ(Detect(&CheckFor_CUR, kAt, "CUR"), 304 - 2);
+    EXPECT_EQ(Detect(&CheckFor_CUR, kAt, "CUR"), static_cast<std::int64_t>(cursor.size()) - 1);
     EXPECT_TRUE(testing::SameBytes(OnlyFind(Format::CUR), cursor + "\r\n"));
     for (const auto& [bytesInRes, found] : {std::pair{32768, true}, std::pair{32769, false}}) {
         Bytes big = cursor;
@@ -205,7 +207,7 @@ TEST_F(IconCursorBitmapTest, ASecondCopyOfABitmapFilesDibIsTakenAsARawDib) {
     EXPECT_TRUE(testing::SameBytes(finds.at("1_200/2_two.dll.BMP"), bmp + "\r\n"));  // 24 bits: OffBits 54 is right
 }
 
-TEST_F(IconCursorBitmapTest, BitmapSizeFieldsOutOfBoundsGiveNoFindButAShortFileIsCompleted) {
+TEST_F(IconCursorBitmapTest, BitmapSizeFieldsOutOfBoundsGiveNoFindAndAShortFileIsCutAtItsEnd) {
     const Bytes bmp = Fixture("bitmap-24bit.bmp");
     for (std::uint32_t size : {64u, 15728641u}) {
         Bytes bad = bmp;
@@ -213,9 +215,9 @@ TEST_F(IconCursorBitmapTest, BitmapSizeFieldsOutOfBoundsGiveNoFindButAShortFileI
         Embed(bad, kSmall);
         EXPECT_EQ(Detect(&CheckFor_BMP, kAt, "BMP"), 0) << size;
     }
-    Embed(bmp.substr(0, 300), 0);  // cut: the rest of the find is zero bytes
+    Embed(bmp.substr(0, 300), 0);  // cut: a piece, to the end of the file
     EXPECT_EQ(Detect(&CheckFor_BMP, kAt, "BMP"), 1);
-    EXPECT_TRUE(testing::SameBytes(OnlyFind(Format::BMP), bmp.substr(0, 300) + Bytes(bmp.size() - 300, '\0') + "\r\n"));
+    EXPECT_TRUE(testing::SameBytes(OnlyFind(Format::BMP), bmp.substr(0, 300) + "\r\n"));
 }
 
 TEST_F(IconCursorBitmapTest, RawDibsGetAFileHeaderFourBytesShortFirstAndTheRealOneSecond) {
@@ -268,14 +270,14 @@ TEST_F(IconCursorBitmapTest, AWholeScanFindsEachImageOnceThroughItsFirstSignatur
                  Fixture("bitmap-8bit.bmp") + testing::Padding(300) + Fixture("cursor.cur") + testing::Padding(300) +
                  Fixture("bitmap-24bit.bmp").substr(14) + testing::Padding(300);
     Scan(Input("mix.dll", file));
-    // The icon is found as a file and its 32x32 image once more as a raw icon; the raw-bitmap
-    // detector takes neither the icon's image nor the bitmap file's DIB again, only the lone DIB.
-    EXPECT_EQ(Finds(Format::ICO).size(), 2u);
-    EXPECT_EQ(Finds(Format::CUR).size(), 2u);  // the cursor file, and its image as a raw cursor
+    // The icon and the cursor are found as files, their 32x32 images not again as raw ones; the
+    // raw-bitmap detector takes neither those images nor the bitmap file's DIB, only the lone DIB.
+    EXPECT_EQ(Finds(Format::ICO).size(), 1u);
+    EXPECT_EQ(Finds(Format::CUR).size(), 1u);
     EXPECT_EQ(Finds(Format::BMP).size(), 2u);
     std::vector<std::string> types;
     for (const ResultRow& r : host.rows) types.push_back(r.type);
-    EXPECT_EQ(types, (std::vector<std::string>{"CUR", "ICO", "ICO", "CUR", "BMP", "BMP"}));
+    EXPECT_EQ(types, (std::vector<std::string>{"CUR", "ICO", "BMP", "BMP"}));
 }
 
 }  // namespace

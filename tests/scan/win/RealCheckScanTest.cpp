@@ -125,6 +125,31 @@ TEST_F(RealCheckScan, PicturesTooLargeToCheckAreToldByTheirHeaders) {
     }
 }
 
+// A bitmap whose file header states 13,376,310 bytes while it holds 9,806 (a piece): cut where
+// the scanned file ends, it is kept once when it loads so, and nothing is told; it is never
+// megabytes of zeros, nor told as not saved for its raw DIB as well.
+TEST_F(RealCheckScan, ABitmapStatingMegabytesMoreIsOneFindCutAtTheFilesEnd) {
+    host.isPictureBytes = [](base::ByteView find, Format f) { return win::IsPictureInMemory(find, f); };
+    host.pictureTooLarge = win::IsTooLargeToCheck;
+    host.pictureHeaderLooksWritten = win::HeaderLooksWrittenFor;
+    const Bytes bitmap = testing_support::ReadFile(std::string(KG_PICTURE_CASES) + "/big-stated.bmp");
+    ASSERT_EQ(bitmap.size(), 9806u);
+    for (const std::size_t after : {0, 2305}) {
+        SCOPED_TRACE(after);
+        state.options.ScanFormatFlags = FormatFlags::None().Set(Format::BMP, true);
+        const Bytes rest = testing::Padding(after);
+        Scan(Input("big.dat", testing::Padding(1001) + bitmap + rest));
+        FinishFindWrites(state);
+        ReportScanLosses(state);
+        const auto finds = Finds(Format::BMP);
+        ASSERT_EQ(finds.size(), 1u);
+        EXPECT_TRUE(testing::SameBytes(finds.begin()->second, bitmap + rest + "\r\n"));
+        EXPECT_TRUE(host.messages.empty()) << host.messages[0];
+        host.messages.clear();
+        TearDownStore();
+    }
+}
+
 // Four-colour JPEGs, as print and scanners write them (CMYK and YCCK, with or without a JFIF
 // marker ahead of the Adobe one, baseline and progressive), are kept as the colour ones beside
 // them are, checked in memory and as stored files.

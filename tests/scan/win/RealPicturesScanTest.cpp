@@ -1,6 +1,6 @@
-// Pictures as their usual writers make them (made by make-real-pictures.sh before the tests run),
-// scanned with the real picture check: each comes out of the scan whole, byte for byte, wherever
-// it lies: as a file of its own, alone at an odd offset among random bytes, back to back with the
+// Pictures as their usual writers make them (made by make-real-pictures.sh and
+// make-picture-cases.sh before the tests run), scanned with the real picture check: each comes
+// out of the scan whole, byte for byte, wherever it lies: as a file of its own, alone at an odd offset among random bytes, back to back with the
 // other pictures of its format, and across the edge of the first block.
 
 #include <gtest/gtest.h>
@@ -39,10 +39,13 @@ struct Picture {
 
 std::vector<Picture> PicturesOf(const CorpusFormat& f) {
     std::vector<Picture> out;
-    for (const auto& e : std::filesystem::directory_iterator(KG_REAL_PICTURES)) {
-        const std::string name = e.path().filename().string();
-        if (name.rfind(std::string(f.prefix) + "-", 0) == 0) {
-            out.push_back({name, testing_support::ReadFile(e.path().string())});
+    // Those of the corpus, and those whose measure the engine's tests check.
+    for (const char* folder : {KG_REAL_PICTURES, KG_PICTURE_CASES}) {
+        for (const auto& e : std::filesystem::directory_iterator(folder)) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind(std::string(f.prefix) + "-", 0) == 0) {
+                out.push_back({name, testing_support::ReadFile(e.path().string())});
+            }
         }
     }
     std::sort(out.begin(), out.end(),

@@ -1,0 +1,61 @@
+#!/bin/sh
+# Writes the pictures whose measure the scan's tests check, each as its usual writer makes it
+# (ImageMagick, icoutils, libtiff's tiffcp) or, where no installed writer makes it, by hand from
+# the format documents (make-picture-cases.py); each is read back by another reader (identify,
+# icotool -l) before the tests take it. One line of the table below per picture: its file name
+# (the format is the name's start) and the command that writes it to $out. Also writes
+# raw-*.dib: the DIBs of icon and cursor files without their directory, as programs hold them.
+# Made again only when missing.
+#   make-picture-cases.sh <folder>
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+dir=$1
+[ -f "$dir/made" ] && exit 0
+rm -rf "$dir"
+mkdir -p "$dir/work"
+cd "$dir/work"
+
+convert -seed 4 -size 80x60 plasma:fractal -depth 8 photo.ppm
+convert -seed 6 -size 32x32 plasma: -alpha set -channel A -fx 'i/w' +channel icon32.png
+convert -seed 7 -size 16x16 plasma: -alpha off icon16.png
+convert -seed 8 -size 48x48 plasma: -alpha set -channel A -fx 'j/h' +channel icon48.png
+convert icon32.png -alpha off -monochrome mono32.png
+convert rose: -compress none page1.tif
+convert -size 30x20 xc:navy -depth 8 -compress lzw page2.tif
+tiffcp page1.tif page2.tif pages.tif
+
+make() {
+    name=$1
+    shift
+    out=../$name
+    eval "$*"
+}
+
+while IFS='|' read -r name command; do
+    [ -n "$name" ] && make "$name" "$command"
+done <<'TABLE'
+tif-pages.tif|cp pages.tif "$out"
+bmp-bmp3.bmp|convert rose: bmp3:"$out"
+cur-sizes.cur|icotool -c --cursor -X 1 -Y 2 -o "$out" icon16.png icon32.png icon48.png
+cur-two-32.cur|convert icon32.png -alpha off icon32x.png && icotool -c --cursor -X 3 -Y 4 -o "$out" icon32x.png icon16.png
+ico-32-24bit.ico|icotool -c -b 24 -o "$out" icon32.png
+ico-32-32bit.ico|icotool -c -b 32 -o "$out" icon32.png
+ico-32-8bit.ico|convert icon32.png -alpha off -colors 200 icon32p.png && icotool -c -b 8 -o "$out" icon32p.png
+cur-32-mono.cur|icotool -c --cursor -X 5 -Y 6 -b 1 -o "$out" mono32.png
+TABLE
+python3 "$here/make-picture-cases.py" photo.ppm pages.tif ..
+
+# The 32x32 images of the icons and of the monochrome cursor, without their directory.
+for f in ico-32-24bit ico-32-32bit ico-32-8bit cur-32-mono; do
+    tail -c +23 "../$f.$(echo "$f" | cut -c1-3)" > "../raw-$f.dib"
+done
+# A bitmap that states 13,376,310 bytes and holds its own 9,806.
+{ head -c 2 ../bmp-bmp3.bmp; printf '\066\033\314\000'; tail -c +7 ../bmp-bmp3.bmp; } > ../big-stated.bmp
+
+# Each read back by another reader.
+for f in ../tif-*.tif ../bmp-*.bmp; do identify "$f" > /dev/null; done
+for f in ../cur-*.cur ../ico-*.ico; do icotool -l "$f" > /dev/null; done
+[ "$(icotool -l ../cur-sizes.cur | wc -l)" = 3 ]
+cd ..
+rm -rf work
+touch made
