@@ -88,9 +88,8 @@ std::vector<Find> WritePick() {
     WriteSample(pick + "\\deeper\\media.ocx", Padded(Fixture("detectors/sound.wav") + std::string(900, '\x55') +
                                                    Fixture("detectors/picture.jpg")));
     WriteSample(pick + "\\deeper\\anim.dat", Padded(Fixture("detectors/picture.gif")));
-    // A 32x32 icon or cursor comes out twice: as itself, and as an icon built around its bitmap.
-    return {{pick + "\\icons.dll", "ICO"},         {pick + "\\icons.dll", "ICO"},
-            {pick + "\\cursor.exe", "CUR"},        {pick + "\\cursor.exe", "CUR"},
+    // A 32x32 icon or cursor comes out once: its image is not found again on its own.
+    return {{pick + "\\icons.dll", "ICO"},         {pick + "\\cursor.exe", "CUR"},
             {pick + "\\library.dll", "BMP"},       {pick + "\\library.dll", "PNG"},
             {pick + "\\deeper\\media.ocx", "WAV"}, {pick + "\\deeper\\media.ocx", "JPG"},
             {pick + "\\deeper\\anim.dat", "GIF"}};
@@ -395,9 +394,9 @@ TEST(ScanAcceptance, StopAndPauseInTheMiddleOfALongFile) {
     const std::string left = "big.bin and 1 more file";
     std::string told = StopMessage(program);
     EXPECT_TRUE(told.starts_with("Scan stopped.\rNot scanned: the rest of ") && told.ends_with(left)) << told;
-    // The icon comes out twice (as itself and around its bitmap), both from the first block.
-    EXPECT_EQ(w.Finds(), Sorted({{big, "ICO"}, {big, "ICO"}}));
-    EXPECT_EQ(w.State(), "2 files found.");
+    // The icon comes out once, from the first block.
+    EXPECT_EQ(w.Finds(), Sorted({{big, "ICO"}}));
+    EXPECT_EQ(w.State(), "1 files found.");
     all = w.Rows();
     ExpectStoreHoldsExactly(all);
     EXPECT_TRUE(StoreHoldsWhole("ICO", icon));
@@ -414,8 +413,8 @@ TEST(ScanAcceptance, StopAndPauseInTheMiddleOfALongFile) {
     Press(resume);
     ASSERT_TRUE(WaitFor([&] { return w.Finished(); }, 90s));
     EXPECT_EQ(PauseWindow(program), nullptr);
-    EXPECT_EQ(w.Finds(), Sorted({{big, "ICO"}, {big, "ICO"}, {big, "BMP"}, {after, "GIF"}}));
-    EXPECT_EQ(w.State(), "4 files found.");
+    EXPECT_EQ(w.Finds(), Sorted({{big, "ICO"}, {big, "BMP"}, {after, "GIF"}}));
+    EXPECT_EQ(w.State(), "3 files found.");
     const auto resumed = w.Rows();
     all.insert(all.end(), resumed.begin(), resumed.end());
     ExpectStoreHoldsExactly(all);
@@ -434,7 +433,7 @@ TEST(ScanAcceptance, StopAndPauseInTheMiddleOfALongFile) {
     told = StopMessage(program);
     EXPECT_TRUE(told.starts_with("Scan stopped.\rNot scanned: the rest of ") && told.ends_with(left)) << told;
     EXPECT_EQ(PauseWindow(program), nullptr);
-    EXPECT_EQ(w.Finds(), Sorted({{big, "ICO"}, {big, "ICO"}}));
+    EXPECT_EQ(w.Finds(), Sorted({{big, "ICO"}}));
     const auto cancelled = w.Rows();
     all.insert(all.end(), cancelled.begin(), cancelled.end());
     ExpectStoreHoldsExactly(all);
@@ -469,8 +468,8 @@ TEST(ScanAcceptance, ARunningScanRefusesCloseAndASecondScanAndOutlivesAVanishedF
     ASSERT_TRUE(WaitFor([&] { return w.Finished(); }, 60s));
     EXPECT_TRUE(program.Running());
     EXPECT_TRUE(IsWindowVisible(w.window));
-    EXPECT_EQ(w.Finds(), Sorted({{big, "ICO"}, {big, "ICO"}, {kept, "GIF"}}));
-    EXPECT_EQ(w.State(), "3 files found.");
+    EXPECT_EQ(w.Finds(), Sorted({{big, "ICO"}, {kept, "GIF"}}));
+    EXPECT_EQ(w.State(), "2 files found.");
     ExpectStoreHoldsExactly(w.Rows());
     // Idle again, the window closes.
     CloseAndWait(program, w);

@@ -339,7 +339,7 @@ TEST_F(ScanCommandsTest, AStoreThatTakesNothingIsToldOnceAndItsLossesCounted) {
     // The scan stops at the first find: the rest of its file and the next ticked file are not
     // scanned.
     EXPECT_EQ(calls[1].prompt, "Scan stopped. The store of finds could not take more.\rNot scanned: the rest of " +
-                                   In() + "\\b.exe and 1 more file\rFiles found but not saved: 2\r" + cursorFolder +
+                                   In() + "\\b.exe and 1 more file\rFiles found but not saved: 1\r" + cursorFolder +
                                    ": Can't create directory");
     EXPECT_EQ(Label("Label3"), "Scan stopped.");
     EXPECT_EQ(Button("ZelButton7").Caption(), "&OK");
