@@ -53,6 +53,9 @@ PACKAGES = [
     "tecnoballz-data",          # WAV, PNG
     "gnurobbo-data",            # BMP, PNG
     "abe-data",                 # WAV, Ogg
+    "open-invaders-data",       # PCX, WAV
+    "gimp-data",                # PGM, PPM, JPEG
+    "tuxpaint-data",            # ICO, JPEG, WAV
 ]
 
 SEED = 20261217
@@ -355,14 +358,14 @@ def walk_wmf(d):
 WALKS = {"PNG": walk_png, "GIF": walk_gif, "JPG": walk_jpg, "BMP": walk_bmp, "ICO": walk_icon,
          "CUR": walk_icon, "ANI": walk_riff, "WAV": walk_riff, "AVI": walk_riff, "MID": walk_mid,
          "XM": walk_xm, "OGG": walk_ogg, "TIF": walk_tif, "TGA": walk_tga, "PCX": walk_pcx,
-         "PPM": walk_ppm, "EMF": walk_emf, "WMF": walk_wmf}
+         "PPM": walk_ppm, "PNM": walk_ppm, "EMF": walk_emf, "WMF": walk_wmf}
 EXTENSIONS = {"PNG": "png", "GIF": "gif", "JPG": "jpg", "BMP": "bmp", "ICO": "ico", "CUR": "cur",
               "ANI": "ani", "WAV": "wav", "AVI": "avi", "MID": "mid", "XM": "xm", "OGG": "ogg",
-              "TIF": "tif", "TGA": "tga", "PCX": "pcx", "PPM": "ppm", "EMF": "emf", "WMF": "wmf"}
+              "TIF": "tif", "TGA": "tga", "PCX": "pcx", "PPM": "ppm", "PNM": "pnm", "EMF": "emf", "WMF": "wmf"}
 # The other reader of each format: ffprobe's demuxer or ImageMagick's coder; none for the rest.
 FFPROBE = {"OGG", "WAV", "AVI", "XM"}
 IDENTIFY = {"PNG": "png", "GIF": "gif", "JPG": "jpeg", "BMP": "bmp", "ICO": "ico", "CUR": "cur",
-            "TIF": "tiff", "TGA": "tga", "PCX": "pcx", "PPM": "pnm"}
+            "TIF": "tiff", "TGA": "tga", "PCX": "pcx", "PPM": "pnm", "PNM": "pnm"}
 
 
 def format_of(head, name):
@@ -397,8 +400,10 @@ def format_of(head, name):
         return "TGA"
     if head[:1] == b"\x0a" and ext == "pcx":
         return "PCX"
-    if head[:1] == b"P" and head[1:2] in b"123456" and ext in ("ppm", "pgm", "pbm", "pnm"):
+    if head[:1] == b"P" and head[1:2] in (b"3", b"6") and ext in ("ppm", "pnm"):
         return "PPM"
+    if head[:1] == b"P" and head[1:2] in (b"1", b"2", b"4", b"5") and ext in ("pgm", "pbm", "pnm"):
+        return "PNM"  # grey and bitmap: not taken by the engine's PPM
     return None
 
 

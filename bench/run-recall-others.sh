@@ -30,6 +30,7 @@ srcs=("$root"/src/base/*.cpp "$root"/src/scan/*.cpp "$root"/src/scan/detectors/*
       "$root"/src/pictures/Pcx*.cpp "$root/bench/scan/ScanBench.cpp")
 g++ -std=c++20 -O2 -DNDEBUG -I"$root/src" -o "$bin/scan_bench" "${srcs[@]}"
 
+mkdir -p "$work/engine" "$work/foremost"  # foremost makes one missing folder level only
 export bin work
 carve() {
     name=$(basename "$1")
