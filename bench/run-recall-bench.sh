@@ -22,6 +22,7 @@ srcs=("$root"/src/base/*.cpp "$root"/src/scan/*.cpp "$root"/src/scan/detectors/*
       "$root"/src/pictures/Pcx*.cpp "$root/bench/scan/ScanBench.cpp")
 g++ -std=c++20 -O2 -DNDEBUG -I"$root/src" -o "$bin/scan_bench" "${srcs[@]}"
 
+mkdir -p "$work/engine" "$work/foremost"  # foremost makes one missing folder level only
 for container in "$corpus"/containers/*.bin; do
     name=$(basename "$container")
     "$bin/scan_bench" "$container" "$work/engine/$name" >/dev/null
