@@ -21,7 +21,9 @@ constexpr std::int64_t kSkipBack = 2;
 
 bool CheckFor_CUR(ScanState& s) noexcept {
     const std::int64_t P = s.MatchPosition;
-    const std::int64_t byDirectory = icons::MeasureDirectory(s, P, icons::Kind::Cursor).length;
+    const icons::Measured measured = icons::MeasureDirectory(s, P, icons::Kind::Cursor);
+    if (measured.tooLong != 0) s.TellTooLong(P, "CUR", measured.tooLong);
+    const std::int64_t byDirectory = measured.length;
     if (byDirectory != 0 && s.Extract(P, "CUR", byDirectory)) {
         icons::KeepFile(s, P, byDirectory);
         s.SearchCursor += byDirectory - 1;  // the next search starts where the cursor ends

@@ -20,6 +20,7 @@ constexpr std::uint32_t kRgb = 0;
 constexpr std::uint32_t kBitFields = 3;  // three colour masks follow the 40-byte header
 
 bool FieldInRange(std::int32_t v) { return v >= kMinField && v <= kMaxImageBytes; }
+bool OffsetInRange(std::int32_t v) { return v >= kMinField; }
 // Bit counts the icon directory's entries take without a look at the image.
 bool AcceptedBitCount(std::int16_t b) { return b == 1 || b == 4 || b == 8 || b == 12 || b == 16 || b == 24; }
 // Also taken when the image starts as a reader wants it: 32 bits (with alpha), and 0 as writers
@@ -59,10 +60,11 @@ bool ReadEntries(ScanState& s, std::int64_t P, Kind kind, std::int16_t count, st
         const std::int16_t bitCount = r.I16Le();
         const std::int32_t bytesInRes = r.I32Le();
         const std::int32_t imageOffset = r.I32Le();
-        if (!r.Ok() || reserved != 0 || !FieldInRange(bytesInRes) || !FieldInRange(imageOffset) ||
+        if (!r.Ok() || reserved != 0 || !FieldInRange(bytesInRes) || !OffsetInRange(imageOffset) ||
             imageOffset <= lastOffset) {
             return false;
         }
+        needsImages = needsImages || imageOffset > kMaxImageBytes;
         if (kind == Kind::Icon) {
             if ((planes != 1 && planes != 0) || !BitCountWithImages(bitCount)) return false;
             needsImages = needsImages || planes != 1 || !AcceptedBitCount(bitCount);
@@ -84,7 +86,8 @@ Measured MeasureDirectory(ScanState& s, std::int64_t P, Kind kind) {
     std::int64_t size = 0;
     for (std::int16_t i = 0; i < count; ++i) size = std::max(size, std::int64_t{images[i].offset} + images[i].bytes);
     const bool largeOne = count == 1 && size > kMaxSingleIcon;
-    if (needsImages || largeOne) {
+    const bool pastFind = size > kMaxFindSize;
+    if (needsImages || largeOne || pastFind) {
         const std::int64_t directoryEnd = kDirHeaderSize + kDirEntrySize * count;
         for (std::int16_t i = 0; i < count; ++i) {
             if (!StartsAsReadersWant(s, P, images[i], directoryEnd))
@@ -92,6 +95,7 @@ Measured MeasureDirectory(ScanState& s, std::int64_t P, Kind kind) {
         }
     }
     if (P + size - 1 > static_cast<std::int64_t>(s.SourceFileLength)) return {};
+    if (pastFind) return {.length = 0, .tooLong = size};  // whole, but longer than a find may be
     return {.length = size};
 }
 

@@ -10,14 +10,16 @@
 
 namespace scan::icons {
 
-constexpr std::int32_t kMaxImageBytes = 2048576;  // BytesInRes and ImageOffset of one image
+constexpr std::int32_t kMaxImageBytes = 2048576;  // BytesInRes of one image; ImageOffset without a look
 constexpr std::int16_t kMaxImages = 100;          // entries of one directory
+// An ImageOffset past kMaxImageBytes is taken when its image starts as readers want it: files of
+// many large images (64 of 256 x 256 at 32 bits hold 17 MB), told when past a find's length.
 
 enum class Kind { Icon, Cursor };
 
 struct Measured {
     std::int64_t length = 0;   // 0: no icon or cursor file
-    std::int64_t tooLong = 0;  // a one-image icon file too large for an icon: its length
+    std::int64_t tooLong = 0;  // an icon or cursor file longer than a find may be: its length
 };
 
 // The icon or cursor file whose directory starts at P (its count at P + 4), measured to the end

@@ -143,11 +143,13 @@ const Row kRows[] = {
     {"PCX 2,600 x 2,600 24-bit noise, 25 MB", Format::PCX, [] { return Made("pcx-large.pcx"); }, O::Told, O::Told},
     {"PCX 4,300 x 4,000 8-bit noise, 17 MB", Format::PCX, [] { return sizes::Pcx8(4300, 4000, true); }, O::Told,
      O::Told},
-    // An icon's entries state at most 256 x 256: none past the budget. The detector takes image
-    // offsets up to 2,048,576, so no icon file past 15 MiB is found. A single image past 10,000
-    // bytes is kept when it starts as readers want it.
+    // An icon's entries state at most 256 x 256: none past the budget. An icon file past 15 MiB is
+    // told. A single image past 10,000 bytes is kept when it starts as readers want it.
     {"ICO 48 x 48", Format::ICO, [] { return sizes::IconFile(1, 48, 1); }, O::Kept, O::Kept},
     {"ICO one 256 x 256, 200 KB", Format::ICO, [] { return sizes::IconFile(1, 256, 1); }, O::Kept, O::Kept},
+    // Images past the first 2 MB are taken when they start as readers want them.
+    {"ICO 64 of 256 x 256, 13 MB", Format::ICO, [] { return sizes::IconFile(1, 256, 64); }, O::Kept, O::Kept},
+    {"ICO 90 of 256 x 256, 18 MB", Format::ICO, [] { return sizes::IconFile(1, 256, 90); }, O::Told, O::Told},
     // Cursors are found at 32 x 32 only: no larger cell.
     {"CUR 32 x 32", Format::CUR, [] { return sizes::IconFile(2, 32, 1); }, O::Kept, O::Kept},
     {"WMF 100 x 80 twips", Format::WMF, [] { return sizes::Wmf(100, 80, 1440); }, O::Kept, O::Kept},
