@@ -20,9 +20,17 @@ trap 'rm -rf "$work"' EXIT
 
 bin="$root/build/bench-native"
 mkdir -p "$bin"
-srcs=("$root"/src/base/*.cpp "$root"/src/scan/*.cpp "$root"/src/scan/detectors/*.cpp
-      "$root"/src/pictures/Pcx*.cpp "$root/bench/scan/ScanBench.cpp")
-g++ -std=c++20 -O2 -DNDEBUG -I"$root/src" -o "$bin/scan_bench" "${srcs[@]}"
+# Each object again only when its source or a header changed since; four files at a time.
+newest=$(find "$root/src" -name '*.h' -printf '%T@\n' | sort -n | tail -1)
+mkdir -p "$bin/obj"
+printf '%s\n' "$root"/src/base/*.cpp "$root"/src/scan/*.cpp "$root"/src/scan/detectors/*.cpp \
+    "$root"/src/pictures/Pcx*.cpp "$root/bench/scan/ScanBench.cpp" |
+    NEWEST=${newest%.*} ROOT=$root BIN=$bin xargs -P "${KG_JOBS:-4}" -I{} bash -c '
+        src={}; obj="$BIN/obj/$(echo "${src#$ROOT/}" | tr / _).o"
+        if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ] || [ "$(stat -c %Y "$obj")" -lt "$NEWEST" ]; then
+            g++ -std=c++20 -O2 -DNDEBUG -I"$ROOT/src" -c "$src" -o "$obj" || exit 255
+        fi'
+g++ -o "$bin/scan_bench" "$bin"/obj/*.o -lpthread
 
 printf '%-30s %10s %8s %8s %14s %9s %s\n' input MB/s seconds finds "store bytes" "peak MiB" ""
 last="" lastSeconds=0

@@ -9,4 +9,9 @@ std::int64_t KeptSpans::LastOfSpanHolding(std::int64_t position) const {
     return it->second >= position ? it->second : 0;
 }
 
+std::int64_t KeptSpans::FirstStartAfter(std::int64_t position) const {
+    const auto it = spans_.upper_bound(position);
+    return it == spans_.end() ? 0 : it->first;
+}
+
 }  // namespace scan

@@ -40,6 +40,7 @@ void SourceBuffer::Close() {
     }
     markerMemos = {};
     keptMidiFiles.Clear();
+    bound.Clear();
     gifBlocks.Clear();
     pcxRuns.Clear();
     pngChunkEnds.Clear();

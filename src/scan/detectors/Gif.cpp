@@ -65,8 +65,10 @@ std::int64_t LengthByBlocks(ScanState& s, std::int64_t P) {
     return at + 1 - P;
 }
 
-bool ExtractAndSkip(ScanState& s, std::int64_t start, std::int64_t length) {
-    if (!s.Extract(start, s.CurrentFormatName, length)) return false;
+bool ExtractAndSkip(ScanState& s, std::int64_t start, std::int64_t length, bool byBlocks = false) {
+    if (!(byBlocks ? s.ExtractWhole(start, s.CurrentFormatName, length)
+                   : s.Extract(start, s.CurrentFormatName, length)))
+        return false;
     s.SearchCursor += kGifSkip;
     return true;
 }
@@ -108,7 +110,7 @@ bool CheckFor_GIF(ScanState& s) noexcept {
         return false;
     }
     if (whole > 0) {
-        if (ExtractAndSkip(s, P, whole)) return true;
+        if (ExtractAndSkip(s, P, whole, true)) return true;
         if (s.ToldTooLargeAt == P) return false;  // refused for its size, and told so
     }
     return ByTrailerMarker(s, P);

@@ -77,7 +77,7 @@ bool CheckFor_PNG(ScanState& s) noexcept {
         return false;
     }
     if (whole > 0) {
-        if (s.Extract(P, s.CurrentFormatName, whole)) {
+        if (s.ExtractWhole(P, s.CurrentFormatName, whole)) {
             s.SearchCursor += whole - kPngSkipBack;
             return true;
         }
