@@ -108,7 +108,8 @@ bool CheckFor_PCX(ScanState& s) noexcept {
         }
         const std::int64_t whole = own + 1 + kPaletteLength;
         if (s.ByteAt(start + own) == kPaletteFlag && whole <= rest) {
-            if (whole <= kMaxFindSize) return Keep(s, start, whole, true);
+            // Any 768 bytes read as a palette: a picture that starts within them ends it.
+            if (whole <= kMaxFindSize) return Keep(s, start, whole);
             s.TellTooLong(start, s.CurrentFormatName, whole);
             return false;
         }
