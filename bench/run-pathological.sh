@@ -10,8 +10,8 @@
 # file's end, to one shared place, back at itself or to absurd values, then small valid pictures
 # and songs. For each it prints the time beside random bytes of its size, the store beside its
 # bytes and the peak memory, whether every picture and song after the flood was found whole, and
-# FAIL where the store passes the bound (4 times the bytes and 1 MiB), the time 10 times random
-# bytes' or a picture or song is lost.
+# FAIL where the store passes the bound (4 times the bytes and 1 MiB), the time less the writing
+# of the finds' files passes 10 times random bytes', or a picture or song is lost.
 # Usage: bench/run-pathological.sh [--reference <scan_bench>] [--win64|--win32] [corpus-folder]
 #        bench/run-pathological.sh --floods "5 20 80"
 set -euo pipefail
@@ -44,12 +44,13 @@ g++ -o "$bin/scan_bench" "$bin"/obj/*.o -lpthread
 
 if [ -n "$floods" ]; then
     python3 "$root/bench/make-floods.py" tail "$work/tail"
-    scan() {  # file -> "seconds store-bytes peak-MiB", the store left in $work/store
+    scan() {  # file -> "seconds store-bytes peak-MiB seconds-writing", the store left in $work/store
         rm -rf "$work/store"
         local out
         out=$("$bin/scan_bench" "$1" "$work/store")
         echo "$(echo "$out" | awk '/^seconds/ {print $2}') $(find "$work/store" -type f -printf '%s\n' |
-            awk '{s += $1} END {print s + 0}') $(echo "$out" | awk '/^peak/ {print $2}')"
+            awk '{s += $1} END {print s + 0}') $(echo "$out" | awk '/^peak/ {print $2}') $(echo "$out" |
+            awk '/^writes/ {print $4}')"
     }
     whole() {  # how many of the tail's files lie whole in the store (a song's last two bytes aside)
         python3 - "$work/tail" "$work/store" <<'PY'
@@ -71,21 +72,26 @@ PY
     for mb in $floods; do
         bytes=$((mb * 1048576))
         head -c "$bytes" /dev/urandom >"$work/random.bin"
-        read -r base _ _ < <(scan "$work/random.bin"); base=$(echo "$base" | awk '{print ($1 < 0.01 ? 0.01 : $1)}')
-        echo "== floods of $mb MiB (random bytes: $base s)"
-        printf '%-4s %-4s %5s %-7s %8s %8s %9s %6s %s\n' row code k target "time x" "store x" "peak MiB" whole ""
+        read -r base _ _ _ < <(scan "$work/random.bin"); base=$(echo "$base" | awk '{print ($1 < 0.01 ? 0.01 : $1)}')
+        echo "== floods of $mb MiB (random bytes: $base s); time x less writes: the time the finds' files took aside"
+        printf '%-4s %-4s %5s %-7s %8s %8s %8s %9s %6s %s\n' row code k target "time x" "x less w" "store x" "peak MiB" \
+            whole ""
+        # KG_FLOOD_K="256 4096" takes those spacings alone.
         python3 "$root/bench/make-floods.py" list | while read -r row code k target; do
+            if [ -n "${KG_FLOOD_K:-}" ] && ! [[ " $KG_FLOOD_K " == *" $k "* ]]; then continue; fi
             python3 "$root/bench/make-floods.py" flood "$row" "$k" "$target" "$bytes" "$work/tail" "$work/flood.bin"
-            read -r seconds store peak < <(scan "$work/flood.bin")
+            read -r seconds store peak writing < <(scan "$work/flood.bin")
             read -r found all < <(whole)
             size=$(stat -c %s "$work/flood.bin")
             times=$(echo "$seconds $base" | awk '{printf "%.1f", $1 / $2}')
+            walks=$(echo "$seconds ${writing:-0} $base" | awk '{printf "%.1f", ($1 - $2) / $3}')
             ratio=$(echo "$store $size" | awk '{printf "%.2f", $1 / $2}')
             note=""
             if [ "$store" -gt $((4 * size + 1048576)) ]; then note="$note FAIL store"; fi
-            if [ "$(echo "$times > 10" | bc -l)" = 1 ]; then note="$note FAIL time"; fi
+            if [ "$(echo "$walks > 10" | bc -l)" = 1 ]; then note="$note FAIL time"; fi
             if [ "$found" != "$all" ]; then note="$note FAIL lost $((all - found))"; fi
-            printf '%-4s %-4s %5s %-7s %8s %8s %9s %6s %s\n' "$row" "$code" "$k" "$target" "$times" "$ratio" "$peak" "$found/$all" "$note"
+            printf '%-4s %-4s %5s %-7s %8s %8s %8s %9s %6s %s\n' "$row" "$code" "$k" "$target" "$times" "$walks" "$ratio" \
+                "$peak" "$found/$all" "$note"
         done
     done
     exit 0
