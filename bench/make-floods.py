@@ -78,7 +78,7 @@ def header(code, sig, rel, k):
         return sig + b"i" + le32(rel - 8) + le32(1) + le32(rel) + le32(1) + le32(100) + le32(100) + \
             le32(25) + le32(1) + le32(0) + le32(0)
     if code == "PCX":
-        w = max(1, min(32767, rel))
+        w = max(1, min(32766, rel))
         lines = max(1, min(32767, rel // w))
         h = bytearray(128)
         struct.pack_into("<BBBBhhhhhh", h, 0, 10, 5, 1, 8, 0, 0, w - 1, lines - 1, 96, 96)

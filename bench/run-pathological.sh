@@ -79,6 +79,7 @@ PY
         # KG_FLOOD_K="256 4096" takes those spacings alone.
         python3 "$root/bench/make-floods.py" list | while read -r row code k target; do
             if [ -n "${KG_FLOOD_K:-}" ] && ! [[ " $KG_FLOOD_K " == *" $k "* ]]; then continue; fi
+            if [ "$row" -lt "${KG_FLOOD_FROM:-1}" ]; then continue; fi  # KG_FLOOD_FROM=<row>: from that row on
             python3 "$root/bench/make-floods.py" flood "$row" "$k" "$target" "$bytes" "$work/tail" "$work/flood.bin"
             read -r seconds store peak writing < <(scan "$work/flood.bin")
             read -r found all < <(whole)
