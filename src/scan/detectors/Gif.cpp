@@ -53,13 +53,8 @@ std::int64_t LengthByBlocks(ScanState& s, std::int64_t P) {
     const std::int64_t first = BlockLink(P + kScreenSize + ColourTable(s.ByteAt(P + 10)));
     PagedBytes bytes(s.source);
     const auto next = [&bytes, end](std::int64_t link) { return NextPlace(bytes, link, end); };
-    std::int64_t last = 0;
-    try {
-        last = s.source.gifBlocks.EndOf(first, next, BlockLink(P), BlockLink(P + kMaxFindSize));
-    } catch (...) {
-        s.source.gifBlocks.Clear();  // no memory to remember the blocks: walked on their own
-        for (last = first; next(last) != 0;) last = next(last);
-    }
+    const std::int64_t last =
+        s.source.gifBlocks.EndOrWalk(first, next, BlockLink(P), BlockLink(P + kMaxFindSize), [] {});
     const std::int64_t at = last / 2;
     if (last % 2 == 1 || at >= end || s.ByteAt(at) != kTrailer) return 0;
     return at + 1 - P;

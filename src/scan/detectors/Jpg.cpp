@@ -133,14 +133,8 @@ std::int64_t LengthBySegments(ScanState& s, std::int64_t P) {
     PagedBytes bytes(s.source);
     const auto next = [&s, &bytes, end](std::int64_t at) { return NextSegment(s, bytes, at, end); };
     const std::int64_t first = P + 2;
-    std::int64_t last = 0;
-    try {
-        last = s.source.jpgSegments.EndOf(first, next, P, P + kMaxFindSize);
-    } catch (...) {
-        s.source.jpgSegments.Clear();  // no memory to remember the segments: walked on their own
-        s.source.jpgMarkersFound.clear();
-        for (last = first; next(last) != 0;) last = next(last);
-    }
+    const std::int64_t last = s.source.jpgSegments.EndOrWalk(first, next, P, P + kMaxFindSize,
+                                                             [&s] { s.source.jpgMarkersFound.clear(); });
     if (last + 1 >= end || bytes.At(last) != kMarkerByte || bytes.At(last + 1) != kEndOfImageCode)
         return 0;
     return last + 2 - P;
