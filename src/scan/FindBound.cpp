@@ -74,15 +74,20 @@ std::optional<FindBound::Admitted> FindBound::Admit(ScanState& s, std::string_vi
         if (const std::int64_t whole = FirstWholeStart(s, f, start, std::min(end, fileEnd))) end = whole;
     }
     const std::int64_t cut = end - start;
-    const std::int64_t most = kStoreTimes * static_cast<std::int64_t>(s.SourceFileLength) + kStoreMore;
-    return Admitted{cut, keptBytes_ + cut + kFindOverhead > most};
+    const auto FL = static_cast<std::int64_t>(s.SourceFileLength);
+    const std::int64_t most = kStoreTimes * FL + kStoreMore;
+    // One detector takes at most half of it: a flood of one leaves room for the others' finds.
+    const bool over = keptBytes_ + cut + kFindOverhead > most || f.keptBytes + cut + kFindOverhead > most / 2;
+    return Admitted{cut, over};
 }
 
 void FindBound::Keep(const ScanState& s, std::string_view format, std::int64_t start, std::int64_t length) {
     if (length <= 0) return;
     const std::int64_t fileEnd = static_cast<std::int64_t>(s.SourceFileLength) + 1;
     const std::int64_t end = std::min(start + length, std::max(fileEnd, start + 1));
-    Of(s.MatchRow ? s.MatchRow->detector : nullptr, format).kept.Add(start, end - 1);
+    OfFormat& f = Of(s.MatchRow ? s.MatchRow->detector : nullptr, format);
+    f.kept.Add(start, end - 1);
+    f.keptBytes += length + kFindOverhead;
     keptEnd_ = std::max(keptEnd_, end);
     keptBytes_ += length + kFindOverhead;
 }

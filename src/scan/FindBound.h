@@ -14,8 +14,10 @@
 //    inside it (a thumbnail, a second stream) and is not cut so, nor is a whole file taken from
 //    its first byte. A find is still cut at a find its detector kept before.
 // 3. The finds of one file take at most kStoreTimes times its bytes plus kStoreMore (each find
-//    counted with kFindOverhead bytes for what the writer puts around it). A find past that is
-//    not written; it is told at the scan's end as not saved.
+//    counted with kFindOverhead bytes for what the writer puts around it), those of one detector
+//    at most half of that, so that a flood of tiny finds of one format leaves room for the
+//    pictures of the others. A find past that is not written; it is told at the scan's end as
+//    not saved.
 //
 // So the store grows with the bytes scanned, whatever a file holds: by rule 1 each detector's
 // finds take at most the file's bytes once, and rule 3 caps all of them together.
@@ -87,6 +89,7 @@ private:
         Detector detector = nullptr;
         std::string format;
         KeptSpans kept;
+        std::int64_t keptBytes = 0;  // as rule 3 counts them
         // Every start in [quietFrom, quietTo) was probed and gave no find.
         std::int64_t quietFrom = 0;
         std::int64_t quietTo = 0;
