@@ -56,6 +56,10 @@ std::int64_t FindBound::KeptEndHolding(Detector detector, std::int64_t position)
     return last == 0 ? 0 : last + 1;
 }
 
+void FindBound::DropBefore(std::int64_t position) {
+    for (OfFormat& f : formats_) f.kept.DropBefore(position);
+}
+
 void FindBound::NoteProbed(std::int64_t start, std::int64_t length) {
     if (!probed_) probed_ = {start, length};
 }

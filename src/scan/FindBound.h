@@ -57,6 +57,9 @@ public:
     // The file position just after the kept find of `detector` that holds `position`; 0 when none.
     std::int64_t KeptEndHolding(Detector detector, std::int64_t position) const;
 
+    // Called by the scanner as it reads a block from `position` on: no match before it is handed
+    // again, and finds that ended before it are let go (their memory stays one block's).
+    void DropBefore(std::int64_t position);
     // Called by the scanner around a detector: where the search of its row goes on when the
     // detector kept a find (just after the find); 0 when it kept none.
     void BeginMatch() { keptEnd_ = 0; }

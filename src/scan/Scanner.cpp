@@ -196,6 +196,7 @@ bool ScanBlocks(ScanState& s, BlockSearchMode mode) {
             if (count == 0) break;
         }
         s.BlockStart = static_cast<std::int64_t>(start);
+        s.source.bound.DropBefore(s.BlockStart);
         s.host.SetProgressValue(ProgressBar::File,
                                 Percent(static_cast<double>(start + count - 1) / 1024.0,
                                         static_cast<double>(length) / 1024.0));
