@@ -146,7 +146,10 @@ bool CheckFor_JPG(ScanState& s) noexcept {
     const std::int64_t P = s.MatchPosition;
     const std::int64_t FL = static_cast<std::int64_t>(s.SourceFileLength);
     const base::ByteView W = s.LookAheadWindow();
-    if (const std::int64_t whole = LengthBySegments(s, P); whole > 0 && HasJpegIdentifier(s, W)) {
+    // No find without the identifier, whatever the segments: asked first, it spares a walk for
+    // each start of image in bytes that only repeat the marker.
+    if (!HasJpegIdentifier(s, W)) return false;
+    if (const std::int64_t whole = LengthBySegments(s, P); whole > 0) {
         if (whole > kMaxFindSize && P > 1) {  // a file that is a JPEG is taken whole
             s.TellTooLong(P, s.CurrentFormatName, whole);
             return false;
