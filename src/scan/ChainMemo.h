@@ -119,6 +119,11 @@ public:
     template <class Next>
     std::int64_t EndOf(std::int64_t from, Next next, std::int64_t floor,
                        std::int64_t coarseFrom = std::numeric_limits<std::int64_t>::max());
+    // The same end; where there is no memory to remember links, the memo is emptied, `noMemory()`
+    // runs, and the chain is walked link by link.
+    template <class Next, class NoMemory>
+    std::int64_t EndOrWalk(std::int64_t from, Next next, std::int64_t floor, std::int64_t coarseFrom,
+                           NoMemory noMemory);
     void Clear();
     std::size_t Remembered() const { return jump_.size(); }
 
@@ -133,6 +138,20 @@ std::int64_t ChainEnds::EndOf(std::int64_t from, Next next, std::int64_t floor, 
     const std::int64_t end = Walk(from, next, coarseFrom, [](std::int64_t) { return false; }).at;
     for (const std::int64_t link : path_) jump_[link] = end;
     return end;
+}
+
+template <class Next, class NoMemory>
+std::int64_t ChainEnds::EndOrWalk(std::int64_t from, Next next, std::int64_t floor, std::int64_t coarseFrom,
+                                  NoMemory noMemory) {
+    try {
+        return EndOf(from, next, floor, coarseFrom);
+    } catch (...) {
+        Clear();
+        noMemory();
+        std::int64_t last = from;
+        while (next(last) != 0) last = next(last);
+        return last;
+    }
 }
 
 }  // namespace scan

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "scan/PictureFindCheck.h"
+#include "scan/ScanLosses.h"
+#include "scan/SignatureTable.h"
 #include "scan/Writer.h"
 
 namespace scan {
@@ -73,15 +75,55 @@ base::ByteView ScanState::BytesView(std::int64_t position, std::size_t count) {
     return source.View(static_cast<std::uint64_t>(position), count);
 }
 
-bool ScanState::Extract(std::int64_t start, std::string_view format, std::int64_t length) {
-    FindNotSaved = false;
-    LastExtractResult = ExtractWritingBehind(*this, start, format, length);
+namespace {
+
+bool ExtractWithin(ScanState& s, std::int64_t start, std::string_view format, std::int64_t length,
+                   bool byStructure) {
+    if (s.source.bound.Probing()) {
+        s.source.bound.NoteProbed(start, length);
+        return true;
+    }
+    s.FindNotSaved = false;
+    const std::string_view of = s.MatchRow ? s.MatchRow->name : format;
+    const std::optional<FindBound::Admitted> admitted = s.source.bound.Admit(s, of, start, length, byStructure);
+    if (!admitted) {
+        s.LastExtractResult = false;
+        return false;
+    }
+    if (admitted->overBound) {
+        NotSaved(s, s.texts.pastFindBound);
+        s.LastExtractResult = false;
+        s.FindNotSaved = true;
+    } else {
+        s.LastExtractResult = ExtractWritingBehind(s, start, format, admitted->length);
+    }
     // A find that could not be written is passed over as if kept: counted once, not tried again
     // under another reading of the same bytes.
-    return LastExtractResult || FindNotSaved;
+    const bool kept = s.LastExtractResult || s.FindNotSaved;
+    if (kept) s.source.bound.Keep(s, of, start, admitted->length);
+    return kept;
+}
+
+}  // namespace
+
+bool ScanState::Extract(std::int64_t start, std::string_view format, std::int64_t length) {
+    try {
+        return ExtractWithin(*this, start, format, length, false);
+    } catch (...) {
+        return NotSavedForLackOfMemory(*this);
+    }
+}
+
+bool ScanState::ExtractWhole(std::int64_t start, std::string_view format, std::int64_t length) {
+    try {
+        return ExtractWithin(*this, start, format, length, true);
+    } catch (...) {
+        return NotSavedForLackOfMemory(*this);
+    }
 }
 
 void ScanState::TellTooLong(std::int64_t start, std::string_view format, std::int64_t length) noexcept {
+    if (source.bound.Probing()) return;
     TellFindTooLong(*this, start, format, length);
 }
 

@@ -112,6 +112,7 @@ struct ScanTexts {
     std::string folder = "folder";              // after a count: folders not reached
     std::string folders = "folders";
     std::string andWord = "and";                // before the last of what was not scanned
+    std::string pastFindBound = "the finds of one file would take more than four times its size";  // a reason why
 };
 
 // Positions recorded by one detector's matches (in rising order) and looked up by a later one:
@@ -119,6 +120,7 @@ struct ScanTexts {
 class DibPositionList {
 public:
     void insert(std::int64_t position) {
+        if (frozen_) return;
         if (!positions_.empty() && position < positions_.back()) sorted_ = false;
         positions_.push_back(position);
     }
@@ -133,8 +135,11 @@ public:
         positions_.clear();
         sorted_ = true;
     }
+    // While frozen, insert does nothing (a detector run in a probe).
+    void Freeze(bool frozen) { frozen_ = frozen; }
 
 private:
+    bool frozen_ = false;
     mutable std::vector<std::int64_t> positions_;
     mutable bool sorted_ = true;
 };
@@ -165,6 +170,7 @@ public:
     std::int64_t SearchCursor = 0;   // 1-based position of the current match in the block
     std::int64_t MatchPosition = 0;  // P: file position of the match's first byte
     std::string CurrentFormatName;
+    const SignatureRow* MatchRow = nullptr;  // the row of the current match; its name is its finds' format
     DibPositionList UsedDibPositions;  // DIB header position + 1, this block
     // The current signature's matches after the current one (0-based in the block), while a
     // pass over found matches runs; empty otherwise.
@@ -273,7 +279,10 @@ public:
     // answer in LastExtractResult.
     // True also for a find that could not be written: the detector moves past it as past a
     // kept one.
+    // Every find passes the bound of FindBound.h here: it may come out shorter, or not written.
     bool Extract(std::int64_t start, std::string_view format, std::int64_t length);
+    // The same for a find measured by its whole structure, which holds what lies inside it.
+    bool ExtractWhole(std::int64_t start, std::string_view format, std::int64_t length);
     // A find of `length` bytes at `start` that the detector does not take for its length alone:
     // told as a picture too large to be checked when its header is one a writer of its format makes.
     void TellTooLong(std::int64_t start, std::string_view format, std::int64_t length) noexcept;

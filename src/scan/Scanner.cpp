@@ -89,9 +89,19 @@ bool HandMatch(ScanState& s, const SignatureRow& row, base::ByteView block, std:
     s.host.DoEvents();
     s.MatchPosition = s.BlockStart - 1 + cursor;
     if (s.MatchPosition > kMaxPosition) throw FileFailure{};
-    s.CurrentFormatName = row.name;
-    ++s.MatchCount;
-    row.detector(s);
+    // A match inside a find of its detector goes on at the find's end, without the detector.
+    if (const std::int64_t after = s.source.bound.KeptEndHolding(row.detector, s.MatchPosition)) {
+        s.SearchCursor = after - s.BlockStart;
+    } else {
+        s.CurrentFormatName = row.name;
+        s.MatchRow = &row;
+        ++s.MatchCount;
+        s.source.bound.BeginMatch();
+        row.detector(s);
+        s.MatchRow = nullptr;
+        // After a find the search goes on at its end: past it, or at the start it was cut before.
+        if (const std::int64_t after = s.source.bound.SearchFrom()) s.SearchCursor = after - s.BlockStart;
+    }
     if (s.SearchCursor < cursor) s.SearchCursor = cursor;  // a negative skip counts as 0
     if (s.ScanIdle) return false;
     if (s.SearchCursor >= static_cast<std::int64_t>(block.size())) return false;
@@ -186,6 +196,7 @@ bool ScanBlocks(ScanState& s, BlockSearchMode mode) {
             if (count == 0) break;
         }
         s.BlockStart = static_cast<std::int64_t>(start);
+        s.source.bound.DropBefore(s.BlockStart);
         s.host.SetProgressValue(ProgressBar::File,
                                 Percent(static_cast<double>(start + count - 1) / 1024.0,
                                         static_cast<double>(length) / 1024.0));

@@ -41,6 +41,7 @@ void SourceBuffer::Close() {
     markerMemos = {};
     keptMidiFiles.Clear();
     keptIconFiles.Clear();
+    bound.Clear();
     gifBlocks.Clear();
     pcxRuns.Clear();
     pngChunkEnds.Clear();

@@ -19,6 +19,7 @@
 #include "base/BinaryFile.h"
 #include "base/ByteReader.h"
 #include "scan/ChainMemo.h"
+#include "scan/FindBound.h"
 #include "scan/KeptSpans.h"
 #include "scan/Mp3Songs.h"
 #include "scan/RunLengthWalks.h"
@@ -95,6 +96,8 @@ public:
     std::array<MarkerMemo, 8> markerMemos;
     std::size_t nextMarkerMemo = 0;
 
+    // What the finds of this file may take, and where they lie; emptied likewise.
+    FindBound bound;
     // A MIDI find that took the whole file, which later matches must not give again. Emptied
     // when a file is opened or closed.
     KeptSpans keptMidiFiles;

@@ -157,10 +157,11 @@ TEST_F(PicturesAheadTest, OffersTheNextFindsAsTheyWillBeAskedFor) {
         {"a match without JFIF between", Padding(7) + Jfif('a', 300) + Bytes("\xFF\xD8\xFF\xE0", 4) + Padding(30) +
                                              Jfif('b', 500) + Padding(3),
          2, 1},
+        // The piece with a Photoshop block ends before the whole picture after it, found too.
         {"a Photoshop block: measured in its turn",
          Padding(7) + Jfif('a', 300) + Bytes("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00PHOTOSHOP", 20) + Jfif('p', 10) +
              Jfif('c', 20),
-         3, 1},
+         4, 2},
     };
     for (const auto& c : cases) {
         std::vector<Bytes> offered;

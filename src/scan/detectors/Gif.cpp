@@ -53,20 +53,17 @@ std::int64_t LengthByBlocks(ScanState& s, std::int64_t P) {
     const std::int64_t first = BlockLink(P + kScreenSize + ColourTable(s.ByteAt(P + 10)));
     PagedBytes bytes(s.source);
     const auto next = [&bytes, end](std::int64_t link) { return NextPlace(bytes, link, end); };
-    std::int64_t last = 0;
-    try {
-        last = s.source.gifBlocks.EndOf(first, next, BlockLink(P), BlockLink(P + kMaxFindSize));
-    } catch (...) {
-        s.source.gifBlocks.Clear();  // no memory to remember the blocks: walked on their own
-        for (last = first; next(last) != 0;) last = next(last);
-    }
+    const std::int64_t last =
+        s.source.gifBlocks.EndOrWalk(first, next, BlockLink(P), BlockLink(P + kMaxFindSize), [] {});
     const std::int64_t at = last / 2;
     if (last % 2 == 1 || at >= end || s.ByteAt(at) != kTrailer) return 0;
     return at + 1 - P;
 }
 
-bool ExtractAndSkip(ScanState& s, std::int64_t start, std::int64_t length) {
-    if (!s.Extract(start, s.CurrentFormatName, length)) return false;
+bool ExtractAndSkip(ScanState& s, std::int64_t start, std::int64_t length, bool byBlocks = false) {
+    if (!(byBlocks ? s.ExtractWhole(start, s.CurrentFormatName, length)
+                   : s.Extract(start, s.CurrentFormatName, length)))
+        return false;
     s.SearchCursor += kGifSkip;
     return true;
 }
@@ -108,7 +105,7 @@ bool CheckFor_GIF(ScanState& s) noexcept {
         return false;
     }
     if (whole > 0) {
-        if (ExtractAndSkip(s, P, whole)) return true;
+        if (ExtractAndSkip(s, P, whole, true)) return true;
         if (s.ToldTooLargeAt == P) return false;  // refused for its size, and told so
     }
     return ByTrailerMarker(s, P);

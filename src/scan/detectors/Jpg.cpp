@@ -67,7 +67,8 @@ std::int64_t MarkerAfterCodedData(ScanState& s, std::int64_t from, std::int64_t 
         return known->first;
     }
     std::int64_t at = from;
-    while (at < end) {
+    bool ends = false;
+    while (at < end && !ends) {
         const std::size_t count =
             static_cast<std::size_t>(std::min<std::int64_t>(kCodedChunk, end - at));
         const base::ByteView view = s.BytesView(at, count);
@@ -75,17 +76,29 @@ std::int64_t MarkerAfterCodedData(ScanState& s, std::int64_t from, std::int64_t 
             at = end;
             break;
         }
-        const void* ff = std::memchr(view.data(), kMarkerByte, view.size());
-        if (ff == nullptr) {
-            at += static_cast<std::int64_t>(view.size());
-            continue;
+        // Every FF of the view is looked at in it: coded data of restart markers alone is read
+        // once, not a view for each.
+        const std::uint8_t* p = view.data();
+        const std::uint8_t* const last = view.data() + view.size();
+        std::int64_t next = at + static_cast<std::int64_t>(view.size());
+        while (p < last) {
+            const auto* ff = static_cast<const std::uint8_t*>(std::memchr(p, kMarkerByte, static_cast<std::size_t>(last - p)));
+            if (ff == nullptr) break;
+            const std::int64_t marker = at + (ff - view.data());
+            if (marker + 1 >= end) break;
+            if (ff + 1 == last) {  // its code lies past the view: read alone, the view is left
+                ends = EndsCodedData(s.ByteAt(marker + 1));
+                next = ends ? marker : marker + 1;
+                break;
+            }
+            if (EndsCodedData(ff[1])) {
+                ends = true;
+                next = marker;
+                break;
+            }
+            p = ff + 1;
         }
-        const std::int64_t marker = at + (static_cast<const std::uint8_t*>(ff) - view.data());
-        if (marker + 1 < end && EndsCodedData(s.ByteAt(marker + 1))) {
-            at = marker;
-            break;
-        }
-        at = marker + 1;
+        at = next;
     }
     at = std::min(at, end);
     if (found.size() >= SourceBuffer::kMaxJpgMarkersKept) found.clear();
@@ -120,14 +133,8 @@ std::int64_t LengthBySegments(ScanState& s, std::int64_t P) {
     PagedBytes bytes(s.source);
     const auto next = [&s, &bytes, end](std::int64_t at) { return NextSegment(s, bytes, at, end); };
     const std::int64_t first = P + 2;
-    std::int64_t last = 0;
-    try {
-        last = s.source.jpgSegments.EndOf(first, next, P, P + kMaxFindSize);
-    } catch (...) {
-        s.source.jpgSegments.Clear();  // no memory to remember the segments: walked on their own
-        s.source.jpgMarkersFound.clear();
-        for (last = first; next(last) != 0;) last = next(last);
-    }
+    const std::int64_t last = s.source.jpgSegments.EndOrWalk(first, next, P, P + kMaxFindSize,
+                                                             [&s] { s.source.jpgMarkersFound.clear(); });
     if (last + 1 >= end || bytes.At(last) != kMarkerByte || bytes.At(last + 1) != kEndOfImageCode)
         return 0;
     return last + 2 - P;
@@ -139,12 +146,15 @@ bool CheckFor_JPG(ScanState& s) noexcept {
     const std::int64_t P = s.MatchPosition;
     const std::int64_t FL = static_cast<std::int64_t>(s.SourceFileLength);
     const base::ByteView W = s.LookAheadWindow();
-    if (const std::int64_t whole = LengthBySegments(s, P); whole > 0 && HasJpegIdentifier(s, W)) {
+    // No find without the identifier, whatever the segments: asked first, it spares a walk for
+    // each start of image in bytes that only repeat the marker.
+    if (!HasJpegIdentifier(s, W)) return false;
+    if (const std::int64_t whole = LengthBySegments(s, P); whole > 0) {
         if (whole > kMaxFindSize && P > 1) {  // a file that is a JPEG is taken whole
             s.TellTooLong(P, s.CurrentFormatName, whole);
             return false;
         }
-        if (whole <= kMaxFindSize && s.Extract(P, s.CurrentFormatName, whole)) {
+        if (whole <= kMaxFindSize && s.ExtractWhole(P, s.CurrentFormatName, whole)) {
             s.SearchCursor += whole - kJpgSkipBack;
             return true;
         }
@@ -162,16 +172,19 @@ bool CheckFor_JPG(ScanState& s) noexcept {
     const std::size_t reach = static_cast<std::size_t>(
         std::min<std::int64_t>(static_cast<std::int64_t>(W.size()), p - 1 + kPhotoshop.size() - 1));
     const std::size_t q = FindInWindow(s, W.first(reach), kPhotoshop, 1, MarkerCase::Ignored);
+    bool holdsThumbnail = false;  // then measured by its structure: the thumbnail is its own
     if (q != 0 && static_cast<std::int64_t>(q) < p) {
         if (const std::size_t r = FindInWindow(s, W, kThumbnailResource, q); r != 0) {
             p = static_cast<std::int64_t>(FindInWindow(s, W, kEndOfImage, r + 1));
+            holdsThumbnail = true;
         }
     }
     std::int64_t length = p + 2;
     if (!HasJpegIdentifier(s, W)) return false;
     if (P == 1) length = FL;
     if (length > kMaxPosition) return false;  // a find's length is a 32-bit count
-    if (!s.Extract(P, s.CurrentFormatName, length)) return false;
+    if (!(holdsThumbnail ? s.ExtractWhole(P, s.CurrentFormatName, length) : s.Extract(P, s.CurrentFormatName, length)))
+        return false;
     s.SearchCursor += length - kJpgSkipBack;
     return true;
 }

@@ -238,6 +238,7 @@ public:
     std::optional<Song> Measure() {
         const std::int64_t first = FirstFrame();
         if (first == 0) return std::nullopt;
+        tagsEnd_ = first;
         std::int64_t followed = 0;
         const std::int64_t stop = FollowFrames(first, followed);
         if (followed == 0) return std::nullopt;  // only tags, or no frame: nothing more to read
@@ -248,6 +249,11 @@ public:
         return Song{last, length, length > kMaxPosition};
     }
 
+    // Where the ID3 version 2 tags at the song's start end (its first frame, or where they broke
+    // off); the match itself when it starts with no tag. A song start within them is another of
+    // the same tags, or lies in their bytes: no song starts there that this one did not measure.
+    std::int64_t TagsEnd() const { return tagsEnd_; }
+
 private:
     // Where the first frame starts: at the match, or past the ID3 version 2 tags there. 0 when
     // the tags cannot be read or run past the file's end.
@@ -256,9 +262,11 @@ private:
         std::int64_t at = q_;
         for (std::int64_t length = Id3Length(bytes_, at, false); length != 0;
              length = Id3Length(bytes_, at, true)) {
+            tagsEnd_ = at;
             if (at + length > FL_ + 1) return 0;
             at += length;
         }
+        tagsEnd_ = at;
         return at == q_ ? 0 : at;
     }
 
@@ -358,6 +366,7 @@ private:
     FileBytes bytes_;
     const std::int64_t FL_;
     const Rows& rows_;
+    std::int64_t tagsEnd_ = 0;
     std::int64_t freeSlots_ = 0;  // of the free-bitrate frames walked: their length, unpadded
     int freeKind_ = 0;            // and their header's second and third bytes
 };
@@ -397,7 +406,8 @@ bool CheckFor_MP3(ScanState& s) noexcept {
                 m.upTo = P + 1;
                 break;
             }
-            std::optional<Mp3Songs::Song> song = SongMeasure(s, q, rows).Measure();
+            SongMeasure measure(s, q, rows);
+            std::optional<Mp3Songs::Song> song = measure.Measure();
             if (song && q < s.BlockStart && !song->handed) {
                 // Its start lies across the block's start, where no match is handed over.
                 s.Extract(q, s.CurrentFormatName, song->length);
@@ -406,7 +416,9 @@ bool CheckFor_MP3(ScanState& s) noexcept {
             if (song && !Remember(m, q, *song) && !song->handed) {
                 s.Extract(q, s.CurrentFormatName, song->length);  // no room to keep it for later
             }
-            m.upTo = song ? song->last + 1 : q + 1;
+            // Tags that begin no song: none of the starts among them does, so each tag of a run is
+            // read once.
+            m.upTo = song ? song->last + 1 : std::max(q + 1, measure.TagsEnd());
         }
         auto it = std::upper_bound(m.songs.begin(), m.songs.end(), P,
                                    [](std::int64_t at, const auto& song) { return at < song.first; });

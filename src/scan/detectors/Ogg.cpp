@@ -105,7 +105,8 @@ bool CheckFor_OGG(ScanState& s) noexcept {
         length = (p != 0 ? static_cast<std::int64_t>(p) : n) + marker;
     }
     if (length <= 0 || length > kMaxPosition) return false;
-    if (!s.Extract(P, s.CurrentFormatName, length)) return false;
+    if (!(walked && P > 1 ? s.ExtractWhole(P, s.CurrentFormatName, length) : s.Extract(P, s.CurrentFormatName, length)))
+        return false;
     // A measured stream is passed over whole: its other streams' first pages are inside it.
     s.SearchCursor += walked ? length - 1 : kOggSkip;
     return true;

@@ -30,6 +30,7 @@ constexpr std::size_t kPlanesOffset = 65;
 constexpr std::uint8_t kPaletteFlag = 0x0C;
 // The palette marker and the first two bytes of a black first palette entry.
 constexpr std::string_view kPaletteMarker = "\x0C\x00\x00"sv;
+constexpr std::string_view kSignature = "\x05\x01\x08\x00\x00\x00\x00"sv;  // the match, after the first byte
 constexpr std::int64_t kPaletteLength = 768;
 
 // What the header says of the pixel data.
@@ -74,8 +75,9 @@ Measured MeasureData(ScanState& s, std::int64_t start, std::int64_t needed) {
 }
 
 // Keeps a find and goes on at its last byte: a picture right after it is still found.
-bool Keep(ScanState& s, std::int64_t start, std::int64_t length) {
-    if (!s.Extract(start, s.CurrentFormatName, length)) return false;
+bool Keep(ScanState& s, std::int64_t start, std::int64_t length, bool byData = false) {
+    if (!(byData ? s.ExtractWhole(start, s.CurrentFormatName, length) : s.Extract(start, s.CurrentFormatName, length)))
+        return false;
     s.SearchCursor += length - 1;
     return true;
 }
@@ -102,10 +104,11 @@ bool CheckFor_PCX(ScanState& s) noexcept {
                                            static_cast<std::uint64_t>(own))) {
                 return false;
             }
-            return Keep(s, start, own);
+            return Keep(s, start, own, true);
         }
         const std::int64_t whole = own + 1 + kPaletteLength;
         if (s.ByteAt(start + own) == kPaletteFlag && whole <= rest) {
+            // Any 768 bytes read as a palette: a picture that starts within them ends it.
             if (whole <= kMaxFindSize) return Keep(s, start, whole);
             s.TellTooLong(start, s.CurrentFormatName, whole);
             return false;
@@ -113,9 +116,14 @@ bool CheckFor_PCX(ScanState& s) noexcept {
     }
 
     // A piece of a picture, or one without its palette: the candidate from its first byte to the
-    // end of the file, at most kMaxCandidate bytes.
-    const base::ByteView B =
-        s.BytesView(start, static_cast<std::size_t>(std::min<std::int64_t>(rest, kMaxCandidate)));
+    // end of the file, at most kMaxCandidate bytes, and not into the next header: so each header
+    // of a file decodes bytes of its own, and a whole picture after a piece is not taken in it.
+    std::int64_t most = std::min<std::int64_t>(rest, kMaxCandidate);
+    const std::size_t next =
+        FindInView(s, s.BytesView(s.MatchPosition + 1, static_cast<std::size_t>(std::max<std::int64_t>(most - 2, 0))),
+                   s.MatchPosition + 1, kSignature);
+    if (next != 0) most = std::min<std::int64_t>(most, s.MatchPosition + static_cast<std::int64_t>(next) - 1 - start);
+    const base::ByteView B = s.BytesView(start, static_cast<std::size_t>(most));
     if (B.size() > kPlanesOffset && B[kPlanesOffset] == 1) {
         const std::size_t q = FindInView(s, B, start, kPaletteMarker, kHeaderSize + 1);
         if (q != 0 && Keep(s, start, static_cast<std::int64_t>(q) + kPaletteLength)) return true;

@@ -52,13 +52,7 @@ std::int64_t LengthByChunks(ScanState& s, std::int64_t P, std::int64_t& reach) {
     if (!HasHeaderChunk(s, P)) return 0;
     const std::int64_t second = P + kSignatureSize + kChunkFrame + kHeaderChunkLength;
     const auto next = [&s](std::int64_t at) { return NextChunk(s, at); };
-    std::int64_t last = 0;
-    try {
-        last = s.source.pngChunkEnds.EndOf(second, next, P, P + kMaxFindSize);
-    } catch (...) {
-        s.source.pngChunkEnds.Clear();  // no memory to remember the chain: walked on its own
-        for (last = second; next(last) != 0;) last = next(last);
-    }
+    const std::int64_t last = s.source.pngChunkEnds.EndOrWalk(second, next, P, P + kMaxFindSize, [] {});
     reach = last - P;
     const auto b = s.FieldsAt<kChunkFrame>(last);
     if (std::string_view(reinterpret_cast<const char*>(&b[4]), kIend.size()) != kIend) return 0;
@@ -77,7 +71,7 @@ bool CheckFor_PNG(ScanState& s) noexcept {
         return false;
     }
     if (whole > 0) {
-        if (s.Extract(P, s.CurrentFormatName, whole)) {
+        if (s.ExtractWhole(P, s.CurrentFormatName, whole)) {
             s.SearchCursor += whole - kPngSkipBack;
             return true;
         }

@@ -49,5 +49,38 @@ TEST(JpgDetector, AnAdobeStartInAFileOfTwoBlocks) {
               std::vector<std::int64_t>{static_cast<std::int64_t>(sample.size()) + 1});
 }
 
+// A picture as cameras write it: fill bytes before some of its markers, and an Exif segment whose
+// thumbnail is a JPEG with its own JFIF start and end. It is found whole, once: the thumbnail
+// within its segment neither ends it nor is a find of its own.
+TEST(JpgDetector, FillBytesAndAnExifThumbnailAreWithinThePicture) {
+    auto segment = [](char code, const std::string& body) {
+        const std::size_t n = body.size() + 2;
+        return std::string("\xFF", 1) + code + static_cast<char>(n >> 8) + static_cast<char>(n & 0xFF) + body;
+    };
+    const std::string thumbnail = kStart + std::string("\x01\x01\x00\x00\x01\x00\x01\x00\x00", 9) +
+                                  segment('\xDA', std::string("\x01\x01\x00\x00\x3F\x00", 6)) + Filler(200, 51) + kEnd;
+    const std::string picture =
+        kStart + std::string("\x01\x01\x00\x00\x01\x00\x01\x00\x00", 9) + std::string("\xFF\xFF", 2) +
+        segment('\xE1', std::string("Exif\x00\x00", 6) + Filler(40, 52) + thumbnail + Filler(30, 53)) +
+        std::string("\xFF\xFF\xFF", 3) + segment('\xDB', Filler(65, 54)) +
+        segment('\xDA', std::string("\x01\x01\x00\x00\x3F\x00", 6)) + Filler(500, 55) + kEnd;
+    for (const std::string& after : {Filler(300, 56), kStart + Filler(300, 57)}) {
+        const std::vector<Find> finds = ScanRun::Only(Format::JPG, Filler(1000, 58) + picture + after);
+        ASSERT_EQ(finds.size(), 1u);
+        EXPECT_EQ(finds[0].bytes, picture + "\r\n");
+    }
+}
+
+// A picture longer than the longest find, alone in its file, is the file itself: taken whole.
+TEST(JpgDetector, ABareFileOver15MiBIsTakenWhole) {
+    const std::string picture = kStart + std::string("\x01\x01\x00\x00\x01\x00\x01\x00\x00", 9) +
+                                std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00", 10) +
+                                Filler(static_cast<std::size_t>(kMaxFindSize) + 4096, 59) + kEnd;
+    const std::vector<Find> finds = ScanRun::Only(Format::JPG, picture);
+    ASSERT_EQ(finds.size(), 1u);
+    EXPECT_EQ(finds[0].bytes.size(), picture.size() + 2);
+    EXPECT_TRUE(finds[0].bytes.compare(0, picture.size(), picture) == 0);
+}
+
 }  // namespace
 }  // namespace scan::testing

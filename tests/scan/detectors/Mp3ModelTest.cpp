@@ -369,7 +369,7 @@ private:
 };
 
 // The finds as the store holds them: bytes and the writer's tail.
-std::vector<std::string> Expected(const std::string& file, const std::vector<Song>& songs) {
+std::vector<std::string> ExpectedSongs(const std::string& file, const std::vector<Song>& songs) {
     std::vector<std::string> finds;
     for (const Song& s : songs) finds.push_back(Stored(file, s.start, s.length, "MP3"));
     std::sort(finds.begin(), finds.end());
@@ -397,7 +397,7 @@ TEST(Mp3Model, TheDetectorFindsTheSongsTheModelFinds) {
         std::vector<std::string> found;
         for (const Find& f : runs[seed % 2].Scan(c.bytes, "song.bin", mode)) found.push_back(f.bytes);
         std::sort(found.begin(), found.end());
-        const std::vector<std::string> expected = Expected(c.bytes, Model(c.bytes).Songs());
+        const std::vector<std::string> expected = ExpectedSongs(c.bytes, Model(c.bytes).Songs());
         if (found != expected) {
             ++failures;
             ADD_FAILURE() << "seed " << seed << " (" << c.bytes.size() << " bytes): " << c.recipe

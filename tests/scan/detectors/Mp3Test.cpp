@@ -634,5 +634,17 @@ TEST(Mp3Detector, ASongLongerThanFifteenMiBIsWhole) {
               (std::vector<Span>{{at, static_cast<std::int64_t>(frames.size()) + 128}}));
 }
 
+// Free-bitrate frames as long as a frame can be, 2,881 bytes: each runs to the next header of its
+// stream, which lies at the farthest place a free frame's length is looked for.
+TEST(Mp3Detector, FreeBitrateFramesOfTheLongestLengthAreFollowed) {
+    std::string frames;
+    for (int i = 0; i < 5; ++i) frames += std::string("\xFF\xFB\x00\x0C", 4) + std::string(2877, '\0');
+    const std::string song = std::string("ID3\x03\x00\x00\x00\x00\x00\x00", 10) + frames + "TAG" + std::string(125, 'x');
+    const std::vector<Find> finds = ScanRun::Only(Format::MP3, Filler(500, 61) + song + Filler(300, 62));
+    ASSERT_EQ(finds.size(), 1u);
+    EXPECT_EQ(finds[0].bytes.size(), song.size() + 2);
+    EXPECT_EQ(finds[0].bytes.compare(0, song.size(), song), 0);
+}
+
 }  // namespace
 }  // namespace scan::testing

@@ -132,5 +132,12 @@ TEST(PcxDetector, TheStoreTakesAtMostFourTimesTheBytesScanned) {
     }
 }
 
+// A 256-colour picture whose palette is the file's last bytes is found whole.
+TEST(PcxDetector, APaletteThatEndsTheFileIsTaken) {
+    const std::string picture = Made("pal-70x46.pcx");
+    ASSERT_FALSE(picture.empty());
+    EXPECT_EQ(Whole(ScanPcx(Filler(1000, 5) + picture), {picture}), Whole({picture}));
+}
+
 }  // namespace
 }  // namespace scan::testing

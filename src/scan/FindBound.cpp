@@ -1,0 +1,198 @@
+#include "scan/FindBound.h"
+
+#include <algorithm>
+#include <array>
+
+#include "scan/ScanState.h"
+#include "scan/Scanner.h"
+#include "scan/Search.h"
+#include "scan/SignatureTable.h"
+
+namespace scan {
+namespace {
+
+constexpr std::size_t kProbeView = 65536;     // bytes searched for starts a view at a time
+constexpr std::size_t kMostRows = 8;          // rows of one format, with room to spare
+
+// True when the scanner hands a match of `size` bytes at `at` to its detector: within the blocks
+// it reads, and not across the edge of two.
+bool Handed(const ScanState& s, std::int64_t at, std::size_t size) {
+    const std::int64_t last = at + static_cast<std::int64_t>(size) - 1;
+    if (at < 1 || last > kMaxPosition || last > static_cast<std::int64_t>(s.SourceFileLength)) return false;
+    if ((at - 1) / kScanBlockSize != (last - 1) / kScanBlockSize) return false;
+    return (at - 1) / kScanBlockSize < BlockCount(s.options);
+}
+
+}  // namespace
+
+void FindBound::Clear() {
+    formats_.clear();
+    keptEnd_ = 0;
+    keptBytes_ = 0;
+    probes_ = 0;
+    probing_ = false;
+    probed_.reset();
+}
+
+FindBound::OfFormat& FindBound::Of(Detector detector, std::string_view format) {
+    for (OfFormat& f : formats_) {
+        if (f.detector == detector && (detector != nullptr || f.format == format)) return f;
+    }
+    formats_.push_back(OfFormat{.detector = detector, .format = std::string(format)});
+    return formats_.back();
+}
+
+const FindBound::OfFormat* FindBound::Find(Detector detector) const {
+    for (const OfFormat& f : formats_) {
+        if (f.detector == detector) return &f;
+    }
+    return nullptr;
+}
+
+std::int64_t FindBound::KeptEndHolding(Detector detector, std::int64_t position) const {
+    const OfFormat* f = Find(detector);
+    if (!f) return 0;
+    const std::int64_t last = f->kept.LastOfSpanHolding(position);
+    return last == 0 ? 0 : last + 1;
+}
+
+void FindBound::DropBefore(std::int64_t position) {
+    for (OfFormat& f : formats_) f.kept.DropBefore(position);
+}
+
+void FindBound::NoteProbed(std::int64_t start, std::int64_t length) {
+    if (!probed_) probed_ = {start, length};
+}
+
+std::optional<FindBound::Admitted> FindBound::Admit(ScanState& s, std::string_view format, std::int64_t start,
+                                                    std::int64_t length, bool byStructure) {
+    OfFormat& f = Of(s.MatchRow ? s.MatchRow->detector : nullptr, format);
+    if (length <= 0) return Admitted{length, false};  // the writer refuses it
+    if (f.kept.LastOfSpanHolding(start) != 0) return std::nullopt;
+    std::int64_t end = start + length;  // just after the find
+    if (const std::int64_t next = f.kept.FirstStartAfter(start); next != 0 && next < end) end = next;
+    // A find of the whole file from its first byte is the file itself, a file of that format.
+    const bool wholeFile = start == 1 && length >= static_cast<std::int64_t>(s.SourceFileLength);
+    if (!byStructure && !wholeFile && f.detector != &CheckFor_MP3) {
+        const std::int64_t fileEnd = static_cast<std::int64_t>(s.SourceFileLength) + 1;
+        if (const std::int64_t whole = FirstWholeStart(s, f, start, std::min(end, fileEnd))) end = whole;
+    }
+    const std::int64_t cut = end - start;
+    const auto FL = static_cast<std::int64_t>(s.SourceFileLength);
+    const std::int64_t most = kStoreTimes * FL + kStoreMore;
+    // One detector takes at most half of it: a flood of one leaves room for the others' finds.
+    const bool over = keptBytes_ + cut + kFindOverhead > most || f.keptBytes + cut + kFindOverhead > most / 2;
+    return Admitted{cut, over};
+}
+
+void FindBound::Keep(const ScanState& s, std::string_view format, std::int64_t start, std::int64_t length) {
+    if (length <= 0) return;
+    const std::int64_t fileEnd = static_cast<std::int64_t>(s.SourceFileLength) + 1;
+    const std::int64_t end = std::min(start + length, std::max(fileEnd, start + 1));
+    OfFormat& f = Of(s.MatchRow ? s.MatchRow->detector : nullptr, format);
+    f.kept.Add(start, end - 1);
+    f.keptBytes += length + kFindOverhead;
+    keptEnd_ = std::max(keptEnd_, end);
+    keptBytes_ += length + kFindOverhead;
+}
+
+std::int64_t FindBound::FirstWholeStart(ScanState& s, OfFormat& f, std::int64_t start, std::int64_t end) {
+    const Detector own = f.detector;
+    std::array<const SignatureRow*, kMostRows> rows{};
+    std::size_t count = 0;
+    std::size_t longest = 0;
+    for (const SignatureRow* row : s.SignatureTable) {
+        if ((own != nullptr ? row->detector == own : row->name == f.format) && count < rows.size()) {
+            rows[count++] = row;
+            longest = std::max(longest, row->pattern.size());
+        }
+    }
+    if (count == 0) return 0;
+    std::int64_t from = start + 1;
+    if (f.quietFrom <= from && from < f.quietTo) from = f.quietTo;
+    const std::int64_t quietFrom = f.quietFrom <= start + 1 && start + 1 < f.quietTo ? f.quietFrom : start + 1;
+    std::int64_t at = from;
+    while (at < end) {
+        const std::int64_t stop = std::min<std::int64_t>(at + static_cast<std::int64_t>(kProbeView), end);
+        const base::ByteView view =
+            s.BytesView(at, static_cast<std::size_t>(stop - at) + longest - 1);
+        // The first start of any row in [at, stop).
+        std::int64_t first = 0;
+        const SignatureRow* firstRow = nullptr;
+        for (std::size_t r = 0; r < count; ++r) {
+            const std::size_t k = InStr(view, rows[r]->pattern);
+            if (k == 0) continue;
+            const std::int64_t q = at + static_cast<std::int64_t>(k) - 1;
+            if (q < stop && (first == 0 || q < first)) first = q, firstRow = rows[r];
+        }
+        if (first == 0) {
+            at = stop;
+            continue;
+        }
+        at = first + 1;  // the probe reads: the view is taken again after it
+        if (!Handed(s, first, firstRow->pattern.size())) continue;
+        const auto found = Probe(s, *firstRow, first);
+        if (found && found->first > start && found->second > 0) {
+            f.quietFrom = quietFrom;
+            f.quietTo = first;
+            return found->first;
+        }
+    }
+    f.quietFrom = quietFrom;
+    f.quietTo = std::max(f.quietTo, end);
+    return 0;
+}
+
+std::optional<std::pair<std::int64_t, std::int64_t>> FindBound::Probe(ScanState& s, const SignatureRow& row,
+                                                                      std::int64_t at) {
+    // What a detector may change in the scan state, kept to be put back.
+    const std::int64_t match = s.MatchPosition;
+    const std::int64_t cursor = s.SearchCursor;
+    std::string name = s.CurrentFormatName;
+    const std::span<const std::uint32_t> upcoming = s.UpcomingMatches;
+    const SignatureRow* matchRow = s.MatchRow;
+    const IconDirRecord iconDir = s.IconDir;
+    const IconDirEntryRecord iconDirEntry = s.IconDirEntry;
+    const BitmapFileHeaderRecord bitmapFileHeader = s.BitmapFileHeader;
+    const int synthIconMode = s.SynthIconMode;
+    const int rawDibMode = s.RawDibMode;
+    const bool lastExtract = s.LastExtractResult;
+    const bool notSaved = s.FindNotSaved;
+    const std::int64_t toldAt = s.ToldTooLargeAt;
+    const Format toldFormat = s.ToldTooLargeFormat;
+    const std::int64_t keptEnd = keptEnd_;
+
+    probing_ = true;
+    probed_.reset();
+    ++probes_;
+    s.UsedDibPositions.Freeze(true);
+    s.MatchPosition = at;
+    s.SearchCursor = at - s.BlockStart + 1;
+    s.CurrentFormatName = std::string(row.name);
+    s.UpcomingMatches = {};
+    s.MatchRow = &row;
+    row.detector(s);
+    const auto found = probed_;
+    probing_ = false;
+    probed_.reset();
+    s.UsedDibPositions.Freeze(false);
+
+    s.MatchPosition = match;
+    s.SearchCursor = cursor;
+    s.CurrentFormatName = std::move(name);
+    s.UpcomingMatches = upcoming;
+    s.MatchRow = matchRow;
+    s.IconDir = iconDir;
+    s.IconDirEntry = iconDirEntry;
+    s.BitmapFileHeader = bitmapFileHeader;
+    s.SynthIconMode = synthIconMode;
+    s.RawDibMode = rawDibMode;
+    s.LastExtractResult = lastExtract;
+    s.FindNotSaved = notSaved;
+    s.ToldTooLargeAt = toldAt;
+    s.ToldTooLargeFormat = toldFormat;
+    keptEnd_ = keptEnd;
+    return found;
+}
+
+}  // namespace scan

@@ -1,0 +1,116 @@
+#pragma once
+// The bound on what the finds of one file take, held where every find passes on its way to the
+// writer (ScanState::Extract), so that no detector can forget it:
+//
+// 1. No two finds of one detector share a byte (the detectors of one format may: an icon file
+//    and its image as a raw icon). A match that lies inside a find its detector kept before is
+//    passed over without the detector, and the search goes on at the find's end (the scanner
+//    asks KeptEndHolding, and SearchFrom after a detector).
+// 2. A find ends before the next start of its detector's rows within it whose own find is whole:
+//    there the detector, asked in a probe that writes nothing, measures a find of its own. So a damaged
+//    piece never hides the whole picture after it, and a flood of starts that all measure to one
+//    far end gives finds no longer than the gaps between them. A find that its detector measured
+//    by its whole structure (segments, chunks, blocks, pages, run-length data) holds what lies
+//    inside it (a thumbnail, a second stream) and is not cut so, nor is a whole file taken from
+//    its first byte. A find is still cut at a find its detector kept before.
+// 3. The finds of one file take at most kStoreTimes times its bytes plus kStoreMore (each find
+//    counted with kFindOverhead bytes for what the writer puts around it), those of one detector
+//    at most half of that, so that a flood of tiny finds of one format leaves room for the
+//    pictures of the others. A find past that is not written; it is told at the scan's end as
+//    not saved.
+//
+// So the store grows with the bytes scanned, whatever a file holds: by rule 1 each detector's
+// finds take at most the file's bytes once, and rule 3 caps all of them together.
+//
+// Time: a match inside a kept find costs no detector. Each start within a find is probed at most
+// once while its format's finds go forward (what probes found nothing in is remembered), so a
+// file's probes cost about one more run of the detectors at the starts that lie inside finds.
+// MP3 songs are told apart by their own detector (a song ends where the next starts) and are not
+// probed.
+//
+// Held per file: Clear() when a file is opened or closed.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "scan/KeptSpans.h"
+
+namespace scan {
+
+class ScanState;
+struct SignatureRow;
+using Detector = bool (*)(ScanState&) noexcept;  // as scan/Detectors.h has it
+
+class FindBound {
+public:
+    static constexpr std::int64_t kStoreTimes = 4;
+    static constexpr std::int64_t kStoreMore = 1048576;
+    static constexpr std::int64_t kFindOverhead = 64;
+
+    void Clear();
+
+    // The file position just after the kept find of `detector` that holds `position`; 0 when none.
+    std::int64_t KeptEndHolding(Detector detector, std::int64_t position) const;
+
+    // Called by the scanner as it reads a block from `position` on: no match before it is handed
+    // again, and finds that ended before it are let go (their memory stays one block's).
+    void DropBefore(std::int64_t position);
+    // Called by the scanner around a detector: where the search of its row goes on when the
+    // detector kept a find (just after the find); 0 when it kept none.
+    void BeginMatch() { keptEnd_ = 0; }
+    std::int64_t SearchFrom() const { return keptEnd_; }
+
+    // True while a detector runs in a probe: Extract then only notes the find.
+    bool Probing() const { return probing_; }
+    void NoteProbed(std::int64_t start, std::int64_t length);
+
+    // The find a detector hands over, through the rules above. `byStructure`: measured by its
+    // whole structure. Nothing when it is not to be written (it starts inside a kept find of its
+    // format); else its length, cut; `overBound` when the file's finds would pass rule 3.
+    struct Admitted {
+        std::int64_t length = 0;
+        bool overBound = false;
+    };
+    std::optional<Admitted> Admit(ScanState& s, std::string_view format, std::int64_t start, std::int64_t length,
+                                  bool byStructure);
+    // A find written (or passed over as if kept): its bytes are its format's from now on.
+    void Keep(const ScanState& s, std::string_view format, std::int64_t start, std::int64_t length);
+
+    // Bytes of the finds kept in this file, as rule 3 counts them.
+    std::int64_t KeptBytes() const { return keptBytes_; }
+    // Detector runs in probes since the file was opened.
+    std::int64_t Probes() const { return probes_; }
+
+private:
+    // The finds of one detector (of one format, for a detector called alone, without its row).
+    struct OfFormat {
+        Detector detector = nullptr;
+        std::string format;
+        KeptSpans kept;
+        std::int64_t keptBytes = 0;  // as rule 3 counts them
+        // Every start in [quietFrom, quietTo) was probed and gave no find.
+        std::int64_t quietFrom = 0;
+        std::int64_t quietTo = 0;
+    };
+    OfFormat& Of(Detector detector, std::string_view format);
+    const OfFormat* Find(Detector detector) const;
+    // The start of the first find within (start, end) that a probe of a start of `f`'s detector
+    // gives; 0 when none.
+    std::int64_t FirstWholeStart(ScanState& s, OfFormat& f, std::int64_t start, std::int64_t end);
+    std::optional<std::pair<std::int64_t, std::int64_t>> Probe(ScanState& s, const SignatureRow& row,
+                                                               std::int64_t at);
+
+    std::vector<OfFormat> formats_;
+    std::int64_t keptEnd_ = 0;
+    std::int64_t keptBytes_ = 0;
+    std::int64_t probes_ = 0;
+    bool probing_ = false;
+    std::optional<std::pair<std::int64_t, std::int64_t>> probed_;  // start, length
+};
+
+}  // namespace scan

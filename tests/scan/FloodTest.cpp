@@ -1,0 +1,198 @@
+// Floods of one signature row: its start repeated every k bytes, the lengths and offsets of each
+// pointing to the file's end, to one shared place, back at itself or to absurd values, then real
+// pictures and a song. The store stays within the bound of FindBound.h and each picture and the
+// song after the flood is found whole.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "scan/FindBound.h"
+#include "scan/SignatureTable.h"
+
+namespace scan::testing::floods {
+namespace {
+
+using testing::Bytes;
+using testing::EngineFixture;
+using testing::Padding;
+using testing::PutLe;
+
+enum class Target { End, Shared, Loop, Absurd };
+constexpr std::uint32_t kAbsurd = 0x7FFFFFF0;
+
+Bytes Le32(std::int64_t v) {
+    Bytes b;
+    PutLe(b, 0, static_cast<std::uint64_t>(std::clamp<std::int64_t>(v, 0, 0xFFFFFFFF)), 4);
+    return b;
+}
+Bytes Be32(std::int64_t v) {
+    const Bytes le = Le32(v);
+    return Bytes(le.rbegin(), le.rend());
+}
+Bytes Le16(int v) {
+    Bytes b;
+    PutLe(b, 0, static_cast<std::uint64_t>(v), 2);
+    return b;
+}
+Bytes Dib(int width, int height, int bits, std::int64_t sizeImage) {
+    return Le32(40) + Le32(width) + Le32(height) + Le16(1) + Le16(bits) + Le32(0) + Le32(sizeImage) + Bytes(16, '\0');
+}
+
+// The start of a file of the row's format whose lengths reach `rel` bytes from its first; with
+// no rule for the row, its signature alone.
+Bytes Header(const SignatureRow& row, std::int64_t rel, std::size_t k) {
+    const std::string_view name = row.name;
+    const Bytes sig(row.pattern);
+    if (name == "TIF") {
+        const int fields[][4] = {{256, 3, 1, 1}, {257, 3, 1, 1}, {258, 3, 1, 8}, {259, 3, 1, 1}, {262, 3, 1, 1},
+                                 {273, 4, 1, 110}, {278, 3, 1, 1}};
+        Bytes d = Le16(8);
+        for (const auto& f : fields) d += Le16(f[0]) + Le16(f[1]) + Le32(f[2]) + Le32(f[3]);
+        d += Le16(279) + Le16(4) + Le32(1) + Le32(std::max<std::int64_t>(1, rel - 110)) + Le32(0);
+        return sig + Le32(8) + d;
+    }
+    if (name == "BMP" && sig == "BM") return sig + Le32(rel) + Le32(0) + Le32(54) + Dib(1, 1, 24, 4);
+    if (name == "BMP") return Dib(32, 32, 8, rel);
+    if (name == "ICO" && sig.size() == 8) return Dib(32, 64, 8, rel);  // a raw icon image
+    if (name == "GIF") {  // a first sub-block of k - 1 bytes lands on the next header's
+        return sig + Le16(100) + Le16(100) + Bytes(3, '\0') + "\x2C" + Bytes(4, '\0') + Le16(100) + Le16(100) +
+               Bytes(1, '\0') + "\x08" + Bytes(1, static_cast<char>(std::min<std::size_t>(255, k - 1)));
+    }
+    if (name == "PNG") {
+        return "\x89PNG\r\n\x1A\n" + Be32(13) + "IHDR" + Be32(1) + Be32(1) + Bytes("\x08\0\0\0\0", 5) + Bytes(4, '\0') +
+               Be32(rel - 45) + "IDAT";
+    }
+    if (name == "JPG") {
+        const Bytes app = Bytes("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20);
+        const std::int64_t n = std::clamp<std::int64_t>(rel - 22, 2, 65535);
+        return app + "\xFF\xE1" + static_cast<char>(n >> 8) + static_cast<char>(n & 0xFF);
+    }
+    if (name == "PCX") {
+        const int w = static_cast<int>(std::clamp<std::int64_t>(rel, 1, 32767));
+        Bytes h = Bytes("\x0A\x05\x01\x08", 4) + Le16(0) + Le16(0) + Le16(w - 1) + Le16(0) + Le16(96) + Le16(96);
+        h.resize(128, '\0');
+        h[65] = 1;
+        PutLe(h, 66, static_cast<std::uint64_t>(w + w % 2), 2);
+        PutLe(h, 68, 1, 2);
+        return h;
+    }
+    if (name == "MP3" && sig.starts_with("ID3")) {
+        const std::int64_t size = std::clamp<std::int64_t>(rel - 10, 0, (1 << 28) - 1);
+        return sig + Bytes(1, '\0') + static_cast<char>((size >> 21) & 127) + static_cast<char>((size >> 14) & 127) +
+               static_cast<char>((size >> 7) & 127) + static_cast<char>(size & 127);
+    }
+    if (name == "WAV") return sig + Le32(rel - 8) + "WAVEfmt ";
+    return sig;
+}
+
+// `size` bytes of the row's headers every `k` bytes (at least its signature's length apart).
+Bytes Flood(const SignatureRow& row, std::size_t k, Target target, std::size_t size) {
+    const char fill = row.name == "GIF" ? '\xFF' : '\x80';
+    const std::int64_t shared = static_cast<std::int64_t>(size) - 4096;
+    Bytes out;
+    const std::size_t step = std::max(k, row.pattern.size());
+    for (std::size_t at = 0; at + step <= size; at += step) {
+        const auto pos = static_cast<std::int64_t>(at);
+        const std::int64_t rel = target == Target::End      ? static_cast<std::int64_t>(size) - pos
+                                 : target == Target::Shared ? shared - pos
+                                 : target == Target::Loop   ? static_cast<std::int64_t>(step)
+                                                            : kAbsurd;
+        Bytes h = Header(row, rel, step);
+        h.resize(step, fill);  // cut to the spacing, or filled to it
+        out += h;
+    }
+    out.resize(size, fill);
+    return out;
+}
+
+Bytes Read(const std::string& path) {
+    Bytes b = testing_support::ReadFile(path);
+    EXPECT_FALSE(b.empty()) << path;
+    return b;
+}
+
+class FloodTest : public EngineFixture {
+protected:
+    // The real pictures and the song that follow each flood, in that order.
+    std::vector<std::pair<Format, Bytes>> Tail() {
+        const std::string fixtures = std::string(KG_FIXTURE_DIR) + "/scan/";
+        return {{Format::ICO, Read(fixtures + "icon-8bit.ico")},
+                {Format::BMP, Read(fixtures + "bitmap-8bit.bmp")},
+                {Format::CUR, Read(fixtures + "cursor.cur")},
+                {Format::PCX, Read(std::string(KG_PCX_PICTURES) + "/pal-70x46.pcx")},
+                {Format::MP3, Read(std::string(KG_SONGS) + "/found-cbr80-44k-v1.mp3")}};
+    }
+
+    // Bytes in the store; whether `bytes` is one find of `f` (the writer's line end after it).
+    std::uint64_t Stored() const {
+        std::uint64_t total = 0;
+        for (const FormatInfo& info : kFormats) {
+            for (const auto& [name, find] : Finds(info.format)) total += find.size();
+        }
+        return total;
+    }
+    bool FoundWhole(Format f, const Bytes& bytes) const {
+        for (const auto& [name, find] : Finds(f)) {
+            if (find == bytes + "\r\n" || find == bytes) return true;
+            if (f == Format::MP3 && find.size() == bytes.size() && find.compare(0, bytes.size() - 2, bytes, 0, bytes.size() - 2) == 0)
+                return true;  // the line end written over the song's last two bytes
+        }
+        return false;
+    }
+};
+
+TEST_F(FloodTest, EveryRowsFloodKeepsTheStoreBoundAndThePicturesAfterItWhole) {
+    constexpr std::size_t kFlood = 96 * 1024;
+    const auto tail = Tail();
+    const struct {
+        std::size_t k;
+        Target target;
+        const char* what;
+    } shapes[] = {{16, Target::Absurd, "every 16 bytes"},         {256, Target::End, "every 256 bytes, to the end"},
+                  {256, Target::Shared, "every 256 bytes, to one place"}, {256, Target::Loop, "every 256 bytes, in a loop"},
+                  {4096, Target::End, "every 4,096 bytes, to the end"}};
+    for (const SignatureRow& row : AllSignatures()) {
+        for (const auto& shape : shapes) {
+            SCOPED_TRACE(std::string(row.name) + " " + Bytes(row.pattern).substr(0, 4) + ": " + shape.what);
+            TearDownStore();
+            Bytes file = Padding(100) + Flood(row, shape.k, shape.target, kFlood);
+            for (const auto& [f, bytes] : tail) file += bytes;
+            Scan(Input("flood.bin", file));
+            const auto most = static_cast<std::uint64_t>(FindBound::kStoreTimes * static_cast<std::int64_t>(file.size()) +
+                                                         FindBound::kStoreMore);
+            EXPECT_LE(Stored(), most);
+            for (const auto& [f, bytes] : tail) EXPECT_TRUE(FoundWhole(f, bytes)) << Info(f).code;
+        }
+    }
+}
+
+// Random bytes, the first half of a picture, then the whole picture: the whole one is found.
+TEST_F(FloodTest, AWholePictureAfterADamagedCopyOfItIsFoundWhole) {
+    const Bytes jpeg = Bytes("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20) +
+                       "\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00" + Bytes(300, '\x41') + "\xFF\xD9";
+    const Bytes png = "\x89PNG\r\n\x1A\n" + Be32(13) + "IHDR" + Be32(1) + Be32(1) + Bytes("\x08\0\0\0\0", 5) +
+                      Bytes(4, '\0') + Be32(20) + "IDAT" + Bytes(24, '\x33') + Be32(0) + "IEND\xAE\x42\x60\x82";
+    const struct {
+        Format format;
+        Bytes picture;
+    } cases[] = {{Format::JPG, jpeg},
+                 {Format::PNG, png},
+                 {Format::PCX, Read(std::string(KG_PCX_PICTURES) + "/pal-70x46.pcx")},
+                 {Format::GIF, Bytes("GIF89a\x01\x00\x01\x00\x00\x00\x00\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00"
+                                     "\x02\x02\x44\x01\x00\x3B",
+                                     29)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Info(c.format).code);
+        TearDownStore();
+        Bytes file = Padding(777) + c.picture.substr(0, c.picture.size() / 2) + c.picture + Padding(333);
+        Scan(Input("damaged.bin", file));
+        EXPECT_TRUE(FoundWhole(c.format, c.picture));
+    }
+}
+
+}  // namespace
+}  // namespace scan::testing::floods
