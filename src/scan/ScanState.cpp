@@ -84,6 +84,9 @@ bool ExtractWithin(ScanState& s, std::int64_t start, std::string_view format, st
         return true;
     }
     s.FindNotSaved = false;
+    // What the bound weighs is what the writer would write: a find stated far past the input is
+    // a piece, cut where the input ends.
+    length = LengthWithinInput(start, length, s.SourceFileLength);
     const std::string_view of = s.MatchRow ? s.MatchRow->name : format;
     const std::optional<FindBound::Admitted> admitted = s.source.bound.Admit(s, of, start, length, byStructure);
     if (!admitted) {

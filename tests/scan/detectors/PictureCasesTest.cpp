@@ -112,7 +112,7 @@ TEST(PictureCases, ABitmapStatingMegabytesMoreIsCutAtTheFilesEnd) {
         SCOPED_TRACE(after.size());
         ScanRun run(FormatFlags::None().Set(Format::BMP, true));
         const std::vector<Find> finds = run.Scan(before + bitmap + after);
-        ASSERT_EQ(finds.size(), 1u) << finds[1].format << " of " << finds[1].bytes.size() << " bytes";
+        ASSERT_EQ(finds.size(), 1u);
         EXPECT_EQ(finds[0].bytes, bitmap + after + "\r\n");
     }
 }

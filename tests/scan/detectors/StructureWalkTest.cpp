@@ -27,7 +27,6 @@ std::string Noise(Random& r, std::size_t n) {
 std::string Be16(std::uint32_t v) {
     return {static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)};
 }
-std::string Be32(std::uint32_t v) { return Be16(v >> 16) + Be16(v & 0xFFFF); }
 
 // GIF: a colour table, extensions and images whose sub-blocks hold trailer-like bytes.
 std::string MakeGif(Random& r) {
