@@ -95,7 +95,9 @@ bool CheckFor_TGA(ScanState& s) noexcept {
     const std::int64_t length =
         WithFooter(s, {.start = P, .height = height, .pixelsEnd = P + pixels, .bytesPerPixel = bytesPerPixel});
     if (length > kMaxPosition) return false;  // a find's length is a 32-bit count
-    const bool kept = s.Extract(P, s.CurrentFormatName, length);
+    // Its header and every pixel it states lie in the file: the picture as its writer made it,
+    // whatever its pixels hold (transparent black reads like a TGA header).
+    const bool kept = s.ExtractWhole(P, s.CurrentFormatName, length);
     // Passed over whether the writer kept the picture or not; the next search reaches a picture
     // right after this one.
     s.SearchCursor += length - 1;

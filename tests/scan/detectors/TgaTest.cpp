@@ -60,6 +60,13 @@ TEST(TgaDetector, PicturesBackToBackAreEachFound) {
               (std::vector<std::int64_t>{168, 66 + 26, 168}));
 }
 
+// Pixels of transparent black read like a TGA header: the picture is whole all the same.
+TEST(TgaDetector, AHeaderInsideThePixelsIsPartOfThePicture) {
+    const std::string inner = TgaHeader(2, 2, 8) + Filler(16, 47);
+    const std::string outer = TgaHeader(10, 5, 8) + Filler(40, 48) + inner + Filler(200 - 40 - inner.size(), 49);
+    EXPECT_EQ(Lengths(ScanRun::Only(Format::TGA, Embedded(outer, 100))), (std::vector<std::int64_t>{218}));
+}
+
 TEST(TgaDetector, SkipsThePictureEvenWhenTheWriterRejectsIt) {
     // A second header inside the first picture's pixels is never looked at.
     const std::string inner = TgaHeader(2, 2, 0) + Filler(12, 42);
