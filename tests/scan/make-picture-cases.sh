@@ -8,6 +8,7 @@
 # Made again only when missing.
 #   make-picture-cases.sh <folder>
 set -eu
+. "$(cd "$(dirname "$0")" && pwd)/fixture-table.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 dir=$1
 [ -f "$dir/made" ] && exit 0
@@ -24,16 +25,7 @@ convert rose: -compress none page1.tif
 convert -size 30x20 xc:navy -depth 8 -compress lzw page2.tif
 tiffcp page1.tif page2.tif pages.tif
 
-make() {
-    name=$1
-    shift
-    out=../$name
-    eval "$*"
-}
-
-while IFS='|' read -r name command; do
-    [ -n "$name" ] && make "$name" "$command"
-done <<'TABLE'
+make_table <<'TABLE'
 tif-pages.tif|cp pages.tif "$out"
 bmp-bmp3.bmp|convert rose: bmp3:"$out"
 cur-sizes.cur|icotool -c --cursor -X 1 -Y 2 -o "$out" icon16.png icon32.png icon48.png

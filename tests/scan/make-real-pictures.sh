@@ -5,6 +5,7 @@
 # writes it to $out. Made again only when missing.
 #   make-real-pictures.sh <folder>
 set -eu
+. "$(cd "$(dirname "$0")" && pwd)/fixture-table.sh"
 dir=$1
 [ -f "$dir/made" ] && exit 0
 rm -rf "$dir"
@@ -52,16 +53,7 @@ exif_photo() {
     } > "$1"
 }
 
-make() {
-    name=$1
-    shift
-    out=../$name
-    eval "$*"
-}
-
-while IFS='|' read -r name command; do
-    [ -n "$name" ] && make "$name" "$command"
-done <<'EOF'
+make_table <<'EOF'
 gif-rose.gif|convert rose: "$out"
 gif-palette16.gif|convert -size 64x48 gradient:navy-gold -colors 16 "$out"
 gif-wizard.gif|convert wizard: "$out"

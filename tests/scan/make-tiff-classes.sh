@@ -5,6 +5,7 @@
 # Made again only when missing.
 #   make-tiff-classes.sh <folder>
 set -eu
+. "$(cd "$(dirname "$0")" && pwd)/fixture-table.sh"
 dir=$1
 [ -f "$dir/made" ] && exit 0
 rm -rf "$dir"
@@ -16,16 +17,7 @@ convert photo.ppm -compress none rgb8.tif
 convert photo.ppm -monochrome page1.tif
 convert photo.ppm -negate -monochrome page2.tif
 
-make() {
-    name=$1
-    shift
-    out=../$name
-    eval "$*"
-}
-
-while IFS='|' read -r name command; do
-    [ -n "$name" ] && make "$name" "$command"
-done <<'TABLE'
+make_table <<'TABLE'
 jpeg-strips-rgb.tif|convert photo.ppm -compress jpeg "$out"
 jpeg-strips-ycbcr.tif|tiffcp -c jpeg -r 16 rgb8.tif "$out"
 jpeg-tiles-ycbcr.tif|tiffcp -c jpeg -t -w 16 -l 16 rgb8.tif "$out"
