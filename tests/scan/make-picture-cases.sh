@@ -5,13 +5,14 @@
 # icotool -l) before the tests take it. One line of the table below per picture: its file name
 # (the format is the name's start) and the command that writes it to $out. Also writes
 # raw-*.dib: the DIBs of icon and cursor files without their directory, as programs hold them.
-# Made again only when missing.
+# Made again when missing or when this script or make-picture-cases.py changed.
 #   make-picture-cases.sh <folder>
 set -eu
 . "$(cd "$(dirname "$0")" && pwd)/fixture-table.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 dir=$1
-[ -f "$dir/made" ] && exit 0
+stamp=$(cat "$0" "$here/make-picture-cases.py" | cksum)
+[ -f "$dir/made" ] && [ "$(cat "$dir/made")" = "$stamp" ] && exit 0
 rm -rf "$dir"
 mkdir -p "$dir/work"
 cd "$dir/work"
@@ -28,12 +29,14 @@ tiffcp page1.tif page2.tif pages.tif
 make_table <<'TABLE'
 tif-pages.tif|cp pages.tif "$out"
 bmp-bmp3.bmp|convert rose: bmp3:"$out"
+bmp-core-12.bmp|convert rose: bmp2:"$out"
 cur-sizes.cur|icotool -c --cursor -X 1 -Y 2 -o "$out" icon16.png icon32.png icon48.png
 cur-two-32.cur|convert icon32.png -alpha off icon32x.png && icotool -c --cursor -X 3 -Y 4 -o "$out" icon32x.png icon16.png
 ico-32-24bit.ico|icotool -c -b 24 -o "$out" icon32.png
 ico-32-32bit.ico|icotool -c -b 32 -o "$out" icon32.png
 ico-32-8bit.ico|convert icon32.png -alpha off -colors 200 icon32p.png && icotool -c -b 8 -o "$out" icon32p.png
 cur-32-mono.cur|icotool -c --cursor -X 5 -Y 6 -b 1 -o "$out" mono32.png
+cur-48.cur|icotool -c --cursor -X 7 -Y 8 -o "$out" icon48.png
 TABLE
 python3 "$here/make-picture-cases.py" photo.ppm pages.tif ..
 
@@ -48,6 +51,9 @@ done
 for f in ../tif-*.tif ../bmp-*.bmp; do identify "$f" > /dev/null; done
 for f in ../cur-*.cur ../ico-*.ico; do icotool -l "$f" > /dev/null; done
 [ "$(icotool -l ../cur-sizes.cur | wc -l)" = 3 ]
+[ "$(od -An -tu4 -j14 -N4 ../bmp-core-12.bmp)" -eq 12 ]            # the core header
+[ "$(od -An -tu4 -j30 -N4 ../cur-48.cur)" -eq 96 ]                 # the DIB's height, doubled
+icotool -l ../cur-48.cur | grep -q -- '--cursor --index=1 --width=48 --height=48'
 cd ..
 rm -rf work
-touch made
+echo "$stamp" > made

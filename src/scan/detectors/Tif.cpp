@@ -1,6 +1,7 @@
 // Little-endian TIFF pictures: measured by their image directories (the chain of pages and the
 // SubIFD, Exif, GPS and Interoperability directories they name), to the last byte of every
-// directory, value, strip and tile they name. A piece whose directories break off is measured to
+// directory, value, strip and tile they name; one whose strip or tile runs past the end of the
+// file is a piece, cut there by the writer. A piece whose directories break off is measured to
 // a run of five zero bytes after the first directory that a value 1 three bytes before marks.
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "base/ByteReader.h"
 #include "scan/Detectors.h"
+#include "scan/Writer.h"
 #include "scan/detectors/MarkerSearch.h"
 
 namespace scan {
@@ -152,7 +154,7 @@ class TiffWalk {
         const base::ByteView c = Values(counts);
         if (c.empty()) return false;
         for (std::uint32_t i = 0; i < counts.count; ++i) {
-            if (!Reaches(starts[i], At(c, counts.type, i))) return false;
+            if (!ReachesPiece(starts[i], At(c, counts.type, i))) return false;
         }
         return true;
     }
@@ -176,6 +178,15 @@ class TiffWalk {
     bool Reaches(std::int64_t offset, std::int64_t size) {
         if (offset > rest_ || size > rest_ - offset) return false;
         end_ = std::max(end_, offset + size);
+        return true;
+    }
+
+    // As Reaches for a strip or tile, which the walk does not read: one that starts in the file
+    // may run past its end. The picture is then a piece; its end counts at most one byte past
+    // what the writer completes with zeros, so that the find is cut where the file ends.
+    bool ReachesPiece(std::int64_t offset, std::int64_t size) {
+        if (offset > rest_) return false;
+        end_ = std::max(end_, std::min(offset + size, rest_ + kZeroFillMost + 1));
         return true;
     }
 

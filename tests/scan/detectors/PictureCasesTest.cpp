@@ -42,6 +42,7 @@ const Case kCases[] = {
     {"bmp-os2-64.bmp", Format::BMP, Whole},          // OS/2 2.x info header of 64 bytes
     {"os2-16.bmp", Format::BMP, Whole},              // ... and its shortest form
     {"bmp-bmp3.bmp", Format::BMP, Whole},
+    {"bmp-core-12.bmp", Format::BMP, Whole},         // the 12-byte core header of OS/2 1.x
     {"tif-exif-last.tif", Format::TIF, Whole},       // the Exif directory after the first
     {"tif-subifd-main.tif", Format::TIF, Whole},     // the main image in a SubIFD, its pixels last
     {"tif-loop-to-first.tif", Format::TIF, Whole},   // two pages, the second's next one the first
@@ -49,6 +50,7 @@ const Case kCases[] = {
     {"tif-pages.tif", Format::TIF, Whole},
     {"cur-sizes.cur", Format::CUR, Whole},           // three images of 16, 32 and 48 pixels
     {"cur-two-32.cur", Format::CUR, Whole},
+    {"cur-48.cur", Format::CUR, Whole},              // one 48x48 image, its DIB 96 high
     {"cur-32-mono.cur", Format::CUR, Whole, true},
     {"ico-32-24bit.ico", Format::ICO, Whole},
     {"ico-32-32bit.ico", Format::ICO, Whole},
@@ -70,7 +72,7 @@ void ExpectFinds(const Case& c, const std::string& content, const std::vector<st
     std::string others;
     for (const Find& f : run.Scan(content)) {
         const auto it = left.find(f.bytes);
-        if (it != left.end() && it->second > 0) {
+        if (f.format == Info(c.format).code && it != left.end() && it->second > 0) {
             --it->second;
         } else {
             others += " " + f.format + " of " + std::to_string(f.bytes.size()) + " bytes;";

@@ -14,6 +14,14 @@ TEST(TifDetector, ByItsDirectoryElseNeedsADirectoryBeyond512BytesAndNoJpegInside
     nearDirectory.replace(4, 4, Le32(8));  // the usual offset: only fields 90 and 126 can help
     std::string saved = nearDirectory;
     saved.replace(90, 4, Le32(8 + 24 * 24));
+    // The strip's byte count (the eighth entry's value) made to end it `past` bytes after the file.
+    const auto size = static_cast<std::int64_t>(tif.size());
+    const auto stripPast = [&tif, size](std::uint32_t past) {
+        std::string longer = tif;
+        const std::size_t count = 8 + 24 * 24 + 2 + 12 * 7 + 8;
+        longer.replace(count, 4, Le32(static_cast<std::uint32_t>(size - 8) + past));
+        return longer;
+    };
     std::string withJpeg = tif;
     withJpeg.replace(40, 4, std::string("\xFF\xD8\xFF\xE0"));
     struct Case {
@@ -29,6 +37,11 @@ TEST(TifDetector, ByItsDirectoryElseNeedsADirectoryBeyond512BytesAndNoJpegInside
         {"a JPEG start among the pixels", withJpeg, {static_cast<std::int64_t>(tif.size())}},
         {"a JPEG start among the pixels, the directory broken", withJpeg.substr(0, tif.size() - 4), {}},
         {"a directory offset past the end of the file", tif.substr(0, 500), {}},
+        // A piece: a few bytes past the file's end are zeros, more is cut where the file ends.
+        {"the strip 4 bytes past the end of the file", stripPast(4), {size + 4}},
+        {"the strip 5 bytes past the end of the file", stripPast(5), {size}},
+        {"the strip 4,000 bytes past the end of the file", stripPast(4000), {size}},
+        {"the strip 4 GB past the end of the file", stripPast(4000000000u), {size}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
