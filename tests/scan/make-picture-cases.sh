@@ -8,8 +8,8 @@
 # Made again when missing or when this script or make-picture-cases.py changed.
 #   make-picture-cases.sh <folder>
 set -eu
-. "$(cd "$(dirname "$0")" && pwd)/fixture-table.sh"
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/fixture-table.sh"
 dir=$1
 stamp=$(cat "$0" "$here/make-picture-cases.py" | cksum)
 [ -f "$dir/made" ] && [ "$(cat "$dir/made")" = "$stamp" ] && exit 0
