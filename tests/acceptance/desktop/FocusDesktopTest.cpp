@@ -119,6 +119,8 @@ TEST(FocusDesktop, SearchFolderScansAgainAfterBackFromAFinishedScan) {
     ASSERT_TRUE(Settled(main));
     ClickOn(search);
     EXPECT_TRUE(WaitFor([&] { return stored() == 2 * first; })) << "screenshot: " << Screenshot("again-second-scan");
+    // The window closes once the scan has ended: its finds are in the store before its end.
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(stop) && WindowText(stop) == "&OK"; }));
     Close(main);
     EXPECT_TRUE(program.WaitForExit().has_value());
 }
