@@ -156,6 +156,7 @@ std::optional<std::pair<std::int64_t, std::int64_t>> FindBound::Probe(ScanState&
     const BitmapFileHeaderRecord bitmapFileHeader = s.BitmapFileHeader;
     const int synthIconMode = s.SynthIconMode;
     const int rawDibMode = s.RawDibMode;
+    const bool gifTrailerMissing = s.GifTrailerMissing;
     const bool lastExtract = s.LastExtractResult;
     const bool notSaved = s.FindNotSaved;
     const std::int64_t toldAt = s.ToldTooLargeAt;
@@ -187,6 +188,7 @@ std::optional<std::pair<std::int64_t, std::int64_t>> FindBound::Probe(ScanState&
     s.BitmapFileHeader = bitmapFileHeader;
     s.SynthIconMode = synthIconMode;
     s.RawDibMode = rawDibMode;
+    s.GifTrailerMissing = gifTrailerMissing;
     s.LastExtractResult = lastExtract;
     s.FindNotSaved = notSaved;
     s.ToldTooLargeAt = toldAt;

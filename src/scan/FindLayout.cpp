@@ -8,6 +8,7 @@ namespace {
 constexpr std::uint8_t kDibFirstByte = 0x28;
 constexpr std::size_t kIconBytesInResAt = 14;  // in the icon header: the directory, then the entry's field  // low byte of biSize 40, just before a raw icon match
 constexpr std::uint8_t kLineEnd[] = {0x0D, 0x0A};
+constexpr std::uint8_t kGifTrailerLineEnd[] = {0x3B, 0x0D, 0x0A};  // the trailer a GIF lacks, then the line end
 constexpr std::uint8_t kAviTail[] = {0, 0, 0};  // the line end overwritten by two zero bytes, and one more
 
 void Put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
@@ -24,6 +25,7 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 RawImage RawImageOf(const ScanState& s) {
     return {.synthIcon = s.SynthIconMode == kSynthIconModeOn,
             .rawDib = s.RawDibMode == kRawDibModeOn,
+            .gifTrailer = s.GifTrailerMissing,
             .dir = s.IconDir,
             .entry = s.IconDirEntry,
             .bitmap = s.BitmapFileHeader};
@@ -69,6 +71,8 @@ FindLayout LayoutFor(Format f, const RawImage& raw) {
         layout.tail = {};
     } else if (f == Format::BMP && raw.rawDib) {
         layout.head = BitmapHeader(raw.bitmap);
+    } else if (f == Format::GIF && raw.gifTrailer) {
+        layout.tail = kGifTrailerLineEnd;
     } else if (f == Format::AVI) {
         layout.tail = kAviTail;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // What a find's file holds around the bytes copied from the scanned file: the header put before a
 // raw icon, cursor or bitmap image (an icon's is the fixed template with the image's size from
-// IconDirEntry), and the tail after the bytes. Pure functions of the format and
+// IconDirEntry), and the tail after the bytes (a GIF that lacks its trailer gets it there). Pure functions of the format and
 // of what the raw-image detectors set before they hand a find over; no reads, no state.
 //
 // Protocol: the writer lays every find out through these (FindBytes.h, LayoutOf) before it checks,
@@ -30,6 +30,7 @@ struct FindLayout {
 struct RawImage {
     bool synthIcon = false;  // SynthIconMode on: the raw icon and cursor detectors write
     bool rawDib = false;     // RawDibMode on: the raw-bitmap detector writes
+    bool gifTrailer = false;  // a GIF without its one-byte trailer: the writer adds it
     IconDirRecord dir;
     IconDirEntryRecord entry;
     BitmapFileHeaderRecord bitmap;

@@ -24,6 +24,7 @@ public:
     std::function<bool(base::ByteView, std::uint64_t, Format)> pictureTooLarge;
     std::function<bool(const std::string&)> pictureFileTooLarge;
     std::function<std::string(base::ByteView, Format)> kindNotDecoded;
+    std::function<std::string(const std::string&)> fileKindNotDecoded;
     std::function<bool(const FindRead&, std::uint64_t, Format)> pictureHeaderLooksWritten;
     std::function<void(base::ByteView, Format)> offerPictureBytes;
     std::function<void()> dropOfferedPictures;
@@ -78,6 +79,9 @@ public:
     }
     std::string KindNotDecoded(base::ByteView bytes, Format format) override {
         return kindNotDecoded ? kindNotDecoded(bytes, format) : std::string();
+    }
+    std::string FileKindNotDecoded(const std::string& path) override {
+        return fileKindNotDecoded ? fileKindNotDecoded(path) : std::string();
     }
     bool PictureHeaderLooksWritten(const FindRead& read, std::uint64_t size, Format format) override {
         return pictureHeaderLooksWritten && pictureHeaderLooksWritten(read, size, format);

@@ -91,6 +91,8 @@ public:
     // IsPictureBytes got them: why the loader cannot decode a picture of its kind ("12 bits a
     // sample"), when its header says it is one; empty when this host cannot tell.
     virtual std::string KindNotDecoded(base::ByteView /*bytes*/, Format /*format*/) { return {}; }
+    // The same for a stored find that IsPicture refused, not for its size.
+    virtual std::string FileKindNotDecoded(const std::string& /*path*/) { return {}; }
     // Asked of a find longer than its detector takes: true when its own format's header holds (a
     // writer of the format gives it; random bytes that start like one rarely have it), so it is
     // told as a picture too large. `read` gives its bytes by their offset in it, as many as it can

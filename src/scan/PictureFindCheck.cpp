@@ -120,7 +120,9 @@ std::optional<bool> CheckWritten(ScanState& s, FindToWrite& find, const std::str
         find.unchecked = NoMemoryReason(s, find.format);
     } else if (!*loads) {
         const bool tooLarge = s.host.PictureFileTooLarge(path);
+        const std::string kind = tooLarge ? std::string() : s.host.FileKindNotDecoded(path);
         fs::DeleteFile(path);
+        if (!kind.empty()) UndecodedPicture(s, find.format, find.from, kind);
         return tooLarge;
     }
     return std::nullopt;

@@ -41,7 +41,8 @@ std::optional<bool> CheckBeforeWriting(ScanState& s, FindToWrite& find);
 
 // `find` written at `path` and not checked before: checks the stored file. Nothing when it is
 // kept (with `find.unchecked` set when the check ran out of memory twice); else the file is
-// deleted and the find refused, and whether for its size alone.
+// deleted and the find refused, and whether for its size alone (one of a kind the loader cannot
+// decode is told so, as CheckBeforeWriting tells it).
 std::optional<bool> CheckWritten(ScanState& s, FindToWrite& find, const std::string& path);
 
 // The host's check of a find in memory. One that runs out of memory is tried again alone, once

@@ -75,6 +75,19 @@ bool UndecodedPicture(ScanState& s, Format f, std::int64_t from, const std::stri
     return TellNotSaved(s, std::string(Info(f).code) + ": " + s.texts.kindNotDecoded + " (" + kind + ")");
 }
 
+bool PictureNotLoaded(ScanState& s, Format f, std::int64_t from, bool cut) {
+    if (s.ToldTooLargeAt == from && s.ToldTooLargeFormat == f) return false;
+    s.ToldTooLargeAt = from;
+    s.ToldTooLargeFormat = f;
+    return TellNotSaved(s, std::string(Info(f).code) + ": " + (cut ? s.texts.pieceNotLoaded : s.texts.pictureNotLoaded));
+}
+
+bool PastFindBound(ScanState& s, std::string_view format) {
+    TellNotSaved(s, std::string(format) + ": " + s.texts.pastFindBound);
+    s.FindNotSaved = true;
+    return false;
+}
+
 std::string WriteFailureReason(const std::string& path, int error) {
     return path + ": " + std::strerror(error);
 }

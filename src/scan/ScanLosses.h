@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "scan/Formats.h"
 #include "scan/ScanState.h"
@@ -49,6 +50,16 @@ bool TooLargeToSave(ScanState& s, Format f);
 // A find the picture check refused because the loader cannot decode its kind (`kind`, as the
 // host tells it): told as not saved, once for its start and format as RefusedPicture tells. False.
 bool UndecodedPicture(ScanState& s, Format f, std::int64_t from, const std::string& kind);
+
+// A find measured by its whole structure that the picture check refused, with no find kept at its
+// start by its match: told as not saved, "GIF: a picture that does not load" (`cut`: a piece cut
+// at the file's end, "a picture cut short by the end of its file that does not load"), once for
+// its start and format as RefusedPicture tells. False.
+bool PictureNotLoaded(ScanState& s, Format f, std::int64_t from, bool cut = false);
+
+// A find past the bound on what the finds of one file take (FindBound.h, rule 3): told as not
+// saved under its format, each format once. False.
+bool PastFindBound(ScanState& s, std::string_view format);
 
 // Why writing `path` failed.
 std::string WriteFailureReason(const std::string& path, int error);

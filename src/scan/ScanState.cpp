@@ -77,16 +77,21 @@ base::ByteView ScanState::BytesView(std::int64_t position, std::size_t count) {
 
 namespace {
 
+// `byStructure`: measured by its whole structure, not cut before the starts within it. `told`: a
+// find the picture check refuses is told when nothing is kept at its start instead (a piece cut
+// at the file's end is told so too).
 bool ExtractWithin(ScanState& s, std::int64_t start, std::string_view format, std::int64_t length,
-                   bool byStructure) {
+                   bool byStructure, bool told) {
     if (s.source.bound.Probing()) {
         s.source.bound.NoteProbed(start, length);
         return true;
     }
     s.FindNotSaved = false;
     // What the bound weighs is what the writer would write: a find stated far past the input is
-    // a piece, cut where the input ends.
+    // a piece, cut where the input ends; refused, it is told.
+    const std::int64_t stated = length;
     length = LengthWithinInput(start, length, s.SourceFileLength);
+    const bool cutPiece = length < stated;
     const std::string_view of = s.MatchRow ? s.MatchRow->name : format;
     const std::optional<FindBound::Admitted> admitted = s.source.bound.Admit(s, of, start, length, byStructure);
     if (!admitted) {
@@ -94,16 +99,24 @@ bool ExtractWithin(ScanState& s, std::int64_t start, std::string_view format, st
         return false;
     }
     if (admitted->overBound) {
-        NotSaved(s, s.texts.pastFindBound);
+        PastFindBound(s, format);
         s.LastExtractResult = false;
-        s.FindNotSaved = true;
     } else {
         s.LastExtractResult = ExtractWritingBehind(s, start, format, admitted->length);
     }
     // A find that could not be written is passed over as if kept: counted once, not tried again
     // under another reading of the same bytes.
     const bool kept = s.LastExtractResult || s.FindNotSaved;
-    if (kept) s.source.bound.Keep(s, of, start, admitted->length);
+    if (kept) {
+        s.source.bound.Keep(s, of, start, admitted->length);
+        if (start == s.RefusedWholeAt) s.RefusedWholeAt = 0;
+    } else if ((told || cutPiece) && s.RefusedWholeAt == 0) {
+        if (const auto f = FormatFromCode(format)) {
+            s.RefusedWholeAt = start;
+            s.RefusedWholeFormat = *f;
+            s.RefusedWholeCut = cutPiece;
+        }
+    }
     return kept;
 }
 
@@ -111,7 +124,7 @@ bool ExtractWithin(ScanState& s, std::int64_t start, std::string_view format, st
 
 bool ScanState::Extract(std::int64_t start, std::string_view format, std::int64_t length) {
     try {
-        return ExtractWithin(*this, start, format, length, false);
+        return ExtractWithin(*this, start, format, length, false, false);
     } catch (...) {
         return NotSavedForLackOfMemory(*this);
     }
@@ -119,7 +132,15 @@ bool ScanState::Extract(std::int64_t start, std::string_view format, std::int64_
 
 bool ScanState::ExtractWhole(std::int64_t start, std::string_view format, std::int64_t length) {
     try {
-        return ExtractWithin(*this, start, format, length, true);
+        return ExtractWithin(*this, start, format, length, true, true);
+    } catch (...) {
+        return NotSavedForLackOfMemory(*this);
+    }
+}
+
+bool ScanState::ExtractWithoutEnd(std::int64_t start, std::string_view format, std::int64_t length) {
+    try {
+        return ExtractWithin(*this, start, format, length, false, true);
     } catch (...) {
         return NotSavedForLackOfMemory(*this);
     }

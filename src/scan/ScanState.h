@@ -101,6 +101,8 @@ struct ScanTexts {
     std::string songTooLarge = "a song too large to be saved";               // a reason why
     std::string videoTooLarge = "a video too large to be saved";             // a reason why
     std::string kindNotDecoded = "a picture of a kind the loader cannot decode";  // a reason why, then the kind
+    std::string pictureNotLoaded = "a picture that does not load";  // a reason why
+    std::string pieceNotLoaded = "a picture cut short by the end of its file that does not load";  // a reason why
     std::string findsNotChecked = "Files saved but not checked:";  // then the count and the reason
     std::string noMemoryToCheck = "no memory to check the picture";  // a reason why
     std::string scanStopped = "Scan stopped.";  // in place of scanFinished, and then why
@@ -182,6 +184,7 @@ public:
     std::vector<std::pair<std::int64_t, std::int64_t>> PicturesAhead;
     int SynthIconMode = 0;
     int RawDibMode = 0;
+    bool GifTrailerMissing = false;  // while the GIF detector hands a GIF without its trailer
     IconDirRecord IconDir;
     IconDirEntryRecord IconDirEntry;
     BitmapFileHeaderRecord BitmapFileHeader;
@@ -202,6 +205,11 @@ public:
     // kind the loader cannot decode: told once.
     std::int64_t ToldTooLargeAt = 0;
     Format ToldTooLargeFormat = Format::BMP;
+    // A find measured by its whole structure that the picture check refused during the match now,
+    // with no find kept at its start since: told when its detector returns (0: none).
+    std::int64_t RefusedWholeAt = 0;
+    Format RefusedWholeFormat = Format::BMP;
+    bool RefusedWholeCut = false;  // a piece cut at the file's end
     // Files of this scan that could not be opened, why the first could not, and why each other
     // could not (the first kUnopenedNamed each named); told with them.
     static constexpr std::size_t kUnopenedNamed = 20;
@@ -282,7 +290,12 @@ public:
     // Every find passes the bound of FindBound.h here: it may come out shorter, or not written.
     bool Extract(std::int64_t start, std::string_view format, std::int64_t length);
     // The same for a find measured by its whole structure, which holds what lies inside it.
+    // A whole find the picture check refuses is told as one that does not load when its detector
+    // keeps nothing at its start instead.
     bool ExtractWhole(std::int64_t start, std::string_view format, std::int64_t length);
+    // A find measured by its structure up to where its end marker is missing: cut as Extract cuts
+    // a find, and told when refused as ExtractWhole's finds are.
+    bool ExtractWithoutEnd(std::int64_t start, std::string_view format, std::int64_t length);
     // A find of `length` bytes at `start` that the detector does not take for its length alone:
     // told as a picture too large to be checked when its header is one a writer of its format makes.
     void TellTooLong(std::int64_t start, std::string_view format, std::int64_t length) noexcept;

@@ -14,6 +14,7 @@
 #include "scan/BlockSearch.h"
 #include "scan/FileSystem.h"
 #include "scan/PictureLookAhead.h"
+#include "scan/ScanLosses.h"
 #include "scan/ScanStop.h"
 #include "scan/Search.h"
 #include "scan/SignatureTable.h"
@@ -97,8 +98,13 @@ bool HandMatch(ScanState& s, const SignatureRow& row, base::ByteView block, std:
         s.MatchRow = &row;
         ++s.MatchCount;
         s.source.bound.BeginMatch();
+        s.RefusedWholeAt = 0;
         row.detector(s);
         s.MatchRow = nullptr;
+        // A whole find or a cut piece the check refused, and nothing kept at its start instead: told.
+        if (s.RefusedWholeAt != 0) {
+            PictureNotLoaded(s, s.RefusedWholeFormat, std::exchange(s.RefusedWholeAt, 0), s.RefusedWholeCut);
+        }
         // After a find the search goes on at its end: past it, or at the start it was cut before.
         if (const std::int64_t after = s.source.bound.SearchFrom()) s.SearchCursor = after - s.BlockStart;
     }

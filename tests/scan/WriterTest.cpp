@@ -555,10 +555,12 @@ TEST_F(WriterTest, PicturesLongerThanTheDetectorTakesAreTold) {
         Bytes file;
         const char* told;
         int count = 1;
+        std::size_t kept = 0;
     } cases[] = {
         {"GIF whose blocks run past the limit", gif, "GIF"},
         {"GIFs whose blocks join one chain", gifs, "GIF", 3},
-        {"GIF whose blocks break off", gifBroken, ""},
+        // Its blocks end whole at the empty sub-block: a GIF without its trailer up to there.
+        {"GIF whose blocks break off", gifBroken, "", 1, 1},
         {"bitmap", large, "BMP"},
         {"PNGs whose chunks join one chain", joined, "PNG", 3},
         {"bitmap cut short", large.substr(0, 15800000), ""},
@@ -581,7 +583,7 @@ TEST_F(WriterTest, PicturesLongerThanTheDetectorTakesAreTold) {
             FormatFlags::None().Set(Format::BMP, true).Set(Format::PNG, true).Set(Format::GIF, true);
         Scan(Input("big.dat", testing::Padding(100) + c.file + testing::Padding(100)));
         FinishFindWrites(state);
-        EXPECT_TRUE(host.rows.empty());
+        EXPECT_EQ(host.rows.size(), c.kept);
         ReportScanLosses(state);
         const std::string told = *c.told ? "Files found but not saved: " + std::to_string(c.count) + "\r" +
                                                 std::string(c.told) +

@@ -47,6 +47,22 @@ done
 # A bitmap that states 13,376,310 bytes and holds its own 9,806.
 { head -c 2 ../bmp-bmp3.bmp; printf '\066\033\314\000'; tail -c +7 ../bmp-bmp3.bmp; } > ../big-stated.bmp
 
+# 400 small GIF87a pictures as netpbm writes them, tiles of one ImageMagick plasma, and two GIF89a
+# as ImageMagick writes them (its GIF writer takes a fifth of a second a picture, netpbm's a
+# hundredth); each read back by identify whole and without its last byte, the one-byte trailer.
+convert -seed 9 -size 200x160 plasma:fractal -colors 32 +dither tiles.png
+convert tiles.png -crop 10x8 +repage +adjoin png:tile-%03d.png
+mkdir -p ../tiles cut
+for f in tile-*.png; do n=${f#tile-}; pngtopnm "$f" | ppmtogif 2>/dev/null > "../tiles/${n%.png}.gif"; done
+convert -seed 10 -size 21x13 plasma: -colors 40 ../gif-89a-a.gif
+convert -seed 11 -size 17x19 gradient:red-blue -colors 24 ../gif-89a-b.gif
+for f in ../tiles/*.gif ../gif-89a-*.gif; do
+    [ "$(tail -c 1 "$f" | od -An -tx1 | tr -d ' ')" = 3b ] || { echo "$f ends in no trailer" >&2; exit 1; }
+    head -c -1 "$f" > "cut/$(basename "$f")"
+done
+[ "$(ls ../tiles | wc -l)" = 400 ]
+[ "$(identify ../tiles/*.gif ../gif-89a-*.gif cut/*.gif | grep -c ' GIF ')" = 804 ]
+
 # Each read back by another reader.
 for f in ../tif-*.tif ../bmp-*.bmp; do identify "$f" > /dev/null; done
 for f in ../cur-*.cur ../ico-*.ico; do icotool -l "$f" > /dev/null; done

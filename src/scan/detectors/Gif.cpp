@@ -1,6 +1,8 @@
-// GIF pictures: measured by their blocks to the trailer; a piece whose blocks break off, to the
-// first trailer marker after its header.
+// GIF pictures: measured by their blocks to the trailer, or to where their blocks end whole when
+// the trailer is missing (the writer then adds it); a piece whose blocks break off, to the first
+// trailer marker after its header.
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -45,10 +47,19 @@ std::int64_t NextPlace(PagedBytes& bytes, std::int64_t link, std::int64_t end) {
     return 0;
 }
 
-// The length of the picture at P by its blocks, up to and with its trailer; 0 when they break
-// off first. The walks of many pictures join one chain of blocks: each block is stepped on about
-// once, and the links remembered past the longest find taken are few (ChainEnds).
-std::int64_t LengthByBlocks(ScanState& s, std::int64_t P) {
+// A GIF measured by its blocks: its length, and whether its trailer ends it.
+struct ByBlocks {
+    std::int64_t length = 0;
+    bool trailer = false;
+};
+
+// The picture at P by its blocks, up to and with its trailer; or, when its blocks end whole at a
+// byte that starts no block (the next GIF's signature, any other byte) or at the file's end, up
+// to there: a GIF whose one-byte trailer is missing. Length 0 when they break off inside a block,
+// or no block follows the screen. The walks of many pictures join one chain of blocks: each block
+// is stepped on about once, and the links remembered past the longest find taken are few
+// (ChainEnds).
+ByBlocks MeasureByBlocks(ScanState& s, std::int64_t P) {
     const std::int64_t end = P + s.RestFrom(P);
     const std::int64_t first = BlockLink(P + kScreenSize + ColourTable(s.ByteAt(P + 10)));
     PagedBytes bytes(s.source);
@@ -56,14 +67,13 @@ std::int64_t LengthByBlocks(ScanState& s, std::int64_t P) {
     const std::int64_t last =
         s.source.gifBlocks.EndOrWalk(first, next, BlockLink(P), BlockLink(P + kMaxFindSize), [] {});
     const std::int64_t at = last / 2;
-    if (last % 2 == 1 || at >= end || s.ByteAt(at) != kTrailer) return 0;
-    return at + 1 - P;
+    if (last % 2 == 1 || last <= first) return {};
+    if (at < end && s.ByteAt(at) == kTrailer) return {at + 1 - P, true};
+    return {std::min(at, end) - P, false};
 }
 
-bool ExtractAndSkip(ScanState& s, std::int64_t start, std::int64_t length, bool byBlocks = false) {
-    if (!(byBlocks ? s.ExtractWhole(start, s.CurrentFormatName, length)
-                   : s.Extract(start, s.CurrentFormatName, length)))
-        return false;
+bool ExtractAndSkip(ScanState& s, std::int64_t start, std::int64_t length) {
+    if (!s.Extract(start, s.CurrentFormatName, length)) return false;
     s.SearchCursor += kGifSkip;
     return true;
 }
@@ -99,13 +109,21 @@ bool ByTrailerMarker(ScanState& s, std::int64_t P) {
 
 bool CheckFor_GIF(ScanState& s) noexcept {
     const std::int64_t P = s.MatchPosition;
-    const std::int64_t whole = LengthByBlocks(s, P);
-    if (whole > kMaxFindSize) {
-        s.TellTooLong(P, s.CurrentFormatName, whole);
+    const ByBlocks whole = MeasureByBlocks(s, P);
+    if (whole.length > kMaxFindSize) {
+        s.TellTooLong(P, s.CurrentFormatName, whole.length);
         return false;
     }
-    if (whole > 0) {
-        if (ExtractAndSkip(s, P, whole, true)) return true;
+    if (whole.length > 0) {
+        // Without its trailer, the find is written with it (FindLayout.h).
+        s.GifTrailerMissing = !whole.trailer;
+        const bool kept = whole.trailer ? s.ExtractWhole(P, s.CurrentFormatName, whole.length)
+                                        : s.ExtractWithoutEnd(P, s.CurrentFormatName, whole.length);
+        s.GifTrailerMissing = false;
+        if (kept) {
+            s.SearchCursor += kGifSkip;
+            return true;
+        }
         if (s.ToldTooLargeAt == P) return false;  // refused for its size, and told so
     }
     return ByTrailerMarker(s, P);

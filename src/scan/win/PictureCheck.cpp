@@ -7,6 +7,7 @@
 #include <exception>
 #include <new>
 #include <optional>
+#include <vector>
 
 #include "base/BinaryFile.h"
 #include "forms/PictureBox.h"
@@ -14,6 +15,7 @@
 #include "pictures/PictureBudget.h"
 #include "pictures/PictureHeaderCheck.h"
 #include "pictures/SizeTell.h"
+#include "pictures/TiffKinds.h"
 #include "pictures/win/FreeImageApi.h"
 #include "pictures/win/GifFirstFrame.h"
 #include "pictures/win/PictureLoader.h"
@@ -205,6 +207,21 @@ bool IsTooLargeFileToCheck(const std::string& path) {
         return pictures::TellAsTooLarge(find, AsPictureFormat(*format), pictures::SizeLoss::Refused, refusal);
     } catch (...) {
         return false;
+    }
+}
+
+std::string StoredKindNotDecoded(const std::string& path) {
+    try {
+        if (PathTail(path) != "tif") return {};
+        // The first directory may lie anywhere in the file: the whole of it, up to a bound.
+        constexpr std::uint64_t kMostBytes = 64 * 1048576;
+        base::BinaryFile file;
+        if (!file.Open(path, base::BinaryFile::Mode::Read) || file.Length() > kMostBytes) return {};
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.Length()));
+        if (file.Read(1, bytes) != bytes.size()) return {};
+        return pictures::TiffKindNotDecoded(bytes);
+    } catch (...) {
+        return {};  // no memory to read it: not told by its kind
     }
 }
 

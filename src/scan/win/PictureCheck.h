@@ -34,6 +34,9 @@ bool IsRefusedByHead(base::ByteView head, std::uint64_t size, Format format);
 // IsRefusedByHead gets them.
 bool IsTooLargeToCheck(base::ByteView bytes, std::uint64_t size, Format format);
 bool IsTooLargeFileToCheck(const std::string& path);
+// Why the loader cannot decode the stored find at `path`, a picture of its kind (a TIFF's, read
+// whole up to a bound); empty when it cannot tell.
+std::string StoredKindNotDecoded(const std::string& path);
 // The same rule for a find longer than its detector takes, read through `read`.
 bool HeaderLooksWrittenFor(const FindRead& read, std::uint64_t size, Format format);
 

@@ -51,6 +51,8 @@ std::string PlatformHost::KindNotDecoded(base::ByteView bytes, Format format) {
     return format == Format::TIF ? pictures::TiffKindNotDecoded(bytes) : std::string();
 }
 
+std::string PlatformHost::FileKindNotDecoded(const std::string& path) { return StoredKindNotDecoded(path); }
+
 bool PlatformHost::PictureFileTooLarge(const std::string& path) { return IsTooLargeFileToCheck(path); }
 
 bool PlatformHost::PictureHeaderLooksWritten(const FindRead& read, std::uint64_t size, Format format) {

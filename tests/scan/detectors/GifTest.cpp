@@ -49,5 +49,42 @@ TEST(GifDetector, ARejectedPictureIsTriedOnceMoreToTheNextTrailer) {
     EXPECT_EQ(Lengths(run.Scan(Embedded(gif))), std::vector<std::int64_t>{900});
 }
 
+// GIFs as their writers make them, less their one-byte trailer: each ends where its blocks end
+// whole (at the next GIF, a byte that starts no block, or the file's end) and is stored with the
+// trailer added, back to back, alone at an odd offset, across the block edge and at the file's end.
+TEST(GifDetector, AGifWithoutItsTrailerEndsWhereItsBlocksEnd) {
+    const auto cases = [](const std::string& name) {
+        return testing_support::ReadFile(std::string(KG_PICTURE_CASES) + "/" + name);
+    };
+    const auto cut = [](const std::string& gif) { return gif.substr(0, gif.size() - 1); };
+    std::vector<std::string> tiles;
+    std::string backToBack;
+    for (const char* name : {"tiles/000.gif", "tiles/001.gif", "tiles/399.gif", "gif-89a-a.gif"}) {
+        tiles.push_back(cut(cases(name)));
+        backToBack += tiles.back();
+    }
+    const std::string b = cut(cases("gif-89a-b.gif"));
+    const std::string edge = Filler(static_cast<std::size_t>(kScanBlockSize) - 17, 3);
+    const struct {
+        const char* what;
+        std::string file;
+        std::vector<std::string> gifs;
+    } rows[] = {
+        {"back to back", backToBack, tiles},
+        {"alone at an odd offset", Filler(1001, 4) + b + Filler(999, 5), {b}},
+        {"across the block edge", edge + b + Filler(1000, 6), {b}},
+        {"at the file's end", Filler(333, 7) + b, {b}},
+        {"the file itself", b, {b}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::vector<Find> finds = ScanRun::Only(Format::GIF, row.file);
+        ASSERT_EQ(finds.size(), row.gifs.size());
+        for (std::size_t i = 0; i < finds.size(); ++i) {
+            EXPECT_EQ(finds[i].bytes, row.gifs[i] + "\x3B\r\n");  // the trailer added
+        }
+    }
+}
+
 }  // namespace
 }  // namespace scan::testing

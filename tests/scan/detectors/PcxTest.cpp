@@ -69,7 +69,7 @@ TEST(PcxDetector, MeasuresByPaletteOrByReencodingTheSameOnEveryRun) {
     }
 }
 
-std::string Made(const std::string& name) { return testing_support::ReadFile(std::string(KG_PCX_PICTURES) + "/" + name); }
+std::string PcxMade(const std::string& name) { return testing_support::ReadFile(std::string(KG_PCX_PICTURES) + "/" + name); }
 
 // The finds' lengths, each with whether its bytes are those of the picture at its place in
 // `pictures`: a failure names the finds without printing megabytes.
@@ -93,7 +93,7 @@ TEST(PcxDetector, PicturesAsTheirWritersMadeThemAreFoundWhole) {
     std::vector<std::string> small;
     for (const char* name : names) {
         SCOPED_TRACE(name);
-        const std::string picture = Made(name);
+        const std::string picture = PcxMade(name);
         ASSERT_FALSE(picture.empty());
         EXPECT_EQ(Whole(ScanPcx(Filler(1000, 3) + picture + Filler(999, 4)), {picture}), Whole({picture}));
         if (picture.size() < 400000) small.push_back(picture);
@@ -111,7 +111,7 @@ TEST(PcxDetector, PicturesAsTheirWritersMadeThemAreFoundWhole) {
     EXPECT_EQ(Whole(ScanPcx("\x01" + joined), expected), Whole(expected));
     EXPECT_EQ(Whole(ScanPcx(Filler(77, 5) + gapped), expected), Whole(expected));
     // Across the edge of the first block.
-    const std::string large = Made("pal-640x480.pcx");
+    const std::string large = PcxMade("pal-640x480.pcx");
     EXPECT_EQ(Whole(ScanPcx(Filler(kScanBlockSize - 1000, 6) + large + Filler(500, 7)), {large}), Whole({large}));
 }
 
@@ -134,7 +134,7 @@ TEST(PcxDetector, TheStoreTakesAtMostFourTimesTheBytesScanned) {
 
 // A 256-colour picture whose palette is the file's last bytes is found whole.
 TEST(PcxDetector, APaletteThatEndsTheFileIsTaken) {
-    const std::string picture = Made("pal-70x46.pcx");
+    const std::string picture = PcxMade("pal-70x46.pcx");
     ASSERT_FALSE(picture.empty());
     EXPECT_EQ(Whole(ScanPcx(Filler(1000, 5) + picture), {picture}), Whole({picture}));
 }

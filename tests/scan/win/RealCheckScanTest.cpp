@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <vector>
+
 #include "../EngineFixture.h"
 #include "scan/FindsWrittenBehind.h"
 #include "scan/ScanLosses.h"
@@ -167,6 +172,84 @@ TEST_F(RealCheckScan, FourColourJpegsAreKept) {
         EXPECT_TRUE(host.messages.empty());
         TearDownStore();
         host.isPictureBytes = nullptr;
+    }
+}
+
+// A picture of the cases' folder.
+Bytes Case(const std::string& name) { return testing_support::ReadFile(std::string(KG_PICTURE_CASES) + "/" + name); }
+
+// Where the first image descriptor of `gif` lies: after its screen, colour table and extensions.
+std::size_t ImageAt(const Bytes& gif) {
+    const auto at = [&gif](std::size_t i) { return static_cast<std::uint8_t>(gif.at(i)); };
+    std::size_t p = 13 + (at(10) & 0x80 ? std::size_t{3} << ((at(10) & 7) + 1) : 0);
+    while (at(p) == 0x21) {
+        for (p += 2; at(p) != 0; p += at(p) + 1u) {
+        }
+        ++p;
+    }
+    return p;
+}
+
+// GIFs without their one-byte trailer (each as its writer made it, less its last byte): each is
+// kept up to where its blocks end, written with the trailer and the line end after it, whether checked in memory or
+// as a stored file, back to back, alone in random bytes, across the block edge and at the file's
+// end; one whose blocks end so and that does not load is told under GIF.
+TEST_F(RealCheckScan, GifsWithoutTheirTrailerAreKeptOrTold) {
+    const auto cut = [](const Bytes& gif) { return gif.substr(0, gif.size() - 1); };
+    Bytes tiles;
+    std::vector<Bytes> each;
+    for (int i = 0; i < 400; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "tiles/%03d.gif", i);
+        each.push_back(cut(Case(name)));
+        tiles += each.back();
+    }
+    std::mt19937 noise(7);
+    const auto random = [&noise](std::size_t n) {
+        Bytes b(n, '\0');
+        for (char& c : b) c = static_cast<char>(noise());
+        return b;
+    };
+    const Bytes a = cut(Case("gif-89a-a.gif"));
+    const Bytes b = cut(Case("gif-89a-b.gif"));
+    Bytes empty = a;  // no pixels: a screen and an image of width 0
+    empty.replace(6, 2, Bytes(2, '\0'));
+    empty.replace(ImageAt(empty) + 5, 2, Bytes(2, '\0'));
+    const std::size_t edge = static_cast<std::size_t>(kScanBlockSize) - 29;  // the GIF's first byte lies 29 before it
+    const struct {
+        const char* what;
+        Bytes file;
+        std::vector<Bytes> kept;
+        const char* told;
+    } cases[] = {
+        {"400 back to back", tiles, each, ""},
+        {"alone at an odd offset in random bytes", random(1001) + a + random(777), {a}, ""},
+        {"across the block edge", testing::Padding(edge) + b + testing::Padding(1000), {b}, ""},
+        {"at the file's end", testing::Padding(333) + b, {b}, ""},
+        {"one that does not load", testing::Padding(100) + empty + testing::Padding(100), {},
+         "Files found but not saved: 1\rGIF: a picture that does not load"},
+    };
+    for (const auto& c : cases) {
+        for (const bool inMemory : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (inMemory ? ", checked in memory" : ", checked as a stored file"));
+            host.isPictureBytes = nullptr;
+            if (inMemory) host.isPictureBytes = [](base::ByteView find, Format f) { return win::IsPictureInMemory(find, f); };
+            state.options.ScanFormatFlags = FormatFlags::None().Set(Format::GIF, true);
+            Scan(Input("gifs.dat", c.file));
+            FinishFindWrites(state);
+            ReportScanLosses(state);
+            std::vector<Bytes> found;
+            for (const auto& [name, bytes] : Finds(Format::GIF)) found.push_back(bytes);
+            std::vector<Bytes> expected;
+            for (const Bytes& gif : c.kept) expected.push_back(gif + "\x3B\r\n");  // the trailer added
+            std::sort(found.begin(), found.end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(found.size(), expected.size());
+            EXPECT_TRUE(found == expected);
+            EXPECT_EQ(host.messages.empty() ? "" : host.messages[0], c.told);
+            host.messages.clear();
+            TearDownStore();
+        }
     }
 }
 

@@ -43,12 +43,13 @@ class TiffClassesScan : public testing::EngineFixture {
         host.kindNotDecoded = [](base::ByteView bytes, Format f) {
             return f == Format::TIF ? pictures::TiffKindNotDecoded(bytes) : std::string();
         };
+        host.fileKindNotDecoded = win::StoredKindNotDecoded;
         state.options.ScanFormatFlags = FormatFlags::None().Set(Format::TIF, true);
     }
 };
 
 // Each kind, alone at an odd offset among random bytes: kept whole, or told once under TIF with
-// what the loader cannot decode, checked in memory and (when kept) as a stored file.
+// what the loader cannot decode, checked in memory and as a stored file.
 TEST_F(TiffClassesScan, EachKindIsKeptWholeOrToldWithItsReason) {
     const std::string told = "Files found but not saved: 1\rTIF: a picture of a kind the loader cannot decode (";
     const struct {
@@ -76,7 +77,6 @@ TEST_F(TiffClassesScan, EachKindIsKeptWholeOrToldWithItsReason) {
         const Bytes tiff = TiffClass(c.file);
         ASSERT_FALSE(tiff.empty());
         for (const bool inMemory : {true, false}) {
-            if (!inMemory && c.reason) continue;  // told from the bytes the check had in memory
             SCOPED_TRACE(inMemory ? "checked in memory" : "checked as a stored file");
             host.isPictureBytes = inMemory ? std::function<bool(base::ByteView, Format)>(
                                                  [](base::ByteView find, Format f) { return win::IsPictureInMemory(find, f); })
