@@ -2,9 +2,11 @@
 // What a scan lost, told once at its end in one critical message (ReportScanLosses), after the
 // lines of an early stop (ScanStop.h). Under each heading: the count, the first reason, then
 // any other reasons, each once:
-//   "Files found but not saved:"      finds not written (NoteUnwritten, NotSaved), and pictures
-//                                     refused for their size alone (RefusedPicture): the reason
-//                                     of each other format too large to be checked follows.
+//   "Files found but not saved:"      finds not written (NoteUnwritten, NotSaved), past a file's
+//                                     bound (PastFindBound), pictures refused for their size alone
+//                                     (RefusedPicture), for their kind (UndecodedPicture), or
+//                                     measured whole and not loaded (PictureNotLoaded): each reason
+//                                     other than a write's first failure follows once.
 //   "Files saved but not checked:"    finds kept without the picture check (NoteUnchecked): too
 //                                     large for the loader, or no memory for the check; each
 //                                     other reason follows once.
