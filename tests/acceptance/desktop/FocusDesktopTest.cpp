@@ -146,13 +146,24 @@ std::string CostlyTiffs() {
     return file + le(0x7FFFFFFF, 4) + std::string(1000000, '\x80');
 }
 
+// 20,000 GIF headers 256 bytes apart whose blocks run into one chain of small sub-blocks with no
+// trailer, in 20 MB: one piece of it all, which the loader reads sub-block by sub-block.
+std::string CostlyGifs() {
+    const std::string head("GIF89a\x64\0\x64\0\0\0\0\x2C\0\0\0\0\x64\0\x64\0\0\x08", 24);
+    std::string file;
+    for (int k = 0; k < 20000; ++k) file += head + "\xFF" + std::string(231, '\x80');
+    file += std::string(head.size(), '\x80');
+    while (file.size() < 20000000) file += "\x01\x80";
+    return file;
+}
+
 // Stop, clicked while a costly file is scanned, ends the scan soon: the window answers.
 TEST(FocusDesktop, StopEndsTheScanOfACostlyFileSoon) {
     Installed installed{kRoot, kFolder};
     ASSERT_TRUE(installed.Ok());
     const std::string file = installed.Folder("costly\\headers.tif.bin");
     fs::create_directories(fs::path(file).parent_path());
-    std::ofstream(file, std::ios::binary) << CostlyTiffs();
+    std::ofstream(file, std::ios::binary) << CostlyGifs() + CostlyTiffs();
     Program program(installed.Exe(), "\"" + file + "\"");
     const HWND main = program.WaitForWindow(kMainTitle);
     ASSERT_NE(main, nullptr) << program.Describe();
