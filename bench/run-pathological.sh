@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Scans inputs made to be costly (bench/make-corpus.py --pathological) one by one with the native
-# engine and prints for each its speed, finds, the bytes it wrote to the store and its peak memory; inputs below
-# 20 MB/s are marked. With --reference <scan_bench> each input is also scanned by that build
+# engine and prints for each its speed, finds, the bytes it wrote to the store, its peak memory and
+# the longest it went without a yield (the window's answer); inputs below 20 MB/s are marked. With
+# --reference <scan_bench> each input is also scanned by that build
 # (an older engine, say) and the two stores are compared byte for byte. With --win64 (--win32)
 # it then scans pictures at the edge of the picture budget (bench/make-budget-edge.py) one by one
 # with that Windows build and its real picture check under Wine, and prints each one's peak memory.
@@ -12,6 +13,7 @@
 # bytes and the peak memory, whether every picture and song after the flood was found whole, and
 # FAIL where the store passes the bound (4 times the bytes and 1 MiB), the time less the writing
 # of the finds' files passes 10 times random bytes', or a picture or song is lost.
+# KG_BENCH_CHECK=--refuse-all scans as if the picture check refused every find (none is kept).
 # Usage: bench/run-pathological.sh [--reference <scan_bench>] [--win64|--win32] [corpus-folder]
 #        bench/run-pathological.sh --floods "5 20 80"
 set -euo pipefail
@@ -44,13 +46,13 @@ g++ -o "$bin/scan_bench" "$bin"/obj/*.o -lpthread
 
 if [ -n "$floods" ]; then
     python3 "$root/bench/make-floods.py" tail "$work/tail"
-    scan() {  # file -> "seconds store-bytes peak-MiB seconds-writing", the store left in $work/store
+    scan() {  # file -> "seconds store-bytes peak-MiB seconds-writing longest-without-a-yield", the store in $work/store
         rm -rf "$work/store"
         local out
-        out=$("$bin/scan_bench" "$1" "$work/store")
+        out=$("$bin/scan_bench" "$1" "$work/store" ${KG_BENCH_CHECK:-})
         echo "$(echo "$out" | awk '/^seconds/ {print $2}') $(find "$work/store" -type f -printf '%s\n' |
             awk '{s += $1} END {print s + 0}') $(echo "$out" | awk '/^peak/ {print $2}') $(echo "$out" |
-            awk '/^writes/ {print $4}')"
+            awk '/^writes/ {print $4}') $(echo "$out" | awk '/^answer/ {print $2}')"
     }
     whole() {  # how many of the tail's files lie whole in the store (a song's last two bytes aside)
         python3 - "$work/tail" "$work/store" <<'PY'
@@ -74,14 +76,14 @@ PY
         head -c "$bytes" /dev/urandom >"$work/random.bin"
         read -r base _ _ _ < <(scan "$work/random.bin"); base=$(echo "$base" | awk '{print ($1 < 0.01 ? 0.01 : $1)}')
         echo "== floods of $mb MiB (random bytes: $base s); time x less writes: the time the finds' files took aside"
-        printf '%-4s %-4s %5s %-7s %8s %8s %8s %9s %6s %s\n' row code k target "time x" "x less w" "store x" "peak MiB" \
-            whole ""
+        printf '%-4s %-4s %5s %-7s %8s %8s %8s %9s %6s %8s %s\n' row code k target "time x" "x less w" "store x" "peak MiB" \
+            whole "no yield" ""
         # KG_FLOOD_K="256 4096" takes those spacings alone.
         python3 "$root/bench/make-floods.py" list | while read -r row code k target; do
             if [ -n "${KG_FLOOD_K:-}" ] && ! [[ " $KG_FLOOD_K " == *" $k "* ]]; then continue; fi
             if [ "$row" -lt "${KG_FLOOD_FROM:-1}" ]; then continue; fi  # KG_FLOOD_FROM=<row>: from that row on
             python3 "$root/bench/make-floods.py" flood "$row" "$k" "$target" "$bytes" "$work/tail" "$work/flood.bin"
-            read -r seconds store peak writing < <(scan "$work/flood.bin")
+            read -r seconds store peak writing answer < <(scan "$work/flood.bin")
             read -r found all < <(whole)
             size=$(stat -c %s "$work/flood.bin")
             times=$(echo "$seconds $base" | awk '{printf "%.1f", $1 / $2}')
@@ -91,18 +93,18 @@ PY
             if [ "$store" -gt $((4 * size + 1048576)) ]; then note="$note FAIL store"; fi
             if [ "$(echo "$walks > 10" | bc -l)" = 1 ]; then note="$note FAIL time"; fi
             if [ "$found" != "$all" ]; then note="$note FAIL lost $((all - found))"; fi
-            printf '%-4s %-4s %5s %-7s %8s %8s %8s %9s %6s %s\n' "$row" "$code" "$k" "$target" "$times" "$walks" "$ratio" \
-                "$peak" "$found/$all" "$note"
+            printf '%-4s %-4s %5s %-7s %8s %8s %8s %9s %6s %8s %s\n' "$row" "$code" "$k" "$target" "$times" "$walks" "$ratio" \
+                "$peak" "$found/$all" "$answer" "$note"
         done
     done
     exit 0
 fi
 
-printf '%-30s %10s %8s %8s %14s %9s %s\n' input MB/s seconds finds "store bytes" "peak MiB" ""
+printf '%-30s %10s %8s %8s %14s %9s %8s %s\n' input MB/s seconds finds "store bytes" "peak MiB" "no yield" ""
 last="" lastSeconds=0
 for input in "$corpus"/pathological/*.bin; do
     name=$(basename "$input" .bin)
-    out=$("$bin/scan_bench" "$input" "$work/store")
+    out=$("$bin/scan_bench" "$input" "$work/store" ${KG_BENCH_CHECK:-})
     speed=$(echo "$out" | awk '/^speed/ {print $2}')
     seconds=$(echo "$out" | awk '/^seconds/ {print $2}')
     note=$(echo "$speed < 20" | bc -l | grep -q 1 && echo "below 20 MB/s" || true)
@@ -117,9 +119,9 @@ for input in "$corpus"/pathological/*.bin; do
         else note="$note STORE DIFFERS from the reference"; fi
         rm -rf "$work/reference"
     fi
-    printf '%-30s %10s %8s %8s %14s %9s %s\n' "$name" "$speed" "$seconds" \
+    printf '%-30s %10s %8s %8s %14s %9s %8s %s\n' "$name" "$speed" "$seconds" \
         "$(echo "$out" | awk '/^finds/ {print $2}')" "$(find "$work/store" -type f -printf '%s\n' | awk '{s += $1} END {print s + 0}')" \
-        "$(echo "$out" | awk '/^peak/ {print $2}')" "$note"
+        "$(echo "$out" | awk '/^peak/ {print $2}')" "$(echo "$out" | awk '/^answer/ {print $2}')" "$note"
     rm -rf "$work/store"
 done
 

@@ -2,10 +2,12 @@
 // headless host and prints throughput, matches, finds and peak memory. Built natively with an
 // accept-all picture check, and for Win32 with the real one.
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "pictures/PcxWriter.h"
@@ -31,6 +33,19 @@ namespace {
 class BenchHost : public scan::HeadlessHost {
 public:
     void AddResultRow(const scan::ResultRow&) override { ++rowCount_; }
+    // The window answers at each yield: the longest time between two is how long it would not.
+    void DoEvents() override {
+        Answered();
+        HeadlessHost::DoEvents();
+    }
+    void KeepAnswering() override { Answered(); }
+    void Answered() {
+        const auto now = std::chrono::steady_clock::now();
+        if (answered_) longestWithoutAnswer = std::max(longestWithoutAnswer, now - *answered_);
+        answered_ = now;
+    }
+    std::chrono::steady_clock::duration longestWithoutAnswer{};
+
     int ResultRowCount() const override { return rowCount_; }
     std::optional<std::uint64_t> ReencodedPcxLength(base::ByteView candidate, std::uint64_t limit) override {
         const auto length = pictures::PcxReencodedLength(candidate, limit);
@@ -40,6 +55,7 @@ public:
 
 private:
     int rowCount_ = 0;
+    std::optional<std::chrono::steady_clock::time_point> answered_;
 };
 
 // Time spent in the picture check, by format. The process's first check, counted in its
@@ -114,9 +130,12 @@ std::uint64_t BytesToScan(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Every find kept, or (--refuse-all) none: a flood whose finds the check refuses is walked
+    // again at each start, as no find of it is kept.
     const bool acceptAll = argc == 4 && std::string(argv[3]) == "--accept-all";
-    if (argc != 3 && !acceptAll) {
-        std::fprintf(stderr, "usage: %s <file-or-folder> <store-folder> [--accept-all]\n", argv[0]);
+    const bool refuseAll = argc == 4 && std::string(argv[3]) == "--refuse-all";
+    if (argc != 3 && !acceptAll && !refuseAll) {
+        std::fprintf(stderr, "usage: %s <file-or-folder> <store-folder> [--accept-all|--refuse-all]\n", argv[0]);
         return 2;
     }
     const std::string input = argv[1];
@@ -124,7 +143,7 @@ int main(int argc, char** argv) {
     CheckTimes checks;
 #ifdef _WIN32
     scan::win::MemoryPictureCheck checked;  // as the program's host checks: answers kept, JPEG made ahead
-    if (!acceptAll) {
+    if (!acceptAll && !refuseAll) {
         host.isPicture = [&](const std::string& path) {
             const auto f = scan::FormatFromCode(path.substr(path.rfind('.') + 1));  // finds end in the code
             return checks.Time(f.value_or(scan::Format::BMP), [&] { return scan::win::IsPictureFile(path); });
@@ -144,6 +163,10 @@ int main(int argc, char** argv) {
         host.pictureHeaderLooksWritten = scan::win::HeaderLooksWrittenFor;
     }
 #endif
+    if (refuseAll) {
+        host.isPictureBytes = [](base::ByteView, scan::Format) { return false; };
+        host.isPicture = [](const std::string&) { return false; };
+    }
     scan::fs::CreateFolders(argv[2]);
     scan::Store store(argv[2]);
     scan::ScanState state(host, store);
@@ -167,6 +190,8 @@ int main(int argc, char** argv) {
     std::printf("finds     %d\n", host.ResultRowCount());
     std::printf("peak      %.1f MiB\n", PeakMemoryMiB());
     std::printf("seconds   %.3f\n", seconds);
+    std::printf("answer    %.3f s longest without a yield\n",
+                std::chrono::duration<double>(host.longestWithoutAnswer).count());
     std::printf("writes    %lld files %.3f s %.3f ms a file\n",
                 static_cast<long long>(state.FindsWritten), state.FindWriteSeconds,
                 state.FindsWritten

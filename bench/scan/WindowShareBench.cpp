@@ -9,12 +9,17 @@
 // once (under Wine each allocation in another process interrupts that process), and once the
 // scan runs only the Stop button's caption is watched, which the window system answers without
 // the program; the status bar is read again when the caption turns to "&OK".
+//
+// The window's answer: while the scan runs, a message is sent to the main window every 100 ms
+// and the longest it took to be answered is printed (a window that answers within that time
+// lets a person move, click Stop and Pause).
 
 #include <windows.h>
 
 #include <commctrl.h>
 #include <psapi.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -26,6 +31,7 @@ namespace {
 struct Search {
     DWORD process = 0;
     HWND status = nullptr;
+    HWND main = nullptr;  // the status bar's top-level window
 };
 
 BOOL CALLBACK FindStatusChild(HWND hwnd, LPARAM lp) {
@@ -41,6 +47,7 @@ BOOL CALLBACK FindStatusBar(HWND hwnd, LPARAM lp) {
     DWORD owner = 0;
     GetWindowThreadProcessId(hwnd, &owner);
     if (owner == s->process && IsWindowVisible(hwnd)) EnumChildWindows(hwnd, &FindStatusChild, lp);
+    if (s->status) s->main = hwnd;
     return s->status == nullptr;
 }
 
@@ -107,7 +114,8 @@ int main(int argc, char** argv) {
     Search search{info.dwProcessId, nullptr};
     std::unique_ptr<PanelReader> panel;
     std::string text;
-    Clock::time_point shown{}, started{}, okSeen{};
+    Clock::time_point shown{}, started{}, okSeen{}, asked{};
+    Clock::duration longestAnswer{};
     bool scanning = false, finished = false;
     while (Clock::now() < deadline && WaitForSingleObject(info.hProcess, 5) == WAIT_TIMEOUT) {
         if (!search.status) {
@@ -123,6 +131,12 @@ int main(int argc, char** argv) {
                 started = Clock::now();
                 continue;
             }
+        }
+        if (Clock::now() - asked >= std::chrono::milliseconds(100)) {
+            asked = Clock::now();
+            DWORD_PTR ignored = 0;
+            SendMessageTimeoutA(search.main, WM_NULL, 0, 0, SMTO_NORMAL, 600000, &ignored);
+            longestAnswer = std::max(longestAnswer, Clock::now() - asked);
         }
         // The scan's end shows OK, then the count; the start-up may write over the count at
         // once, and a scan too short to be seen starting shows only OK.
@@ -148,6 +162,7 @@ int main(int argc, char** argv) {
     std::printf("window    %.3f\n", search.status ? since(launched, shown) : 0.0);
     std::printf("searching %.3f\n", scanning ? since(launched, started) : 0.0);
     std::printf("finished  %.3f\n", finished ? since(launched, ended) : 0.0);
+    std::printf("answer    %.3f s longest\n", std::chrono::duration<double>(longestAnswer).count());
     std::printf("peak MiB  %.1f\n", static_cast<double>(memory.PeakWorkingSetSize) / 1048576.0);
     panel.reset();
     TerminateProcess(info.hProcess, 0);

@@ -25,6 +25,8 @@ public:
     bool StopButtonEnabled() const override;
     // Lets the panel draw what is due, then yields.
     void DoEvents() override;
+    // The same: the yield is cheap within a tick of the clock.
+    void KeepAnswering() override { DoEvents(); }
 
 private:
     scan::ScanHost* panel_ = nullptr;

@@ -30,6 +30,7 @@ public:
     std::function<void()> dropOfferedPictures;
     std::function<std::optional<std::uint64_t>(base::ByteView)> reencodedPcxLength;
     std::function<void()> onDoEvents;
+    std::function<void()> onKeepAnswering;
     std::function<void(const ResultRow&)> onAddResultRow;  // before the row is added; may throw
     std::optional<std::uint64_t> freeBytes = std::uint64_t{1} << 40;
     std::map<std::string, std::string> shortcuts;  // link path -> target
@@ -43,6 +44,7 @@ public:
     std::map<std::pair<int, int>, std::string> sideBarCaptions;
     std::vector<std::string> messages;
     long long doEvents = 0;
+    long long keptAnswering = 0;
 
     void SetLabel(PanelLabel label, const std::string& text) override { labels[label] = text; }
     void SetProgressMax(ProgressBar bar, std::int32_t max) override { progressMax[Index(bar)] = max; }
@@ -58,6 +60,10 @@ public:
     void ShowCriticalMessage(const std::string& text) override { messages.push_back(text); }
     void RestoreDefaultPointer() override {}
     void DoEvents() override;
+    void KeepAnswering() override {
+        ++keptAnswering;
+        if (onKeepAnswering) onKeepAnswering();
+    }
     std::optional<std::uint64_t> FreeBytesOfProgramDrive() override { return freeBytes; }
     std::string ShortcutTarget(const std::string& linkPath) override;
     bool IsPicture(const std::string& path) override { return isPicture ? isPicture(path) : true; }

@@ -59,6 +59,10 @@ public:
     virtual void RestoreDefaultPointer() = 0;
     // Lets the message loop run (Stop, Pause, timers). Called at every match: keep it cheap.
     virtual void DoEvents() = 0;
+    // Called from inside long work between matches (every few reads of the scanned file, a walk
+    // of a structure, a probe): lets the window answer, as DoEvents does, on the host's clock.
+    // Whatever a yield may run, this may run too. Called often: keep it cheap.
+    virtual void KeepAnswering() {}
     // Free bytes of the drive that holds the program folder; nothing when it can't be told.
     virtual std::optional<std::uint64_t> FreeBytesOfProgramDrive() = 0;
     // Target of a shortcut file; the link path itself when it can't be read as a shortcut.

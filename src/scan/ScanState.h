@@ -148,7 +148,9 @@ private:
 
 class ScanState {
 public:
-    ScanState(ScanHost& host, Store& store) : host(host), store(store) {}
+    ScanState(ScanHost& host, Store& store) : host(host), store(store) {
+        source.keepAnswering = [this] { this->host.KeepAnswering(); };
+    }
     ScanState(const ScanState&) = delete;
     ScanState& operator=(const ScanState&) = delete;
 

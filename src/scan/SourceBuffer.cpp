@@ -119,6 +119,7 @@ bool SourceBuffer::Fill(std::uint64_t end) {
     const std::span<std::uint8_t> target(buffer_.data.get() + used_, wanted + (toTheEnd ? 1 : 0));
     if (beforeRead) beforeRead(BufferEnd());
     std::size_t got = file_.Read(BufferEnd(), target);
+    Answer();
     if (toTheEnd) {
         endRead_ = true;
         grown_ = got > wanted;
@@ -137,6 +138,7 @@ bool SourceBuffer::Fill(std::uint64_t end) {
 }
 
 base::ByteView SourceBuffer::View(std::uint64_t position, std::size_t count) {
+    CountView();
     if (position == 0 || position > length_) return {};
     count = static_cast<std::size_t>(std::min<std::uint64_t>({count, kMaxView, length_ - position + 1}));
     const std::uint64_t end = position + count;
@@ -147,10 +149,12 @@ base::ByteView SourceBuffer::View(std::uint64_t position, std::size_t count) {
     }
     scratch_.Reserve(count);
     const std::size_t got = file_.Read(position, std::span<std::uint8_t>(scratch_.data.get(), count));
+    Answer();
     return base::ByteView(scratch_.data.get(), got);
 }
 
 std::span<std::uint8_t> SourceBuffer::BufferedBytes(std::uint64_t position, std::size_t count) {
+    CountView();
     if (position == 0 || position < bufferStart_ || position > length_ || count > length_ - position + 1) return {};
     const std::uint64_t end = position + count;
     if (end > bufferStart_ + kCapacity || !Fill(end) || end > length_ + 1) return {};
@@ -158,6 +162,7 @@ std::span<std::uint8_t> SourceBuffer::BufferedBytes(std::uint64_t position, std:
 }
 
 std::size_t SourceBuffer::Read(std::int64_t position, std::span<std::uint8_t> out) {
+    CountView();
     // Only the bytes that do not come from the file are cleared: those before its first byte
     // and those past what could be read.
     std::size_t skip = 0;
@@ -176,6 +181,7 @@ std::size_t SourceBuffer::Read(std::int64_t position, std::span<std::uint8_t> ou
             got = want;
         } else {
             got = file_.Read(pos, out.subspan(skip, want));
+            Answer();
         }
     }
     std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(skip), std::uint8_t{0});

@@ -77,6 +77,11 @@ public:
     // A test's seam: runs before the buffer reads more of the file from a position, as another
     // program may change the file at any time.
     std::function<void(std::uint64_t position)> beforeRead;
+    // Called after every read of the file and every kViewsPerAnswer views, so that the window
+    // answers through long walks of the file's structures (the scan state points it at the
+    // host's KeepAnswering). Whatever it runs leaves the buffer as it is.
+    std::function<void()> keepAnswering;
+    static constexpr unsigned kViewsPerAnswer = 64;
 
     // What detectors learnt of where a marker lies in this file: the first place at or after
     // `from` where the marker starts and ends before `to` (exclusive) is `found`, 0 for none.
@@ -123,6 +128,12 @@ public:
 
 private:
     bool Fill(std::uint64_t end);  // reads until the buffer holds the file up to `end` (exclusive)
+    void CountView() {
+        if (++views_ % kViewsPerAnswer == 0 && keepAnswering) keepAnswering();
+    }
+    void Answer() {
+        if (keepAnswering) keepAnswering();
+    }
     std::uint64_t BufferEnd() const { return bufferStart_ + used_; }
 
     // Bytes that are always written before they are read: allocated without being cleared.
@@ -143,6 +154,7 @@ private:
     bool shortened_ = false;
     bool endRead_ = false;  // a read reached the file's end, asking for one byte more
     bool grown_ = false;    // and got it
+    unsigned views_ = 0;
     RawBytes scratch_;  // rare: views that the buffer cannot serve
 };
 

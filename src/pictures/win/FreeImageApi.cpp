@@ -54,6 +54,7 @@ bool BindAll(HMODULE m, FreeImageApi& a) {
     Bind(m, "FreeImage_GetImageType", a.GetImageType);
     Bind(m, "FreeImage_ConvertToStandardType", a.ConvertToStandardType);
     Bind(m, "FreeImage_ToneMapping", a.ToneMapping);
+    Bind(m, "FreeImage_LoadFromHandle", a.LoadFromHandle);
     return ok;
 }
 

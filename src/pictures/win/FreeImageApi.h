@@ -11,6 +11,14 @@ namespace pictures {
 struct FIBITMAP;
 struct FIMEMORY;
 
+// The library's reading callbacks over a handle of ours (its FreeImageIO).
+struct FreeImageIo {
+    unsigned(__stdcall* read)(void* buffer, unsigned size, unsigned count, void* handle);
+    unsigned(__stdcall* write)(void* buffer, unsigned size, unsigned count, void* handle);
+    int(__stdcall* seek)(void* handle, long offset, int origin);
+    long(__stdcall* tell)(void* handle);
+};
+
 // FREE_IMAGE_FORMAT values we name; -1 is "unknown".
 constexpr int kFifUnknown = -1;
 // Load flag: read the header only (width, height, depth), no pixels.
@@ -40,6 +48,7 @@ struct FreeImageApi {
     using LoadMemory = FIBITMAP*(__stdcall*)(int, FIMEMORY*, int);
     using ToStandard = FIBITMAP*(__stdcall*)(FIBITMAP*, BOOL);
     using ToneMap = FIBITMAP*(__stdcall*)(FIBITMAP*, int, double, double);
+    using LoadHandle = FIBITMAP*(__stdcall*)(int, FreeImageIo*, void*, int);
 
     Fif GetFIFFromFilename = nullptr;
     SupportsReading FIFSupportsReading = nullptr;
@@ -73,6 +82,7 @@ struct FreeImageApi {
     ColorType GetImageType = nullptr;
     ToStandard ConvertToStandardType = nullptr;
     ToneMap ToneMapping = nullptr;
+    LoadHandle LoadFromHandle = nullptr;
 };
 
 // Loads FreeImage.dll from the program folder (once; later calls reuse it). Null when the

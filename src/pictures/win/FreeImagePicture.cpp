@@ -1,10 +1,16 @@
 #include "pictures/win/FreeImagePicture.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <mutex>
+#include <span>
 #include <vector>
 
+#include "base/BinaryFile.h"
 #include "base/Rounding.h"
 #include "base/RuntimeError.h"
 #include "forms/Application.h"
@@ -345,7 +351,7 @@ forms::Picture LoadPictureFI(const std::optional<std::string>& fileName,
     const int fif = fi->GetFIFFromFilename(fileName->c_str());
     if (format) *format = fif;
     FIBITMAP* dib = LoadWithinBudget(*fi, fif, [&](int flags) {
-        return fi->LoadImage(fif, fileName->c_str(), flags);
+        return LoadFromFile(*fi, fif, *fileName, flags);
     });
     FlattenAlphaOnWhite(*fi, dib);
     const bool sized = !std::holds_alternative<std::monostate>(width) ||
@@ -368,6 +374,80 @@ FIBITMAP* LoadFromBytes(const FreeImageApi& fi, int fif, base::ByteView bytes, i
     FIBITMAP* image = fi.LoadFromMemory(fif, memory, flags);
     fi.CloseMemory(memory);
     return image;
+}
+
+namespace {
+
+// A file read forward through a window of its bytes: seeks move the position only.
+class BufferedFile {
+public:
+    bool Open(const std::string& path) {
+        if (!file_.Open(path, base::BinaryFile::Mode::Read)) return false;
+        length_ = file_.Length();
+        return true;
+    }
+
+    static unsigned __stdcall Read(void* buffer, unsigned size, unsigned count, void* handle) {
+        auto* self = static_cast<BufferedFile*>(handle);
+        if (size == 0 || count == 0) return 0;
+        const std::uint64_t wanted = std::uint64_t{size} * count;
+        auto* out = static_cast<std::uint8_t*>(buffer);
+        std::uint64_t done = 0;
+        while (done < wanted && self->position_ < self->length_) {
+            if (!self->Holds(self->position_) && !self->Fill()) break;
+            const std::uint64_t at = self->position_ - self->windowStart_;
+            const std::uint64_t n = std::min<std::uint64_t>(wanted - done, self->window_.size() - at);
+            std::memcpy(out + done, self->window_.data() + at, static_cast<std::size_t>(n));
+            done += n;
+            self->position_ += n;
+        }
+        return static_cast<unsigned>(done / size);
+    }
+    static unsigned __stdcall Write(void*, unsigned, unsigned, void*) { return 0; }
+    static int __stdcall Seek(void* handle, long offset, int origin) {
+        auto* self = static_cast<BufferedFile*>(handle);
+        const std::int64_t base = origin == SEEK_SET   ? 0
+                                  : origin == SEEK_CUR ? static_cast<std::int64_t>(self->position_)
+                                                       : static_cast<std::int64_t>(self->length_);
+        const std::int64_t to = base + offset;
+        if (to < 0) return -1;
+        self->position_ = static_cast<std::uint64_t>(to);
+        return 0;
+    }
+    static long __stdcall Tell(void* handle) {
+        return static_cast<long>(std::min<std::uint64_t>(static_cast<BufferedFile*>(handle)->position_, LONG_MAX));
+    }
+
+private:
+    static constexpr std::size_t kWindow = 65536;
+    bool Holds(std::uint64_t position) const {
+        return position >= windowStart_ && position - windowStart_ < window_.size();
+    }
+    bool Fill() {
+        buffer_.resize(kWindow);
+        const std::size_t got = file_.Read(position_ + 1, buffer_);
+        if (got == 0) return false;
+        windowStart_ = position_;
+        window_ = std::span<const std::uint8_t>(buffer_.data(), got);
+        return true;
+    }
+
+    base::BinaryFile file_;
+    std::uint64_t length_ = 0;
+    std::uint64_t position_ = 0;
+    std::vector<std::uint8_t> buffer_;
+    std::uint64_t windowStart_ = 0;
+    std::span<const std::uint8_t> window_;
+};
+
+}  // namespace
+
+FIBITMAP* LoadFromFile(const FreeImageApi& fi, int fif, const std::string& path, int flags) {
+    if (!fi.LoadFromHandle) return fi.LoadImage(fif, path.c_str(), flags);
+    BufferedFile file;
+    if (!file.Open(path)) return nullptr;
+    FreeImageIo io{&BufferedFile::Read, &BufferedFile::Write, &BufferedFile::Seek, &BufferedFile::Tell};
+    return fi.LoadFromHandle(fif, &io, &file, flags);
 }
 
 namespace {
@@ -498,7 +578,7 @@ SIZE LibraryFileSize(const std::string& path) {
     const int fif = fi->GetFIFFromFilename(path.c_str());
     try {
         return LibraryOneRowSize(
-            *fi, fif, [&](int flags) { return fi->LoadImage(fif, path.c_str(), flags); });
+            *fi, fif, [&](int flags) { return LoadFromFile(*fi, fif, path, flags); });
     } catch (const base::RuntimeError&) {
         return {};
     }

@@ -46,6 +46,9 @@ forms::Picture LoadPictureFIBytes(base::ByteView bytes, const std::string& name)
 FIBITMAP* LibraryImageOfBytes(const FreeImageApi& fi, base::ByteView bytes, const std::string& name);
 // One read of the library's `fif` reader over the bytes, from memory; null where it reads none.
 FIBITMAP* LoadFromBytes(const FreeImageApi& fi, int fif, base::ByteView bytes, int flags);
+// The same over a file, read through a buffer of ours: the library's readers seek at every
+// block of some formats (a GIF's sub-blocks), and the platform reads the file again at each seek.
+FIBITMAP* LoadFromFile(const FreeImageApi& fi, int fif, const std::string& path, int flags);
 
 // The size of the picture LoadPictureFIBytes gives, 0 x 0 where it raises. The image is decoded
 // as there, but the platform makes a bitmap of one of its rows, not of all of them: whether it

@@ -33,10 +33,20 @@ std::string PlatformHost::ShortcutTarget(const std::string& linkPath) {
     return link.ExeName();
 }
 
-bool PlatformHost::IsPicture(const std::string& path) { return IsPictureFile(path); }
+template <class Check>
+auto PlatformHost::Answering(Check check) -> decltype(check()) {
+    std::optional<decltype(check())> answer;
+    checking_.Run([&] { answer = check(); }, [this] { DoEvents(); });
+    return *answer;
+}
+
+bool PlatformHost::IsPicture(const std::string& path) {
+    return Answering([&] { return IsPictureFile(path); });
+}
 
 std::optional<bool> PlatformHost::IsPictureBytes(base::ByteView find, Format format) {
-    return pictureCheck_.IsPicture(find, format);
+    if (find.size() <= kCheckHereBytes) return pictureCheck_.IsPicture(find, format);
+    return Answering([&] { return pictureCheck_.IsPicture(find, format); });
 }
 
 bool PlatformHost::RefusedByHead(base::ByteView head, std::uint64_t size, Format format) {
@@ -60,7 +70,9 @@ bool PlatformHost::PictureHeaderLooksWritten(const FindRead& read, std::uint64_t
 }
 
 std::optional<std::uint64_t> PlatformHost::ReencodedPcxLength(base::ByteView candidate, std::uint64_t limit) {
-    const auto length = pictures::PcxReencodedLength(candidate, limit);
+    const auto length = candidate.size() <= kCheckHereBytes
+                            ? pictures::PcxReencodedLength(candidate, limit)
+                            : Answering([&] { return pictures::PcxReencodedLength(candidate, limit); });
     if (!length) return std::nullopt;
     return std::uint64_t{*length};
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "scan/Host.h"
+#include "scan/win/CheckingThread.h"
 #include "scan/win/PictureCheck.h"
 
 namespace scan::win {
@@ -34,9 +35,18 @@ public:
     bool PictureHeaderLooksWritten(const FindRead& read, std::uint64_t size, Format format) override;
     std::optional<std::uint64_t> ReencodedPcxLength(base::ByteView candidate, std::uint64_t limit) override;
 
+    // Finds of more bytes than this, and stored finds, are checked on the checking thread while
+    // the window yields; smaller ones, whose checks are short, here.
+    static constexpr std::size_t kCheckHereBytes = 262144;
+
 private:
+    // Runs `check` on the checking thread, yielding meanwhile.
+    template <class Check>
+    auto Answering(Check check) -> decltype(check());
+
     std::string programFolder_;
     MemoryPictureCheck pictureCheck_;  // its answers kept by the finds' bytes, and made ahead
+    CheckingThread checking_;
 };
 
 // Free bytes available on the volume that holds `folder` (drive letter or network share);

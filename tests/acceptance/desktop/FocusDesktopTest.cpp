@@ -125,6 +125,68 @@ TEST(FocusDesktop, SearchFolderScansAgainAfterBackFromAFinishedScan) {
     EXPECT_TRUE(program.WaitForExit().has_value());
 }
 
+// 100,000 TIFF headers 8 bytes apart, all naming one directory of 4,096 entries after them, whose
+// strip arrays each header reads again (none of them is a picture): minutes of scanning for 2 MB.
+std::string CostlyTiffs() {
+    auto le = [](std::uint32_t v, int bytes) {
+        std::string s;
+        for (int i = 0; i < bytes; ++i) s += static_cast<char>(v >> (8 * i));
+        return s;
+    };
+    constexpr std::uint32_t kHeads = 100000, kEntries = 4096, kStrips = 65536;
+    const std::uint32_t directory = kHeads * 8, arrays = directory + 2 + 12 * kEntries + 4;
+    std::string file;
+    for (std::uint32_t k = 0; k < kHeads; ++k) file += "II*" + std::string(1, '\0') + le(directory - 8 * k, 4);
+    file += le(kEntries, 2) + le(273, 2) + le(4, 2) + le(kStrips, 4) + le(arrays, 4);
+    file += le(279, 2) + le(4, 2) + le(kStrips, 4) + le(arrays + 4 * kStrips, 4);
+    for (std::uint32_t k = 0; k < kEntries - 2; ++k) file += le(1000 + k, 2) + le(3, 2) + le(2, 4) + le(0x01010101, 4);
+    file += le(0, 4);
+    for (std::uint32_t k = 0; k < kStrips; ++k) file += le(16, 4);
+    for (std::uint32_t k = 0; k + 1 < kStrips; ++k) file += le(8, 4);
+    return file + le(0x7FFFFFFF, 4) + std::string(1000000, '\x80');
+}
+
+// 20,000 GIF headers 256 bytes apart whose blocks run into one chain of small sub-blocks with no
+// trailer, in 20 MB: one piece of it all, which the loader reads sub-block by sub-block.
+std::string CostlyGifs() {
+    const std::string head("GIF89a\x64\0\x64\0\0\0\0\x2C\0\0\0\0\x64\0\x64\0\0\x08", 24);
+    std::string file;
+    for (int k = 0; k < 20000; ++k) file += head + "\xFF" + std::string(231, '\x80');
+    file += std::string(head.size(), '\x80');
+    while (file.size() < 20000000) file += "\x01\x80";
+    return file;
+}
+
+// Stop, clicked while a costly file is scanned, ends the scan soon: the window answers.
+TEST(FocusDesktop, StopEndsTheScanOfACostlyFileSoon) {
+    Installed installed{kRoot, kFolder};
+    ASSERT_TRUE(installed.Ok());
+    const std::string file = installed.Folder("costly\\headers.tif.bin");
+    fs::create_directories(fs::path(file).parent_path());
+    std::ofstream(file, std::ios::binary) << CostlyGifs() + CostlyTiffs();
+    Program program(installed.Exe(), "\"" + file + "\"");
+    const HWND main = program.WaitForWindow(kMainTitle);
+    ASSERT_NE(main, nullptr) << program.Describe();
+    const HWND pause = FindChild(main, "KgSurface", "&Pause");
+    ASSERT_NE(pause, nullptr);
+    HWND stop = nullptr;
+    for (HWND button : DirectChildren(GetParent(pause), "KgSurface")) {
+        if (WindowText(button).find("&Cancel") != std::string::npos) stop = button;
+    }
+    ASSERT_NE(stop, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(stop) && !GetUpdateRect(stop, nullptr, FALSE); }));
+    ClickOn(stop);
+    // The stop is told, and the scan has ended.
+    const auto told = WaitForMessageBox(program, kMainTitle, 30s);
+    ASSERT_TRUE(told.has_value()) << "screenshot: " << Screenshot("costly-stop-not-taken");
+    EXPECT_EQ(told->text.substr(0, 13), "Scan stopped.");
+    std::printf("screenshot: %s\n", Screenshot("costly-stopped").c_str());
+    ASSERT_TRUE(PressButton(told->window, "OK"));
+    EXPECT_TRUE(WaitFor([&] { return WindowText(stop) == "&OK"; }));
+    Close(main);
+    EXPECT_TRUE(program.WaitForExit().has_value());
+}
+
 bool Same(const RECT& r, const std::vector<COLORREF>& look) { return ScreenPixels(r) == look; }
 
 // The main window of a program started from a fresh folder, with the focus in the folder tree.

@@ -12,7 +12,7 @@
 namespace scan::testing {
 namespace {
 
-std::string Made(const std::string& name) { return testing_support::ReadFile(std::string(KG_SONGS) + "/" + name); }
+std::string MadeSong(const std::string& name) { return testing_support::ReadFile(std::string(KG_SONGS) + "/" + name); }
 
 // The songs each find holds, as bytes, in order.
 std::vector<std::string> FoundBytes(const std::vector<Find>& finds) {
@@ -47,7 +47,7 @@ TEST(Mp3Encoded, EachSongAloneAtAnOddOffsetAndBackToBack) {
     std::vector<std::string> foundAll;
     for (std::size_t i = 0; i < std::size(kSongs); ++i) {
         SCOPED_TRACE(kSongs[i].name);
-        const std::string song = Made(kSongs[i].name);
+        const std::string song = MadeSong(kSongs[i].name);
         ASSERT_GT(song.size(), 1000u);
         const std::vector<std::string> expected = kSongs[i].found ? std::vector<std::string>{song} : std::vector<std::string>{};
         const std::string file = Filler(1001 + 2 * i, 31) + song + Filler(777, 32);
@@ -64,10 +64,10 @@ TEST(Mp3Encoded, EachSongAloneAtAnOddOffsetAndBackToBack) {
 }
 
 TEST(Mp3Encoded, SongsAcrossTheBlockEdge) {
-    const std::string joint = Made("found-vbr-joint-44k-id3v23-v1.mp3");
-    const std::string cover = Made("found-ffmpeg-cover-48k-id3v23-v1.mp3");
-    const std::string rows = Made("found-cbr128-48k-v1.mp3");
-    const std::string untagged = Made("found-cbr128-44k-untagged.mp3");
+    const std::string joint = MadeSong("found-vbr-joint-44k-id3v23-v1.mp3");
+    const std::string cover = MadeSong("found-ffmpeg-cover-48k-id3v23-v1.mp3");
+    const std::string rows = MadeSong("found-cbr128-48k-v1.mp3");
+    const std::string untagged = MadeSong("found-cbr128-44k-untagged.mp3");
     const auto edge = static_cast<std::size_t>(kScanBlockSize);
     struct Case {
         const char* name;
@@ -88,7 +88,7 @@ TEST(Mp3Encoded, SongsAcrossTheBlockEdge) {
 }
 
 TEST(Mp3Encoded, ASongOverFifteenMiBIsWhole) {
-    const std::string song = Made("long-over-15mib.mp3");
+    const std::string song = MadeSong("long-over-15mib.mp3");
     ASSERT_GT(song.size(), 15728640u);
     EXPECT_EQ(FoundBytes(ScanRun::Only(Format::MP3, Filler(513, 36) + song + Filler(1000, 37))),
               std::vector<std::string>{song});
