@@ -6,7 +6,8 @@
 #   make-alpha-pictures.sh <folder>
 set -eu
 dir=$1
-[ -f "$dir/made" ] && exit 0
+stamp=$(cksum < "$0")  # made again when this script changes
+[ -f "$dir/made" ] && [ "$(cat "$dir/made")" = "$stamp" ] && exit 0
 rm -rf "$dir"
 mkdir -p "$dir"
 cd "$dir"
@@ -29,4 +30,4 @@ convert disc32.png tga:disc.tga
 for f in icon-two.ico bitmap-v5.bmp bitmap-v4.bmp disc.tga; do
     identify -format '%[channels]\n' "$f" | head -1 | grep -q a || { echo "$f: no alpha" >&2; exit 1; }
 done
-touch made
+echo "$stamp" > made

@@ -5,7 +5,8 @@
 #   make-pcx-pictures.sh <folder>
 set -eu
 dir=$1
-[ -f "$dir/made" ] && exit 0
+stamp=$(cksum < "$0")  # made again when this script changes
+[ -f "$dir/made" ] && [ "$(cat "$dir/made")" = "$stamp" ] && exit 0
 rm -rf "$dir"
 mkdir -p "$dir"
 cd "$dir"
@@ -21,4 +22,4 @@ convert -size 1500x1100 xc: -seed 6 +noise Random -type TrueColor pcx:rgb-1500x1
 ppmtopcx -8bit grey.pgm > pal-3400x3400.pcx 2>/dev/null
 convert -size 160x120 gradient:green-yellow ppm:- | ppmtopcx -24bit > rgb-160x120.pcx 2>/dev/null
 rm grey.pgm
-touch made
+echo "$stamp" > made

@@ -7,7 +7,8 @@
 set -eu
 . "$(cd "$(dirname "$0")" && pwd)/fixture-table.sh"
 dir=$1
-[ -f "$dir/made" ] && exit 0
+stamp=$(cksum < "$0")  # made again when this script changes
+[ -f "$dir/made" ] && [ "$(cat "$dir/made")" = "$stamp" ] && exit 0
 rm -rf "$dir"
 mkdir -p "$dir/work"
 cd "$dir/work"
@@ -90,4 +91,4 @@ png-16bit-1000x1000.png|convert -seed 10 -size 1000x1000 xc: +noise Random -dept
 EOF
 cd ..
 rm -rf work
-touch made
+echo "$stamp" > made

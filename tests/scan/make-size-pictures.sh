@@ -3,11 +3,12 @@
 # large: within the limits, past the pixel budget (12 Mi pixels) and past 15 MiB. Flat colour
 # for the small files of many pixels, noise for the long ones. Those whose colours it would
 # have to count (bilevel, GIF and 8-bit PCX of millions of pixels take it half a minute) are
-# made by the test itself. Made again only when missing.
+# made by the test itself. Made again when missing or when this script changed.
 #   make-size-pictures.sh <folder>
 set -eu
 dir=$1
-[ -f "$dir/made" ] && exit 0
+stamp=$(cksum < "$0")  # made again when this script changes
+[ -f "$dir/made" ] && [ "$(cat "$dir/made")" = "$stamp" ] && exit 0
 rm -rf "$dir"
 mkdir -p "$dir"
 cd "$dir"
@@ -37,4 +38,4 @@ convert -size 2400x2400 xc:'rgb(10,200,90)' -depth 8 ppm-large.ppm      # 17 MB
 convert -size 4096x4096 xc:'rgb(10,200,90)' -depth 8 ppm-budget.ppm     # 48 MB
 convert $small -colors 200 -type Palette pcx-within.pcx
 noise 2600x2600 pcx-large.pcx                                            # 3 planes, 25 MB
-touch made
+echo "$stamp" > made

@@ -6,7 +6,8 @@
 #   make-songs.sh <folder>
 set -eu
 dir=$1
-[ -f "$dir/made" ] && exit 0
+stamp=$(cksum < "$0")  # made again when this script changes
+[ -f "$dir/made" ] && [ "$(cat "$dir/made")" = "$stamp" ] && exit 0
 rm -rf "$dir"
 mkdir -p "$dir"
 cd "$dir"
@@ -40,4 +41,4 @@ lame $q -V 5 -m m --id3v1-only --tt "Mono" tone22.wav other-vbr-mono-22k-v1.mp3
 sox -n -r 44100 -c 2 -b 16 -t wav - synth 400 sine 440 sine 550 2>/dev/null |
     lame $q -b 320 -q 9 --add-id3v2 --tt "Long" - long-over-15mib.mp3
 rm -f ./*.wav cover.jpg
-touch made
+echo "$stamp" > made

@@ -8,7 +8,8 @@
 #   make-sounds.sh <folder>
 set -eu
 dir=$1
-[ -f "$dir/made" ] && exit 0
+stamp=$(cksum < "$0")  # made again when this script changes
+[ -f "$dir/made" ] && [ "$(cat "$dir/made")" = "$stamp" ] && exit 0
 rm -rf "$dir"
 mkdir -p "$dir/work"
 cd "$dir/work"
@@ -136,4 +137,4 @@ done
 
 cd ..
 rm -rf work
-touch made
+echo "$stamp" > made
