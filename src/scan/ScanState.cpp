@@ -103,7 +103,7 @@ bool ExtractWithin(ScanState& s, std::int64_t start, std::string_view format, st
     // A find that could not be written is passed over as if kept: counted once, not tried again
     // under another reading of the same bytes.
     const bool kept = s.LastExtractResult || s.FindNotSaved;
-    if (kept) s.source.bound.Keep(s, of, start, admitted->length);
+    if (kept) s.source.bound.Keep(s, of, start, *admitted, s.LastExtractResult);
     return kept;
 }
 
