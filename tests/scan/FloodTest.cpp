@@ -202,6 +202,25 @@ TEST_F(FloodTest, AFloodFromTheFilesFirstByteHidesNoPictureAfterIt) {
     }
 }
 
+// Every row's signature alone, back to back, far past what the store takes of a detector's pieces:
+// the finds not written take none of the file's bound, and the whole pictures after the flood,
+// those of the flood's format too, are found whole.
+TEST_F(FloodTest, TinyPiecesPastTheBoundLeaveRoomForTheWholePicturesAfterThem) {
+    constexpr std::size_t kFlood = 256 * 1024;
+    const auto tail = TailWithSmallPictures();
+    for (const SignatureRow& row : AllSignatures()) {
+        SCOPED_TRACE(std::string(row.name) + " " + Bytes(row.pattern).substr(0, 4));
+        TearDownStore();
+        Bytes file = Padding(100) + Flood(row, row.pattern.size(), Target::Absurd, kFlood);
+        for (const auto& [f, bytes] : tail) file += bytes;
+        Scan(Input("pieces.bin", file));
+        const auto most = static_cast<std::uint64_t>(FindBound::kStoreTimes * static_cast<std::int64_t>(file.size()) +
+                                                     FindBound::kStoreMore);
+        EXPECT_LE(Stored(), most);
+        for (const auto& [f, bytes] : tail) EXPECT_TRUE(FoundWhole(f, bytes)) << Info(f).code;
+    }
+}
+
 // Random bytes, the first half of a picture, then the whole picture: the whole one is found.
 TEST_F(FloodTest, AWholePictureAfterADamagedCopyOfItIsFoundWhole) {
     const struct {
