@@ -29,20 +29,47 @@ struct Line {
     std::size_t available = 0;
 };
 
-// Turns one scan line into pixels; a 24-bit pixel whose bytes are not all there stays black.
-void ConvertLine(Kind kind, const Line& line, const Layout& l, const Palette& pal,
-                 std::span<std::uint32_t> out) {
-    const auto& b = line.bytes;
+// How many of a line's first pixels its data can change: those from there on all read bytes past
+// the line's `available` ones (zero), and so are all one colour.
+std::size_t PixelsFromData(Kind kind, const Line& line, const Layout& l) {
+    const auto width = static_cast<std::size_t>(l.width);
+    const std::size_t a = line.available;
     switch (kind) {
         case Kind::OneBit:
-            for (int x = 0; x < l.width; ++x) out[x] = (b[x / 8] >> (7 - x % 8)) & 1 ? 0xFFFFFF : 0;
+        case Kind::FourPlanes:  // plane 0 of a column lies before the other planes' bytes
+            return std::min(width, a * 8);
+        case Kind::FourPacked:
+            return std::min(width, a * 2);
+        case Kind::EightBit:
+            return std::min(width, a);
+        case Kind::TwentyFour: {
+            const std::size_t blue = 2 * l.bytesPerLine;
+            return std::min(width, a > blue ? a - blue : std::size_t{0});  // each pixel needs its blue byte
+        }
+        case Kind::None:
+            break;
+    }
+    return 0;
+}
+
+// Turns one scan line into pixels; a 24-bit pixel whose bytes are not all there stays black.
+// Only the pixels the data can change are worked out, the rest filled with their one colour;
+// returns how many were worked out.
+std::size_t ConvertLine(Kind kind, const Line& line, const Layout& l, const Palette& pal,
+                        std::span<std::uint32_t> out) {
+    const auto& b = line.bytes;
+    const std::size_t n = PixelsFromData(kind, line, l);
+    const int w = static_cast<int>(n);
+    switch (kind) {
+        case Kind::OneBit:
+            for (int x = 0; x < w; ++x) out[x] = (b[x / 8] >> (7 - x % 8)) & 1 ? 0xFFFFFF : 0;
             break;
         case Kind::FourPacked:
-            for (int x = 0; x < l.width; ++x) out[x] = pal[x % 2 == 0 ? b[x / 2] >> 4 : b[x / 2] & 0x0F];
+            for (int x = 0; x < w; ++x) out[x] = pal[x % 2 == 0 ? b[x / 2] >> 4 : b[x / 2] & 0x0F];
             break;
         case Kind::FourPlanes:
             // Four plane lines, plane 0 the lowest bit of the colour index.
-            for (int x = 0; x < l.width; ++x) {
+            for (int x = 0; x < w; ++x) {
                 const std::size_t column = static_cast<std::size_t>(x) / 8;
                 int index = 0;
                 for (int plane = 0; plane < 4 && column < l.bytesPerLine; ++plane) {
@@ -52,20 +79,19 @@ void ConvertLine(Kind kind, const Line& line, const Layout& l, const Palette& pa
             }
             break;
         case Kind::EightBit:
-            for (int x = 0; x < l.width; ++x) out[x] = pal[b[x]];
+            for (int x = 0; x < w; ++x) out[x] = pal[b[x]];
             break;
         case Kind::TwentyFour: {
-            std::fill(out.begin(), out.end(), 0u);
-            const std::size_t columns = std::min<std::size_t>(l.width, l.bytesPerLine);
             const std::size_t blue = 2 * l.bytesPerLine;
-            for (std::size_t x = 0; x < columns && blue + x < line.available; ++x) {
-                out[x] = Rgb(b[x], b[l.bytesPerLine + x], b[blue + x]);
-            }
+            for (std::size_t x = 0; x < n; ++x) out[x] = Rgb(b[x], b[l.bytesPerLine + x], b[blue + x]);
             break;
         }
         case Kind::None:
             break;
     }
+    // Past the data: byte 0, colour 0 (black in the layouts without a palette, whose `pal` is 0).
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(n), out.end(), pal[0]);
+    return n;
 }
 
 Palette HeaderPalette(const PcxHeader& h) {
@@ -158,8 +184,9 @@ std::string_view Describe(PcxError error) {
 
 namespace {
 
-// Decodes line after line while `each(y, pixels, fromData)` answers true; `fromData` is false
-// once the data has run out, and every line from there on is the same.
+// Decodes line after line while `each(y, pixels, fromData, sameFrom)` answers true; `fromData` is
+// false once the data has run out, and every line from there on is the same; the pixels from
+// `sameFrom` on are all the one there.
 template <class Each>
 PcxError DecodeLines(base::ByteView file, const PcxHeader& header, Each each) {
     const Kind kind = KindOf(header);
@@ -182,8 +209,8 @@ PcxError DecodeLines(base::ByteView file, const PcxHeader& header, Each each) {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(l.width));
     for (int y = 0; y < l.height; ++y) {
         const std::size_t available = reader.Next(bytes);
-        ConvertLine(kind, Line{bytes, available}, l, pal, pixels);
-        if (!each(y, std::span<const std::uint32_t>(pixels), available != 0)) break;
+        const std::size_t sameFrom = ConvertLine(kind, Line{bytes, available}, l, pal, pixels);
+        if (!each(y, std::span<const std::uint32_t>(pixels), available != 0, sameFrom)) break;
     }
     return PcxError::None;
 }
@@ -191,7 +218,7 @@ PcxError DecodeLines(base::ByteView file, const PcxHeader& header, Each each) {
 }  // namespace
 
 PcxError ReadPcxLines(base::ByteView file, const PcxHeader& header, const LineSink& sink) {
-    return DecodeLines(file, header, [&sink](int y, std::span<const std::uint32_t> pixels, bool) {
+    return DecodeLines(file, header, [&sink](int y, std::span<const std::uint32_t> pixels, bool, std::size_t) {
         sink(y, pixels);
         return true;
     });
@@ -199,9 +226,10 @@ PcxError ReadPcxLines(base::ByteView file, const PcxHeader& header, const LineSi
 
 PcxError ReadPcxLineRuns(base::ByteView file, const PcxHeader& header, const LineRunSink& sink) {
     const int height = header.Height().value_or(0);
-    return DecodeLines(file, header, [&sink, height](int y, std::span<const std::uint32_t> pixels, bool fromData) {
-        if (fromData) return sink(pixels, 1);
-        sink(pixels, height - y);
+    return DecodeLines(file, header, [&sink, height](int y, std::span<const std::uint32_t> pixels, bool fromData,
+                                                     std::size_t sameFrom) {
+        if (fromData) return sink(pixels, sameFrom, 1);
+        sink(pixels, sameFrom, height - y);
         return false;
     });
 }

@@ -57,8 +57,9 @@ PcxError ReadPcxLines(base::ByteView file, const PcxHeader& header, const LineSi
 
 // The same, for measuring without decoding lines that are alike: while the data lasts each line
 // comes with a count of 1; the first line past its end comes with the number of lines left, all
-// of them the same as it, and is the last. The sink answers false to stop reading.
-using LineRunSink = std::function<bool(std::span<const std::uint32_t> pixels, int count)>;
+// of them the same as it, and is the last. The pixels of a line from `sameFrom` on all are the
+// one there: past what its data gives. The sink answers false to stop reading.
+using LineRunSink = std::function<bool(std::span<const std::uint32_t> pixels, std::size_t sameFrom, int count)>;
 PcxError ReadPcxLineRuns(base::ByteView file, const PcxHeader& header, const LineRunSink& sink);
 
 }  // namespace pictures

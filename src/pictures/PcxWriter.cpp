@@ -59,6 +59,14 @@ void ForEachPlaneByte(const PcxPicture& picture, Sink sink) {
     }
 }
 
+// One scan line to be counted: its first pixels, then the one colour of all the rest, `width`
+// pixels in all. A line of one colour costs nothing to hand over, whatever its width.
+struct LinePixels {
+    std::span<const std::uint32_t> head;
+    std::uint32_t rest = 0;
+    std::size_t width = 0;
+};
+
 // Counts the run-length-coded plane bytes of the file's lines, with the header. Once the length
 // reaches `limit` it no longer matters by how much: the caller stops there.
 class LengthCounter {
@@ -66,11 +74,11 @@ public:
     explicit LengthCounter(std::uint64_t limit) : limit_(limit) {}
 
     // `count` scan lines, each of them `line`.
-    void PutLines(std::span<const std::uint32_t> line, std::uint64_t count) {
-        if (count == 0 || Full()) return;
+    void PutLines(const LinePixels& line, std::uint64_t count) {
+        if (count == 0 || line.width == 0 || Full()) return;
         if (const auto v = UniformByte(line)) {
             // One run through all the lines: counted in one step.
-            encoder_.PutRun(*v, static_cast<std::size_t>(count * PlaneBytes(line.size())));
+            encoder_.PutRun(*v, static_cast<std::size_t>(count * PlaneBytes(line.width)));
             return;
         }
         PutPlaneRuns(line);
@@ -94,28 +102,30 @@ private:
         return 3 * static_cast<std::uint64_t>(EvenWidth(static_cast<int>(width)));
     }
     // The byte every plane byte of the line has, if one does (an odd width's padding is 0).
-    static std::optional<std::uint8_t> UniformByte(std::span<const std::uint32_t> line) {
-        if (line.empty()) return std::nullopt;
-        const std::uint32_t first = line[0];
+    static std::optional<std::uint8_t> UniformByte(const LinePixels& line) {
+        const std::uint32_t first = line.head.empty() ? line.rest : line.head[0];
         const auto v = static_cast<std::uint8_t>(first & 0xFF);
-        if (first != v * 0x010101u || (line.size() % 2 != 0 && v != 0)) return std::nullopt;
-        for (const std::uint32_t rgb : line) {
+        if (first != v * 0x010101u || (line.width % 2 != 0 && v != 0)) return std::nullopt;
+        if (line.head.size() < line.width && line.rest != first) return std::nullopt;
+        for (const std::uint32_t rgb : line.head) {
             if (rgb != first) return std::nullopt;
         }
         return v;
     }
     // The line's plane bytes, as PutPlaneLines feeds them, a run of equal bytes at a time.
-    void PutPlaneRuns(std::span<const std::uint32_t> line) {
+    void PutPlaneRuns(const LinePixels& line) {
+        const std::span<const std::uint32_t> head = line.head;
         for (int shift = 16; shift >= 0; shift -= 8) {
             std::size_t x = 0;
-            while (x < line.size()) {
-                const auto v = static_cast<std::uint8_t>((line[x] >> shift) & 0xFF);
+            while (x < head.size()) {
+                const auto v = static_cast<std::uint8_t>((head[x] >> shift) & 0xFF);
                 std::size_t end = x + 1;
-                while (end < line.size() && static_cast<std::uint8_t>((line[end] >> shift) & 0xFF) == v) ++end;
+                while (end < head.size() && static_cast<std::uint8_t>((head[end] >> shift) & 0xFF) == v) ++end;
                 encoder_.PutRun(v, end - x);
                 x = end;
             }
-            if (line.size() % 2 != 0) encoder_.Put(0);
+            encoder_.PutRun(static_cast<std::uint8_t>((line.rest >> shift) & 0xFF), line.width - head.size());
+            if (line.width % 2 != 0) encoder_.Put(0);
         }
     }
 
@@ -154,14 +164,15 @@ std::optional<std::size_t> PcxReencodedLength(base::ByteView file, std::uint64_t
     // Line by line, so a large candidate costs one scan line of memory, not the whole picture;
     // lines alike are counted once.
     LengthCounter counter(limit);
-    const PcxError error = ReadPcxLineRuns(file, header, [&counter](std::span<const std::uint32_t> line, int count) {
-        counter.PutLines(line, static_cast<std::uint64_t>(count));
-        return !counter.Full();
-    });
+    const PcxError error = ReadPcxLineRuns(
+        file, header, [&counter](std::span<const std::uint32_t> line, std::size_t sameFrom, int count) {
+            const LinePixels pixels{line.first(sameFrom), sameFrom < line.size() ? line[sameFrom] : 0, line.size()};
+            counter.PutLines(pixels, static_cast<std::uint64_t>(count));
+            return !counter.Full();
+        });
     if (error != PcxError::None) {
         // What does not decode is measured as the blank surface it would leave.
-        const std::vector<std::uint32_t> blank(static_cast<std::size_t>(width), kBlank);
-        counter.PutLines(blank, static_cast<std::uint64_t>(height));
+        counter.PutLines({.rest = kBlank, .width = static_cast<std::size_t>(width)}, static_cast<std::uint64_t>(height));
     }
     return static_cast<std::size_t>(counter.Finish());
 }

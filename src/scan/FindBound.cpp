@@ -12,7 +12,6 @@ namespace scan {
 namespace {
 
 constexpr std::size_t kProbeView = 65536;     // bytes searched for starts a view at a time
-constexpr std::size_t kMostRows = 8;          // rows of one format, with room to spare
 
 // True when the scanner hands a match of `size` bytes at `at` to its detector: within the blocks
 // it reads, and not across the edge of two.
@@ -67,7 +66,7 @@ void FindBound::NoteProbed(std::int64_t start, std::int64_t length) {
 std::optional<FindBound::Admitted> FindBound::Admit(ScanState& s, std::string_view format, std::int64_t start,
                                                     std::int64_t length, bool byStructure) {
     OfFormat& f = Of(s.MatchRow ? s.MatchRow->detector : nullptr, format);
-    if (length <= 0) return Admitted{length, false};  // the writer refuses it
+    if (length <= 0) return Admitted{.length = length};  // the writer refuses it
     if (f.kept.LastOfSpanHolding(start) != 0) return std::nullopt;
     std::int64_t end = start + length;  // just after the find
     if (const std::int64_t next = f.kept.FirstStartAfter(start); next != 0 && next < end) end = next;
@@ -80,19 +79,24 @@ std::optional<FindBound::Admitted> FindBound::Admit(ScanState& s, std::string_vi
     const std::int64_t cut = end - start;
     const auto FL = static_cast<std::int64_t>(s.SourceFileLength);
     const std::int64_t most = kStoreTimes * FL + kStoreMore;
-    // One detector takes at most half of it: a flood of one leaves room for the others' finds.
-    const bool over = keptBytes_ + cut + kFindOverhead > most || f.keptBytes + cut + kFindOverhead > most / 2;
-    return Admitted{cut, over};
+    // One detector's pieces take at most half of it: a flood of one leaves room for the others'
+    // finds, and for its own whole ones.
+    const bool over = keptBytes_ + cut + kFindOverhead > most ||
+                      (!byStructure && f.keptBytes + cut + kFindOverhead > most / 2);
+    return Admitted{.length = cut, .overBound = over};
 }
 
-void FindBound::Keep(const ScanState& s, std::string_view format, std::int64_t start, std::int64_t length) {
+void FindBound::Keep(const ScanState& s, std::string_view format, std::int64_t start, const Admitted& admitted,
+                     bool written) {
+    const std::int64_t length = admitted.length;
     if (length <= 0) return;
     const std::int64_t fileEnd = static_cast<std::int64_t>(s.SourceFileLength) + 1;
     const std::int64_t end = std::min(start + length, std::max(fileEnd, start + 1));
     OfFormat& f = Of(s.MatchRow ? s.MatchRow->detector : nullptr, format);
     f.kept.Add(start, end - 1);
-    f.keptBytes += length + kFindOverhead;
     keptEnd_ = std::max(keptEnd_, end);
+    if (!written) return;  // it takes nothing in the store
+    f.keptBytes += length + kFindOverhead;
     keptBytes_ += length + kFindOverhead;
 }
 
@@ -100,12 +104,8 @@ std::int64_t FindBound::FirstWholeStart(ScanState& s, OfFormat& f, std::int64_t 
     const Detector own = f.detector;
     std::array<const SignatureRow*, kMostRows> rows{};
     std::size_t count = 0;
-    std::size_t longest = 0;
     for (const SignatureRow* row : s.SignatureTable) {
-        if ((own != nullptr ? row->detector == own : row->name == f.format) && count < rows.size()) {
-            rows[count++] = row;
-            longest = std::max(longest, row->pattern.size());
-        }
+        if ((own != nullptr ? row->detector == own : row->name == f.format) && count < rows.size()) rows[count++] = row;
     }
     if (count == 0) return 0;
     std::int64_t from = start + 1;
@@ -114,16 +114,12 @@ std::int64_t FindBound::FirstWholeStart(ScanState& s, OfFormat& f, std::int64_t 
     std::int64_t at = from;
     while (at < end) {
         const std::int64_t stop = std::min<std::int64_t>(at + static_cast<std::int64_t>(kProbeView), end);
-        const base::ByteView view =
-            s.BytesView(at, static_cast<std::size_t>(stop - at) + longest - 1);
         // The first start of any row in [at, stop).
         std::int64_t first = 0;
         const SignatureRow* firstRow = nullptr;
         for (std::size_t r = 0; r < count; ++r) {
-            const std::size_t k = InStr(view, rows[r]->pattern);
-            if (k == 0) continue;
-            const std::int64_t q = at + static_cast<std::int64_t>(k) - 1;
-            if (q < stop && (first == 0 || q < first)) first = q, firstRow = rows[r];
+            const std::int64_t q = NextStart(s, f.searched[r], *rows[r], at, stop);
+            if (q != 0 && (first == 0 || q < first)) first = q, firstRow = rows[r];
         }
         if (first == 0) {
             at = stop;
@@ -141,6 +137,24 @@ std::int64_t FindBound::FirstWholeStart(ScanState& s, OfFormat& f, std::int64_t 
     f.quietFrom = quietFrom;
     f.quietTo = std::max(f.quietTo, end);
     return 0;
+}
+
+std::int64_t FindBound::NextStart(ScanState& s, OfFormat::Searched& memo, const SignatureRow& row, std::int64_t at,
+                                  std::int64_t stop) {
+    std::int64_t resume = at;
+    if (memo.to != 0 && memo.from <= at) {
+        if (memo.found >= at) return memo.found < stop ? memo.found : 0;
+        if (memo.found == 0) {
+            if (stop <= memo.to) return 0;
+            resume = std::max(at, memo.to);  // none before what was searched
+        }
+    }
+    const std::size_t size = row.pattern.size();
+    const base::ByteView view = s.BytesView(resume, static_cast<std::size_t>(stop - resume) + size - 1);
+    const std::size_t k = InStr(view, row.pattern);
+    const std::int64_t q = k == 0 ? 0 : resume + static_cast<std::int64_t>(k) - 1;
+    memo = {.from = at, .to = stop, .found = q};
+    return q != 0 && q < stop ? q : 0;
 }
 
 std::optional<std::pair<std::int64_t, std::int64_t>> FindBound::Probe(ScanState& s, const SignatureRow& row,

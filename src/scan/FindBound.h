@@ -14,10 +14,11 @@
 //    inside it (a thumbnail, a second stream) and is not cut so, nor is a whole file taken from
 //    its first byte. A find is still cut at a find its detector kept before.
 // 3. The finds of one file take at most kStoreTimes times its bytes plus kStoreMore (each find
-//    counted with kFindOverhead bytes for what the writer puts around it), those of one detector
-//    at most half of that, so that a flood of tiny finds of one format leaves room for the
-//    pictures of the others. A find past that is not written; it is told at the scan's end as
-//    not saved.
+//    counted with kFindOverhead bytes for what the writer puts around it), the finds of one
+//    detector not measured whole by their structure at most half of that, so that a flood of
+//    tiny pieces of one format leaves room for the pictures of the others and its own whole
+//    ones. A find past that is not written; it is told at the scan's end as not saved, and
+//    takes nothing of the bound.
 //
 // So the store grows with the bytes scanned, whatever a file holds: by rule 1 each detector's
 // finds take at most the file's bytes once, and rule 3 caps all of them together.
@@ -30,6 +31,7 @@
 //
 // Held per file: Clear() when a file is opened or closed.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -48,6 +50,7 @@ using Detector = bool (*)(ScanState&) noexcept;  // as scan/Detectors.h has it
 
 class FindBound {
 public:
+    static constexpr std::size_t kMostRows = 8;  // rows of one format, with room to spare
     static constexpr std::int64_t kStoreTimes = 4;
     static constexpr std::int64_t kStoreMore = 1048576;
     static constexpr std::int64_t kFindOverhead = 64;
@@ -78,8 +81,10 @@ public:
     };
     std::optional<Admitted> Admit(ScanState& s, std::string_view format, std::int64_t start, std::int64_t length,
                                   bool byStructure);
-    // A find written (or passed over as if kept): its bytes are its format's from now on.
-    void Keep(const ScanState& s, std::string_view format, std::int64_t start, std::int64_t length);
+    // A find Admit let through, written (or, not `written`, passed over as if kept): its bytes are
+    // its format's from now on. Rule 3 counts only the finds written.
+    void Keep(const ScanState& s, std::string_view format, std::int64_t start, const Admitted& admitted,
+              bool written);
 
     // Bytes of the finds kept in this file, as rule 3 counts them.
     std::int64_t KeptBytes() const { return keptBytes_; }
@@ -96,12 +101,24 @@ private:
         // Every start in [quietFrom, quietTo) was probed and gave no find.
         std::int64_t quietFrom = 0;
         std::int64_t quietTo = 0;
+        // Per row of the format, where its signature was searched: its first start at or after
+        // `from` is `found`, or none lies in [from, to) when `found` is 0. A row that never comes
+        // is so searched once, not once for each find of the format's other rows.
+        struct Searched {
+            std::int64_t from = 0;
+            std::int64_t to = 0;
+            std::int64_t found = 0;
+        };
+        std::array<Searched, kMostRows> searched{};
     };
     OfFormat& Of(Detector detector, std::string_view format);
     const OfFormat* Find(Detector detector) const;
     // The start of the first find within (start, end) that a probe of a start of `f`'s detector
     // gives; 0 when none.
     std::int64_t FirstWholeStart(ScanState& s, OfFormat& f, std::int64_t start, std::int64_t end);
+    // The first start of `row` in [at, stop), searched as `memo` says; 0 when none.
+    static std::int64_t NextStart(ScanState& s, OfFormat::Searched& memo, const SignatureRow& row, std::int64_t at,
+                                  std::int64_t stop);
     std::optional<std::pair<std::int64_t, std::int64_t>> Probe(ScanState& s, const SignatureRow& row,
                                                                std::int64_t at);
 

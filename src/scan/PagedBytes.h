@@ -1,7 +1,9 @@
 #pragma once
-// Single bytes of the scanned file for a walk that reads far past the block in memory: read a
-// page at a time, so that a walk of small steps costs one read of the file a page.
+// Single bytes of the scanned file for a walk that reads far past the block in memory: a page at a
+// time, so that a walk of small steps costs one read of the file a page. A page the source's
+// buffer holds is read there in place: a walk of a few steps copies nothing.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -16,18 +18,36 @@ public:
 
     // The byte at 1-based `position`; zero outside the file.
     std::uint8_t At(std::int64_t position) {
-        if (start_ == 0 || position < start_ || position >= start_ + kPage) {
-            start_ = position;
-            source_.Read(start_, std::span<std::uint8_t>(page_));
-        }
-        return page_[static_cast<std::size_t>(position - start_)];
+        if (start_ == 0 || position < start_ || position >= end_) Load(position);
+        return data_[static_cast<std::size_t>(position - start_)];
     }
 
 private:
     static constexpr std::int64_t kPage = 65536;
+
+    void Load(std::int64_t position) {
+        start_ = position;
+        const auto length = static_cast<std::int64_t>(source_.Length());
+        if (position >= 1 && position <= length) {
+            const std::int64_t count = std::min(kPage, length - position + 1);
+            const std::span<std::uint8_t> held =
+                source_.BufferedBytes(static_cast<std::uint64_t>(position), static_cast<std::size_t>(count));
+            if (!held.empty()) {
+                data_ = held.data();
+                end_ = position + count;
+                return;
+            }
+        }
+        source_.Read(position, std::span<std::uint8_t>(page_));
+        data_ = page_.data();
+        end_ = position + kPage;
+    }
+
     SourceBuffer& source_;
     std::array<std::uint8_t, kPage> page_;
+    const std::uint8_t* data_ = nullptr;  // the page: in the source's buffer, or page_
     std::int64_t start_ = 0;  // 0 while nothing is read
+    std::int64_t end_ = 0;
 };
 
 }  // namespace scan

@@ -27,8 +27,16 @@ RunLengthWalks::Result RunLengthWalks::WalkPlain(std::int64_t from, std::int64_t
 
 RunLengthWalks::Result RunLengthWalks::Walk(std::int64_t from, std::int64_t needed, std::int64_t limit,
                                             const std::function<std::uint8_t(std::int64_t)>& byteAt) {
-    ++walks_;
     limit = std::min(limit, from + kMaxWalk);
+    if (last_.from == from && last_.needed == needed && last_.limit == limit) return last_.result;
+    const Result result = WalkChains(from, needed, limit, byteAt);
+    last_ = {from, needed, limit, result};
+    return result;
+}
+
+RunLengthWalks::Result RunLengthWalks::WalkChains(std::int64_t from, std::int64_t needed, std::int64_t limit,
+                                                  const std::function<std::uint8_t(std::int64_t)>& byteAt) {
+    ++walks_;
     for (Chain& c : chains_) {
         while (!c.marks.empty() && c.marks.front().at < from) c.marks.pop_front();
     }
@@ -97,6 +105,7 @@ RunLengthWalks::Result RunLengthWalks::Along(Chain& c, std::int64_t at, std::int
 
 void RunLengthWalks::Clear() {
     for (Chain& c : chains_) c = Chain{};
+    last_ = {};
     walks_ = 0;
     steps_ = 0;
 }

@@ -9,6 +9,9 @@
 // and the bytes the chain gave before it). A walk that meets a mark jumps along the chain's marks
 // to where its count is reached, or to the chain's end and goes on from there, extending it.
 //
+// The last walk's answer is kept: the same walk asked again (a start probed, then handed to its
+// detector) is answered without a step.
+//
 // Protocol: Walk is asked with `from` that never falls within a file (matches come in rising
 // order); marks behind `from` are let go, and a chain holds marks of at most kMaxWalk bytes past
 // the walk that made it. Two chains are kept: where every control byte is a run, the chains of
@@ -56,12 +59,22 @@ private:
         std::int64_t sinceMark = 0;  // control bytes stepped on past the last mark
     };
 
+    Result WalkChains(std::int64_t from, std::int64_t needed, std::int64_t limit,
+                      const std::function<std::uint8_t(std::int64_t)>& byteAt);
     Result Along(Chain& c, std::int64_t at, std::int64_t given, std::int64_t offset, std::int64_t needed,
                  std::int64_t limit, const std::function<std::uint8_t(std::int64_t)>& byteAt);
     Result Join(Chain& c, std::size_t mark, std::int64_t offset, std::int64_t needed, std::int64_t limit,
                 const std::function<std::uint8_t(std::int64_t)>& byteAt);
 
+    struct Asked {
+        std::int64_t from = 0;
+        std::int64_t needed = 0;
+        std::int64_t limit = 0;
+        Result result;
+    };
+
     Chain chains_[2];
+    Asked last_;  // from 0: none yet
     std::int64_t walks_ = 0;
     std::int64_t steps_ = 0;
 };

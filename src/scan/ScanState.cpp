@@ -108,7 +108,7 @@ bool ExtractWithin(ScanState& s, std::int64_t start, std::string_view format, st
     // under another reading of the same bytes.
     const bool kept = s.LastExtractResult || s.FindNotSaved;
     if (kept) {
-        s.source.bound.Keep(s, of, start, admitted->length);
+        s.source.bound.Keep(s, of, start, *admitted, s.LastExtractResult);
         if (start == s.RefusedWholeAt) s.RefusedWholeAt = 0;
     } else if ((told || cutPiece) && s.RefusedWholeAt == 0) {
         if (const auto f = FormatFromCode(format)) {

@@ -262,6 +262,40 @@ TEST(PcxDecode, TwentyFourBitKeepsWhatIsThereAndLeavesTheRestBlack) {
     EXPECT_EQ(d.picture.At(0, 2), 0u);
 }
 
+// A last line whose data ends in its first pixels: the rest reads byte 0, colour 0 of the palette
+// (black in the 1-bit layout).
+TEST(PcxDecode, PixelsPastTheDataTakeColourZero) {
+    const auto withColourZero = [](PcxBuilder b) {
+        b.h.colormap[0] = 0x44;
+        b.h.colormap[3] = 0x55;
+        return b.Build();
+    };
+    // Pixels of colour 1, then the marker and a palette of colours 010203 and 070809.
+    Bytes eightBit(131, 1);
+    eightBit.push_back(kPcxPaletteMarker);
+    const Bytes colours = {1, 2, 3, 7, 8, 9};
+    eightBit.insert(eightBit.end(), colours.begin(), colours.end());
+    eightBit.resize(eightBit.size() + 768 - colours.size(), 0);
+    const struct {
+        const char* name;
+        Bytes file;
+        std::uint32_t fromData;  // pixel 3
+        std::uint32_t past;      // pixel 1,500
+    } cases[] = {
+        {"1 bit", PcxBuilder{}.Layout(1, 1, 250).Size(2000, 1).Data({0xFF}).Build(), 0xFFFFFF, 0},
+        {"4 bits packed", withColourZero(PcxBuilder{}.Layout(4, 1, 1000).Size(2000, 1).Data({0x11, 0x11})), 0x550000,
+         0x440000},
+        {"4 planes", withColourZero(PcxBuilder{}.Layout(1, 4, 250).Size(2000, 1).Data({0xFF})), 0x550000, 0x440000},
+        {"8 bits", PcxBuilder{}.Layout(8, 1, 2000).Size(2000, 1).Data(eightBit).Build(), 0x070809, 0x010203},
+    };
+    for (const auto& c : cases) {
+        const PcxDecoded d = DecodePcx(c.file);
+        ASSERT_EQ(d.error, PcxError::None) << c.name;
+        EXPECT_EQ(d.picture.At(3, 0), c.fromData) << c.name;
+        EXPECT_EQ(d.picture.At(1500, 0), c.past) << c.name;
+    }
+}
+
 TEST(PcxDecode, HostileInputNeverReadsOutside) {
     for (const char* name : {"im-rgb24-7x5.pcx", "im-pal8-13x2.pcx", "writer-golden-3x2.pcx"}) {
         const Bytes sample = Fixture(name);

@@ -115,6 +115,15 @@ Bytes Read(const std::string& path) {
     return b;
 }
 
+// Small whole pictures written field by field.
+const Bytes kJpeg = Bytes("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20) +
+                    "\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00" + Bytes(300, '\x41') + "\xFF\xD9";
+const Bytes kPng = "\x89PNG\r\n\x1A\n" + Be32(13) + "IHDR" + Be32(1) + Be32(1) + Bytes("\x08\0\0\0\0", 5) +
+                   Bytes(4, '\0') + Be32(20) + "IDAT" + Bytes(24, '\x33') + Be32(0) + "IEND\xAE\x42\x60\x82";
+const Bytes kGif = Bytes("GIF89a\x01\x00\x01\x00\x00\x00\x00\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00"
+                         "\x02\x02\x44\x01\x00\x3B",
+                         29);
+
 class FloodTest : public EngineFixture {
 protected:
     // The real pictures and the song that follow each flood, in that order.
@@ -125,6 +134,12 @@ protected:
                 {Format::CUR, Read(fixtures + "cursor.cur")},
                 {Format::PCX, Read(std::string(KG_PCX_PICTURES) + "/pal-70x46.pcx")},
                 {Format::MP3, Read(std::string(KG_SONGS) + "/found-cbr80-44k-v1.mp3")}};
+    }
+    // The same with the small pictures of the formats a file may be taken whole for.
+    std::vector<std::pair<Format, Bytes>> TailWithSmallPictures() {
+        auto tail = Tail();
+        tail.insert(tail.begin(), {{Format::JPG, kJpeg}, {Format::PNG, kPng}, {Format::GIF, kGif}});
+        return tail;
     }
 
     // Bytes in the store; whether `bytes` is one find of `f` (the writer's line end after it).
@@ -170,21 +185,34 @@ TEST_F(FloodTest, EveryRowsFloodKeepsTheStoreBoundAndThePicturesAfterItWhole) {
     }
 }
 
+// Every row's signature alone, back to back, far past what the store takes of a detector's pieces:
+// the finds not written take none of the file's bound, and the whole pictures after the flood,
+// those of the flood's format too, are found whole.
+TEST_F(FloodTest, TinyPiecesPastTheBoundLeaveRoomForTheWholePicturesAfterThem) {
+    constexpr std::size_t kFlood = 256 * 1024;
+    const auto tail = TailWithSmallPictures();
+    for (const SignatureRow& row : AllSignatures()) {
+        SCOPED_TRACE(std::string(row.name) + " " + Bytes(row.pattern).substr(0, 4));
+        TearDownStore();
+        Bytes file = Padding(100) + Flood(row, row.pattern.size(), Target::Absurd, kFlood);
+        for (const auto& [f, bytes] : tail) file += bytes;
+        Scan(Input("pieces.bin", file));
+        const auto most = static_cast<std::uint64_t>(FindBound::kStoreTimes * static_cast<std::int64_t>(file.size()) +
+                                                     FindBound::kStoreMore);
+        EXPECT_LE(Stored(), most);
+        for (const auto& [f, bytes] : tail) EXPECT_TRUE(FoundWhole(f, bytes)) << Info(f).code;
+    }
+}
+
 // Random bytes, the first half of a picture, then the whole picture: the whole one is found.
 TEST_F(FloodTest, AWholePictureAfterADamagedCopyOfItIsFoundWhole) {
-    const Bytes jpeg = Bytes("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20) +
-                       "\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00" + Bytes(300, '\x41') + "\xFF\xD9";
-    const Bytes png = "\x89PNG\r\n\x1A\n" + Be32(13) + "IHDR" + Be32(1) + Be32(1) + Bytes("\x08\0\0\0\0", 5) +
-                      Bytes(4, '\0') + Be32(20) + "IDAT" + Bytes(24, '\x33') + Be32(0) + "IEND\xAE\x42\x60\x82";
     const struct {
         Format format;
         Bytes picture;
-    } cases[] = {{Format::JPG, jpeg},
-                 {Format::PNG, png},
+    } cases[] = {{Format::JPG, kJpeg},
+                 {Format::PNG, kPng},
                  {Format::PCX, Read(std::string(KG_PCX_PICTURES) + "/pal-70x46.pcx")},
-                 {Format::GIF, Bytes("GIF89a\x01\x00\x01\x00\x00\x00\x00\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00"
-                                     "\x02\x02\x44\x01\x00\x3B",
-                                     29)}};
+                 {Format::GIF, kGif}};
     for (const auto& c : cases) {
         SCOPED_TRACE(Info(c.format).code);
         TearDownStore();

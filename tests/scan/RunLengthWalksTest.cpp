@@ -29,7 +29,8 @@ RunLengthWalks::Result Model(const std::vector<std::uint8_t>& bytes, std::int64_
 }
 
 // Seeded files of runs, literals and stretches of runs only (where chains of odd and even
-// positions never meet), walked from rising starts with the chains of every earlier walk.
+// positions never meet), walked from rising starts with the chains of every earlier walk; a
+// start is often walked again, with the same count and limit or others.
 TEST(RunLengthWalks, EveryWalkEndsWhereTheStreamsRuleSays) {
     for (std::uint32_t seed = 1; seed <= 100; ++seed) {
         std::mt19937 random(seed);
@@ -57,7 +58,7 @@ TEST(RunLengthWalks, EveryWalkEndsWhereTheStreamsRuleSays) {
             ASSERT_EQ(got.given, want.given) << "seed " << seed << " walk " << w << " from " << from;
             const RunLengthWalks::Result plain = RunLengthWalks::WalkPlain(from, needed, limit, byteAt);
             ASSERT_EQ(plain.end, want.end);
-            from += 1 + random() % 300;
+            if (random() % 3 != 0) from += 1 + random() % 300;
         }
     }
 }
@@ -76,6 +77,17 @@ TEST(RunLengthWalks, WalksThatJoinOneChainStepOnItOnce) {
     RunLengthWalks further;
     for (std::int64_t from = 1; from < 200000; from += 129) further.Walk(from, 1 << 30, from + 300000, byteAt);
     EXPECT_LT(further.Steps(), 3 * end);
+
+    // A start probed, then handed to its detector: the second walk takes no step.
+    RunLengthWalks again;
+    for (std::int64_t from = 1; from < 200000; from += 129) {
+        const RunLengthWalks::Result first = again.Walk(from, 1 << 30, end, byteAt);
+        const std::int64_t steps = again.Steps();
+        const RunLengthWalks::Result second = again.Walk(from, 1 << 30, end, byteAt);
+        ASSERT_EQ(again.Steps(), steps) << from;
+        ASSERT_EQ(second.end, first.end);
+        ASSERT_EQ(second.given, first.given);
+    }
 }
 
 }  // namespace

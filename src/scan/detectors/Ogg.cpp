@@ -12,6 +12,7 @@
 #include "base/ByteReader.h"
 #include "scan/Detectors.h"
 #include "scan/Search.h"
+#include "scan/detectors/MarkerSearch.h"
 
 namespace scan {
 namespace {
@@ -100,12 +101,14 @@ bool CheckFor_OGG(ScanState& s) noexcept {
         // Not even one whole page: up to the end marker in the R bytes from P (at most 20 MiB),
         // or all of them and 3 more, which the writer completes with zeros past the file's end.
         const std::int64_t n = std::clamp<std::int64_t>(R, 0, kMaxOggLength);
-        const std::size_t p = InStr(s.BytesView(P, static_cast<std::size_t>(n)), kEndMarker);
+        // Remembered: a flood of page starts searches the bytes after them once, not once each.
+        const std::size_t p = FindInView(s, s.BytesView(P, static_cast<std::size_t>(n)), P, kEndMarker);
         const std::int64_t marker = static_cast<std::int64_t>(kEndMarker.size());
         length = (p != 0 ? static_cast<std::int64_t>(p) : n) + marker;
     }
     if (length <= 0 || length > kMaxPosition) return false;
-    if (!(walked && P > 1 ? s.ExtractWhole(P, s.CurrentFormatName, length) : s.Extract(P, s.CurrentFormatName, length)))
+    // A file of a measured stream taken whole holds what lies in it, as the stream does.
+    if (!(walked ? s.ExtractWhole(P, s.CurrentFormatName, length) : s.Extract(P, s.CurrentFormatName, length)))
         return false;
     // A measured stream is passed over whole: its other streams' first pages are inside it.
     s.SearchCursor += walked ? length - 1 : kOggSkip;
