@@ -46,6 +46,7 @@ void SourceBuffer::Close() {
     pcxRuns.Clear();
     pngChunkEnds.Clear();
     jpgSegments.Clear();
+    tifWalks.Clear();
     jpgMarkersFound.clear();
     midChunksWalked = 0;
     mp3 = {};

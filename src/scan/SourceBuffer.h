@@ -23,6 +23,7 @@
 #include "scan/KeptSpans.h"
 #include "scan/Mp3Songs.h"
 #include "scan/RunLengthWalks.h"
+#include "scan/TiffWalks.h"
 
 namespace scan {
 
@@ -116,6 +117,8 @@ public:
     // Where the chunks of PNG pictures and the segments of JPEG pictures end; emptied likewise.
     ChainEnds pngChunkEnds;
     ChainEnds jpgSegments;
+    // What the walks of TIFF directories read; emptied likewise.
+    TiffWalks tifWalks;
     // Where the coded data of JPEG scans was searched for the marker after it: each marker found,
     // with the first position a search for it began at (a search from anywhere between finds the
     // same marker). At most kMaxJpgMarkersKept; emptied likewise.

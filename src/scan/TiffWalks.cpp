@@ -1,0 +1,348 @@
+#include "scan/TiffWalks.h"
+
+#include <algorithm>
+#include <new>
+
+namespace scan {
+namespace {
+
+constexpr std::int64_t kHeaderSize = 8;
+constexpr std::int64_t kEntrySize = 12;
+// What one directory may read: its entries, its strip or tile offsets and byte counts (LONG at
+// most), and the directories it names. The walk reads at most kMaxDirectories times this.
+constexpr std::int64_t kDirectoryBudget = 2 + kEntrySize * TiffWalks::kMaxEntries + 4 +
+                                          2 * 2 * 4 * std::int64_t{TiffWalks::kMaxPieces} +
+                                          4 * TiffWalks::kMaxSubDirectories;
+constexpr std::int64_t kChunk = 1024;  // table entries read at once
+constexpr int kBlockBits = 6;  // a block of one level holds 64 of the level below
+static_assert(TiffWalks::kBlock == std::int64_t{1} << kBlockBits);
+
+constexpr std::uint16_t kStripOffsets = 273;
+constexpr std::uint16_t kStripByteCounts = 279;
+constexpr std::uint16_t kTileOffsets = 324;
+constexpr std::uint16_t kTileByteCounts = 325;
+// Tags whose values are offsets of more directories (TIFF Technical Note 1, Exif): part of the
+// file, as are the directories, values, strips and tiles these name.
+constexpr std::uint16_t kSubIfds = 330;
+constexpr std::uint16_t kExifIfd = 34665;
+constexpr std::uint16_t kGpsIfd = 34853;
+constexpr std::uint16_t kInteropIfd = 40965;
+constexpr std::uint16_t kShort = 3;
+constexpr std::uint16_t kLong = 4;
+constexpr std::uint16_t kIfd = 13;
+
+bool NamesDirectories(std::uint16_t tag) {
+    return tag == kSubIfds || tag == kExifIfd || tag == kGpsIfd || tag == kInteropIfd;
+}
+
+// Bytes of one value of a field type; 0 for a type readers do not know.
+std::int64_t TypeSize(std::uint16_t type) {
+    constexpr std::array<std::uint8_t, 14> kSizes = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4};
+    return type < kSizes.size() ? kSizes[type] : 0;
+}
+
+// Value `i` of `width` bytes (2 or 4) in `v`, which holds it.
+inline std::uint32_t At(base::ByteView v, int width, std::size_t i) {
+    if (width == 2) return std::uint32_t{v[2 * i]} | std::uint32_t{v[2 * i + 1]} << 8;
+    return std::uint32_t{v[4 * i]} | std::uint32_t{v[4 * i + 1]} << 8 | std::uint32_t{v[4 * i + 2]} << 16 |
+           std::uint32_t{v[4 * i + 3]} << 24;
+}
+
+// The four bytes at `position`, little-endian; bytes outside the file read as zero.
+std::uint32_t U32(const TiffWalks::ReadView& read, std::int64_t position) {
+    const base::ByteView v = read(position, 4);
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < v.size() && i < 4; ++i) value |= std::uint32_t{v[i]} << (8 * i);
+    return value;
+}
+
+}  // namespace
+
+void TiffWalks::Reach::Add(const Reach& r) {
+    most = std::max(most, r.most);
+    farthest = std::max(farthest, r.farthest);
+}
+
+// One walk: the TIFF at P, read by offsets from its start; `rest_` bytes of the file are there.
+class TiffWalks::Walk {
+public:
+    Walk(TiffWalks& memo, std::int64_t P, std::int64_t fileLength, std::int64_t pieceMore, const ReadView& read)
+        : memo_(memo), read_(read), P_(P), fileLength_(fileLength), rest_(fileLength - P + 1), pieceMore_(pieceMore) {}
+
+    std::int64_t Length() {
+        std::vector<std::uint32_t> pending{U32(read_, P_ + 4)};
+        std::vector<std::uint32_t> seen;  // sorted; at most kMaxDirectories
+        while (!pending.empty()) {
+            const std::uint32_t directory = pending.back();
+            pending.pop_back();
+            const auto at = std::lower_bound(seen.begin(), seen.end(), directory);
+            if (at != seen.end() && *at == directory) continue;  // walked already
+            if (seen.size() == kMaxDirectories || directory < kHeaderSize) return 0;
+            seen.insert(at, directory);
+            if (!TakeDirectory(directory, pending)) return 0;
+        }
+        return end_;
+    }
+
+private:
+    // Takes the directory at `offset` and what it names; the directories it leads to (the next
+    // one of its chain, those its entries name) go on `pending`.
+    bool TakeDirectory(std::uint32_t offset, std::vector<std::uint32_t>& pending) {
+        spent_ = 0;  // each directory reads against its own budget
+        Directory scratch;
+        const Directory d = memo_.DirectoryAt(P_ + offset, fileLength_, read_, scratch);
+        if (!d.inFile || !Spend(d.size)) return false;
+        end_ = std::max(end_, offset + d.size);
+        if (d.farthestValue > rest_) return false;  // a value past the end of the file
+        end_ = std::max(end_, d.farthestValue);
+        if (d.next != 0) pending.push_back(d.next);
+        for (std::size_t i = 0; i < d.namedCount; ++i) {
+            if (!Named(d.named[i], pending)) return false;
+        }
+        return (d.strips.count == 0 || Pieces(d.strips, d.stripCounts)) &&
+               (d.tiles.count == 0 || Pieces(d.tiles, d.tileCounts));
+    }
+
+    // The directories an entry names (LONG or IFD offsets).
+    bool Named(const Entry& e, std::vector<std::uint32_t>& pending) {
+        if ((e.type != kLong && e.type != kIfd) || e.count > kMaxSubDirectories) return false;
+        const std::int64_t size = 4 * std::int64_t{e.count};
+        base::ByteView v = base::ByteView(e.inline_).first(static_cast<std::size_t>(std::min<std::int64_t>(size, 4)));
+        if (size > 4) {
+            if (!Spend(size)) return false;
+            v = read_(P_ + e.value, static_cast<std::size_t>(size));
+            memo_.reads_ += e.count;
+        }
+        if (static_cast<std::int64_t>(v.size()) != size) return false;
+        for (std::uint32_t i = 0; i < e.count; ++i) {
+            const std::uint32_t offset = At(v, 4, i);
+            if (offset != 0) pending.push_back(offset);
+        }
+        return true;
+    }
+
+    // Every strip or tile: its offset and byte count.
+    bool Pieces(const Entry& offsets, const Entry& counts) {
+        if (offsets.count != counts.count || offsets.count > kMaxPieces) return false;
+        for (const Entry* e : {&offsets, &counts}) {
+            if (e->type != kShort && e->type != kLong) return false;
+        }
+        const int w = static_cast<int>(TypeSize(offsets.type));
+        const int w2 = static_cast<int>(TypeSize(counts.type));
+        const std::int64_t n = offsets.count;
+        for (const std::int64_t size : {w * n, w2 * n}) {
+            if (size > 4 && !Spend(size)) return false;
+        }
+        Reach r;
+        if (w * n > 4 && w2 * n > 4) {
+            r = memo_.TableReach({.offsets = P_ + offsets.value, .counts = P_ + counts.value, .w = w, .w2 = w2}, n,
+                                 read_);
+        } else {  // one or two pieces, at least one of the tables in its entry
+            for (std::int64_t i = 0; i < n; ++i) {
+                const std::uint32_t start = Value(offsets, w, i);
+                r.Add({start, std::int64_t{start} + Value(counts, w2, i)});
+            }
+        }
+        if (r.most > rest_) return false;  // a piece that starts past the end of the file
+        // One that runs past it makes the picture a piece, which reaches at most pieceMore_ + 1
+        // bytes past it, so that the find is cut where the file ends.
+        end_ = std::max(end_, std::min(r.farthest, rest_ + pieceMore_ + 1));
+        return true;
+    }
+
+    // Value `i` of a table in its entry or where the entry points (in the file: checked with the
+    // directory's values).
+    std::uint32_t Value(const Entry& e, int width, std::int64_t i) {
+        if (width * std::int64_t{e.count} <= 4) return At(base::ByteView(e.inline_), width, static_cast<std::size_t>(i));
+        ++memo_.reads_;
+        const base::ByteView v = read_(P_ + e.value + width * i, static_cast<std::size_t>(width));
+        return v.size() == static_cast<std::size_t>(width) ? At(v, width, 0) : 0;
+    }
+
+    bool Spend(std::int64_t bytes) {
+        if (bytes > kDirectoryBudget - spent_) return false;
+        spent_ += bytes;
+        return true;
+    }
+
+    TiffWalks& memo_;
+    const ReadView& read_;
+    const std::int64_t P_;
+    const std::int64_t fileLength_;
+    const std::int64_t rest_;
+    const std::int64_t pieceMore_;
+    std::int64_t end_ = kHeaderSize;
+    std::int64_t spent_ = 0;  // read for the current directory
+};
+
+std::int64_t TiffWalks::Length(std::int64_t P, std::int64_t fileLength, std::int64_t pieceMore,
+                               const ReadView& read) {
+    try {
+        return Walk(*this, P, fileLength, pieceMore, read).Length();
+    } catch (const std::bad_alloc&) {
+        Clear();  // no memory to keep what walks read: this one reads everything
+    }
+    keep_ = false;
+    try {
+        const std::int64_t length = Walk(*this, P, fileLength, pieceMore, read).Length();
+        keep_ = true;
+        return length;
+    } catch (...) {
+        keep_ = true;
+        throw;
+    }
+}
+
+void TiffWalks::Clear() {
+    directories_.clear();
+    regions_.clear();
+    lastRegion_ = nullptr;
+    reads_ = 0;
+}
+
+const TiffWalks::Directory& TiffWalks::DirectoryAt(std::int64_t at, std::int64_t fileLength, const ReadView& read,
+                                                   Directory& scratch) {
+    if (keep_) {
+        if (const auto known = directories_.find(at); known != directories_.end()) return known->second;
+    }
+    Directory& d = scratch;
+    d = {};
+    const base::ByteView head = read(at, 2);
+    const std::uint32_t count = head.size() == 2 ? At(head, 2, 0) : 0;
+    d.size = 2 + kEntrySize * count + 4;
+    if (count != 0 && count <= kMaxEntries && at + d.size - 1 <= fileLength) {
+        const base::ByteView bytes = read(at, static_cast<std::size_t>(d.size));
+        if (static_cast<std::int64_t>(bytes.size()) == d.size) {
+            reads_ += count;
+            base::ByteReader r(bytes);
+            r.U16Le();
+            for (std::uint32_t i = 0; i < count; ++i) {
+                const std::uint16_t tag = r.U16Le();
+                Entry e;
+                e.type = r.U16Le();
+                e.count = r.U32Le();
+                const std::size_t field = 2 + kEntrySize * i + 8;
+                std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(field), 4, e.inline_.begin());
+                e.value = r.U32Le();
+                const std::int64_t valueBytes = TypeSize(e.type) * e.count;
+                if (valueBytes > 4) d.farthestValue = std::max(d.farthestValue, e.value + valueBytes);
+                if (tag == kStripOffsets) d.strips = e;
+                if (tag == kStripByteCounts) d.stripCounts = e;
+                if (tag == kTileOffsets) d.tiles = e;
+                if (tag == kTileByteCounts) d.tileCounts = e;
+                if (NamesDirectories(tag) && d.namedCount < d.named.size()) d.named[d.namedCount++] = e;
+            }
+            d.next = r.U32Le();
+            d.inFile = r.Ok();
+        }
+    }
+    if (!keep_) return d;
+    if (directories_.size() >= kMostDirectories) directories_.clear();
+    return directories_.emplace(at, d).first->second;
+}
+
+TiffWalks::Reach TiffWalks::TableReach(const Table& t, std::int64_t n, const ReadView& read) {
+    if (!keep_ || n <= 2 * kBlock) return Entries(t, 0, n, read);
+    // The table's entries as entries k0 to k0 + n of its lattice, whose entry 0 lies at r.
+    const std::int64_t r = t.offsets % t.w;
+    const std::int64_t k0 = (t.offsets - r) / t.w;
+    const Table lattice{.offsets = r, .counts = t.counts - t.w2 * k0, .w = t.w, .w2 = t.w2};
+    if (regions_.size() + static_cast<std::size_t>((n >> (3 * kBlockBits)) + 2) > kMostRegions) {
+        regions_.clear();
+        lastRegion_ = nullptr;
+    }
+    Reach reach;
+    Region* region = nullptr;
+    std::int64_t regionIndex = -1;
+    const std::int64_t end = k0 + n;
+    for (std::int64_t k = k0; k < end;) {
+        // The largest block that starts at k and ends in the table; single entries up to a block.
+        int level = 0;
+        while (level < 3 && (k & ((std::int64_t{1} << (kBlockBits * (level + 1))) - 1)) == 0 &&
+               end - k >= std::int64_t{1} << (kBlockBits * (level + 1))) {
+            ++level;
+        }
+        if (level == 0) {
+            const std::int64_t to = std::min(end, ((k >> kBlockBits) + 1) << kBlockBits);
+            reach.Add(Entries(lattice, k, to, read));
+            k = to;
+            continue;
+        }
+        if (k >> (3 * kBlockBits) != regionIndex) {
+            regionIndex = k >> (3 * kBlockBits);
+            region = &RegionOf(lattice, regionIndex);
+        }
+        reach.Add(Block(*region, lattice, level, k >> (kBlockBits * level), read));
+        k += std::int64_t{1} << (kBlockBits * level);
+    }
+    return reach;
+}
+
+TiffWalks::Reach TiffWalks::Entries(const Table& t, std::int64_t k0, std::int64_t k1, const ReadView& read) {
+    Reach reach;
+    std::array<std::uint32_t, kChunk> starts{};
+    for (std::int64_t k = k0; k < k1; k += kChunk) {
+        const auto n = static_cast<std::size_t>(std::min(kChunk, k1 - k));
+        const base::ByteView o = read(t.offsets + t.w * k, n * static_cast<std::size_t>(t.w));
+        if (o.size() != n * static_cast<std::size_t>(t.w)) return {};  // in the file: checked with the directory
+        if (t.w == 4) {
+            for (std::size_t i = 0; i < n; ++i) starts[i] = At(o, 4, i);
+        } else {
+            for (std::size_t i = 0; i < n; ++i) starts[i] = At(o, 2, i);
+        }
+        const base::ByteView c = read(t.counts + t.w2 * k, n * static_cast<std::size_t>(t.w2));
+        if (c.size() != n * static_cast<std::size_t>(t.w2)) return {};
+        std::uint32_t most = reach.most;
+        std::int64_t farthest = reach.farthest;
+        for (std::size_t i = 0; i < n; ++i) {
+            most = std::max(most, starts[i]);
+            farthest = std::max(farthest, std::int64_t{starts[i]} + (t.w2 == 4 ? At(c, 4, i) : At(c, 2, i)));
+        }
+        reach = {most, farthest};
+        reads_ += static_cast<std::int64_t>(n);
+    }
+    return reach;
+}
+
+TiffWalks::Region& TiffWalks::RegionOf(const Table& lattice, std::int64_t region) {
+    const std::pair<Lattice, std::int64_t> key{{lattice.w, lattice.w2, lattice.offsets, lattice.counts}, region};
+    if (lastRegion_ == nullptr || lastKey_ != key) {
+        std::unique_ptr<Region>& held = regions_[key];
+        if (!held) held = std::make_unique<Region>();
+        lastRegion_ = held.get();
+        lastKey_ = key;
+    }
+    return *lastRegion_;
+}
+
+// Block `index` of `level` (kBlock^level entries) of the lattice, in its region `g`; read once.
+TiffWalks::Reach TiffWalks::Block(Region& g, const Table& lattice, int level, std::int64_t index,
+                                  const ReadView& read) {
+    if (level == 1) {
+        const auto i = static_cast<std::size_t>(index & (kBlock * kBlock - 1));
+        if (!g.has1[i]) {
+            g.level1[i] = Entries(lattice, index * kBlock, (index + 1) * kBlock, read);
+            g.has1[i] = true;
+        }
+        return g.level1[i];
+    }
+    if (level == 2) {
+        const auto i = static_cast<std::size_t>(index & (kBlock - 1));
+        if (!g.has2[i]) {
+            Reach reach;
+            for (std::int64_t b = 0; b < kBlock; ++b) reach.Add(Block(g, lattice, 1, index * kBlock + b, read));
+            g.level2[i] = reach;
+            g.has2[i] = true;
+        }
+        return g.level2[i];
+    }
+    if (!g.has3) {
+        Reach reach;
+        for (std::int64_t b = 0; b < kBlock; ++b) reach.Add(Block(g, lattice, 2, index * kBlock + b, read));
+        g.level3 = reach;
+        g.has3 = true;
+    }
+    return g.level3;
+}
+
+}  // namespace scan

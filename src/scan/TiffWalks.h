@@ -1,0 +1,117 @@
+#pragma once
+// The walk of a little-endian TIFF's image directories: from the first along their chains and
+// into the SubIFD, Exif, GPS and Interoperability directories they name, to the last byte of every
+// directory, value, strip and tile they name. A directory seen before (a chain that loops) is not
+// walked again.
+//
+// What the walks of one file read is kept, so that many headers naming the same directories or
+// strip tables (a flood of headers the picture check refuses, each walked) read them once:
+//   - a directory's entries are read once at each file position; what a walk needs of them is
+//     kept (its farthest out-of-line value, its strip and tile entries, the entries naming
+//     directories, the next directory's offset);
+//   - the offsets and byte counts of a strip or tile table are summed up by blocks of kBlock,
+//     kBlock^2 and kBlock^3 entries along their lattice (the entries' widths, and where the counts
+//     lie beside the offsets): the largest offset and the farthest end of each block. A table
+//     read again, or shifted by whole entries (headers a few bytes apart, each naming its tables
+//     by offsets from itself), costs a few hundred blocks, not its entries.
+// Answers are those of the walk without what is kept. Memory: at most kMostDirectories
+// directories and kMostRegions regions of blocks (about 3 MiB); past that all is let go. When
+// memory for it cannot be had, the walk reads everything again. Clear() when a file is opened or
+// closed.
+
+#include <array>
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "base/ByteReader.h"
+
+namespace scan {
+
+class TiffWalks {
+public:
+    // Up to `count` bytes of the file from 1-based `position` (cut at its end; nothing before its
+    // first byte). Valid until the next call.
+    using ReadView = std::function<base::ByteView(std::int64_t position, std::size_t count)>;
+
+    static constexpr std::size_t kMaxDirectories = 1024;  // of one file: pages and those they name
+    static constexpr std::uint32_t kMaxEntries = 4096;    // of one directory
+    static constexpr std::uint32_t kMaxPieces = 1048576;  // strips or tiles of one directory
+    static constexpr std::uint32_t kMaxSubDirectories = 256;  // directories one SubIFDs entry names
+    static constexpr std::int64_t kBlock = 64;  // a block of one level holds kBlock of the level below
+    static constexpr std::size_t kMostDirectories = 4096;
+    static constexpr std::size_t kMostRegions = 32;
+
+    // The length of the TIFF whose header is at 1-based `P` of a file of `fileLength` bytes; 0
+    // when its directories or what they name break off. A strip or tile that starts in the file
+    // may run past its end: the picture is then a piece, and reaches at most `pieceMore` + 1 bytes
+    // past the file's end.
+    std::int64_t Length(std::int64_t P, std::int64_t fileLength, std::int64_t pieceMore, const ReadView& read);
+    void Clear();
+    // Directory entries and table entries read from the file since Clear: the walks' cost.
+    std::int64_t Reads() const { return reads_; }
+
+    struct Entry {
+        std::uint16_t type = 0;
+        std::uint32_t count = 0;
+        std::uint32_t value = 0;  // the value itself when it fits in four bytes, else its offset
+        std::array<std::uint8_t, 4> inline_{};
+    };
+    // What a walk needs of one directory, the same from every header.
+    struct Directory {
+        bool inFile = false;  // 1 to kMaxEntries entries, the directory whole in the file
+        std::int64_t size = 0;
+        std::int64_t farthestValue = 0;  // from the header: the farthest end of a value not in its entry
+        Entry strips, stripCounts, tiles, tileCounts;
+        std::array<Entry, 4> named{};  // entries naming directories; at most one per tag
+        std::uint8_t namedCount = 0;
+        std::uint32_t next = 0;
+    };
+    // Of some entries of a strip or tile table: the largest offset, the farthest offset + count.
+    struct Reach {
+        std::uint32_t most = 0;
+        std::int64_t farthest = 0;
+        void Add(const Reach& r);
+    };
+    // Entries of a table lie at `offsets` + `w` x k and `counts` + `w2` x k (file positions).
+    struct Table {
+        std::int64_t offsets = 0;
+        std::int64_t counts = 0;
+        int w = 4;
+        int w2 = 4;
+    };
+
+private:
+    class Walk;
+    const Directory& DirectoryAt(std::int64_t at, std::int64_t fileLength, const ReadView& read, Directory& scratch);
+    Reach TableReach(const Table& t, std::int64_t n, const ReadView& read);
+    Reach Entries(const Table& t, std::int64_t k0, std::int64_t k1, const ReadView& read);
+
+    // Blocks of one lattice: entry k at r + w k and y0 + w2 k; regions of kBlock^3 entries.
+    using Lattice = std::tuple<int, int, std::int64_t, std::int64_t>;  // w, w2, r, y0
+    struct Region {
+        std::array<Reach, kBlock * kBlock> level1{};
+        std::bitset<kBlock * kBlock> has1;
+        std::array<Reach, kBlock> level2{};
+        std::bitset<kBlock> has2;
+        Reach level3{};
+        bool has3 = false;
+    };
+    Region& RegionOf(const Table& lattice, std::int64_t region);
+    Reach Block(Region& g, const Table& lattice, int level, std::int64_t index, const ReadView& read);
+
+    bool keep_ = true;  // false: memory for what is kept could not be had
+    std::unordered_map<std::int64_t, Directory> directories_;
+    std::map<std::pair<Lattice, std::int64_t>, std::unique_ptr<Region>> regions_;
+    Region* lastRegion_ = nullptr;  // the region of the last block asked for, whose key is lastKey_
+    std::pair<Lattice, std::int64_t> lastKey_{};
+    std::int64_t reads_ = 0;
+};
+
+}  // namespace scan
