@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <new>
 #include <span>
 #include <vector>
@@ -50,6 +51,9 @@ std::optional<bool> RefusedByHead(ScanState& s, const FindLayout& layout, Format
     head.resize(layout.head.size() + static_cast<std::size_t>(std::min(length, kHeadBytes)));
     s.source.Read(from, std::span<std::uint8_t>(head).subspan(layout.head.size()));
     const std::uint64_t size = layout.head.size() + static_cast<std::uint64_t>(length) + layout.tail.size();
+    if (from + length - 1 < static_cast<std::int64_t>(s.SourceFileLength) && CannotFillPlainPicture(head, size, f)) {
+        return false;
+    }
     if (!s.host.RefusedByHead(head, size, f)) return std::nullopt;
     return s.host.PictureTooLarge(head, size, f);
 }
@@ -67,7 +71,70 @@ bool TooLargeUnchecked(ScanState& s, const FindLayout& layout, Format f, std::in
     return s.host.PictureTooLarge(head, size, f);
 }
 
+// The pixel data a plain picture's header states, and where it starts; nothing when `head` holds
+// no such header whole.
+struct PlainData {
+    std::uint64_t at = 0;
+    std::uint64_t bytes = 0;
+};
+
+// "P4" to "P6": width, height and (but for P4) the largest sample, each after white space and
+// comments, then one white space character.
+std::optional<PlainData> PpmData(base::ByteView head) {
+    constexpr std::size_t kMostDigits = 9;
+    if (head.size() < 2 || head[0] != 'P' || head[1] < '4' || head[1] > '6') return std::nullopt;
+    const int fields = head[1] == '4' ? 2 : 3;
+    std::array<std::uint64_t, 3> values{};
+    std::size_t i = 2;
+    for (int f = 0; f < fields; ++f) {
+        while (i < head.size() && (head[i] == '#' || std::isspace(head[i]))) {
+            if (head[i] == '#') {
+                while (i < head.size() && head[i] != '\n' && head[i] != '\r') ++i;
+            } else {
+                ++i;
+            }
+        }
+        std::size_t digits = 0;
+        for (; i < head.size() && std::isdigit(head[i]); ++i, ++digits) {
+            if (digits == kMostDigits) return std::nullopt;
+            values[f] = values[f] * 10 + (head[i] - '0');
+        }
+        if (digits == 0) return std::nullopt;
+    }
+    if (i >= head.size() || !std::isspace(head[i])) return std::nullopt;
+    const std::uint64_t sample = fields == 3 && values[2] > 255 ? 2 : 1;
+    const std::uint64_t row = head[1] == '4' ? (values[0] + 7) / 8 : values[0] * sample * (head[1] == '6' ? 3 : 1);
+    return PlainData{i + 1, row * values[1]};
+}
+
+std::uint32_t Le(base::ByteView b, std::size_t at, int size) {
+    std::uint32_t v = 0;
+    for (int k = 0; k < size; ++k) v |= std::uint32_t{b[at + static_cast<std::size_t>(k)]} << (8 * k);
+    return v;
+}
+
+// A TGA of colour-mapped, true-colour or grey pixels without run-length coding.
+std::optional<PlainData> TgaData(base::ByteView head) {
+    constexpr std::size_t kHeader = 18;
+    if (head.size() < kHeader || head[2] < 1 || head[2] > 3) return std::nullopt;
+    const std::uint64_t map = head[1] == 1 ? std::uint64_t{Le(head, 5, 2)} * ((head[7] + 7u) / 8) : 0;
+    const std::uint64_t pixel = (head[16] + 7u) / 8;
+    return PlainData{kHeader + head[0] + map, std::uint64_t{Le(head, 12, 2)} * Le(head, 14, 2) * pixel};
+}
+
+// A find that runs to the end of the scanned file (cut there when it runs past it).
+bool ReachesFileEnd(const ScanState& s, const FindToWrite& find) {
+    return find.from + find.length - 1 >= static_cast<std::int64_t>(s.SourceFileLength);
+}
+
 }  // namespace
+
+bool CannotFillPlainPicture(base::ByteView head, std::uint64_t size, Format f) {
+    const std::optional<PlainData> data = f == Format::PPM ? PpmData(head) : f == Format::TGA ? TgaData(head) : std::nullopt;
+    if (!data) return false;
+    const std::uint64_t held = size > data->at ? size - data->at : 0;
+    return held < data->bytes / kPlainFillShare;
+}
 
 bool NeedsPictureCheck(Format f) {
     switch (f) {
@@ -91,6 +158,7 @@ std::optional<bool> CheckBeforeWriting(ScanState& s, FindToWrite& find) {
         find.inPlace.emplace(s.source, find.layout, find.from, find.length);
         const std::optional<base::ByteView> held = find.inPlace->Bytes();
         const base::ByteView bytes = held ? *held : FindBytes(s, find.layout, find.from, find.length);
+        if (!ReachesFileEnd(s, find) && CannotFillPlainPicture(bytes, bytes.size(), f)) return false;
         bool noMemory = false;
         const std::optional<bool> loads = CheckBytes(s, bytes, f, noMemory);
         if (loads && !*loads) {

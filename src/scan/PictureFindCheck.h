@@ -10,6 +10,15 @@
 //     deleted when it does not load.
 //   - PCX, IFF and EMF are kept without the check; one the loader would refuse for its size is
 //     told as kept but not checked.
+//   - A piece of a picture stored plain that the image library decodes (PPM, and TGA without
+//     run-length coding) that ends before the end of the scanned file (cut at a later start of
+//     its format) and whose bytes after its header cannot fill 1/kPlainFillShare of the pixel data
+//     its header states is refused before any loader, as one that does not load: the library
+//     makes and reads the whole stated picture however few bytes follow, so its check would cost
+//     the stated size, not its bytes. So such a find's check costs at most about kPlainFillShare
+//     times its bytes. A piece cut at the end of the file (one of each format at most) keeps the
+//     loader's answer, however little it holds. (The bitmap loader refuses a bitmap's piece
+//     without reading the stated picture.)
 // A check that runs out of memory lets the checks made ahead go and is tried once more alone; a
 // find whose check fails twice is kept and told as not checked. A picture refused for its size
 // alone is told as not saved, too large to be checked (ScanLosses.h, RefusedPicture).
@@ -25,6 +34,14 @@
 #include "scan/ScanState.h"
 
 namespace scan {
+
+constexpr std::uint64_t kPlainFillShare = 16;
+
+// True when a find of `size` bytes read as `f`, whose first bytes as written are `head`, is a
+// picture stored plain whose bytes after its header cannot fill 1/kPlainFillShare of the pixel
+// data the header states. False when `head` does not hold such a header whole.
+// (CheckBeforeWriting asks it of finds that end before the end of the scanned file.)
+bool CannotFillPlainPicture(base::ByteView head, std::uint64_t size, Format f);
 
 // Formats whose finds must load as pictures to be kept (sounds pass by their name).
 bool NeedsPictureCheck(Format f);

@@ -29,7 +29,7 @@ struct CorpusFormat {
 };
 constexpr CorpusFormat kCorpusFormats[] = {
     {"gif", Format::GIF}, {"jpg", Format::JPG}, {"tif", Format::TIF}, {"bmp", Format::BMP},
-    {"ico", Format::ICO}, {"cur", Format::CUR}, {"png", Format::PNG},
+    {"ico", Format::ICO}, {"cur", Format::CUR}, {"png", Format::PNG}, {"ppm", Format::PPM},
 };
 
 struct Picture {
@@ -144,6 +144,36 @@ TEST_P(EachFormat, EveryPictureIsKeptWholeWhereverItLies) {
     }
     SCOPED_TRACE("back to back");
     ExpectWhole(f.format, backToBack + NoiseOf(777, 9000), all);
+}
+
+// A picture stored plain that the end of the file cuts, at an odd place and at the first
+// block's edge, holding half, a thirtieth or a three-hundredth of its pixels: the piece keeps the
+// loader's answer however little it holds (the image library loads such a PPM, the bitmap
+// loader no such bitmap).
+TEST_F(RealPicturesScan, APlainPictureTheFilesEndCutsKeepsTheLoadersAnswer) {
+    struct Cut {
+        const char* name;
+        Format format;
+        std::size_t header;
+        bool loads;
+    };
+    for (const Cut& c : {Cut{"ppm-photo-800x600.ppm", Format::PPM, 15, true}, Cut{"bmp-netpbm.bmp", Format::BMP, 54, false}}) {
+        const Bytes picture = testing_support::ReadFile(std::string(KG_REAL_PICTURES) + "/" + c.name);
+        ASSERT_GT(picture.size(), 1000000u) << c.name;
+        for (const double share : {0.5, 0.03, 0.003}) {
+            const Bytes piece = picture.substr(0, c.header + static_cast<std::size_t>(static_cast<double>(picture.size() - c.header) * share));
+            for (const std::size_t before : {std::size_t{1500001}, static_cast<std::size_t>(kScanBlockSize) - piece.size()}) {
+                SCOPED_TRACE(std::string(c.name) + " share " + std::to_string(share) + " after " + std::to_string(before));
+                state.options.ScanFormatFlags = FormatFlags::None().Set(c.format, true);
+                Scan(Input("cut.bin", NoiseOf(before) + piece));
+                FinishFindWrites(state);
+                bool kept = false;
+                for (const auto& [path, bytes] : Finds(c.format)) kept = kept || bytes.starts_with(piece);
+                EXPECT_EQ(kept, c.loads);
+                TearDownStore();
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, EachFormat, ::testing::ValuesIn(kCorpusFormats),
