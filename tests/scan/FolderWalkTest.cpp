@@ -481,6 +481,7 @@ TEST_F(FolderWalkTest, NamesWindowsForbidsAreScannedByTheirShortNamesOrTold) {
     EXPECT_GE(scanned, 5u) << "the names whose short names Windows allows";
 #else
     EXPECT_EQ(scanned, kFiles);
+    EXPECT_EQ(told, 0u);
     EXPECT_TRUE(host.messages.empty());
 #endif
 }
