@@ -6,18 +6,17 @@
 // themselves, and the last ones are joined when the object goes.
 
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
 
 #include "base/ByteReader.h"
+#include "base/Sync.h"
 #include "scan/Formats.h"
 
 namespace scan {
@@ -89,9 +88,9 @@ class PictureChecksAhead {
 
     Check check_;
     Limits limits_;
-    mutable std::mutex mutex_;
-    std::condition_variable work_;  // a job was queued, or the end
-    std::condition_variable done_;  // a job was done
+    mutable base::Mutex mutex_;
+    base::CondVar work_;  // a job was queued, or the end
+    base::CondVar done_;  // a job was done
     std::deque<std::shared_ptr<Job>> jobs_;  // in the order offered
     std::size_t bytes_ = 0;                  // of the jobs in jobs_
     std::vector<std::unique_ptr<Worker>> workers_;
