@@ -14,13 +14,13 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "base/Sync.h"
 #include "scan/FileSystem.h"
 #include "scan/Formats.h"
 #include "scan/NewFile.h"
@@ -115,7 +115,7 @@ private:
     void WaitUntil(Ready ready);
 
     Write write_ = WriteNew;
-    std::mutex mutex_;
+    base::Mutex mutex_;
     // Handed over and not yet taken back, earliest first. Only the scan's thread adds and
     // removes (under the lock); references to a slot stay valid until it is removed.
     std::deque<Slot> jobs_;

@@ -71,6 +71,7 @@ public:
     void OfferPictureBytes(base::ByteView find, Format format) override {
         if (offerPictureBytes) offerPictureBytes(find, format);
     }
+    bool ChecksAhead() const override { return offerPictureBytes != nullptr; }
     void DropOfferedPictures() override {
         if (dropOfferedPictures) dropOfferedPictures();
     }

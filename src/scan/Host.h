@@ -78,6 +78,8 @@ public:
     // A find the engine expects to check next, as IsPictureBytes would get it: the host may
     // check a copy ahead, and give that answer to IsPictureBytes for exactly the same bytes.
     virtual void OfferPictureBytes(base::ByteView /*find*/, Format /*format*/) {}
+    // False when OfferPictureBytes does nothing: the engine then measures and copies nothing ahead.
+    virtual bool ChecksAhead() const { return false; }
     // The finds offered so far will not be asked for: the scan moved on.
     virtual void DropOfferedPictures() {}
     // True when a find of `size` bytes that starts with `head` (its first bytes as they would be

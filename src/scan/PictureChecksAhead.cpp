@@ -39,6 +39,7 @@ bool PictureChecksAhead::Queue(base::ByteView find, Format format) {
     std::vector<std::unique_ptr<Worker>> ended;
     const JoinOnExit join{ended};  // outside the lock, on every way out
     bool queued = false;
+    bool wake = false;
     {
         const std::lock_guard lock(mutex_);
         if (FindJob(find, format) != jobs_.end()) return true;
@@ -58,9 +59,10 @@ bool PictureChecksAhead::Queue(base::ByteView find, Format format) {
             jobs_.push_back(std::move(job));
             bytes_ += find.size();
             queued = true;
+            wake = waiting_ > 0;  // a worker not waiting looks at the queue before it waits
         }
     }
-    if (queued) work_.notify_one();
+    if (wake) work_.notify_one();
     return queued;
 }
 

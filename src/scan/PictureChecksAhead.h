@@ -6,18 +6,17 @@
 // themselves, and the last ones are joined when the object goes.
 
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
 
 #include "base/ByteReader.h"
+#include "base/Sync.h"
 #include "scan/Formats.h"
 
 namespace scan {
@@ -27,9 +26,13 @@ class PictureChecksAhead {
     // Called on the workers, several at once: the check's answer, or nothing when it failed.
     using Check = std::function<std::optional<bool>(base::ByteView, Format)>;
 
+    // Finds offered and not yet taken, at most: enough for every worker through the passes that
+    // come before a block's JPEG pass.
+    static constexpr std::size_t kMostOffered = 64;
+
     struct Limits {
         int threads = DefaultThreads();
-        std::size_t mostFinds = 16;                  // offered and not yet taken
+        std::size_t mostFinds = kMostOffered;        // offered and not yet taken
         std::size_t mostBytes = 16 * 1048576;        // their bytes together
         std::size_t mostFindBytes = 1048576;         // a larger find is not offered
         std::chrono::milliseconds longestWait{2000};  // then the engine checks the find itself
@@ -56,9 +59,10 @@ class PictureChecksAhead {
     std::size_t Offered() const;
     // Every core but one, left to the engine, up to kMostThreads. Only JPEG finds of at most
     // mostFindBytes are checked ahead, each decoded at an eighth of its size: a check holds little
-    // but the coefficients of a progressive picture (at most 96 MiB), so seven at once stay well
-    // within a 32-bit process.
-    static constexpr int kMostThreads = 7;
+    // but the coefficients of a progressive picture (at most 96 MiB). More than two slow the scan
+    // under Wine: every allocation of the image library and of the engine goes through the C
+    // runtime's one heap, whose lock the threads then fight over (bench/README.md).
+    static constexpr int kMostThreads = 2;
     static int DefaultThreads();
 
    private:
@@ -89,9 +93,9 @@ class PictureChecksAhead {
 
     Check check_;
     Limits limits_;
-    mutable std::mutex mutex_;
-    std::condition_variable work_;  // a job was queued, or the end
-    std::condition_variable done_;  // a job was done
+    mutable base::Mutex mutex_;
+    base::CondVar work_;  // a job was queued, or the end
+    base::CondVar done_;  // a job was done
     std::deque<std::shared_ptr<Job>> jobs_;  // in the order offered
     std::size_t bytes_ = 0;                  // of the jobs in jobs_
     std::vector<std::unique_ptr<Worker>> workers_;

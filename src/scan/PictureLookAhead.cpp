@@ -10,8 +10,9 @@
 namespace scan {
 namespace {
 
-// Offered beyond the find being checked: one for each worker that checks ahead, and one more.
-const std::size_t kFindsAhead = std::max(4, PictureChecksAhead::DefaultThreads() + 1);
+// Offered beyond the find being checked: enough to keep every worker busy through the passes of
+// the rows before the JPEG rows, and through a run of finds the engine passes quickly.
+constexpr std::size_t kFindsAhead = PictureChecksAhead::kMostOffered;
 constexpr std::size_t kMostFindAhead = 1048576;   // larger finds are checked in their turn
 
 }  // namespace
@@ -23,29 +24,25 @@ void DropPicturesAhead(ScanState& s) {
 
 namespace {
 
-void OfferAhead(ScanState& s, Format format, std::int64_t from, std::int64_t length) {
-    if (format != Format::JPG || s.SynthIconMode == kSynthIconModeOn || s.UpcomingMatches.empty()) {
-        s.PicturesAhead.clear();
-        return;
-    }
-    // Offered before and still ahead: the guesses past this find stand when it was guessed.
+// Offers the finds of the pass over `upcoming` (0-based in the block, in order) that follow the
+// last find ahead, else the find of `lastLength` bytes at `lastFrom` (with `lastLength` 0, from
+// the pass's first match), until kFindsAhead are ahead.
+void TopUp(ScanState& s, Format format, std::span<const std::uint32_t> upcoming, std::int64_t lastFrom,
+           std::int64_t lastLength) {
     auto& ahead = s.PicturesAhead;
-    const auto it = std::find(ahead.begin(), ahead.end(), std::pair{from, length});
-    if (it == ahead.end()) {
-        ahead.clear();
-    } else {
-        ahead.erase(ahead.begin(), it + 1);
+    if (!ahead.empty()) {
+        lastFrom = ahead.back().first;
+        lastLength = ahead.back().second;
     }
-    std::int64_t lastFrom = ahead.empty() ? from : ahead.back().first;
-    std::int64_t lastLength = ahead.empty() ? length : ahead.back().second;
     std::vector<std::uint8_t> bytes;
-    auto next = s.UpcomingMatches.begin();
+    auto next = upcoming.begin();
     while (ahead.size() < kFindsAhead) {
         // The next match the pass hands on after a kept find moves the cursor past its length.
         const std::int64_t after =
-            lastFrom - s.BlockStart + std::max<std::int64_t>(1, lastLength - (kJpgSkipBack - 1));
-        next = std::lower_bound(next, s.UpcomingMatches.end(), after);
-        if (next == s.UpcomingMatches.end()) return;
+            lastLength == 0 ? 0
+                            : lastFrom - s.BlockStart + std::max<std::int64_t>(1, lastLength - (kJpgSkipBack - 1));
+        next = std::lower_bound(next, upcoming.end(), after);
+        if (next == upcoming.end()) return;
         const std::int64_t P = s.BlockStart + *next;
         const std::optional<std::int64_t> measured = JpgFindLengthAt(s, P, kMostFindAhead);
         if (!measured) return;
@@ -61,6 +58,24 @@ void OfferAhead(ScanState& s, Format format, std::int64_t from, std::int64_t len
     }
 }
 
+void OfferAhead(ScanState& s, Format format, std::int64_t from, std::int64_t length) {
+    // Another format's check leaves the guesses of a JPEG pass still to come as they are.
+    if (format != Format::JPG || !s.host.ChecksAhead()) return;
+    if (s.SynthIconMode == kSynthIconModeOn || s.UpcomingMatches.empty()) {
+        s.PicturesAhead.clear();
+        return;
+    }
+    // Offered before and still ahead: the guesses past this find stand when it was guessed.
+    auto& ahead = s.PicturesAhead;
+    const auto it = std::find(ahead.begin(), ahead.end(), std::pair{from, length});
+    if (it == ahead.end()) {
+        ahead.clear();
+    } else {
+        ahead.erase(ahead.begin(), it + 1);
+    }
+    TopUp(s, format, s.UpcomingMatches, from, length);
+}
+
 }  // namespace
 
 void OfferPicturesAhead(ScanState& s, Format format, std::int64_t from, std::int64_t length) noexcept {
@@ -68,6 +83,15 @@ void OfferPicturesAhead(ScanState& s, Format format, std::int64_t from, std::int
         OfferAhead(s, format, from, length);
     } catch (...) {
         s.PicturesAhead.clear();  // no copy or thread to be had: each find is checked in its turn
+    }
+}
+
+void OfferFirstPicturesOfPass(ScanState& s, std::span<const std::uint32_t> matches) noexcept {
+    try {
+        s.PicturesAhead.clear();
+        if (s.host.ChecksAhead() && s.SynthIconMode != kSynthIconModeOn) TopUp(s, Format::JPG, matches, 0, 0);
+    } catch (...) {
+        s.PicturesAhead.clear();
     }
 }
 

@@ -5,6 +5,7 @@
 // made ahead only for exactly the same bytes.
 
 #include <cstdint>
+#include <span>
 
 #include "scan/Formats.h"
 #include "scan/ScanState.h"
@@ -14,6 +15,9 @@ namespace scan {
 // Called by the writer as it is about to check the find of `length` bytes at `from`. Nothing is
 // lost when nothing can be offered: each find is then checked in its turn.
 void OfferPicturesAhead(ScanState& s, Format format, std::int64_t from, std::int64_t length) noexcept;
+// Called once a block is searched, with the matches of its first JPEG row: the first finds of
+// that pass are offered before the passes of the rows before it, which the checks then overlap.
+void OfferFirstPicturesOfPass(ScanState& s, std::span<const std::uint32_t> matches) noexcept;
 // Lets every find offered ahead go (a new block or file).
 void DropPicturesAhead(ScanState& s);
 

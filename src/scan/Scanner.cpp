@@ -156,6 +156,12 @@ void SearchBlock(ScanState& s, base::ByteView block, BlockSearchMode mode, Block
     matches.Find(block, s.SignatureTable);
     s.BlockMatchLists = &matches;
     for (std::size_t r = 0; r < s.SignatureTable.size(); ++r) {
+        if (s.SignatureTable[r]->detector == &CheckFor_JPG) {
+            OfferFirstPicturesOfPass(s, matches.Of(r));
+            break;
+        }
+    }
+    for (std::size_t r = 0; r < s.SignatureTable.size(); ++r) {
         s.SearchCursor = 0;
         MatchPass(s, *s.SignatureTable[r], block, matches.Of(r));
         s.host.DoEvents();

@@ -1,11 +1,10 @@
 #pragma once
 // Where a thread sleeps until another makes its condition true. The other thread pays for the
-// wake-up (a lock and a call to the system, under Wine a call to its server) only when one
-// sleeps: after changing what the condition reads, it calls Wake, which then only reads a count.
+// wake-up (a lock and a call to the system) only when one sleeps: after changing what the condition reads, it calls Wake, which then only reads a count.
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
+
+#include "base/Sync.h"
 
 namespace scan {
 
@@ -31,8 +30,8 @@ public:
     bool Asleep() const { return asleep_.load(std::memory_order_relaxed) > 0; }
 
 private:
-    std::mutex mutex_;
-    std::condition_variable wake_;
+    base::Mutex mutex_;
+    base::CondVar wake_;
     std::atomic<int> asleep_{0};
 };
 

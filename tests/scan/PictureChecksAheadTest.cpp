@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -140,8 +141,15 @@ Bytes Jfif(char fill, std::size_t size) {
     return Bytes("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11) + Bytes(size, fill) + Bytes("\xFF\xD9", 2);
 }
 
-// The engine offers the JPEG finds after the one it checks as it will ask for them: every find
-// asked for after the first was offered before, byte for byte; the answers stay the host's.
+// A GIF of 4 x 4 pixels, one image of one sub-block.
+Bytes SmallGif() {
+    return Bytes("GIF89a\x04\x00\x04\x00\x00\x00\x00", 13) + Bytes("\x2C\0\0\0\0\x04\x00\x04\x00\x00\x08", 11) +
+           Bytes("\x03\x01\x02\x03\x00\x3B", 6);
+}
+
+// The engine offers the JPEG finds of a block as it will ask for them, from the block's first
+// one, before the passes of the rows before the JPEG rows: every find asked for was offered
+// before, byte for byte, and once; the answers stay the host's.
 class PicturesAheadTest : public EngineFixture {};
 
 TEST_F(PicturesAheadTest, OffersTheNextFindsAsTheyWillBeAskedFor) {
@@ -150,18 +158,23 @@ TEST_F(PicturesAheadTest, OffersTheNextFindsAsTheyWillBeAskedFor) {
         Bytes file;
         std::size_t asked;
         std::size_t offeredAndAsked;
+        bool withGif = false;
     } cases[] = {
         {"pictures in a row", Padding(7) + Jfif('a', 300) + Jfif('b', 500) + Jfif('c', 70) + Jfif('d', 900) +
                                   Jfif('e', 40) + Jfif('f', 1000) + Padding(9),
-         6, 5},
+         6, 6},
         {"a match without JFIF between", Padding(7) + Jfif('a', 300) + Bytes("\xFF\xD8\xFF\xE0", 4) + Padding(30) +
                                              Jfif('b', 500) + Padding(3),
-         2, 1},
+         2, 2},
         // The piece with a Photoshop block ends before the whole picture after it, found too.
         {"a Photoshop block: measured in its turn",
          Padding(7) + Jfif('a', 300) + Bytes("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00PHOTOSHOP", 20) + Jfif('p', 10) +
              Jfif('c', 20),
-         4, 2},
+         4, 3},
+        // The GIF pass comes first; its check leaves the JPEG finds offered as they were.
+        {"a GIF checked before the JPEG pass",
+         Padding(7) + Jfif('a', 300) + Padding(5) + SmallGif() + Padding(3) + Jfif('b', 40) + Jfif('c', 90), 4, 3,
+         true},
     };
     for (const auto& c : cases) {
         std::vector<Bytes> offered;
@@ -176,12 +189,13 @@ TEST_F(PicturesAheadTest, OffersTheNextFindsAsTheyWillBeAskedFor) {
             if (std::find(offered.begin(), offered.end(), asked.back()) != offered.end()) ++offeredAndAsked;
             return true;
         };
-        state.options.ScanFormatFlags = FormatFlags::None().Set(Format::JPG, true);
+        state.options.ScanFormatFlags = FormatFlags::None().Set(Format::JPG, true).Set(Format::GIF, c.withGif);
         Scan(Input("ahead.bin", c.file));
         EXPECT_EQ(asked.size(), c.asked) << c.what;
         EXPECT_EQ(offeredAndAsked, c.offeredAndAsked) << c.what;
         for (const Bytes& o : offered) {
             EXPECT_NE(std::find(asked.begin(), asked.end(), o), asked.end()) << c.what << ": offered, never asked";
+            EXPECT_EQ(std::count(offered.begin(), offered.end(), o), 1) << c.what << ": offered twice";
         }
         EXPECT_EQ(host.rows.size(), c.asked) << c.what;
         TearDownStore();

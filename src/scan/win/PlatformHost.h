@@ -26,6 +26,7 @@ public:
     bool IsPicture(const std::string& path) override;
     std::optional<bool> IsPictureBytes(base::ByteView find, Format format) override;
     void OfferPictureBytes(base::ByteView find, Format format) override { pictureCheck_.Offer(find, format); }
+    bool ChecksAhead() const override { return true; }
     void DropOfferedPictures() override { pictureCheck_.DropOffered(); }
     bool RefusedByHead(base::ByteView head, std::uint64_t size, Format format) override;
     bool PictureTooLarge(base::ByteView bytes, std::uint64_t size, Format format) override;
