@@ -180,7 +180,9 @@ TEST(PictureCheck, PicturesRefusedForTheirSizeAloneAreTooLarge) {
         const std::string path = dir.File(std::to_string(++n) + "_x.dll." + std::string(Info(c.format).code));
         testing_support::WriteFile(path, c.bytes);
         EXPECT_EQ(IsTooLargeFileToCheck(path), c.tooLarge) << c.name;
-        if (c.tooLarge) EXPECT_FALSE(IsPictureFile(path)) << c.name;
+        if (c.tooLarge) {
+            EXPECT_FALSE(IsPictureFile(path)) << c.name;
+        }
     }
     // Judged by its head alone: a TGA's header, and any find past the largest file checked whose
     // own header holds.
