@@ -2,11 +2,11 @@
 
 namespace scan {
 
-void ChainWalk::Prune(std::int64_t floor) {
-    if (jump_.size() > 2 * keptAfterPrune_ + 1024) {
-        std::erase_if(jump_, [floor](const auto& link) { return link.first < floor; });
-        keptAfterPrune_ = jump_.size();
-    }
+bool ChainWalk::Prune(std::int64_t floor) {
+    if (jump_.size() <= 2 * keptAfterPrune_ + 1024) return false;
+    std::erase_if(jump_, [floor](const auto& link) { return link.first < floor; });
+    keptAfterPrune_ = jump_.size();
+    return true;
 }
 
 void ChainWalk::ClearWalks() {
@@ -38,7 +38,7 @@ void ChainMemo::Shorten() {
 
 void ChainEnds::Clear() {
     ClearWalks();
-    floor_ = 0;
+    floor_ = kNoFloor;
 }
 
 }  // namespace scan

@@ -162,6 +162,11 @@ TEST_F(PicturesAheadTest, OffersTheNextFindsAsTheyWillBeAskedFor) {
          Padding(7) + Jfif('a', 300) + Bytes("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00PHOTOSHOP", 20) + Jfif('p', 10) +
              Jfif('c', 20),
          4, 2},
+        // The piece is cut before the picture after it, which its end marker holds: only the
+        // picture is offered.
+        {"a piece cut before a picture", Padding(7) + Jfif('a', 300) + Bytes("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11) +
+                                              Bytes(50, 'x') + Jfif('b', 500) + Padding(3),
+         3, 1},
     };
     for (const auto& c : cases) {
         std::vector<Bytes> offered;

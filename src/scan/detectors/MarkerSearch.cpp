@@ -51,13 +51,15 @@ std::size_t FindMarkedZeroRun(base::ByteView W, std::size_t start) {
     return 0;
 }
 
-// `search(from)` on the view, answered from what earlier searches of the same marker and rule
-// learnt of the file where they can, and searching only the bytes they did not see otherwise.
+// `search(view, from)` on the view W, answered from what earlier searches of the same marker and
+// rule learnt of the file where they can, and searching only the bytes they did not see otherwise:
+// before what they learnt (a search from further back, as the look-ahead of later finds and the
+// detector at an earlier one take turns) as well as after it.
 template <class Search>
 std::size_t Remembered(ScanState& s, base::ByteView W, std::int64_t viewStart, std::string_view marker, Rule rule,
                        std::size_t from, Search search) {
     if (marker.empty() || marker.size() > SourceBuffer::kMaxMemoMarker || from == 0 || viewStart < 1) {
-        return search(from);
+        return search(W, from);
     }
     // File positions: the view's first byte, its end (exclusive) and the search start.
     const auto ws = static_cast<std::uint64_t>(viewStart);
@@ -67,6 +69,17 @@ std::size_t Remembered(ScanState& s, base::ByteView W, std::int64_t viewStart, s
     const auto index = [&](std::uint64_t g) { return static_cast<std::size_t>(g - ws + 1); };
 
     Memo& m = MemoFor(s.source, marker, rule);
+    if (m.to != 0 && a < m.from && m.from + len <= we + 1) {
+        // Only the markers that start in [a, m.from) are new; they lie within the view.
+        const std::size_t k = search(W.first(static_cast<std::size_t>(m.from - ws + len - 1)), index(a));
+        if (k != 0) {
+            m.from = a;
+            m.to = we;
+            m.found = ws + k - 1;
+            return k;
+        }
+        m.from = a;
+    }
     std::uint64_t resume = a;
     if (m.to != 0 && m.from <= a) {
         if (m.found >= a) {
@@ -79,7 +92,7 @@ std::size_t Remembered(ScanState& s, base::ByteView W, std::int64_t viewStart, s
             resume = std::max(a, m.to >= len ? m.to - len + 1 : a);
         }
     }
-    const std::size_t k = resume > we ? 0 : search(index(resume));
+    const std::size_t k = resume > we ? 0 : search(W, index(resume));
     m.from = a;
     m.to = we;
     m.found = k != 0 ? ws + k - 1 : 0;
@@ -90,8 +103,8 @@ std::size_t Remembered(ScanState& s, base::ByteView W, std::int64_t viewStart, s
 
 std::size_t FindInView(ScanState& s, base::ByteView W, std::int64_t viewStart,
                        std::string_view marker, std::size_t from, MarkerCase c) {
-    const auto search = [&](std::size_t start) {
-        return c == MarkerCase::Exact ? InStr(W, marker, start) : InStrNoCase(W, marker, start);
+    const auto search = [&](base::ByteView view, std::size_t start) {
+        return c == MarkerCase::Exact ? InStr(view, marker, start) : InStrNoCase(view, marker, start);
     };
     return Remembered(s, W, viewStart, marker, c == MarkerCase::Exact ? Rule::Exact : Rule::IgnoreCase, from,
                       search);
@@ -102,7 +115,7 @@ std::size_t FindMarkedZeroRunInWindow(ScanState& s, base::ByteView W, std::size_
     const std::int64_t P = s.MatchPosition;
     const std::size_t k =
         Remembered(s, W, s.WholeFileMode ? P + 1 : P, kMarkedZeroRun, Rule::MarkedZeroRun, from - kMarkBefore,
-                   [W](std::size_t start) { return FindMarkedZeroRun(W, start); });
+                   [](base::ByteView view, std::size_t start) { return FindMarkedZeroRun(view, start); });
     return k == 0 ? 0 : k + kMarkBefore;
 }
 
