@@ -99,6 +99,14 @@ TEST(MarkerSearch, SearchesFromBehindWhatWasLearntGiveWhatAPlainSearchGives) {
             const base::ByteView W = s.LookAheadWindow().first(std::min(view.size(), s.LookAheadWindow().size()));
             ASSERT_EQ(FindMarkedZeroRunInWindow(s, W, from), MarkedZeroRun(W, from))
                 << "seed " << seed << " P " << P << " from " << from;
+            // The marker after the first one found, as a second search that keeps its own memory.
+            const std::size_t first = FindInWindow(s, W, marker, from);
+            ASSERT_EQ(first, InStr(W, marker, from)) << "seed " << seed << " P " << P << " from " << from;
+            if (first != 0) {
+                const std::size_t after = first + marker.size();
+                ASSERT_EQ(FindInWindow(s, W, marker, after, MarkerCase::Exact, MarkerPass::Next), InStr(W, marker, after))
+                    << "seed " << seed << " P " << P << " after " << after;
+            }
         }
         s.source.Close();
     }
