@@ -2,11 +2,10 @@
 
 namespace scan {
 
-bool ChainWalk::Prune(std::int64_t floor) {
-    if (jump_.size() <= 2 * keptAfterPrune_ + 1024) return false;
+void ChainWalk::Prune(std::int64_t floor) {
+    if (!NeedsPrune()) return;
     std::erase_if(jump_, [floor](const auto& link) { return link.first < floor; });
     keptAfterPrune_ = jump_.size();
-    return true;
 }
 
 void ChainWalk::ClearWalks() {
@@ -38,7 +37,8 @@ void ChainMemo::Shorten() {
 
 void ChainEnds::Clear() {
     ClearWalks();
-    floor_ = kNoFloor;
+    floors_ = {};
+    nextFloor_ = 0;
 }
 
 }  // namespace scan
