@@ -82,6 +82,8 @@ PY
         python3 "$root/bench/make-floods.py" list | while read -r row code k target; do
             if [ -n "${KG_FLOOD_K:-}" ] && ! [[ " $KG_FLOOD_K " == *" $k "* ]]; then continue; fi
             if [ "$row" -lt "${KG_FLOOD_FROM:-1}" ]; then continue; fi  # KG_FLOOD_FROM=<row>: from that row on
+            # KG_FLOOD_ROWS="20 23" takes those rows alone.
+            if [ -n "${KG_FLOOD_ROWS:-}" ] && ! [[ " $KG_FLOOD_ROWS " == *" $row "* ]]; then continue; fi
             python3 "$root/bench/make-floods.py" flood "$row" "$k" "$target" "$bytes" "$work/tail" "$work/flood.bin"
             read -r seconds store peak writing answer < <(scan "$work/flood.bin")
             read -r found all < <(whole)

@@ -3,10 +3,9 @@
 namespace scan {
 
 void ChainWalk::Prune(std::int64_t floor) {
-    if (jump_.size() > 2 * keptAfterPrune_ + 1024) {
-        std::erase_if(jump_, [floor](const auto& link) { return link.first < floor; });
-        keptAfterPrune_ = jump_.size();
-    }
+    if (!NeedsPrune()) return;
+    std::erase_if(jump_, [floor](const auto& link) { return link.first < floor; });
+    keptAfterPrune_ = jump_.size();
 }
 
 void ChainWalk::ClearWalks() {
@@ -38,7 +37,8 @@ void ChainMemo::Shorten() {
 
 void ChainEnds::Clear() {
     ClearWalks();
-    floor_ = 0;
+    floors_ = {};
+    nextFloor_ = 0;
 }
 
 }  // namespace scan

@@ -8,6 +8,7 @@
 // file, emptied when a file is opened or closed.
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -42,6 +43,7 @@ protected:
     Walked Walk(std::int64_t from, Next next, std::int64_t coarseFrom, Stop stop);
     // Lets go of the links before `floor` once they are more than twice those kept the last time.
     void Prune(std::int64_t floor);
+    bool NeedsPrune() const { return jump_.size() > 2 * keptAfterPrune_ + 1024; }
     void ClearWalks();
 
     std::unordered_map<std::int64_t, std::int64_t> jump_;  // link -> a later link, or its chain ends
@@ -115,7 +117,9 @@ std::int64_t ChainMemo::FirstPast(std::int64_t from, std::int64_t limit, Next ne
 class ChainEnds : public ChainWalk {
 public:
     // The link where the chain from `from` ends: the one for which `next` gives 0. Links before
-    // `floor` are not asked for again; floors given never fall.
+    // `floor` are seldom asked for again. A floor may fall (walks asked ahead of the scan, then
+    // the scan's own): links are let go only before the lowest of the last kFloorsKept floors
+    // given, so walks asked ahead and behind in turn do not walk the chain again each time.
     template <class Next>
     std::int64_t EndOf(std::int64_t from, Next next, std::int64_t floor,
                        std::int64_t coarseFrom = std::numeric_limits<std::int64_t>::max());
@@ -127,14 +131,18 @@ public:
     void Clear();
     std::size_t Remembered() const { return jump_.size(); }
 
+    static constexpr std::size_t kFloorsKept = 64;
+
 private:
-    std::int64_t floor_ = 0;
+    std::array<std::int64_t, kFloorsKept> floors_{};  // the last floors given, 0 where none yet
+    std::size_t nextFloor_ = 0;
 };
 
 template <class Next>
 std::int64_t ChainEnds::EndOf(std::int64_t from, Next next, std::int64_t floor, std::int64_t coarseFrom) {
-    floor_ = std::max(floor_, floor);
-    Prune(floor_);
+    floors_[nextFloor_] = floor;
+    nextFloor_ = (nextFloor_ + 1) % floors_.size();
+    if (NeedsPrune()) Prune(*std::min_element(floors_.begin(), floors_.end()));
     const std::int64_t end = Walk(from, next, coarseFrom, [](std::int64_t) { return false; }).at;
     for (const std::int64_t link : path_) jump_[link] = end;
     return end;

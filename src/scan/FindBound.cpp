@@ -83,7 +83,7 @@ std::optional<FindBound::Admitted> FindBound::Admit(ScanState& s, std::string_vi
     // finds, and for its own whole ones.
     const bool over = keptBytes_ + cut + kFindOverhead > most ||
                       (!byStructure && f.keptBytes + cut + kFindOverhead > most / 2);
-    return Admitted{.length = cut, .overBound = over};
+    return Admitted{.length = cut, .overBound = over, .holds = byStructure || !wholeFile};
 }
 
 void FindBound::Keep(const ScanState& s, std::string_view format, std::int64_t start, const Admitted& admitted,
@@ -93,8 +93,12 @@ void FindBound::Keep(const ScanState& s, std::string_view format, std::int64_t s
     const std::int64_t fileEnd = static_cast<std::int64_t>(s.SourceFileLength) + 1;
     const std::int64_t end = std::min(start + length, std::max(fileEnd, start + 1));
     OfFormat& f = Of(s.MatchRow ? s.MatchRow->detector : nullptr, format);
-    f.kept.Add(start, end - 1);
-    keptEnd_ = std::max(keptEnd_, end);
+    if (admitted.holds) {
+        f.kept.Add(start, end - 1);
+        keptEnd_ = std::max(keptEnd_, end);
+    } else {
+        keptEnd_ = std::max(keptEnd_, start + 1);  // the search goes on inside it
+    }
     if (!written) return;  // it takes nothing in the store
     f.keptBytes += length + kFindOverhead;
     keptBytes_ += length + kFindOverhead;

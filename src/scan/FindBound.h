@@ -13,6 +13,10 @@
 //    by its whole structure (segments, chunks, blocks, pages, run-length data) holds what lies
 //    inside it (a thumbnail, a second stream) and is not cut so, nor is a whole file taken from
 //    its first byte. A find is still cut at a find its detector kept before.
+//    A whole file taken from its first byte without its structure measured (a file that starts
+//    with a header of the format is taken whole) holds nothing: the search goes on just after
+//    its start, and the finds within it are found as in any other file. So a flood of headers
+//    that starts a file hides no picture after it.
 // 3. The finds of one file take at most kStoreTimes times its bytes plus kStoreMore (each find
 //    counted with kFindOverhead bytes for what the writer puts around it), the finds of one
 //    detector not measured whole by their structure at most half of that, so that a flood of
@@ -21,7 +25,8 @@
 //    takes nothing of the bound.
 //
 // So the store grows with the bytes scanned, whatever a file holds: by rule 1 each detector's
-// finds take at most the file's bytes once, and rule 3 caps all of them together.
+// finds take at most the file's bytes once (twice with a whole file that holds nothing), and
+// rule 3 caps all of them together.
 //
 // Time: a match inside a kept find costs no detector. Each start within a find is probed at most
 // once while its format's finds go forward (what probes found nothing in is remembered), so a
@@ -78,11 +83,12 @@ public:
     struct Admitted {
         std::int64_t length = 0;
         bool overBound = false;
+        bool holds = true;  // false: a whole file taken for its first byte, which hides nothing
     };
     std::optional<Admitted> Admit(ScanState& s, std::string_view format, std::int64_t start, std::int64_t length,
                                   bool byStructure);
     // A find Admit let through, written (or, not `written`, passed over as if kept): its bytes are
-    // its format's from now on. Rule 3 counts only the finds written.
+    // its format's from now on, unless it holds nothing. Rule 3 counts only the finds written.
     void Keep(const ScanState& s, std::string_view format, std::int64_t start, const Admitted& admitted,
               bool written);
 

@@ -99,7 +99,7 @@ public:
         std::uint64_t to = 0;
         std::uint64_t found = 0;
     };
-    std::array<MarkerMemo, 8> markerMemos;
+    std::array<MarkerMemo, 16> markerMemos;
     std::size_t nextMarkerMemo = 0;
 
     // What the finds of this file may take, and where they lie; emptied likewise.

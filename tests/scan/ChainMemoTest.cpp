@@ -110,6 +110,26 @@ TEST(ChainMemo, WalksThatJoinOneChainStepOnEachLinkAboutOnce) {
     EXPECT_LT(ends.Moves(), kChain + kStarts * 2 * (ChainMemo::kCell + 4));
 }
 
+// Walks from starts that join one long chain, each followed by a walk asked far ahead of it (as
+// the look-ahead of later finds asks): the floor falls at every other walk, and each link of the
+// chain is still stepped on about once.
+TEST(ChainEnds, WalksAskedAheadAndBehindInTurnStepOnEachLinkAboutOnce) {
+    constexpr std::int64_t kStarts = 200;
+    constexpr std::int64_t kChain = 300000;  // far more links remembered than are let go at once
+    const std::int64_t first = kStarts + 1;
+    const std::int64_t ahead = first + kChain + 10;  // a link past the chain, where its own ends
+    const auto next = [&](std::int64_t at) -> std::int64_t {
+        if (at <= kStarts) return first;
+        return at < first + kChain ? at + 1 : 0;
+    };
+    ChainEnds ends;
+    for (std::int64_t start = 1; start <= kStarts; ++start) {
+        ASSERT_EQ(ends.EndOf(start, next, start), first + kChain);
+        ASSERT_EQ(ends.EndOf(ahead, next, ahead), ahead);
+    }
+    EXPECT_LT(ends.Moves(), kChain + kStarts * 2 * (ChainMemo::kCell + 4));
+}
+
 // One walk along a chain of ten million small links remembers one link a cell before its
 // coarse limit and one a coarse cell after it.
 TEST(ChainEnds, RemembersFewLinksPastItsCoarseLimit) {

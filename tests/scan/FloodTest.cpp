@@ -185,6 +185,27 @@ TEST_F(FloodTest, EveryRowsFloodKeepsTheStoreBoundAndThePicturesAfterItWhole) {
     }
 }
 
+// A flood that starts at the file's first byte: a file that starts with a header of a format is
+// taken whole, and the pictures after the flood are still found whole, those of that format too.
+TEST_F(FloodTest, AFloodFromTheFilesFirstByteHidesNoPictureAfterIt) {
+    constexpr std::size_t kFlood = 96 * 1024;
+    const auto tail = TailWithSmallPictures();
+    for (const SignatureRow& row : AllSignatures()) {
+        const struct {
+            std::size_t k;
+            Target target;
+        } shapes[] = {{16, Target::Absurd}, {256, Target::End}};
+        for (const auto& [k, target] : shapes) {
+            SCOPED_TRACE(std::string(row.name) + " " + Bytes(row.pattern).substr(0, 4) + " every " + std::to_string(k));
+            TearDownStore();
+            Bytes file = Flood(row, k, target, kFlood);
+            for (const auto& [f, bytes] : tail) file += bytes;
+            Scan(Input("flood.bin", file));
+            for (const auto& [f, bytes] : tail) EXPECT_TRUE(FoundWhole(f, bytes)) << Info(f).code;
+        }
+    }
+}
+
 // Every row's signature alone, back to back, far past what the store takes of a detector's pieces:
 // the finds not written take none of the file's bound, and the whole pictures after the flood,
 // those of the flood's format too, are found whole.

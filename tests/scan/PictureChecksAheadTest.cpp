@@ -175,6 +175,11 @@ TEST_F(PicturesAheadTest, OffersTheNextFindsAsTheyWillBeAskedFor) {
         {"a GIF checked before the JPEG pass",
          Padding(7) + Jfif('a', 300) + Padding(5) + SmallGif() + Padding(3) + Jfif('b', 40) + Jfif('c', 90), 4, 3,
          true},
+        // The piece is cut before the picture after it, which its end marker holds: the pictures
+        // are offered, the piece is not.
+        {"a piece cut before a picture", Padding(7) + Jfif('a', 300) + Bytes("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11) +
+                                              Bytes(50, 'x') + Jfif('b', 500) + Padding(3),
+         3, 2},
     };
     for (const auto& c : cases) {
         std::vector<Bytes> offered;

@@ -100,7 +100,8 @@ bool ByTrailerMarker(ScanState& s, std::int64_t P) {
     const std::int64_t length = static_cast<std::int64_t>(p + marker.size());
     if (ExtractAndSkip(s, P, length)) return true;
     // Not a picture up to the first trailer: try up to the next one, once.
-    const std::size_t p2 = FindInWindow(s, W, marker, static_cast<std::size_t>(length) + 1);
+    const std::size_t p2 =
+        FindInWindow(s, W, marker, static_cast<std::size_t>(length) + 1, MarkerCase::Exact, MarkerPass::Next);
     if (p2 == 0) return false;
     return ExtractAndSkip(s, P, static_cast<std::int64_t>(p2 + marker.size()));
 }

@@ -19,6 +19,7 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr std::string_view kEndOfImage = "\xFF\xD9"sv;
+constexpr std::string_view kStartOfImageMarker = "\xFF\xD8\xFF"sv;  // a start of image and a marker after it
 constexpr std::string_view kThumbnailResource =
     "\x01\x00"
     "8BIM\x04\x06"sv;
@@ -200,13 +201,23 @@ std::optional<std::int64_t> JpgFindLengthAt(ScanState& s, std::int64_t P, std::s
         if (static_cast<std::uint64_t>(whole) > std::max(most, kJfifArea)) return std::nullopt;
         return whole;
     }
-    const std::size_t p = InStr(W, kEndOfImage);  // the first in W is the first in the window
+    // Searched as the detector searches, remembered: the look-ahead of each find asks again of
+    // bytes the detector and the finds before asked of.
+    const std::int64_t viewStart = s.WholeFileMode ? P + 1 : P;  // as LookAheadWindowAt gives W
+    const std::size_t p = FindInView(s, W, viewStart, kEndOfImage);  // the first in W is the first in the window
     if (p == 0) return W.size() == whole ? std::optional<std::int64_t>(0) : std::nullopt;
     const std::size_t reach = std::min(whole, p - 1 + kPhotoshop.size() - 1);
     if (reach > W.size()) return std::nullopt;
-    const std::size_t q = InStrNoCase(W.first(reach), kPhotoshop);
+    const std::size_t q = FindInView(s, W.first(reach), viewStart, kPhotoshop, 1, MarkerCase::Ignored);
     if (q != 0 && q < p) return std::nullopt;
     const auto length = static_cast<std::int64_t>(p) + 2;
+    // A piece is cut before a start within it that gives a find of its own (FindBound.h): one
+    // that holds a start is not guessed, nor copied for nothing at each start of a flood.
+    const std::size_t after = s.WholeFileMode ? 1 : 2;  // W's index of P + 1
+    if (const std::size_t r = FindInView(s, W, viewStart, kStartOfImageMarker, after);
+        r != 0 && viewStart + static_cast<std::int64_t>(r) - 1 < P + length) {
+        return std::nullopt;
+    }
     return length > kMaxPosition ? 0 : length;
 }
 

@@ -10,26 +10,31 @@ namespace {
 
 using Memo = SourceBuffer::MarkerMemo;
 
-// How a remembered search matches its marker: part of what was learnt.
+// How a remembered search matches its marker: part of what was learnt. A search past another's
+// answer is told apart by kNextPass.
 enum class Rule : std::uint8_t { Exact, IgnoreCase, MarkedZeroRun };
+constexpr std::uint8_t kNextPass = 0x80;
 
 // The byte three before the run, and the run of five zeros, of the TIFF end.
 constexpr std::string_view kMarkedZeroRun = std::string_view("\x01\x00\x00\x00\x00\x00\x00\x00", 8);
 constexpr std::size_t kMarkBefore = 3;
 
-bool Holds(const Memo& m, std::string_view marker, Rule rule) {
-    return m.to != 0 && m.rule == static_cast<std::uint8_t>(rule) &&
-           std::string_view(m.marker.data(), m.markerLength) == marker;
+std::uint8_t RuleByte(Rule rule, MarkerPass pass) {
+    return static_cast<std::uint8_t>(static_cast<std::uint8_t>(rule) | (pass == MarkerPass::Next ? kNextPass : 0));
+}
+
+bool Holds(const Memo& m, std::string_view marker, std::uint8_t rule) {
+    return m.to != 0 && m.rule == rule && std::string_view(m.marker.data(), m.markerLength) == marker;
 }
 
 // The memo of a marker of at most kMaxMemoMarker bytes: the one kept, else the oldest one reused.
-Memo& MemoFor(SourceBuffer& source, std::string_view marker, Rule rule) {
+Memo& MemoFor(SourceBuffer& source, std::string_view marker, std::uint8_t rule) {
     for (Memo& m : source.markerMemos) {
         if (Holds(m, marker, rule)) return m;
     }
     Memo& m = source.markerMemos[source.nextMarkerMemo];
     source.nextMarkerMemo = (source.nextMarkerMemo + 1) % source.markerMemos.size();
-    m = Memo{.markerLength = static_cast<std::uint8_t>(marker.size()), .rule = static_cast<std::uint8_t>(rule)};
+    m = Memo{.markerLength = static_cast<std::uint8_t>(marker.size()), .rule = rule};
     std::copy(marker.begin(), marker.end(), m.marker.begin());
     return m;
 }
@@ -51,13 +56,15 @@ std::size_t FindMarkedZeroRun(base::ByteView W, std::size_t start) {
     return 0;
 }
 
-// `search(from)` on the view, answered from what earlier searches of the same marker and rule
-// learnt of the file where they can, and searching only the bytes they did not see otherwise.
+// `search(view, from)` on the view W, answered from what earlier searches of the same marker and
+// rule learnt of the file where they can, and searching only the bytes they did not see otherwise:
+// before what they learnt (a search from further back, as the look-ahead of later finds and the
+// detector at an earlier one take turns) as well as after it.
 template <class Search>
-std::size_t Remembered(ScanState& s, base::ByteView W, std::int64_t viewStart, std::string_view marker, Rule rule,
-                       std::size_t from, Search search) {
+std::size_t Remembered(ScanState& s, base::ByteView W, std::int64_t viewStart, std::string_view marker,
+                       std::uint8_t rule, std::size_t from, Search search) {
     if (marker.empty() || marker.size() > SourceBuffer::kMaxMemoMarker || from == 0 || viewStart < 1) {
-        return search(from);
+        return search(W, from);
     }
     // File positions: the view's first byte, its end (exclusive) and the search start.
     const auto ws = static_cast<std::uint64_t>(viewStart);
@@ -67,6 +74,17 @@ std::size_t Remembered(ScanState& s, base::ByteView W, std::int64_t viewStart, s
     const auto index = [&](std::uint64_t g) { return static_cast<std::size_t>(g - ws + 1); };
 
     Memo& m = MemoFor(s.source, marker, rule);
+    if (m.to != 0 && a < m.from && m.from + len <= we + 1) {
+        // Only the markers that start in [a, m.from) are new; they lie within the view.
+        const std::size_t k = search(W.first(static_cast<std::size_t>(m.from - ws + len - 1)), index(a));
+        if (k != 0) {
+            m.from = a;
+            m.to = we;
+            m.found = ws + k - 1;
+            return k;
+        }
+        m.from = a;
+    }
     std::uint64_t resume = a;
     if (m.to != 0 && m.from <= a) {
         if (m.found >= a) {
@@ -79,7 +97,7 @@ std::size_t Remembered(ScanState& s, base::ByteView W, std::int64_t viewStart, s
             resume = std::max(a, m.to >= len ? m.to - len + 1 : a);
         }
     }
-    const std::size_t k = resume > we ? 0 : search(index(resume));
+    const std::size_t k = resume > we ? 0 : search(W, index(resume));
     m.from = a;
     m.to = we;
     m.found = k != 0 ? ws + k - 1 : 0;
@@ -88,29 +106,39 @@ std::size_t Remembered(ScanState& s, base::ByteView W, std::int64_t viewStart, s
 
 }  // namespace
 
+namespace {
+
+std::size_t FindInViewPass(ScanState& s, base::ByteView W, std::int64_t viewStart, std::string_view marker,
+                           std::size_t from, MarkerCase c, MarkerPass pass) {
+    const auto search = [&](base::ByteView view, std::size_t start) {
+        return c == MarkerCase::Exact ? InStr(view, marker, start) : InStrNoCase(view, marker, start);
+    };
+    return Remembered(s, W, viewStart, marker, RuleByte(c == MarkerCase::Exact ? Rule::Exact : Rule::IgnoreCase, pass),
+                      from, search);
+}
+
+}  // namespace
+
 std::size_t FindInView(ScanState& s, base::ByteView W, std::int64_t viewStart,
                        std::string_view marker, std::size_t from, MarkerCase c) {
-    const auto search = [&](std::size_t start) {
-        return c == MarkerCase::Exact ? InStr(W, marker, start) : InStrNoCase(W, marker, start);
-    };
-    return Remembered(s, W, viewStart, marker, c == MarkerCase::Exact ? Rule::Exact : Rule::IgnoreCase, from,
-                      search);
+    return FindInViewPass(s, W, viewStart, marker, from, c, MarkerPass::First);
 }
 
 std::size_t FindMarkedZeroRunInWindow(ScanState& s, base::ByteView W, std::size_t from) {
     if (from <= kMarkBefore) return 0;
     const std::int64_t P = s.MatchPosition;
     const std::size_t k =
-        Remembered(s, W, s.WholeFileMode ? P + 1 : P, kMarkedZeroRun, Rule::MarkedZeroRun, from - kMarkBefore,
-                   [W](std::size_t start) { return FindMarkedZeroRun(W, start); });
+        Remembered(s, W, s.WholeFileMode ? P + 1 : P, kMarkedZeroRun, RuleByte(Rule::MarkedZeroRun, MarkerPass::First),
+                   from - kMarkBefore,
+                   [](base::ByteView view, std::size_t start) { return FindMarkedZeroRun(view, start); });
     return k == 0 ? 0 : k + kMarkBefore;
 }
 
 std::size_t FindInWindow(ScanState& s, base::ByteView W, std::string_view marker, std::size_t from,
-                         MarkerCase c) {
+                         MarkerCase c, MarkerPass pass) {
     // The window held in memory starts one byte after the match, the one read from disk at it.
     const std::int64_t P = s.MatchPosition;
-    return FindInView(s, W, s.WholeFileMode ? P + 1 : P, marker, from, c);
+    return FindInViewPass(s, W, s.WholeFileMode ? P + 1 : P, marker, from, c, pass);
 }
 
 }  // namespace scan

@@ -66,6 +66,52 @@ TEST(MarkerSearch, GivesWhatAPlainSearchGivesOverPassesOfMatches) {
     }
 }
 
+// Searches whose views start ahead of the last one and then behind it, in turn, and end anywhere
+// (the look-ahead of later finds between the detector's own searches): what was learnt ahead is
+// used from behind, and every answer is a plain search's.
+TEST(MarkerSearch, SearchesFromBehindWhatWasLearntGiveWhatAPlainSearchGives) {
+    const std::string markers[] = {std::string("\x00\x3B", 2), "\xFF\xD9", "ab"};
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        std::mt19937 random(seed);
+        const std::size_t size = 5000 + random() % 60000;
+        std::string content(size, 'x');
+        const std::size_t kinds = 2 + random() % 30;  // few markers, or many
+        for (char& c : content) {
+            const std::size_t k = random() % (kinds + 5);
+            c = k < kinds ? 'x' : std::string_view("\0;ab\xFF\xD9\x01", 7)[random() % 7];
+        }
+        ScanRun run;
+        OpenAsScanned(run, content);
+        ScanState& s = run.State();
+        std::int64_t P = 1;
+        for (int q = 0; q < 400; ++q) {
+            const std::int64_t step = 1 + static_cast<std::int64_t>(random() % 3000);
+            P = q % 2 == 0 ? P + step : std::max<std::int64_t>(1, P - step + 40);
+            if (P >= static_cast<std::int64_t>(size)) P = 1 + static_cast<std::int64_t>(random() % size);
+            const std::size_t rest = size - static_cast<std::size_t>(P) + 1;
+            const std::size_t most = random() % 2 == 0 ? rest : std::min<std::size_t>(rest, 3000);
+            const base::ByteView view = s.BytesView(P, 1 + random() % most);
+            const std::string& marker = markers[random() % 3];
+            const std::size_t from = 1 + random() % std::min<std::size_t>(view.size(), 500);
+            ASSERT_EQ(FindInView(s, view, P, marker, from), InStr(view, marker, from))
+                << "seed " << seed << " P " << P << " size " << view.size() << " from " << from;
+            s.MatchPosition = P;
+            const base::ByteView W = s.LookAheadWindow().first(std::min(view.size(), s.LookAheadWindow().size()));
+            ASSERT_EQ(FindMarkedZeroRunInWindow(s, W, from), MarkedZeroRun(W, from))
+                << "seed " << seed << " P " << P << " from " << from;
+            // The marker after the first one found, as a second search that keeps its own memory.
+            const std::size_t first = FindInWindow(s, W, marker, from);
+            ASSERT_EQ(first, InStr(W, marker, from)) << "seed " << seed << " P " << P << " from " << from;
+            if (first != 0) {
+                const std::size_t after = first + marker.size();
+                ASSERT_EQ(FindInWindow(s, W, marker, after, MarkerCase::Exact, MarkerPass::Next), InStr(W, marker, after))
+                    << "seed " << seed << " P " << P << " after " << after;
+            }
+        }
+        s.source.Close();
+    }
+}
+
 TEST(MarkerSearch, AFileOfSignaturesWithoutEndMarkersIsScannedThrough) {
     std::string gifs = "x";  // not a GIF itself
     for (int i = 0; i < 200000; ++i) gifs += "GIF89a";
