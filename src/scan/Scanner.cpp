@@ -40,7 +40,7 @@ Histogram SampleBytes(base::ByteView block) {
     return h;
 }
 
-// A byte-exact search of one pattern that runs memchr over its rarest byte.
+// A byte-exact search of one pattern that runs FindByte over its rarest byte.
 class PatternSearch {
 public:
     PatternSearch(base::ByteView block, std::string_view pattern, const Histogram& counts)

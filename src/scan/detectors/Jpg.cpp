@@ -83,7 +83,7 @@ std::int64_t MarkerAfterCodedData(ScanState& s, std::int64_t from, std::int64_t 
         const std::uint8_t* const last = view.data() + view.size();
         std::int64_t next = at + static_cast<std::int64_t>(view.size());
         while (p < last) {
-            const auto* ff = static_cast<const std::uint8_t*>(std::memchr(p, kMarkerByte, static_cast<std::size_t>(last - p)));
+            const std::uint8_t* ff = FindByte(p, last, kMarkerByte);
             if (ff == nullptr) break;
             const std::int64_t marker = at + (ff - view.data());
             if (marker + 1 >= end) break;
