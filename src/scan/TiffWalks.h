@@ -10,7 +10,7 @@
 //     entries, the entries naming directories, the next directory's offset) is kept for each
 //     file position;
 //   - directory entries are summed up by blocks of kBlock entries along their lattice (12 bytes
-//     apart; each entry's farthest value and what its tag is kept too): a directory at a new
+//     apart; each entry's farthest value and the kind of its tag are kept too): a directory at a new
 //     position (headers a few bytes apart, each naming a directory at the same offset from
 //     itself) costs its blocks, its entries at both ends out of what is kept, and its picked
 //     entries (at most 8) read again;
@@ -25,10 +25,10 @@
 // cannot be had, the walk reads everything again. Clear() when a file is opened or closed.
 //
 // Cost: while no region is let go, the directory entries all walks of a file read (Reads) are at
-// most the file's bytes + 12 x 768 (each entry of each of the 12 lattices read once, by whole
-// blocks), plus 8 for each file position a directory is parsed at (its picked entries), plus what
+// most the file's bytes + 1,536 (each entry of each of the 12 lattices read once, by whole blocks
+// of 64), plus 8 each time a directory is parsed at a position (its picked entries), plus what
 // the directories' named lists and strip and tile tables read. Each directory a walk takes costs
-// at most 64 blocks and 126 kept entries more, without reading.
+// at most 64 kept blocks and 126 kept entries besides, without reading.
 
 #include <array>
 #include <bitset>
