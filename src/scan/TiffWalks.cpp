@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
+#include <utility>
 
 namespace scan {
 namespace {
@@ -55,6 +57,42 @@ std::uint32_t U32(const TiffWalks::ReadView& read, std::int64_t position) {
     for (std::size_t i = 0; i < v.size() && i < 4; ++i) value |= std::uint32_t{v[i]} << (8 * i);
     return value;
 }
+
+// One directory entry's tag and fields, from its 12 bytes.
+std::pair<std::uint16_t, TiffWalks::Entry> Decode(base::ByteView v) {
+    TiffWalks::Entry e;
+    const auto tag = static_cast<std::uint16_t>(At(v, 2, 0));
+    e.type = static_cast<std::uint16_t>(At(v, 2, 1));
+    e.count = At(v, 4, 1);
+    e.value = At(v, 4, 2);
+    std::copy_n(v.begin() + 8, 4, e.inline_.begin());
+    return {tag, e};
+}
+
+// The end of an entry's values from the header when they are not in the entry (at most 2^36); 0
+// when they are.
+std::int64_t Farthest(const TiffWalks::Entry& e) {
+    const std::int64_t valueBytes = TypeSize(e.type) * e.count;
+    return valueBytes > 4 ? e.value + valueBytes : 0;
+}
+
+// 1 to 4 for the strip and tile tags, 5 for one naming directories, else 0.
+int Kind(std::uint16_t tag) {
+    switch (tag) {
+        case kStripOffsets: return 1;
+        case kStripByteCounts: return 2;
+        case kTileOffsets: return 3;
+        case kTileByteCounts: return 4;
+        default: return NamesDirectories(tag) ? 5 : 0;
+    }
+}
+
+TiffWalks::Entry* TableEntry(TiffWalks::Directory& d, int kind) {
+    return std::array{&d.strips, &d.stripCounts, &d.tiles, &d.tileCounts}[static_cast<std::size_t>(kind - 1)];
+}
+
+constexpr int kKindShift = 56;
+constexpr std::uint64_t kFarthestMask = (std::uint64_t{1} << kKindShift) - 1;
 
 }  // namespace
 
@@ -197,6 +235,8 @@ void TiffWalks::Clear() {
     directories_.clear();
     regions_.clear();
     lastRegion_ = nullptr;
+    entryRegions_.clear();
+    lastEntryRegion_ = nullptr;
     reads_ = 0;
 }
 
@@ -211,29 +251,21 @@ const TiffWalks::Directory& TiffWalks::DirectoryAt(std::int64_t at, std::int64_t
     const std::uint32_t count = head.size() == 2 ? At(head, 2, 0) : 0;
     d.size = 2 + kEntrySize * count + 4;
     if (count != 0 && count <= kMaxEntries && at + d.size - 1 <= fileLength) {
-        const base::ByteView bytes = read(at, static_cast<std::size_t>(d.size));
-        if (static_cast<std::int64_t>(bytes.size()) == d.size) {
-            reads_ += count;
-            base::ByteReader r(bytes);
-            r.U16Le();
-            for (std::uint32_t i = 0; i < count; ++i) {
-                const std::uint16_t tag = r.U16Le();
-                Entry e;
-                e.type = r.U16Le();
-                e.count = r.U32Le();
-                const std::size_t field = 2 + kEntrySize * i + 8;
-                std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(field), 4, e.inline_.begin());
-                e.value = r.U32Le();
-                const std::int64_t valueBytes = TypeSize(e.type) * e.count;
-                if (valueBytes > 4) d.farthestValue = std::max(d.farthestValue, e.value + valueBytes);
-                if (tag == kStripOffsets) d.strips = e;
-                if (tag == kStripByteCounts) d.stripCounts = e;
-                if (tag == kTileOffsets) d.tiles = e;
-                if (tag == kTileByteCounts) d.tileCounts = e;
-                if (NamesDirectories(tag) && d.namedCount < d.named.size()) d.named[d.namedCount++] = e;
+        if (keep_) {
+            d.inFile = SummedDirectory(at, count, read, d);
+        } else {
+            const base::ByteView bytes = read(at, static_cast<std::size_t>(d.size));
+            if (static_cast<std::int64_t>(bytes.size()) == d.size) {
+                reads_ += count;
+                for (std::uint32_t i = 0; i < count; ++i) {
+                    const auto [tag, e] = Decode(bytes.subspan(2 + kEntrySize * i, kEntrySize));
+                    d.farthestValue = std::max(d.farthestValue, Farthest(e));
+                    if (const int kind = Kind(tag); kind >= 1 && kind <= 4) *TableEntry(d, kind) = e;
+                    if (NamesDirectories(tag) && d.namedCount < d.named.size()) d.named[d.namedCount++] = e;
+                }
+                d.next = At(bytes.subspan(2 + kEntrySize * count), 4, 0);
+                d.inFile = true;
             }
-            d.next = r.U32Le();
-            d.inFile = r.Ok();
         }
     }
     if (!keep_) return d;
@@ -343,6 +375,106 @@ TiffWalks::Reach TiffWalks::Block(Region& g, const Table& lattice, int level, st
         g.has3 = true;
     }
     return g.level3;
+}
+
+void TiffWalks::EntrySum::Add(std::int64_t k, std::uint64_t entry) {
+    farthest = std::max(farthest, static_cast<std::int64_t>(entry & kFarthestMask));
+    const auto kind = static_cast<int>(entry >> kKindShift);
+    if (kind >= 1 && kind <= 4) last[static_cast<std::size_t>(kind - 1)] = k;
+    if (kind == 5 && namedCount < named.size()) named[namedCount++] = k;
+}
+
+// Adds the sum of entries after these.
+void TiffWalks::EntrySum::Add(const EntrySum& s) {
+    farthest = std::max(farthest, s.farthest);
+    for (std::size_t i = 0; i < last.size(); ++i) {
+        if (s.last[i] >= 0) last[i] = s.last[i];
+    }
+    for (std::size_t i = 0; i < s.namedCount && namedCount < named.size(); ++i) named[namedCount++] = s.named[i];
+}
+
+// The directory of `count` entries at `at` (whole in the file) from the sums of its entries and
+// the entries they pick, read again.
+bool TiffWalks::SummedDirectory(std::int64_t at, std::uint32_t count, const ReadView& read, Directory& d) {
+    const std::int64_t first = at + 2;
+    const std::int64_t r = (first - 1) % kEntrySize + 1;  // entry 0 of the lattice: in the file's first 12 bytes
+    const std::int64_t k0 = (first - r) / kEntrySize;
+    const EntrySum sum = EntryRange(r, k0, k0 + count, read);
+    auto entryAt = [&](std::int64_t k) -> std::optional<Entry> {
+        const base::ByteView v = read(r + kEntrySize * k, kEntrySize);
+        if (v.size() != kEntrySize) return std::nullopt;
+        ++reads_;
+        return Decode(v).second;
+    };
+    d.farthestValue = sum.farthest;
+    for (std::size_t i = 0; i < sum.last.size(); ++i) {
+        if (sum.last[i] < 0) continue;
+        const std::optional<Entry> e = entryAt(sum.last[i]);
+        if (!e) return false;
+        *TableEntry(d, static_cast<int>(i) + 1) = *e;
+    }
+    for (std::size_t i = 0; i < sum.namedCount; ++i) {
+        const std::optional<Entry> e = entryAt(sum.named[i]);
+        if (!e) return false;
+        d.named[i] = *e;
+    }
+    d.namedCount = sum.namedCount;
+    const base::ByteView next = read(first + kEntrySize * count, 4);
+    if (next.size() != 4) return false;
+    d.next = At(next, 4, 0);
+    return true;
+}
+
+TiffWalks::EntrySum TiffWalks::EntryRange(std::int64_t r, std::int64_t k0, std::int64_t k1, const ReadView& read) {
+    if (entryRegions_.size() + 2 > kMostEntryRegions) {  // a directory's entries lie in at most two regions
+        entryRegions_.clear();
+        lastEntryRegion_ = nullptr;
+    }
+    EntrySum sum;
+    for (std::int64_t k = k0; k < k1;) {
+        const std::int64_t block = k >> kBlockBits;
+        const EntryRegion& g = EntryBlock(r, block, read);
+        if ((k & (kBlock - 1)) == 0 && k1 - k >= kBlock) {
+            sum.Add(g.blocks[static_cast<std::size_t>(block & (kBlock - 1))]);
+            k += kBlock;
+            continue;
+        }
+        for (const std::int64_t to = std::min(k1, (block + 1) << kBlockBits); k < to; ++k) {
+            sum.Add(k, g.entries[static_cast<std::size_t>(k & (kBlock * kBlock - 1))]);
+        }
+    }
+    return sum;
+}
+
+// The region holding entry block `block` of lattice r, the block read once.
+TiffWalks::EntryRegion& TiffWalks::EntryBlock(std::int64_t r, std::int64_t block, const ReadView& read) {
+    const std::pair<std::int64_t, std::int64_t> key{r, block >> kBlockBits};
+    if (lastEntryRegion_ == nullptr || lastEntryKey_ != key) {
+        std::unique_ptr<EntryRegion>& held = entryRegions_[key];
+        if (!held) held = std::make_unique<EntryRegion>();
+        lastEntryRegion_ = held.get();
+        lastEntryKey_ = key;
+    }
+    EntryRegion& g = *lastEntryRegion_;
+    const auto b = static_cast<std::size_t>(block & (kBlock - 1));
+    if (!g.has[b]) {
+        const base::ByteView v = read(r + kEntrySize * kBlock * block, static_cast<std::size_t>(kEntrySize * kBlock));
+        const std::size_t whole = v.size() / kEntrySize;  // entries cut by the file's end are none
+        EntrySum sum;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            std::uint64_t entry = 0;
+            if (i < whole) {
+                const auto [tag, e] = Decode(v.subspan(kEntrySize * i, kEntrySize));
+                entry = std::uint64_t(Kind(tag)) << kKindShift | static_cast<std::uint64_t>(Farthest(e));
+            }
+            g.entries[b * kBlock + i] = entry;
+            sum.Add(block * kBlock + static_cast<std::int64_t>(i), entry);
+        }
+        reads_ += static_cast<std::int64_t>(whole);
+        g.blocks[b] = sum;
+        g.has[b] = true;
+    }
+    return g;
 }
 
 }  // namespace scan

@@ -6,18 +6,29 @@
 //
 // What the walks of one file read is kept, so that many headers naming the same directories or
 // strip tables (a flood of headers the picture check refuses, each walked) read them once:
-//   - a directory's entries are read once at each file position; what a walk needs of them is
-//     kept (its farthest out-of-line value, its strip and tile entries, the entries naming
-//     directories, the next directory's offset);
+//   - what a walk needs of a directory (its farthest out-of-line value, its strip and tile
+//     entries, the entries naming directories, the next directory's offset) is kept for each
+//     file position;
+//   - directory entries are summed up by blocks of kBlock entries along their lattice (12 bytes
+//     apart; each entry's farthest value and the kind of its tag are kept too): a directory at a new
+//     position (headers a few bytes apart, each naming a directory at the same offset from
+//     itself) costs its blocks, its entries at both ends out of what is kept, and its picked
+//     entries (at most 8) read again;
 //   - the offsets and byte counts of a strip or tile table are summed up by blocks of kBlock,
 //     kBlock^2 and kBlock^3 entries along their lattice (the entries' widths, and where the counts
 //     lie beside the offsets): the largest offset and the farthest end of each block. A table
 //     read again, or shifted by whole entries (headers a few bytes apart, each naming its tables
 //     by offsets from itself), costs a few hundred blocks, not its entries.
 // Answers are those of the walk without what is kept. Memory: at most kMostDirectories
-// directories and kMostRegions regions of blocks (about 3 MiB); past that all is let go. When
-// memory for it cannot be had, the walk reads everything again. Clear() when a file is opened or
-// closed.
+// directories, kMostRegions regions of table blocks (about 3 MiB) and kMostEntryRegions regions
+// of directory entries (about 2.4 MiB); past that all of one kind is let go. When memory for it
+// cannot be had, the walk reads everything again. Clear() when a file is opened or closed.
+//
+// Cost: while no region is let go, the directory entries all walks of a file read (Reads) are at
+// most the file's bytes + 1,536 (each entry of each of the 12 lattices read once, by whole blocks
+// of 64), plus 8 each time a directory is parsed at a position (its picked entries), plus what
+// the directories' named lists and strip and tile tables read. Each directory a walk takes costs
+// at most 64 kept blocks and 126 kept entries besides, without reading.
 
 #include <array>
 #include <bitset>
@@ -47,6 +58,7 @@ public:
     static constexpr std::int64_t kBlock = 64;  // a block of one level holds kBlock of the level below
     static constexpr std::size_t kMostDirectories = 4096;
     static constexpr std::size_t kMostRegions = 32;
+    static constexpr std::size_t kMostEntryRegions = 64;
 
     // The length of the TIFF whose header is at 1-based `P` of a file of `fileLength` bytes; 0
     // when its directories or what they name break off. A strip or tile that starts in the file
@@ -106,11 +118,35 @@ private:
     Region& RegionOf(const Table& lattice, std::int64_t region);
     Reach Block(Region& g, const Table& lattice, int level, std::int64_t index, const ReadView& read);
 
+    // Directory entries k0 to k1 of the lattice whose entry k lies at r + 12 k: the farthest end
+    // of a value not in its entry, the last entry of each strip and tile tag, the first four
+    // entries naming directories (as entry numbers; -1 for none).
+    struct EntrySum {
+        std::int64_t farthest = 0;
+        std::array<std::int64_t, 4> last{-1, -1, -1, -1};
+        std::array<std::int64_t, 4> named{-1, -1, -1, -1};
+        std::uint8_t namedCount = 0;
+        void Add(std::int64_t k, std::uint64_t entry);
+        void Add(const EntrySum& s);
+    };
+    // Entries of kBlock blocks of one lattice: each entry as its kind << 56 | its farthest value.
+    struct EntryRegion {
+        std::array<std::uint64_t, kBlock * kBlock> entries{};
+        std::array<EntrySum, kBlock> blocks{};
+        std::bitset<kBlock> has;
+    };
+    bool SummedDirectory(std::int64_t at, std::uint32_t count, const ReadView& read, Directory& d);
+    EntrySum EntryRange(std::int64_t r, std::int64_t k0, std::int64_t k1, const ReadView& read);
+    EntryRegion& EntryBlock(std::int64_t r, std::int64_t block, const ReadView& read);
+
     bool keep_ = true;  // false: memory for what is kept could not be had
     std::unordered_map<std::int64_t, Directory> directories_;
     std::map<std::pair<Lattice, std::int64_t>, std::unique_ptr<Region>> regions_;
     Region* lastRegion_ = nullptr;  // the region of the last block asked for, whose key is lastKey_
     std::pair<Lattice, std::int64_t> lastKey_{};
+    std::map<std::pair<std::int64_t, std::int64_t>, std::unique_ptr<EntryRegion>> entryRegions_;  // (r, region)
+    EntryRegion* lastEntryRegion_ = nullptr;
+    std::pair<std::int64_t, std::int64_t> lastEntryKey_{};
     std::int64_t reads_ = 0;
 };
 

@@ -130,8 +130,9 @@ void Put(FileBytes& b, std::int64_t at, std::uint64_t v, int size) {
 }
 
 // Headers in groups, each group every k bytes and naming its first directory at one place for all
-// (shared), at one offset from each (directories shifted with the headers), at absurd offsets or
-// below the header's end; directories of 1 to 4,097 entries, chained, looping, naming
+// (shared), at one offset from each (directories shifted with the headers, in a region whose bytes
+// repeat so that each finds a directory there, or where one lies for the first), at absurd offsets
+// or below the header's end; directories of 1 to 4,097 entries, chained, looping, naming
 // SubIFDs, with out-of-line values; strip and tile tables of SHORT and LONG entries whose counts
 // lie anywhere beside their offsets (some tables sharing their offsets), some reaching past the
 // file's end, some starting there; a plain TIFF at the end.
@@ -258,18 +259,117 @@ FileBytes Flood(std::uint32_t seed, std::vector<std::int64_t>& headers) {
         Put(b, d.at + 2 + 12 * entries, next == 0 ? 0 : next == 2 ? rel(d.at) : someDirectory(), 4);
     }
 
+    // In half the floods, a region whose bytes repeat every 8, 12, 24 or 48 bytes, so that a
+    // directory (of 1 to 4,096 entries, its entries and next offset drawn as above, some naming
+    // places in the region) parses at each of its phases: headers naming it at one offset from
+    // themselves walk directories shifted with them. Drawn apart, so the floods are otherwise as
+    // they were.
+    Random p(seed * 7919 + 1);
+    std::int64_t periodicAt = -1, period = 0;
+    if (seed % 4 == 1 || seed % 4 == 2) {
+        period = std::vector<std::int64_t>{8, 12, 24, 48}[static_cast<std::size_t>(Pick(p, 0, 3))];
+        const std::int64_t n = Pick(p, 0, 3) == 0 ? Pick(p, 4090, 4096) : Pick(p, 0, 1) ? Pick(p, 1, 30) : Pick(p, 60, 300);
+        const std::int64_t length = headerRoom + 3 * period + 2 + 12 * n + 4;
+        if (cursor + length < size - 400) {
+            periodicAt = cursor;
+            cursor += length + Pick(p, 0, 40);
+            std::vector<std::uint8_t> t(static_cast<std::size_t>(period));
+            for (auto& c : t) c = static_cast<std::uint8_t>(Pick(p, 0, 255));
+            auto putT = [&](std::int64_t at, std::uint64_t v, int bytes) {
+                for (int i = 0; i < bytes; ++i) t[static_cast<std::size_t>((at + i) % period)] = static_cast<std::uint8_t>(v >> (8 * i));
+            };
+            // A place in the region from each header, mostly where a directory starts.
+            auto inRegion = [&] { return static_cast<std::uint64_t>(periodicAt - base + (Pick(p, 0, 3) ? period * Pick(p, 0, 2) : Pick(p, 0, 2 * period))); };
+            auto another = [&]() -> std::uint64_t {
+                return dirs.empty() ? 0 : rel(dirs[static_cast<std::size_t>(Pick(p, 0, static_cast<std::int64_t>(dirs.size()) - 1))].at);
+            };
+            // The next offset lies where entry n's tag and type would; an entry whose bytes the
+            // count's are holds a value of no type, or one in the entry.
+            const std::int64_t nextAt = (2 + 12 * n) % period;
+            const std::uint64_t next = Pick(p, 0, 1) ? 0 : Pick(p, 0, 1) ? inRegion() : another();
+            const bool pair = period == 48 && nextAt != 2 && nextAt != 14 && Pick(p, 0, 1) == 0;  // tables' halves at 2, 14
+            const Table* paired = tables.empty() ? nullptr : &tables[static_cast<std::size_t>(Pick(p, 0, static_cast<std::int64_t>(tables.size()) - 1))];
+            for (std::int64_t at = 2; at < period + 2; at += 12) {  // an entry at each phase
+                const bool overCount = at + 12 > period;
+                const std::uint16_t tag = overCount ? 1000 : pair && at <= 14 ? (at == 2 ? 273 : 279) : tags[Pick(p, 0, 12)];
+                std::uint64_t type = Pick(p, 0, 4) == 0 ? Pick(p, 0, 14) : std::vector<std::uint64_t>{2, 3, 4, 13}[static_cast<std::size_t>(Pick(p, 0, 3))];
+                std::uint64_t count = Pick(p, 0, 2) == 0 ? Pick(p, 0, 3000) : Pick(p, 1, 4);
+                std::uint64_t value = Pick(p, 0, 1) ? rel(Pick(p, 0, size)) : static_cast<std::uint64_t>(Pick(p, 0, 1000));
+                if (overCount) {
+                    type = period == 8 ? 0 : 3;
+                    count = 1;
+                } else if ((tag == 273 || tag == 279 || tag == 324 || tag == 325) && paired != nullptr && (pair || Pick(p, 0, 2) != 0)) {
+                    const Table& tb = pair && at <= 14 ? *paired : tables[static_cast<std::size_t>(Pick(p, 0, static_cast<std::int64_t>(tables.size()) - 1))];
+                    const bool offsets = tag == 273 || tag == 324;
+                    type = (offsets ? tb.ow : tb.cw) == 4 ? 4 : 3;
+                    count = static_cast<std::uint64_t>(tb.n);
+                    value = static_cast<std::int64_t>(type == 4 ? 4 : 2) * tb.n <= 4 ? Field(b, offsets ? tb.offsets : tb.counts, 4)
+                                                                                   : rel(offsets ? tb.offsets : tb.counts);
+                } else if (tag == 330 || tag == 34665 || tag == 34853 || tag == 40965) {
+                    count = 1;
+                    value = Pick(p, 0, 1) ? inRegion() : another();
+                } else if (Pick(p, 0, 1)) {  // a value in the entry
+                    count = 1;
+                }
+                putT(at, tag, 2);
+                putT(at + 2, type, 2);
+                putT(at + 4, count, 4);
+                putT(at + 8, value, 4);
+            }
+            putT(nextAt, next, 4);
+            if ((nextAt - 2) % 12 == 0 && next != 0 && period != 8) putT(nextAt + 4, 1, 4);  // that entry: one value
+            putT(0, static_cast<std::uint64_t>(n), 2);
+            for (std::int64_t i = 0; i < length; ++i) b[static_cast<std::size_t>(periodicAt + i)] = t[static_cast<std::size_t>(i % period)];
+            // Entries of their own here and there, mostly where entries of a directory at the
+            // region's start lie: strip and tile tables' halves (one table's both, or another's),
+            // entries naming directories, values that reach far, near the file's end or past it.
+            const Table* other = tables.empty() ? nullptr : &tables[static_cast<std::size_t>(Pick(p, 0, static_cast<std::int64_t>(tables.size()) - 1))];
+            for (std::int64_t j = Pick(p, 0, 60); j > 0; --j) {
+                const std::int64_t at = periodicAt + (Pick(p, 0, 3) ? 2 + 12 * Pick(p, 0, (length - 14) / 12) : Pick(p, 0, length - 12));
+                const std::uint16_t tag = std::vector<std::uint16_t>{273, 279, 273, 279, 324, 325, 330, 34665, 270}[static_cast<std::size_t>(Pick(p, 0, 8))];
+                std::uint64_t type = 2, count = static_cast<std::uint64_t>(Pick(p, 5, 80)), value = 0;
+                if (tag == 270) {
+                    value = (Pick(p, 0, 2) ? rel(Pick(p, size / 2, size - 4000)) : rel(size - Pick(p, 0, 3000))) - count;
+                } else if (tag == 330 || tag == 34665) {
+                    type = 4;
+                    count = 1;
+                    value = Pick(p, 0, 1) ? inRegion() : another();
+                } else if (other != nullptr) {
+                    const Table& tb = Pick(p, 0, 3) ? *other : tables[static_cast<std::size_t>(Pick(p, 0, static_cast<std::int64_t>(tables.size()) - 1))];
+                    const bool offsets = tag == 273 || tag == 324;
+                    type = (offsets ? tb.ow : tb.cw) == 4 ? 4 : 3;
+                    count = static_cast<std::uint64_t>(tb.n);
+                    value = static_cast<std::int64_t>(type == 4 ? 4 : 2) * tb.n <= 4 ? Field(b, offsets ? tb.offsets : tb.counts, 4)
+                                                                                   : rel(offsets ? tb.offsets : tb.counts);
+                }
+                Put(b, at, tag, 2);
+                Put(b, at + 2, type, 2);
+                Put(b, at + 4, count, 4);
+                Put(b, at + 8, value, 4);
+            }
+        }
+    }
+
     // Headers.
     for (std::int64_t h = base; h + 8 <= headerRoom;) {
-        const std::int64_t k = std::vector<std::int64_t>{4, 8, 8, 12, 16, 100}[static_cast<std::size_t>(Pick(r, 0, 5))];
-        const int kind = static_cast<int>(std::max<std::int64_t>(0, Pick(r, -3, 3)));  // shared, shifted, absurd, below its end
+        std::int64_t k = std::vector<std::int64_t>{4, 8, 8, 12, 16, 100}[static_cast<std::size_t>(Pick(r, 0, 5))];
+        int kind = static_cast<int>(std::max<std::int64_t>(0, Pick(r, -3, 3)));  // shared, shifted, absurd, below its end
         const std::uint64_t shifted = someDirectory();
         const std::int64_t shared = dirs.empty() ? 0 : dirs[static_cast<std::size_t>(Pick(r, 0, static_cast<std::int64_t>(dirs.size()) - 1))].at;
+        std::uint64_t intoRegion = 0;  // kind 4: the same offset into the repeating region from each
+        if (periodicAt >= 0 && Pick(p, 0, 1) == 0) {
+            kind = 4;
+            k = Pick(p, 0, 1) ? period : std::vector<std::int64_t>{4, 8, 12, 24, 48}[static_cast<std::size_t>(Pick(p, 0, 4))];
+            h += (period - (h - base) % period) % period;  // the first finds a directory at the region's start
+            intoRegion = static_cast<std::uint64_t>(periodicAt - base + (Pick(p, 0, 2) ? 0 : Pick(p, 0, period - 1)));
+        }
         for (std::int64_t j = Pick(r, 1, 80); j > 0 && h + 8 <= headerRoom; --j, h += k) {
             Put(b, h, 0x002A4949, 4);
             Put(b, h + 4,
                 kind == 0   ? static_cast<std::uint64_t>(std::max<std::int64_t>(shared - h, 0))
                 : kind == 1 ? shifted
                 : kind == 2 ? 0x7FFFFFF0u
+                : kind == 4 ? intoRegion
                             : static_cast<std::uint64_t>(Pick(r, 0, 7)),
                 4);
         }
@@ -367,6 +467,105 @@ TEST(TiffWalks, HeadersNamingOneDirectoryAndShiftedTablesReadThemOnce) {
         }
     }
     EXPECT_LT(walks.Reads(), size);
+}
+
+// Headers `step` bytes apart, each naming a directory at the same offset from itself, in bytes
+// that repeat so that each header finds a whole directory of 4,095 or 4,096 entries there (every
+// directory at a new position): the walks read fewer entries than the file has bytes, and each
+// header is measured as the format says and as one alone.
+TEST(TiffWalks, HeadersNamingDirectoriesShiftedWithThemReadTheirEntriesOnce) {
+    struct Layout {
+        std::int64_t step, headers, entries;
+        std::vector<std::tuple<std::int64_t, std::uint64_t, int>> pattern;  // (phase, value, bytes)
+    };
+    const Layout layouts[] = {
+        // 8 bytes: the entries of three lattices, all of types no reader knows; the next offset 0.
+        {8, 2000, 4096, {{0, 4096, 2}, {2, 0, 2}, {4, 0, 2}, {6, 0x03E8, 2}}},
+        // 48 bytes: one lattice, four entries further for each header: a strip at 16 of 8 bytes,
+        // a text of 300 bytes at 200, the next offset 0.
+        {48, 600, 4095,
+         {{2, 273 | (4u << 16), 4}, {6, 1, 4}, {10, 16, 4},
+          {14, 279 | (3u << 16), 4}, {18, 1, 4}, {22, 8, 4},
+          {26, 270 | (2u << 16), 4}, {30, 300, 4}, {34, 200, 4},
+          {38, 0, 4}, {42, 1, 4}, {46, 0, 2}, {0, 4095, 2}}},
+    };
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(l.step);
+        const std::int64_t offset = l.step * l.headers;
+        const std::int64_t regionBytes = l.step * l.headers + 12 * l.entries + 100;
+        FileBytes b(static_cast<std::size_t>(offset + regionBytes + 1000), 0x80);
+        std::vector<std::uint8_t> t(static_cast<std::size_t>(l.step));
+        for (const auto& [phase, value, bytes] : l.pattern) {
+            for (int i = 0; i < bytes; ++i) t[static_cast<std::size_t>(phase + i)] = static_cast<std::uint8_t>(value >> (8 * i));
+        }
+        for (std::int64_t i = 0; i < regionBytes; ++i) b[static_cast<std::size_t>(offset + i)] = t[static_cast<std::size_t>(i % l.step)];
+        for (std::int64_t k = 0; k < l.headers; ++k) {
+            Put(b, l.step * k, 0x002A4949, 4);
+            Put(b, l.step * k + 4, static_cast<std::uint64_t>(offset), 4);
+        }
+        const auto size = static_cast<std::int64_t>(b.size());
+        const TiffWalks::ReadView read = Reader(b);
+        TiffWalks walks;
+        for (std::int64_t k = 0; k < l.headers; ++k) {
+            const std::int64_t length = walks.Length(l.step * k + 1, size, kPieceMore, read);
+            if (k % 97 == 0) {
+                const std::int64_t want = Model(b, l.step * k);
+                ASSERT_GT(want, 0) << "header " << k;
+                ASSERT_EQ(length, want) << "header " << k;
+                TiffWalks alone;
+                ASSERT_EQ(alone.Length(l.step * k + 1, size, kPieceMore, read), want) << "header " << k;
+            }
+        }
+        EXPECT_LT(walks.Reads(), size);
+    }
+}
+
+// One directory of 300 entries whose strip tags recur and which names five directories: each
+// header is measured by the last entry of each strip tag, the farthest value and the first four
+// directories named, wherever in the directory they lie.
+TEST(TiffWalks, TheEntriesADirectoryIsMeasuredByLieAnywhereInIt) {
+    struct Case {
+        const char* what;
+        std::vector<std::tuple<std::int64_t, std::uint64_t, std::uint64_t, std::uint64_t>> entries;  // (index, tag | type << 16, count, value)
+        std::int64_t want;
+    };
+    constexpr std::uint64_t kLong = 4u << 16, kIfd = 13u << 16, kAscii = 2u << 16;
+    const Case cases[] = {
+        {"the last offsets and counts", {{10, 273 | kLong, 100, 6000}, {40, 279 | kLong, 100, 6400}, {150, 273 | kLong, 200, 7000}, {290, 279 | kLong, 200, 7800}}, 16209},
+        {"the first four directories named", {{20, 330 | kLong, 1, 9000}, {80, 34665 | kIfd, 1, 9100}, {140, 330 | kLong, 1, 9200}, {200, 34853 | kLong, 1, 9300}, {260, 40965 | kLong, 1, 9400}}, 15000},
+        {"the first four directories named, close together", {{2, 330 | kLong, 1, 9000}, {5, 330 | kLong, 1, 9100}, {8, 34665 | kLong, 1, 9200}, {11, 330 | kIfd, 1, 9300}, {14, 330 | kLong, 1, 9400}}, 15000},
+        {"a value far off", {{3, 270 | kAscii, 50, 5000}, {130, 270 | kAscii, 50, 18000}, {299, 270 | kAscii, 50, 6000}}, 18050},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileBytes b(20000, 0x80);
+        Put(b, 0, 0x002A4949, 4);
+        Put(b, 4, 1000, 4);
+        Put(b, 1000, 300, 2);
+        for (std::int64_t i = 0; i < 300; ++i) Put(b, 1002 + 12 * i, 1000 | (3ull << 16) | (1ull << 32), 8);
+        Put(b, 1002 + 12 * 300, 0, 4);
+        for (std::int64_t i = 0; i < 200; ++i) {  // two strip tables: 100 strips from 15,000, 200 from 16,000
+            if (i < 100) Put(b, 6000 + 4 * i, static_cast<std::uint64_t>(15000 + i), 4);
+            if (i < 100) Put(b, 6400 + 4 * i, 10, 4);
+            Put(b, 7000 + 4 * i, static_cast<std::uint64_t>(16000 + i), 4);
+            Put(b, 7800 + 4 * i, 10, 4);
+        }
+        for (std::int64_t j = 0; j < 5; ++j) {  // directories of one text each, reaching 12,000 + 1,000 j
+            const std::int64_t d = 9000 + 100 * j;
+            Put(b, d, 1, 2);
+            Put(b, d + 2, 270 | kAscii | (10ull << 32), 8);
+            Put(b, d + 10, static_cast<std::uint64_t>(12000 + 1000 * j - 10), 4);
+            Put(b, d + 14, 0, 4);
+        }
+        for (const auto& [index, tagType, count, value] : c.entries) {
+            Put(b, 1002 + 12 * index, tagType, 4);
+            Put(b, 1002 + 12 * index + 4, count, 4);
+            Put(b, 1002 + 12 * index + 8, value, 4);
+        }
+        ASSERT_EQ(Model(b, 0), c.want);
+        TiffWalks walks;
+        EXPECT_EQ(walks.Length(1, static_cast<std::int64_t>(b.size()), kPieceMore, Reader(b)), c.want);
+    }
 }
 
 // Two directories whose strip tables share their offsets, each with byte counts of its own (one
