@@ -100,7 +100,9 @@ void FindBound::Keep(const ScanState& s, std::string_view format, std::int64_t s
         keptEnd_ = std::max(keptEnd_, start + 1);  // the search goes on inside it
     }
     if (!written) return;  // it takes nothing in the store
-    f.keptBytes += length + kFindOverhead;
+    // A whole file that holds nothing is the file itself, not one of its detector's pieces: it
+    // leaves them their half.
+    if (admitted.holds) f.keptBytes += length + kFindOverhead;
     keptBytes_ += length + kFindOverhead;
 }
 

@@ -19,10 +19,10 @@
 //    that starts a file hides no picture after it.
 // 3. The finds of one file take at most kStoreTimes times its bytes plus kStoreMore (each find
 //    counted with kFindOverhead bytes for what the writer puts around it), the finds of one
-//    detector not measured whole by their structure at most half of that, so that a flood of
-//    tiny pieces of one format leaves room for the pictures of the others and its own whole
-//    ones. A find past that is not written; it is told at the scan's end as not saved, and
-//    takes nothing of the bound.
+//    detector not measured whole by their structure (a whole file that holds nothing aside) at
+//    most half of that, so that a flood of tiny pieces of one format leaves room for the
+//    pictures of the others and its own whole ones. A find past that is not written; it is
+//    told at the scan's end as not saved, and takes nothing of the bound.
 //
 // So the store grows with the bytes scanned, whatever a file holds: by rule 1 each detector's
 // finds take at most the file's bytes once (twice with a whole file that holds nothing), and

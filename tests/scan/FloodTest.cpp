@@ -206,6 +206,25 @@ TEST_F(FloodTest, AFloodFromTheFilesFirstByteHidesNoPictureAfterIt) {
     }
 }
 
+// A file that starts with a flood of headers is taken whole, and is the file itself: it takes
+// none of the half its detector's pieces may fill. Here the pieces (a find of 256 bytes and the
+// writer's share for each header) fill that half but for the whole file's bytes, and the whole
+// picture of their format after them, 4 KiB of pixels, is still written.
+TEST_F(FloodTest, AWholeFileLeavesItsDetectorsPiecesTheirShareOfTheBound) {
+    constexpr std::size_t kFlood = 3 * 1024 * 1024;
+    const int fields[][4] = {{256, 3, 1, 64}, {257, 3, 1, 64}, {258, 3, 1, 8},  {259, 3, 1, 1},
+                             {262, 3, 1, 1},  {273, 4, 1, 110}, {278, 3, 1, 64}, {279, 4, 1, 4096}};
+    Bytes tif = Bytes("II*\0", 4) + Le32(8) + Le16(8);
+    for (const auto& f : fields) tif += Le16(f[0]) + Le16(f[1]) + Le32(f[2]) + Le32(f[3]);
+    tif += Le32(0) + Bytes(4096, '\x5A');
+    for (const SignatureRow& row : AllSignatures()) {
+        if (row.name != "TIF") continue;
+        TearDownStore();
+        Scan(Input("flood.bin", Flood(row, 256, Target::Absurd, kFlood) + tif));
+        EXPECT_TRUE(FoundWhole(Format::TIF, tif));
+    }
+}
+
 // Every row's signature alone, back to back, far past what the store takes of a detector's pieces:
 // the finds not written take none of the file's bound, and the whole pictures after the flood,
 // those of the flood's format too, are found whole.
