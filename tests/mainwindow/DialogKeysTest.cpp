@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LanguageFiles.h"
@@ -40,7 +41,9 @@ TEST(DialogKeys, DetailsAndAboutCloseOnEnterAndOnEsc) {
     for (const WPARAM key : {VK_RETURN, VK_ESCAPE}) {
         Form8 details(16777215);
         EXPECT_TRUE(ClosesOn(details, key)) << "View Details, key " << key;
-        frmAbout about(frmAbout::Args{.mainCaption = "Kelvora Gleaner v6.3"});
+        frmAbout::Args args;
+        args.mainCaption = "Kelvora Gleaner v6.3";
+        frmAbout about(std::move(args));
         EXPECT_TRUE(ClosesOn(about, key)) << "About, key " << key;
     }
 }
