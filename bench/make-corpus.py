@@ -400,6 +400,45 @@ def tif_directories(pictures=100000):
     return heads + directory + arrays + b"\x80" * 1_000_000
 
 
+def tif_tables(pictures=20000, strips=262144):
+    """TIFF headers 8 bytes apart whose first directories are one directory naming strip offsets
+    (LONG) and byte counts (SHORT) of `strips` entries each: each header pairs the two tables'
+    entries anew. One strip starts past the end of the file, so none is measured."""
+    directory_at = pictures * 8
+    offsets_at = directory_at + 2 + 24 + 4
+    counts_at = offsets_at + 4 * strips
+    heads = b"".join(b"II*\x00" + struct.pack("<I", directory_at - 8 * k) for k in range(pictures))
+    directory = struct.pack("<HHHII", 2, 273, 4, strips, offsets_at) + struct.pack("<HHII", 279, 3, strips, counts_at)
+    offsets = b"".join(struct.pack("<I", 16 + (k * 7919) % 1_000_000) for k in range(strips - 1)) + \
+        struct.pack("<I", 0x7FFFFFF0)
+    counts = b"".join(struct.pack("<H", (k * 104729) % 65536) for k in range(strips))
+    data = heads + directory + struct.pack("<I", 0) + offsets + counts
+    return data + b"\x80" * max(0, 4_900_000 - len(data))
+
+
+def tif_chains(blocks=40, m=1024):
+    """Blocks of m TIFF headers 32 bytes apart, each naming a directory of one entry among 2 m
+    such directories after them (32 bytes apart); directory y leads on to the one i + p(y mod m)
+    places on for the header i places into the block (p a shuffle of 0 to m - 1): each header walks
+    a chain of its own through the same directories, some hundreds long, often to the 1,024th."""
+    rng = random.Random(11)
+    out = bytearray()
+    for _ in range(blocks):
+        p = list(range(m))
+        rng.shuffle(p)
+        base = len(out)
+        dirs = 32 * m  # the directories' lattice, from the block's start
+        block = bytearray(b"\x80" * (32 * m + 64 * m))
+        for i in range(m):
+            start = rng.randrange(m)
+            block[32 * i:32 * i + 8] = b"II*\x00" + struct.pack("<I", dirs + 32 * start - 32 * i)
+        for y in range(2 * m):
+            d = dirs + 32 * y
+            block[d:d + 18] = struct.pack("<HHHII", 1, 1000, 3, 1, 1) + struct.pack("<I", dirs + 32 * p[y % m])
+        out += block
+    return bytes(out)
+
+
 def ico_directories(size=4_900_000):
     """Icon directories of 100 entries of 32 bits each, whose images (an info header each) follow
     them: every match reads every entry and every image's first field."""
@@ -421,6 +460,7 @@ def walks(write, rng):
                        ("walk-ogg-pages", ogg_pages(size)), ("walk-asf-objects", asf_headers(size)),
                        ("walk-gif-blocks", gif_blocks()), ("walk-pcx-data", pcx_data(size)),
                        ("walk-jpg-segments", jpg_segments()), ("walk-tif-directories", tif_directories()),
+                       ("walk-tif-tables", tif_tables()), ("walk-tif-chains", tif_chains()),
                        ("walk-ico-directories", ico_directories(size))]:
         write(name + ".bin", data)
         write(name + ".random.bin", rng.randbytes(len(data)))

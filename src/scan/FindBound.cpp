@@ -64,7 +64,7 @@ void FindBound::NoteProbed(std::int64_t start, std::int64_t length) {
 }
 
 std::optional<FindBound::Admitted> FindBound::Admit(ScanState& s, std::string_view format, std::int64_t start,
-                                                    std::int64_t length, bool byStructure) {
+                                                    std::int64_t length, bool byStructure, bool wholeUncut) {
     OfFormat& f = Of(s.MatchRow ? s.MatchRow->detector : nullptr, format);
     if (length <= 0) return Admitted{.length = length};  // the writer refuses it
     if (f.kept.LastOfSpanHolding(start) != 0) return std::nullopt;
@@ -81,8 +81,9 @@ std::optional<FindBound::Admitted> FindBound::Admit(ScanState& s, std::string_vi
     const std::int64_t most = kStoreTimes * FL + kStoreMore;
     // One detector's pieces take at most half of it: a flood of one leaves room for the others'
     // finds, and for its own whole ones.
+    const bool whole = byStructure || (wholeUncut && cut == length);
     const bool over = keptBytes_ + cut + kFindOverhead > most ||
-                      (!byStructure && f.keptBytes + cut + kFindOverhead > most / 2);
+                      (!whole && f.keptBytes + cut + kFindOverhead > most / 2);
     return Admitted{.length = cut, .overBound = over, .holds = byStructure || !wholeFile};
 }
 

@@ -19,9 +19,9 @@
 //    that starts a file hides no picture after it.
 // 3. The finds of one file take at most kStoreTimes times its bytes plus kStoreMore (each find
 //    counted with kFindOverhead bytes for what the writer puts around it), the finds of one
-//    detector not measured whole by their structure (a whole file that holds nothing aside) at
-//    most half of that, so that a flood of tiny pieces of one format leaves room for the
-//    pictures of the others and its own whole ones. A find past that is not written; it is
+//    detector not measured whole by their structure (a whole file that holds nothing aside; one
+//    measured whole that rule 2 cut is a piece) at most half of that, so that a flood of tiny
+//    pieces of one format leaves room for the pictures of the others and its own whole ones. A find past that is not written; it is
 //    told at the scan's end as not saved, and takes nothing of the bound.
 //
 // So the store grows with the bytes scanned, whatever a file holds: by rule 1 each detector's
@@ -78,15 +78,17 @@ public:
     void NoteProbed(std::int64_t start, std::int64_t length);
 
     // The find a detector hands over, through the rules above. `byStructure`: measured by its
-    // whole structure. Nothing when it is not to be written (it starts inside a kept find of its
-    // format); else its length, cut; `overBound` when the file's finds would pass rule 3.
+    // whole structure. `wholeUncut` (with `byStructure` false): measured whole by its structure
+    // but cut by rule 2 as a piece is; left uncut, rule 3 counts it as a whole find. Nothing when
+    // it is not to be written (it starts inside a kept find of its format); else its length, cut;
+    // `overBound` when the file's finds would pass rule 3.
     struct Admitted {
         std::int64_t length = 0;
         bool overBound = false;
         bool holds = true;  // false: a whole file taken for its first byte, which hides nothing
     };
     std::optional<Admitted> Admit(ScanState& s, std::string_view format, std::int64_t start, std::int64_t length,
-                                  bool byStructure);
+                                  bool byStructure, bool wholeUncut = false);
     // A find Admit let through, written (or, not `written`, passed over as if kept): its bytes are
     // its format's from now on, unless it holds nothing. Rule 3 counts only the finds written.
     void Keep(const ScanState& s, std::string_view format, std::int64_t start, const Admitted& admitted,

@@ -79,9 +79,9 @@ namespace {
 
 // `byStructure`: measured by its whole structure, not cut before the starts within it. `told`: a
 // find the picture check refuses is told when nothing is kept at its start instead (a piece cut
-// at the file's end is told so too).
+// at the file's end is told so too). `wholeUncut`: see FindBound::Admit.
 bool ExtractWithin(ScanState& s, std::int64_t start, std::string_view format, std::int64_t length,
-                   bool byStructure, bool told) {
+                   bool byStructure, bool told, bool wholeUncut = false) {
     if (s.source.bound.Probing()) {
         s.source.bound.NoteProbed(start, length);
         return true;
@@ -93,7 +93,8 @@ bool ExtractWithin(ScanState& s, std::int64_t start, std::string_view format, st
     length = LengthWithinInput(start, length, s.SourceFileLength);
     const bool cutPiece = length < stated;
     const std::string_view of = s.MatchRow ? s.MatchRow->name : format;
-    const std::optional<FindBound::Admitted> admitted = s.source.bound.Admit(s, of, start, length, byStructure);
+    const std::optional<FindBound::Admitted> admitted =
+        s.source.bound.Admit(s, of, start, length, byStructure, wholeUncut && !cutPiece);
     if (!admitted) {
         s.LastExtractResult = false;
         return false;
@@ -125,6 +126,14 @@ bool ExtractWithin(ScanState& s, std::int64_t start, std::string_view format, st
 bool ScanState::Extract(std::int64_t start, std::string_view format, std::int64_t length) {
     try {
         return ExtractWithin(*this, start, format, length, false, false);
+    } catch (...) {
+        return NotSavedForLackOfMemory(*this);
+    }
+}
+
+bool ScanState::ExtractMeasuredWhole(std::int64_t start, std::string_view format, std::int64_t length) {
+    try {
+        return ExtractWithin(*this, start, format, length, false, false, true);
     } catch (...) {
         return NotSavedForLackOfMemory(*this);
     }

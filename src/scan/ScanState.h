@@ -291,6 +291,9 @@ public:
     // kept one.
     // Every find passes the bound of FindBound.h here: it may come out shorter, or not written.
     bool Extract(std::int64_t start, std::string_view format, std::int64_t length);
+    // The same for a find measured whole by its structure that is cut as Extract cuts a find: left
+    // whole, it takes none of its detector's pieces' half of the bound.
+    bool ExtractMeasuredWhole(std::int64_t start, std::string_view format, std::int64_t length);
     // The same for a find measured by its whole structure, which holds what lies inside it.
     // A whole find the picture check refuses is told as one that does not load when its detector
     // keeps nothing at its start instead.

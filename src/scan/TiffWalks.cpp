@@ -109,14 +109,15 @@ public:
 
     std::int64_t Length() {
         std::vector<std::uint32_t> pending{U32(read_, P_ + 4)};
-        std::vector<std::uint32_t> seen;  // sorted; at most kMaxDirectories
+        memo_.seen_.Begin();
+        std::size_t seen = 0;
         while (!pending.empty()) {
             const std::uint32_t directory = pending.back();
             pending.pop_back();
-            const auto at = std::lower_bound(seen.begin(), seen.end(), directory);
-            if (at != seen.end() && *at == directory) continue;  // walked already
-            if (seen.size() == kMaxDirectories || directory < kHeaderSize) return 0;
-            seen.insert(at, directory);
+            if (memo_.seen_.Has(directory)) continue;  // walked already
+            if (seen == kMaxDirectories || directory < kHeaderSize) return 0;
+            memo_.seen_.Add(directory);
+            ++seen;
             if (!TakeDirectory(directory, pending)) return 0;
         }
         return end_;
@@ -128,7 +129,7 @@ private:
     bool TakeDirectory(std::uint32_t offset, std::vector<std::uint32_t>& pending) {
         spent_ = 0;  // each directory reads against its own budget
         Directory scratch;
-        const Directory d = memo_.DirectoryAt(P_ + offset, fileLength_, read_, scratch);
+        const Directory& d = memo_.DirectoryAt(P_ + offset, fileLength_, read_, scratch);  // kept while it is taken
         if (!d.inFile || !Spend(d.size)) return false;
         end_ = std::max(end_, offset + d.size);
         if (d.farthestValue > rest_) return false;  // a value past the end of the file
@@ -173,8 +174,13 @@ private:
         }
         Reach r;
         if (w * n > 4 && w2 * n > 4) {
-            r = memo_.TableReach({.offsets = P_ + offsets.value, .counts = P_ + counts.value, .w = w, .w2 = w2}, n,
-                                 read_);
+            try {
+                r = memo_.TableReach({.offsets = P_ + offsets.value, .counts = P_ + counts.value, .w = w, .w2 = w2},
+                                     n, read_);
+            } catch (const TablePageFull&) {
+                memo_.tableRefused_ = true;
+                return false;
+            }
         } else {  // one or two pieces, at least one of the tables in its entry
             for (std::int64_t i = 0; i < n; ++i) {
                 const std::uint32_t start = Value(offsets, w, i);
@@ -231,6 +237,24 @@ std::int64_t TiffWalks::Length(std::int64_t P, std::int64_t fileLength, std::int
     }
 }
 
+void TiffWalks::Seen::Begin() {
+    if (slots.empty()) slots.assign(kSlots, 0);
+    if (++walk == 0) {  // after 2^32 walks: stamps of walks long gone are cleared
+        std::fill(slots.begin(), slots.end(), 0);
+        walk = 1;
+    }
+}
+
+std::size_t TiffWalks::Seen::Slot(std::uint32_t offset) const {
+    std::size_t i = (offset * 0x9E3779B1u) >> (32 - kSlotBits);
+    while (slots[i] >> 32 == walk && static_cast<std::uint32_t>(slots[i]) != offset) i = (i + 1) & (kSlots - 1);
+    return i;
+}
+
+bool TiffWalks::Seen::Has(std::uint32_t offset) const { return slots[Slot(offset)] >> 32 == walk; }
+
+void TiffWalks::Seen::Add(std::uint32_t offset) { slots[Slot(offset)] = std::uint64_t{walk} << 32 | offset; }
+
 void TiffWalks::Clear() {
     directories_.clear();
     regions_.clear();
@@ -238,6 +262,8 @@ void TiffWalks::Clear() {
     entryRegions_.clear();
     lastEntryRegion_ = nullptr;
     reads_ = 0;
+    tablePages_.clear();
+    tableRefused_ = false;
 }
 
 const TiffWalks::Directory& TiffWalks::DirectoryAt(std::int64_t at, std::int64_t fileLength, const ReadView& read,
@@ -347,12 +373,20 @@ TiffWalks::Region& TiffWalks::RegionOf(const Table& lattice, std::int64_t region
     return *lastRegion_;
 }
 
+// Counts `bytes` of table blocks whose first offset lies at `position` against its page.
+void TiffWalks::ChargeTable(std::int64_t position, std::int64_t bytes) {
+    std::int64_t& spent = tablePages_[position / kTablePage];
+    if (spent + bytes > tableReadTimes_ * kTablePage) throw TablePageFull{};
+    spent += bytes;
+}
+
 // Block `index` of `level` (kBlock^level entries) of the lattice, in its region `g`; read once.
 TiffWalks::Reach TiffWalks::Block(Region& g, const Table& lattice, int level, std::int64_t index,
                                   const ReadView& read) {
     if (level == 1) {
         const auto i = static_cast<std::size_t>(index & (kBlock * kBlock - 1));
         if (!g.has1[i]) {
+            ChargeTable(lattice.offsets + lattice.w * index * kBlock, kBlock * (lattice.w + lattice.w2));
             g.level1[i] = Entries(lattice, index * kBlock, (index + 1) * kBlock, read);
             g.has1[i] = true;
         }

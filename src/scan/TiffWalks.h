@@ -19,7 +19,15 @@
 //     lie beside the offsets): the largest offset and the farthest end of each block. A table
 //     read again, or shifted by whole entries (headers a few bytes apart, each naming its tables
 //     by offsets from itself), costs a few hundred blocks, not its entries.
-// Answers are those of the walk without what is kept. Memory: at most kMostDirectories
+// Answers are those of the walk without what is kept, but for one rule: the table blocks the
+// walks of a file read are counted against the 64 KiB page of the file their first offset lies
+// in, each page at most kTableReadTimes times its bytes (offsets and counts together). A table
+// whose blocks would pass that (tables of two widths, SHORT offsets beside LONG counts, pair
+// their entries anew for each header a few bytes away, and share no block) is not read, and the
+// TIFF measures as one whose directories break off (0). A table read once, or shared by its
+// lattice, costs its page two or three times its bytes, so pictures read their tables whole; a
+// flood of headers naming tables of two widths reads each page's tables a few times, not once
+// for each header. Memory: at most kMostDirectories
 // directories, kMostRegions regions of table blocks (about 3 MiB) and kMostEntryRegions regions
 // of directory entries (about 2.4 MiB); past that all of one kind is let go. When memory for it
 // cannot be had, the walk reads everything again. Clear() when a file is opened or closed.
@@ -27,7 +35,9 @@
 // Cost: while no region is let go, the directory entries all walks of a file read (Reads) are at
 // most the file's bytes + 1,536 (each entry of each of the 12 lattices read once, by whole blocks
 // of 64), plus 8 each time a directory is parsed at a position (its picked entries), plus what
-// the directories' named lists and strip and tile tables read. Each directory a walk takes costs
+// the directories' named lists and strip and tile tables read: of a table of more than 128
+// entries, its blocks (at most kTableReadTimes times the file's bytes in all) and up to 63
+// entries at each end; of a smaller one, its entries. Each directory a walk takes costs
 // at most 64 kept blocks and 126 kept entries besides, without reading.
 
 #include <array>
@@ -59,6 +69,11 @@ public:
     static constexpr std::size_t kMostDirectories = 4096;
     static constexpr std::size_t kMostRegions = 32;
     static constexpr std::size_t kMostEntryRegions = 64;
+    static constexpr std::int64_t kTablePage = 65536;
+    static constexpr std::int64_t kTableReadTimes = 16;
+
+    // `tableReadTimes`: of the rule on table reads above.
+    explicit TiffWalks(std::int64_t tableReadTimes = kTableReadTimes) : tableReadTimes_(tableReadTimes) {}
 
     // The length of the TIFF whose header is at 1-based `P` of a file of `fileLength` bytes; 0
     // when its directories or what they name break off. A strip or tile that starts in the file
@@ -68,6 +83,8 @@ public:
     void Clear();
     // Directory entries and table entries read from the file since Clear: the walks' cost.
     std::int64_t Reads() const { return reads_; }
+    // True when a walk since Clear found a table it was not to read (the rule above).
+    bool TableRefused() const { return tableRefused_; }
 
     struct Entry {
         std::uint16_t type = 0;
@@ -78,12 +95,12 @@ public:
     // What a walk needs of one directory, the same from every header.
     struct Directory {
         bool inFile = false;  // 1 to kMaxEntries entries, the directory whole in the file
+        std::uint8_t namedCount = 0;
+        std::uint32_t next = 0;
         std::int64_t size = 0;
         std::int64_t farthestValue = 0;  // from the header: the farthest end of a value not in its entry
         Entry strips, stripCounts, tiles, tileCounts;
         std::array<Entry, 4> named{};  // entries naming directories; at most one per tag
-        std::uint8_t namedCount = 0;
-        std::uint32_t next = 0;
     };
     // Of some entries of a strip or tile table: the largest offset, the farthest offset + count.
     struct Reach {
@@ -116,6 +133,8 @@ private:
         bool has3 = false;
     };
     Region& RegionOf(const Table& lattice, std::int64_t region);
+    struct TablePageFull {};  // thrown by Block when a page's table reads would pass the bound
+    void ChargeTable(std::int64_t position, std::int64_t bytes);
     Reach Block(Region& g, const Table& lattice, int level, std::int64_t index, const ReadView& read);
 
     // Directory entries k0 to k1 of the lattice whose entry k lies at r + 12 k: the farthest end
@@ -139,6 +158,21 @@ private:
     EntrySum EntryRange(std::int64_t r, std::int64_t k0, std::int64_t k1, const ReadView& read);
     EntryRegion& EntryBlock(std::int64_t r, std::int64_t block, const ReadView& read);
 
+    // The directories one walk has taken (offsets from its header, at most kMaxDirectories): slots
+    // stamped with the walk, so that a walk begins without clearing them.
+    struct Seen {
+        static constexpr int kSlotBits = 12;
+        static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+        static_assert(kSlots >= 4 * kMaxDirectories);
+        std::vector<std::uint64_t> slots;  // walk << 32 | offset
+        std::uint32_t walk = 0;
+        void Begin();
+        bool Has(std::uint32_t offset) const;
+        void Add(std::uint32_t offset);
+        std::size_t Slot(std::uint32_t offset) const;
+    };
+    Seen seen_;
+
     bool keep_ = true;  // false: memory for what is kept could not be had
     std::unordered_map<std::int64_t, Directory> directories_;
     std::map<std::pair<Lattice, std::int64_t>, std::unique_ptr<Region>> regions_;
@@ -148,6 +182,9 @@ private:
     EntryRegion* lastEntryRegion_ = nullptr;
     std::pair<std::int64_t, std::int64_t> lastEntryKey_{};
     std::int64_t reads_ = 0;
+    std::unordered_map<std::int64_t, std::int64_t> tablePages_;  // page -> bytes of its blocks read
+    bool tableRefused_ = false;
+    std::int64_t tableReadTimes_;
 };
 
 }  // namespace scan

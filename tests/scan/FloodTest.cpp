@@ -225,6 +225,28 @@ TEST_F(FloodTest, AWholeFileLeavesItsDetectorsPiecesTheirShareOfTheBound) {
     }
 }
 
+// TIFF headers every 4 or 16 bytes, cut there, are pieces (each measured to the run of zero bytes
+// after the TIFF's last entry, and cut at the next header) that fill their detector's half of the
+// bound; a TIFF after them that its directories measure whole, and that no start of its format
+// cuts, is a whole find: it takes none of that half and is written.
+TEST_F(FloodTest, AWholeTiffAfterAFloodOfItsPiecesIsWritten) {
+    constexpr std::size_t kFlood = 512 * 1024;
+    const int fields[][4] = {{256, 3, 1, 64}, {257, 3, 1, 64}, {258, 3, 1, 8},  {259, 3, 1, 1}, {262, 3, 1, 1},
+                             {273, 4, 1, 122}, {278, 3, 1, 64}, {279, 4, 1, 4096}, {284, 3, 1, 1}};
+    Bytes tif = Bytes("II*\0", 4) + Le32(8) + Le16(9);
+    for (const auto& f : fields) tif += Le16(f[0]) + Le16(f[1]) + Le32(f[2]) + Le32(f[3]);
+    tif += Le32(0) + Bytes(4096, '\x5A');
+    for (const SignatureRow& row : AllSignatures()) {
+        if (row.name != "TIF") continue;
+        for (const std::size_t k : {4, 16}) {
+            SCOPED_TRACE(k);
+            TearDownStore();
+            Scan(Input("flood.bin", Flood(row, k, Target::Absurd, kFlood) + tif));
+            EXPECT_TRUE(FoundWhole(Format::TIF, tif));
+        }
+    }
+}
+
 // Every row's signature alone, back to back, far past what the store takes of a detector's pieces:
 // the finds not written take none of the file's bound, and the whole pictures after the flood,
 // those of the flood's format too, are found whole.

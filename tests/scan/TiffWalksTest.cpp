@@ -37,7 +37,9 @@ std::int64_t ValueSize(std::uint64_t type) {
     }
 }
 
-// The length of the TIFF whose header is at 0-based `h`, or 0.
+// The length of the TIFF whose header is at 0-based `h`, or 0. The walks answer so too while no
+// page of the file has had its table blocks read kTableReadTimes times its bytes (TableRefused
+// false); past that, a TIFF whose table would be read again there measures 0.
 std::int64_t Model(const FileBytes& b, std::int64_t h) {
     const std::int64_t rest = static_cast<std::int64_t>(b.size()) - h;  // bytes of the file from the header
     const std::int64_t budget = 2 + 12 * 4096 + 4 + 16 * 1048576 + 1024;
@@ -405,7 +407,8 @@ TiffWalks::ReadView Reader(const FileBytes& b) {
 }
 
 // Every header of every flood measured as the format says: in the order a scan meets them with
-// what the walks before kept, again in another order, and the plain TIFF at the end whole.
+// what the walks before kept, again in another order, and the plain TIFF at the end whole. With
+// the bound on table reads, each is measured so or, once a table was refused, 0.
 TEST(TiffWalks, EveryHeaderIsMeasuredAsItsDirectoriesSay) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE(seed);
@@ -416,15 +419,88 @@ TEST(TiffWalks, EveryHeaderIsMeasuredAsItsDirectoriesSay) {
         std::vector<std::int64_t> want;
         for (const std::int64_t h : headers) want.push_back(Model(b, h));
         ASSERT_EQ(want.back(), 140);  // the plain TIFF: its strip's end
-        TiffWalks walks;
+        TiffWalks walks(std::int64_t{1} << 40), bounded;
         for (std::size_t i = 0; i < headers.size(); ++i) {
             ASSERT_EQ(walks.Length(headers[i] + 1, size, kPieceMore, read), want[i]) << "header at " << headers[i];
+            const std::int64_t length = bounded.Length(headers[i] + 1, size, kPieceMore, read);
+            if (length != want[i]) {
+                ASSERT_EQ(length, 0) << "header at " << headers[i];
+                ASSERT_TRUE(bounded.TableRefused()) << "header at " << headers[i];
+            }
         }
+        ASSERT_FALSE(walks.TableRefused());
         std::vector<std::size_t> order(headers.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
         std::shuffle(order.begin(), order.end(), Random(seed));
         for (const std::size_t i : order) {
             ASSERT_EQ(walks.Length(headers[i] + 1, size, kPieceMore, read), want[i]) << "again, header at " << headers[i];
+        }
+    }
+}
+
+// Blocks of m headers 48 bytes apart, each naming a directory among 2 m after them (48 bytes apart,
+// directory y like directory y - m): directory y leads on to the one i + p(y mod m) places on for
+// the header i places into its block, so each header walks a chain of its own through the same
+// directories. p drawn as a shuffle (chains that loop back), at random (chains that join), as
+// y + 1 (chains past 1,024 directories) or with ends and broken directories; each directory with
+// a text of its own length and maybe a strip. Every header (every 17th of long blocks) is measured
+// as the format says, in the order a scan meets them and again in another.
+TEST(TiffWalks, HeadersWalkingChainsOfTheirOwnAreMeasuredAsTheFormatSays) {
+    constexpr std::int64_t kStep = 48;
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        Random r(seed);
+        const int kind = static_cast<int>(seed % 4);  // shuffle, at random, y + 1, ends and breaks
+        const std::int64_t m = kind == 2 ? 1100 : Pick(r, 20, 300);
+        const std::int64_t blockBytes = 3 * kStep * m;
+        const std::int64_t blocks = Pick(r, 1, 3);
+        FileBytes b(static_cast<std::size_t>(blocks * blockBytes + 4000), 0x80);
+        std::vector<std::int64_t> headers;
+        for (std::int64_t block = 0; block < blocks; ++block) {
+            const std::int64_t base = block * blockBytes, dirs = kStep * m;
+            std::vector<std::int64_t> p(static_cast<std::size_t>(m));
+            for (std::int64_t y = 0; y < m; ++y) p[static_cast<std::size_t>(y)] = kind == 2 ? (y + 1) % m : y;
+            if (kind == 0) std::shuffle(p.begin(), p.end(), r);
+            if (kind == 1 || kind == 3) {
+                for (auto& v : p) v = Pick(r, 0, m - 1);
+            }
+            for (std::int64_t i = 0; i < m; ++i) {
+                Put(b, base + kStep * i, 0x002A4949, 4);
+                Put(b, base + kStep * i + 4, static_cast<std::uint64_t>(dirs + kStep * (Pick(r, 0, m - 1) - i)), 4);
+                headers.push_back(base + kStep * i);
+            }
+            for (std::int64_t y = 0; y < 2 * m; ++y) {
+                const std::int64_t d = base + dirs + kStep * y, q = y % m;
+                const bool broken = kind == 3 && q % 37 == 5, end = kind == 3 && q % 11 == 3;
+                const bool strip = q % 5 == 0;
+                Put(b, d, broken ? 0 : strip ? 3 : 1, 2);
+                Put(b, d + 2, 270 | (2u << 16), 4);  // a text of 5 to 54 bytes, elsewhere
+                Put(b, d + 6, static_cast<std::uint64_t>(5 + q % 50), 4);
+                Put(b, d + 10, static_cast<std::uint64_t>(40 + 13 * q), 4);
+                if (strip) {
+                    Put(b, d + 14, 273 | (4u << 16) | (1ull << 32), 8);
+                    Put(b, d + 22, static_cast<std::uint64_t>(100 + q), 4);
+                    Put(b, d + 26, 279 | (4u << 16) | (1ull << 32), 8);
+                    Put(b, d + 34, static_cast<std::uint64_t>(7 * q), 4);
+                }
+                const std::int64_t next = end ? 0 : dirs + kStep * p[static_cast<std::size_t>(q)];
+                Put(b, d + (strip ? 38 : 14), static_cast<std::uint64_t>(next), 4);
+            }
+        }
+        const auto size = static_cast<std::int64_t>(b.size());
+        const TiffWalks::ReadView read = Reader(b);
+        TiffWalks walks;
+        std::vector<std::pair<std::int64_t, std::int64_t>> checked;  // header, its length
+        for (std::size_t i = 0; i < headers.size(); ++i) {
+            const std::int64_t length = walks.Length(headers[i] + 1, size, kPieceMore, read);
+            if (m < 1000 || i % 17 == 0) {
+                ASSERT_EQ(length, Model(b, headers[i])) << "header at " << headers[i];
+                checked.emplace_back(headers[i], length);
+            }
+        }
+        std::shuffle(checked.begin(), checked.end(), r);
+        for (const auto& [h, length] : checked) {
+            ASSERT_EQ(walks.Length(h + 1, size, kPieceMore, read), length) << "again, header at " << h;
         }
     }
 }
@@ -467,6 +543,58 @@ TEST(TiffWalks, HeadersNamingOneDirectoryAndShiftedTablesReadThemOnce) {
         }
     }
     EXPECT_LT(walks.Reads(), size);
+}
+
+// A header every 8 bytes, each naming one directory whose strip offsets are SHORT and byte counts
+// LONG (65,536 of each, by the header's own place): each header pairs the tables' entries anew,
+// so no block is shared. The walks read each page's tables a bounded number of times, not once
+// for each header: every header is measured as the format says or, once its tables' page is
+// spent, 0; the first ones as the format says. A TIFF after them whose tables of two widths lie
+// on pages of their own is measured as the format says.
+TEST(TiffWalks, TablesOfTwoWidthsAreReadABoundedNumberOfTimes) {
+    constexpr std::int64_t kHeaders = 2000, kStrips = 65536;
+    const std::int64_t directoryAt = 8 * kHeaders;
+    const std::int64_t tablesAt = directoryAt + 2 + 12 * 2 + 4;
+    const std::int64_t lastAt = tablesAt + 6 * kStrips + 300000;  // the TIFF after them
+    FileBytes b(static_cast<std::size_t>(lastAt + 8 + 30 + 6 * kStrips + 100000), 0x80);
+    auto tiff = [&](std::int64_t h, std::int64_t directory, std::int64_t tables) {
+        Put(b, directory, 2, 2);
+        Put(b, directory + 2, 273 | (3u << 16), 4);
+        Put(b, directory + 6, kStrips, 4);
+        Put(b, directory + 10, static_cast<std::uint64_t>(tables - h), 4);
+        Put(b, directory + 14, 279 | (4u << 16), 4);
+        Put(b, directory + 18, kStrips, 4);
+        Put(b, directory + 22, static_cast<std::uint64_t>(tables + 2 * kStrips - h), 4);
+        Put(b, directory + 26, 0, 4);
+        for (std::int64_t i = 0; i < kStrips; ++i) {
+            Put(b, tables + 2 * i, static_cast<std::uint64_t>(9000 + (i * 7919) % 50000), 2);
+            Put(b, tables + 2 * kStrips + 4 * i, static_cast<std::uint64_t>((i * 104729) % 300000), 4);
+        }
+    };
+    tiff(0, directoryAt, tablesAt);
+    for (std::int64_t k = 0; k < kHeaders; ++k) {
+        Put(b, 8 * k, 0x002A4949, 4);
+        Put(b, 8 * k + 4, static_cast<std::uint64_t>(directoryAt - 8 * k), 4);
+    }
+    Put(b, lastAt, 0x002A4949, 4);
+    Put(b, lastAt + 4, 8, 4);
+    tiff(lastAt, lastAt + 8, lastAt + 40);
+    const auto size = static_cast<std::int64_t>(b.size());
+    const TiffWalks::ReadView read = Reader(b);
+    TiffWalks walks;
+    for (std::int64_t k = 0; k < kHeaders; ++k) {
+        const std::int64_t length = walks.Length(8 * k + 1, size, kPieceMore, read);
+        if (k < 4 || k % 97 == 0) {
+            const std::int64_t want = Model(b, 8 * k);
+            ASSERT_GT(want, 0) << "header " << k;
+            if (k < 4 || length != 0) ASSERT_EQ(length, want) << "header " << k;
+        }
+    }
+    EXPECT_TRUE(walks.TableRefused());
+    EXPECT_LT(walks.Reads(), size);
+    const std::int64_t want = Model(b, lastAt);
+    ASSERT_GT(want, 0);
+    EXPECT_EQ(walks.Length(lastAt + 1, size, kPieceMore, read), want);
 }
 
 // Headers `step` bytes apart, each naming a directory at the same offset from itself, in bytes

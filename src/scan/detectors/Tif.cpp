@@ -68,7 +68,7 @@ bool CheckFor_TIF(ScanState& s) noexcept {
         return false;
     }
     if (whole > 0) {
-        if (s.Extract(P, s.CurrentFormatName, whole)) return true;  // no skip
+        if (s.ExtractMeasuredWhole(P, s.CurrentFormatName, whole)) return true;  // no skip
         if (s.ToldTooLargeAt == P) return false;  // refused for its size, and told so
     }
     return ByZeroRun(s, P);
