@@ -25,6 +25,7 @@
 #include "scan/win/PictureCheck.h"
 #else
 #include <sys/resource.h>
+#include <time.h>
 #endif
 
 namespace {
@@ -39,12 +40,23 @@ public:
         HeadlessHost::DoEvents();
     }
     void KeepAnswering() override { Answered(); }
+    // On a coarse clock (a few milliseconds), as the window's host reads its tick count: a
+    // precise one, read at every match, would weigh in the engine's time.
     void Answered() {
-        const auto now = std::chrono::steady_clock::now();
+        const std::chrono::nanoseconds now = TickNow();
         if (answered_) longestWithoutAnswer = std::max(longestWithoutAnswer, now - *answered_);
         answered_ = now;
     }
-    std::chrono::steady_clock::duration longestWithoutAnswer{};
+    static std::chrono::nanoseconds TickNow() {
+#ifdef _WIN32
+        return std::chrono::milliseconds(GetTickCount64());
+#else
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+        return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+#endif
+    }
+    std::chrono::nanoseconds longestWithoutAnswer{};
 
     int ResultRowCount() const override { return rowCount_; }
     std::optional<std::uint64_t> ReencodedPcxLength(base::ByteView candidate, std::uint64_t limit) override {
@@ -55,7 +67,7 @@ public:
 
 private:
     int rowCount_ = 0;
-    std::optional<std::chrono::steady_clock::time_point> answered_;
+    std::optional<std::chrono::nanoseconds> answered_;
 };
 
 // Time spent in the picture check, by format. The process's first check, counted in its

@@ -1,6 +1,8 @@
 #include "base/NumberFormat.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "base/Rounding.h"
@@ -54,7 +56,14 @@ std::string FormatNumber(double value, std::string_view pattern, NumberSymbols s
     const double rounded = RoundHalfEvenTo(value, p.decimals);
     const bool negative = rounded < 0;
     char text[400];
-    std::snprintf(text, sizeof text, "%.*f", p.decimals, std::fabs(rounded));
+    const double magnitude = std::fabs(rounded);
+    if (p.decimals == 0 && magnitude < 9007199254740992.0) {
+        // A whole number (rounded to one): its digits without the formatting of a double.
+        const auto end = std::to_chars(text, text + sizeof text - 1, static_cast<std::uint64_t>(magnitude)).ptr;
+        *end = '\0';
+    } else {
+        std::snprintf(text, sizeof text, "%.*f", p.decimals, magnitude);
+    }
     std::string whole = text;
     std::string fraction;
     if (const auto dot = whole.find('.'); dot != std::string::npos) {

@@ -31,6 +31,7 @@ void FindBound::Clear() {
     probes_ = 0;
     probing_ = false;
     probed_.reset();
+    lastProbe_ = {};
 }
 
 FindBound::OfFormat& FindBound::Of(Detector detector, std::string_view format) {
@@ -56,6 +57,7 @@ std::int64_t FindBound::KeptEndHolding(Detector detector, std::int64_t position)
 }
 
 void FindBound::DropBefore(std::int64_t position) {
+    ++matchSerial_;
     for (OfFormat& f : formats_) f.kept.DropBefore(position);
 }
 
@@ -89,6 +91,7 @@ std::optional<FindBound::Admitted> FindBound::Admit(ScanState& s, std::string_vi
 
 void FindBound::Keep(const ScanState& s, std::string_view format, std::int64_t start, const Admitted& admitted,
                      bool written) {
+    ++keepSerial_;
     const std::int64_t length = admitted.length;
     if (length <= 0) return;
     const std::int64_t fileEnd = static_cast<std::int64_t>(s.SourceFileLength) + 1;
@@ -109,11 +112,16 @@ void FindBound::Keep(const ScanState& s, std::string_view format, std::int64_t s
 
 std::int64_t FindBound::FirstWholeStart(ScanState& s, OfFormat& f, std::int64_t start, std::int64_t end) {
     const Detector own = f.detector;
-    std::array<const SignatureRow*, kMostRows> rows{};
-    std::size_t count = 0;
-    for (const SignatureRow* row : s.SignatureTable) {
-        if ((own != nullptr ? row->detector == own : row->name == f.format) && count < rows.size()) rows[count++] = row;
+    if (!f.rowsGathered) {
+        for (const SignatureRow* row : s.SignatureTable) {
+            if ((own != nullptr ? row->detector == own : row->name == f.format) && f.rowCount < f.rows.size()) {
+                f.rows[f.rowCount++] = row;
+            }
+        }
+        f.rowsGathered = true;
     }
+    const std::array<const SignatureRow*, kMostRows>& rows = f.rows;
+    const std::size_t count = f.rowCount;
     if (count == 0) return 0;
     std::int64_t from = start + 1;
     if (f.quietFrom <= from && from < f.quietTo) from = f.quietTo;
@@ -134,7 +142,13 @@ std::int64_t FindBound::FirstWholeStart(ScanState& s, OfFormat& f, std::int64_t 
         }
         at = first + 1;  // the probe reads: the view is taken again after it
         if (!Handed(s, first, firstRow->pattern.size())) continue;
-        const auto found = Probe(s, *firstRow, first);
+        const std::uint64_t dibs = s.UsedDibPositions.Version();
+        const LastProbe& last = lastProbe_;
+        const bool again = last.row == firstRow && last.at == first && last.match == matchSerial_ &&
+                           last.keeps == keepSerial_ && last.dibs == dibs;
+        const auto found = again ? last.found : Probe(s, *firstRow, first);
+        lastProbe_ = {.row = firstRow, .at = first, .match = matchSerial_, .keeps = keepSerial_, .dibs = dibs,
+                      .found = found};
         if (found && found->first > start && found->second > 0) {
             f.quietFrom = quietFrom;
             f.quietTo = first;
@@ -169,7 +183,7 @@ std::optional<std::pair<std::int64_t, std::int64_t>> FindBound::Probe(ScanState&
     // What a detector may change in the scan state, kept to be put back.
     const std::int64_t match = s.MatchPosition;
     const std::int64_t cursor = s.SearchCursor;
-    std::string name = s.CurrentFormatName;
+    std::string name = std::move(s.CurrentFormatName);
     const std::span<const std::uint32_t> upcoming = s.UpcomingMatches;
     const SignatureRow* matchRow = s.MatchRow;
     const IconDirRecord iconDir = s.IconDir;
@@ -190,7 +204,7 @@ std::optional<std::pair<std::int64_t, std::int64_t>> FindBound::Probe(ScanState&
     s.UsedDibPositions.Freeze(true);
     s.MatchPosition = at;
     s.SearchCursor = at - s.BlockStart + 1;
-    s.CurrentFormatName = std::string(row.name);
+    s.CurrentFormatName.assign(row.name);
     s.UpcomingMatches = {};
     s.MatchRow = &row;
     row.detector(s);

@@ -70,7 +70,10 @@ public:
     void DropBefore(std::int64_t position);
     // Called by the scanner around a detector: where the search of its row goes on when the
     // detector kept a find (just after the find); 0 when it kept none.
-    void BeginMatch() { keptEnd_ = 0; }
+    void BeginMatch() {
+        keptEnd_ = 0;
+        ++matchSerial_;
+    }
     std::int64_t SearchFrom() const { return keptEnd_; }
 
     // True while a detector runs in a probe: Extract then only notes the find.
@@ -118,6 +121,10 @@ private:
             std::int64_t found = 0;
         };
         std::array<Searched, kMostRows> searched{};
+        // The rows of its detector in the signature table, gathered at its first probe.
+        std::array<const SignatureRow*, kMostRows> rows{};
+        std::size_t rowCount = 0;
+        bool rowsGathered = false;
     };
     OfFormat& Of(Detector detector, std::string_view format);
     const OfFormat* Find(Detector detector) const;
@@ -136,6 +143,19 @@ private:
     std::int64_t probes_ = 0;
     bool probing_ = false;
     std::optional<std::pair<std::int64_t, std::int64_t>> probed_;  // start, length
+    // The last probe, given again to a second find of the same match (a detector that tries
+    // another length after a refusal) while nothing was kept and no DIB position noted since.
+    struct LastProbe {
+        const SignatureRow* row = nullptr;
+        std::int64_t at = 0;
+        std::uint64_t match = 0;
+        std::uint64_t keeps = 0;
+        std::uint64_t dibs = 0;
+        std::optional<std::pair<std::int64_t, std::int64_t>> found;
+    };
+    LastProbe lastProbe_;
+    std::uint64_t matchSerial_ = 0;
+    std::uint64_t keepSerial_ = 0;
 };
 
 }  // namespace scan

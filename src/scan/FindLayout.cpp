@@ -11,13 +11,14 @@ constexpr std::uint8_t kLineEnd[] = {0x0D, 0x0A};
 constexpr std::uint8_t kGifTrailerLineEnd[] = {0x3B, 0x0D, 0x0A};  // the trailer a GIF lacks, then the line end
 constexpr std::uint8_t kAviTail[] = {0, 0, 0};  // the line end overwritten by two zero bytes, and one more
 
-void Put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
+// Little-endian fields written in place; each gives the place after it.
+std::uint8_t* Put16(std::uint8_t* out, std::uint16_t v) {
+    out[0] = static_cast<std::uint8_t>(v);
+    out[1] = static_cast<std::uint8_t>(v >> 8);
+    return out + 2;
 }
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    Put16(out, static_cast<std::uint16_t>(v));
-    Put16(out, static_cast<std::uint16_t>(v >> 16));
+std::uint8_t* Put32(std::uint8_t* out, std::uint32_t v) {
+    return Put16(Put16(out, static_cast<std::uint16_t>(v)), static_cast<std::uint16_t>(v >> 16));
 }
 
 }  // namespace
@@ -33,24 +34,28 @@ RawImage RawImageOf(const ScanState& s) {
 
 std::vector<std::uint8_t> CursorHeader(const IconDirRecord& dir, const IconDirEntryRecord& e) {
     std::vector<std::uint8_t> h;
-    Put16(h, dir.reserved);
-    Put16(h, dir.type);
-    Put16(h, dir.count);
-    h.insert(h.end(), {e.width, e.height, e.colorCount, e.reserved});
-    Put16(h, e.planes);
-    Put16(h, e.bitCount);
-    Put32(h, e.bytesInRes);
-    Put32(h, e.imageOffset);
+    h.reserve(23);  // and the image's first byte after it
+    h.resize(22);
+    std::uint8_t* at = h.data();
+    at = Put16(at, dir.reserved);
+    at = Put16(at, dir.type);
+    at = Put16(at, dir.count);
+    for (const std::uint8_t b : {e.width, e.height, e.colorCount, e.reserved}) *at++ = b;
+    at = Put16(at, e.planes);
+    at = Put16(at, e.bitCount);
+    at = Put32(at, e.bytesInRes);
+    Put32(at, e.imageOffset);
     return h;
 }
 
 std::vector<std::uint8_t> BitmapHeader(const BitmapFileHeaderRecord& b) {
-    std::vector<std::uint8_t> h;
-    Put16(h, b.type);
-    Put32(h, b.size);
-    Put16(h, b.reserved1);
-    Put16(h, b.reserved2);
-    Put32(h, b.offBits);
+    std::vector<std::uint8_t> h(14);
+    std::uint8_t* at = h.data();
+    at = Put16(at, b.type);
+    at = Put32(at, b.size);
+    at = Put16(at, b.reserved1);
+    at = Put16(at, b.reserved2);
+    Put32(at, b.offBits);
     return h;
 }
 
@@ -59,10 +64,9 @@ FindLayout LayoutFor(Format f, const RawImage& raw) {
     layout.tail = kLineEnd;
     if (NeedsIconHeaderTest(f, raw)) {
         // The template, with the image's size as the raw-icon detector measured it.
+        layout.head.reserve(kIconHeaderTemplate.size() + 1);
         layout.head.assign(kIconHeaderTemplate.begin(), kIconHeaderTemplate.end());
-        std::vector<std::uint8_t> size;
-        Put32(size, raw.entry.bytesInRes);
-        std::copy(size.begin(), size.end(), layout.head.begin() + kIconBytesInResAt);
+        Put32(layout.head.data() + kIconBytesInResAt, raw.entry.bytesInRes);
         layout.head.push_back(kDibFirstByte);
     } else if (raw.synthIcon) {
         layout.head = CursorHeader(raw.dir, raw.entry);

@@ -10,7 +10,7 @@ namespace scan {
 
 class KeptSpans {
 public:
-    void Add(std::int64_t first, std::int64_t last) { spans_[first] = last; }
+    void Add(std::int64_t first, std::int64_t last);
     void Clear() { spans_.clear(); }
     // The last position of the span that holds `position`; 0 when none does.
     std::int64_t LastOfSpanHolding(std::int64_t position) const;

@@ -25,6 +25,25 @@ bool TellNotSaved(ScanState& s, const std::string& reason) {
     return false;
 }
 
+// True when `reason` is `code`, ": " and `text`.
+bool IsReason(const std::string& reason, std::string_view code, std::string_view text) {
+    return reason.size() == code.size() + 2 + text.size() && reason.starts_with(code) &&
+           reason.compare(code.size(), 2, ": ") == 0 && reason.ends_with(text);
+}
+
+// The same as TellNotSaved with `code`, ": " and `text`, made into one string only when it is
+// not told yet: a flood of finds refused for one reason builds it once.
+bool TellNotSaved(ScanState& s, std::string_view code, std::string_view text) {
+    if (s.UnwrittenFinds > 0 &&
+        (IsReason(s.UnwrittenReason, code, text) ||
+         std::any_of(s.UnwrittenMore.begin(), s.UnwrittenMore.end(),
+                     [&](const std::string& r) { return IsReason(r, code, text); }))) {
+        ++s.UnwrittenFinds;
+        return false;
+    }
+    return TellNotSaved(s, std::string(code) + ": " + std::string(text));
+}
+
 }  // namespace
 
 void NoteUnwritten(ScanState& s, const std::string& reason) {
@@ -59,7 +78,7 @@ bool RefusedPicture(ScanState& s, Format f, std::int64_t from, bool tooLarge) {
     if (s.ToldTooLargeAt == from && s.ToldTooLargeFormat == f) return false;
     s.ToldTooLargeAt = from;
     s.ToldTooLargeFormat = f;
-    return TellNotSaved(s, TooLargeReason(s, f));
+    return TellNotSaved(s, Info(f).code, s.texts.pictureTooLarge);
 }
 
 bool TooLargeToSave(ScanState& s, Format f) {
@@ -79,11 +98,11 @@ bool PictureNotLoaded(ScanState& s, Format f, std::int64_t from, bool cut) {
     if (s.ToldTooLargeAt == from && s.ToldTooLargeFormat == f) return false;
     s.ToldTooLargeAt = from;
     s.ToldTooLargeFormat = f;
-    return TellNotSaved(s, std::string(Info(f).code) + ": " + (cut ? s.texts.pieceNotLoaded : s.texts.pictureNotLoaded));
+    return TellNotSaved(s, Info(f).code, cut ? s.texts.pieceNotLoaded : s.texts.pictureNotLoaded);
 }
 
 bool PastFindBound(ScanState& s, std::string_view format) {
-    TellNotSaved(s, std::string(format) + ": " + s.texts.pastFindBound);
+    TellNotSaved(s, format, s.texts.pastFindBound);
     s.FindNotSaved = true;
     return false;
 }

@@ -123,6 +123,7 @@ class DibPositionList {
 public:
     void insert(std::int64_t position) {
         if (frozen_) return;
+        ++version_;
         if (!positions_.empty() && position < positions_.back()) sorted_ = false;
         positions_.push_back(position);
     }
@@ -134,14 +135,18 @@ public:
         return std::binary_search(positions_.begin(), positions_.end(), position) ? 1 : 0;
     }
     void clear() {
+        ++version_;
         positions_.clear();
         sorted_ = true;
     }
     // While frozen, insert does nothing (a detector run in a probe).
     void Freeze(bool frozen) { frozen_ = frozen; }
+    // Changes with every position noted and every clearing.
+    std::uint64_t Version() const { return version_; }
 
 private:
     bool frozen_ = false;
+    std::uint64_t version_ = 0;
     mutable std::vector<std::int64_t> positions_;
     mutable bool sorted_ = true;
 };
@@ -269,7 +274,7 @@ public:
     // `N` bytes from `position` into a fixed array (zero outside the file), for a ByteReader.
     template <std::size_t N>
     std::array<std::uint8_t, N> FieldsAt(std::int64_t position) {
-        std::array<std::uint8_t, N> bytes{};
+        std::array<std::uint8_t, N> bytes;  // Read fills every byte
         source.Read(position, bytes);
         return bytes;
     }

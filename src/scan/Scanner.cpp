@@ -83,6 +83,15 @@ private:
     std::size_t anchor_ = 0;
 };
 
+// A format code held against a row's: short, compared in place.
+bool SameName(const std::string& held, std::string_view name) {
+    if (held.size() != name.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (held[i] != name[i]) return false;
+    }
+    return true;
+}
+
 // Hands the match at 0-based `at` of the block to the row's detector; false when the pass ends.
 bool HandMatch(ScanState& s, const SignatureRow& row, base::ByteView block, std::size_t at, std::size_t& from) {
     const std::int64_t cursor = static_cast<std::int64_t>(at) + 1;
@@ -94,7 +103,7 @@ bool HandMatch(ScanState& s, const SignatureRow& row, base::ByteView block, std:
     if (const std::int64_t after = s.source.bound.KeptEndHolding(row.detector, s.MatchPosition)) {
         s.SearchCursor = after - s.BlockStart;
     } else {
-        s.CurrentFormatName = row.name;
+        if (!SameName(s.CurrentFormatName, row.name)) s.CurrentFormatName = row.name;
         s.MatchRow = &row;
         ++s.MatchCount;
         s.source.bound.BeginMatch();
@@ -132,6 +141,8 @@ void MatchPass(ScanState& s, const SignatureRow& row, base::ByteView block, cons
     std::size_t from = 0;
     auto next = matches.begin();
     for (;;) {
+        // The search mostly goes on at the next match or a few after it: looked at in turn first.
+        for (int step = 0; step < 8 && next != matches.end() && *next < from; ++step) ++next;
         next = std::lower_bound(next, matches.end(), from);
         if (next == matches.end()) break;
         s.UpcomingMatches = std::span<const std::uint32_t>(next + 1, matches.end());

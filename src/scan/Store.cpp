@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <utility>
 
 #include "scan/FileSystem.h"
@@ -25,6 +26,19 @@ bool EndsWithNoCase(std::string_view name, std::string_view tail) {
         return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
     });
 }
+
+// Adds the time from its making to its end to `seconds`.
+class FolderTimer {
+public:
+    explicit FolderTimer(double& seconds) : seconds_(seconds), start_(std::chrono::steady_clock::now()) {}
+    ~FolderTimer() { seconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count(); }
+    FolderTimer(const FolderTimer&) = delete;
+    FolderTimer& operator=(const FolderTimer&) = delete;
+
+private:
+    double& seconds_;
+    std::chrono::steady_clock::time_point start_;
+};
 
 // First number of the subfolder that holds the finds numbered `number` (1, 201, 401, ...).
 std::int64_t FirstOfSubfolder(std::int64_t number) {
@@ -74,6 +88,7 @@ std::string Store::FormatFolder(Format f) const {
 
 bool Store::EnsureFormatFolders(ScanHost& host, const ScanTexts& texts) {
     seenSubfolders_.clear();
+    lastSeen_ = nullptr;
     toldFolderNotMade_ = false;
     for (Format f : kFolderOrder) {
         if (!fs::CreateFolders(FormatFolder(f))) {
@@ -109,6 +124,7 @@ std::string Store::FindSubfolderFromCounter(std::int64_t number) {
 
 void Store::SetCounter(Format f, std::int32_t value) {
     counters_[static_cast<std::size_t>(f)] = value;
+    lastSeen_ = nullptr;
     std::erase_if(seenSubfolders_, [f](const auto& entry) { return entry.first % kFormatCount == static_cast<std::size_t>(f); });
 }
 
@@ -120,8 +136,14 @@ std::uint64_t Store::SubfolderKey(Format f, std::int64_t number) {
 const Store::Subfolder* Store::SeenSubfolder(Format f, std::int64_t number, bool relist) {
     const std::uint64_t key = SubfolderKey(f, number);
     if (!relist) {
-        if (const auto it = seenSubfolders_.find(key); it != seenSubfolders_.end()) return &it->second;
+        if (lastSeen_ && lastSeenKey_ == key) return lastSeen_;
+        if (const auto it = seenSubfolders_.find(key); it != seenSubfolders_.end()) {
+            lastSeenKey_ = key;
+            return lastSeen_ = &it->second;
+        }
     }
+    lastSeen_ = nullptr;
+    const FolderTimer timer(folderSeconds_);
     Subfolder seen;
     seen.path = FormatFolder(f) + FindSubfolderFromCounter(number) + fs::kSeparator;
     if (!fs::CreateFolders(seen.path)) {
@@ -145,6 +167,16 @@ std::optional<Store::NextFind> Store::MakeNextSavedFilePath(Format f, const std:
                                                             std::int32_t after, bool* noNumberLeft,
                                                             std::string* folderNotMade,
                                                             const std::set<std::int32_t>* mayTake) {
+    const std::optional<std::int32_t> number =
+        MakeNextSavedNumber(f, host, texts, after, noNumberLeft, folderNotMade, mayTake);
+    if (!number) return std::nullopt;
+    return NextFind{.path = FindPath(f, *number, sourceName), .number = *number};
+}
+
+std::optional<std::int32_t> Store::MakeNextSavedNumber(Format f, ScanHost& host, const ScanTexts& texts,
+                                                       std::int32_t after, bool* noNumberLeft,
+                                                       std::string* folderNotMade,
+                                                       const std::set<std::int32_t>* mayTake) {
     std::int64_t n = std::int64_t{std::max(Counter(f), after)} + 1;
     const Subfolder* subfolder = nullptr;
     for (;;) {
@@ -168,17 +200,17 @@ std::optional<Store::NextFind> Store::MakeNextSavedFilePath(Format f, const std:
         if (!subfolder->numbersInUse.test(static_cast<std::size_t>(n - FirstOfSubfolder(n))) &&
             (heldNumbers_.empty() || !heldNumbers_.contains(NumberKey(f, n)) ||
              (mayTake && mayTake->contains(static_cast<std::int32_t>(n))))) {
-            break;
+            return static_cast<std::int32_t>(n);
         }
         ++n;
     }
+}
+
+std::string Store::FindPath(Format f, std::int32_t number, const std::string& sourceName) const {
     const std::string_view code = Info(f).code;
-    NextFind next;
-    next.number = static_cast<std::int32_t>(n);
-    const std::string number = std::to_string(n);
-    next.path = subfolder->path + number + "_" + FitSourceName(subfolder->path, number, sourceName, code) + "." +
-                std::string(code);
-    return next;
+    const std::string folder = FormatFolder(f) + FindSubfolderFromCounter(number) + fs::kSeparator;
+    const std::string n = std::to_string(number);
+    return folder + n + "_" + FitSourceName(folder, n, sourceName, code) + "." + std::string(code);
 }
 
 std::uint64_t Store::NumberKey(Format f, std::int64_t number) {

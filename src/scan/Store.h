@@ -32,6 +32,8 @@ class Store {
 public:
     // `appFolder` is the program folder; a trailing separator is added when missing.
     explicit Store(std::string appFolder);
+    Store(const Store&) = delete;  // it points into itself
+    Store& operator=(const Store&) = delete;
 
     const std::string& AppFolder() const { return appFolder_; }
     // App folder & FMT & separator.
@@ -73,6 +75,14 @@ public:
                                                   std::int32_t after = 0, bool* noNumberLeft = nullptr,
                                                   std::string* folderNotMade = nullptr,
                                                   const std::set<std::int32_t>* mayTake = nullptr);
+    // The same number alone, its subfolder made and listed alike; FindPath gives its path when
+    // the find is to be written (a find refused before takes no path).
+    std::optional<std::int32_t> MakeNextSavedNumber(Format f, ScanHost& host, const ScanTexts& texts,
+                                                    std::int32_t after = 0, bool* noNumberLeft = nullptr,
+                                                    std::string* folderNotMade = nullptr,
+                                                    const std::set<std::int32_t>* mayTake = nullptr);
+    // The path MakeNextSavedFilePath gives the find numbered `number` of `sourceName`.
+    std::string FindPath(Format f, std::int32_t number, const std::string& sourceName) const;
     // Counts a kept find numbered `number`: the counter moves up to it (the counter is the
     // highest number in use), and the number is in use.
     void KeepFind(Format f, std::int32_t number);
@@ -80,6 +90,9 @@ public:
     // (KeepFind) or given back (a find that was not written). The counter does not move.
     void HoldNumber(Format f, std::int32_t number);
     void GiveBackNumber(Format f, std::int32_t number);
+
+    // Seconds spent making and listing subfolders (for the benchmark).
+    double FolderSeconds() const { return folderSeconds_; }
 
     // Recounts one format from the finds on disk (".xm" and "XM" alike).
     void LoadCacheFiles(std::string_view extension);
@@ -102,7 +115,11 @@ private:
     std::string appFolder_;
     std::array<std::int32_t, kFormatCount> counters_{};
     std::unordered_map<std::uint64_t, Subfolder> seenSubfolders_;  // by SubfolderKey
+    // The subfolder found there last (an element keeps its place while others are added).
+    const Subfolder* lastSeen_ = nullptr;
+    std::uint64_t lastSeenKey_ = 0;
     bool toldFolderNotMade_ = false;  // this scan has shown message_1 for a subfolder
+    double folderSeconds_ = 0;
     std::unordered_set<std::uint64_t> heldNumbers_;  // by NumberKey
     static std::uint64_t NumberKey(Format f, std::int64_t number);
 };

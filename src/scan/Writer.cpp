@@ -23,7 +23,8 @@ double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// The store's next path for a find of format `f` after number `after`, or why it has none.
+// The store's next number for a find of format `f` after number `after`, or why it has none. Its
+// path is made when the find is written (PathOf): most finds of a flood are refused before.
 struct Place {
     std::optional<Store::NextFind> next;
     bool noNumberLeft = false;
@@ -32,11 +33,19 @@ struct Place {
 
 Place NextPlace(ScanState& s, Format f, std::int32_t after) {
     Place place;
-    const auto start = std::chrono::steady_clock::now();
-    place.next = s.store.MakeNextSavedFilePath(f, s.SourceFileName, s.host, s.texts, after, &place.noNumberLeft,
-                                               &place.folderNotMade);
-    s.FindWriteSeconds += Seconds(start);
+    // Only the subfolders made and listed count as writing: no clock is read for each find.
+    const double listing = s.store.FolderSeconds();
+    if (const auto number = s.store.MakeNextSavedNumber(f, s.host, s.texts, after, &place.noNumberLeft,
+                                                        &place.folderNotMade)) {
+        place.next = Store::NextFind{.number = *number};
+    }
+    s.FindWriteSeconds += s.store.FolderSeconds() - listing;
     return place;
+}
+
+// The path of the find numbered by `next`, made the first time it is asked for.
+void PathOf(ScanState& s, Format f, Store::NextFind& next) {
+    if (next.path.empty()) next.path = s.store.FindPath(f, next.number, s.SourceFileName);
 }
 
 // A find the store has no place for: told as not saved, after the finds handed over before,
@@ -74,6 +83,7 @@ Outcome WriteFind(ScanState& s, const std::string& path, const FindToWrite& find
 // (`next` then names its file); else Extract's answer.
 std::optional<bool> WriteOrHandOver(ScanState& s, FindToWrite& find, Store::NextFind& next, bool behind) {
     auto start = std::chrono::steady_clock::now();
+    PathOf(s, find.format, next);
     if (behind) {
         if (HandOver(s, find, next)) {
             s.FindWriteSeconds += Seconds(start);
@@ -97,6 +107,7 @@ std::optional<bool> WriteOrHandOver(ScanState& s, FindToWrite& find, Store::Next
         if (!place.next) return NoPlaceInStore(s, find.format, find.from, find.length, std::move(place));
         next = std::move(*place.next);
         start = std::chrono::steady_clock::now();
+        PathOf(s, find.format, next);
     }
 }
 
