@@ -60,13 +60,13 @@ struct Measured {
 Measured MeasureData(ScanState& s, std::int64_t start, std::int64_t needed) {
     const std::int64_t fileEnd = static_cast<std::int64_t>(s.SourceFileLength) + 1;
     PagedBytes bytes(s.source);
-    const auto byteAt = [&bytes](std::int64_t at) { return bytes.At(at); };
+    const auto bytesFrom = [&bytes](std::int64_t at) { return bytes.From(at); };
     RunLengthWalks::Result walk;
     try {
-        walk = s.source.pcxRuns.Walk(start + kHeaderSize, needed, fileEnd, byteAt);
+        walk = s.source.pcxRuns.Walk(start + kHeaderSize, needed, fileEnd, bytesFrom);
     } catch (const std::bad_alloc&) {
         s.source.pcxRuns.Clear();  // no memory for the chains: walked on its own
-        walk = RunLengthWalks::WalkPlain(start + kHeaderSize, needed, fileEnd, byteAt);
+        walk = RunLengthWalks::WalkPlain(start + kHeaderSize, needed, fileEnd, bytesFrom);
     }
     const std::int64_t length = walk.end - start;
     if (walk.given >= needed) return {length > kMaxFindSize ? Data::PastTheLimit : Data::Whole, length};
