@@ -198,8 +198,8 @@ PcxError DecodeLines(base::ByteView file, const PcxHeader& header, Each each) {
         file.size() > kPcxHeaderSize ? file.subspan(kPcxHeaderSize) : base::ByteView{};
     PcxRleReader reader(stream, header.Compressed(), l.stride * l.height);
     // Indexed pictures need every scanline to start inside the data.
-    if (kind != Kind::TwentyFour && kind != Kind::FourPlanes &&
-        reader.TotalLength() <= (static_cast<std::size_t>(l.height) - 1) * l.stride) {
+    const std::size_t allButLast = (static_cast<std::size_t>(l.height) - 1) * l.stride;
+    if (kind != Kind::TwentyFour && kind != Kind::FourPlanes && reader.TotalLength(allButLast + 1) <= allButLast) {
         return PcxError::Truncated;
     }
     Palette pal{};

@@ -1,8 +1,26 @@
 #include "pictures/PcxRle.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace pictures {
+namespace {
+
+// How many of the `count` bytes from `bytes` on come before the first run's control byte: eight
+// at a time while none of them has both top bits set.
+std::size_t LiteralsAt(const std::uint8_t* bytes, std::size_t count) {
+    constexpr std::uint64_t kTopBits = 0x8080808080808080u;
+    std::size_t i = 0;
+    for (; count - i >= 8; i += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, bytes + i, 8);
+        if ((eight & (eight << 1) & kTopBits) != 0) break;
+    }
+    while (i < count && bytes[i] < kPcxRunFlag) ++i;
+    return i;
+}
+
+}  // namespace
 
 std::vector<std::uint8_t> DecodePcxRle(base::ByteView stream, std::size_t limit) {
     std::vector<std::uint8_t> out;
@@ -23,48 +41,53 @@ std::vector<std::uint8_t> DecodePcxRle(base::ByteView stream, std::size_t limit)
 }
 
 std::size_t PcxRleReader::Next(std::span<std::uint8_t> out) {
+    const std::size_t want = std::min(out.size(), limit_ - produced_);
+    const std::uint8_t* stream = stream_.data();
+    const std::size_t size = stream_.size();
     std::size_t n = 0;
-    while (n < out.size() && produced_ < limit_) {
-        if (!compressed_) {
-            if (pos_ >= stream_.size()) break;
-            out[n++] = stream_[pos_++];
-            ++produced_;
-            continue;
-        }
-        if (runLeft_ == 0) {
-            if (pos_ >= stream_.size()) break;
-            const std::uint8_t control = stream_[pos_++];
-            if (control < kPcxRunFlag) {
-                out[n++] = control;
-                ++produced_;
-                continue;
-            }
-            runValue_ = pos_ < stream_.size() ? stream_[pos_] : 0;
-            ++pos_;
-            runLeft_ = control - kPcxRunFlag;
-            continue;
-        }
-        const std::size_t count = std::min({runLeft_, out.size() - n, limit_ - produced_});
-        std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(n), count, runValue_);
-        n += count;
-        produced_ += count;
-        runLeft_ -= count;
+    if (!compressed_) {
+        n = std::min(want, size - pos_);
+        std::copy_n(stream + pos_, n, out.begin());
+        pos_ += n;
     }
+    while (compressed_ && n < want) {
+        if (runLeft_ > 0) {
+            const std::size_t count = std::min(runLeft_, want - n);
+            std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(n), count, runValue_);
+            n += count;
+            runLeft_ -= count;
+            continue;
+        }
+        if (pos_ >= size) break;
+        const std::size_t literals = LiteralsAt(stream + pos_, std::min(want - n, size - pos_));
+        std::copy_n(stream + pos_, literals, out.begin() + static_cast<std::ptrdiff_t>(n));
+        n += literals;
+        pos_ += literals;
+        if (n == want || pos_ >= size) break;
+        const std::uint8_t control = stream[pos_++];
+        runValue_ = pos_ < size ? stream[pos_] : 0;
+        ++pos_;
+        runLeft_ = control - kPcxRunFlag;
+    }
+    produced_ += n;
     std::fill(out.begin() + static_cast<std::ptrdiff_t>(n), out.end(), std::uint8_t{0});
     return n;
 }
 
-std::size_t PcxRleReader::TotalLength() const {
-    if (!compressed_) return std::min(limit_, stream_.size());
+std::size_t PcxRleReader::TotalLength(std::size_t most) const {
+    const std::size_t cap = std::min(limit_, most);
+    if (!compressed_) return std::min(cap, stream_.size());
+    const std::uint8_t* stream = stream_.data();
+    const std::size_t size = stream_.size();
     std::size_t total = 0;
-    for (std::size_t i = 0; i < stream_.size() && total < limit_;) {
-        const std::uint8_t control = stream_[i++];
-        if (control < kPcxRunFlag) {
-            ++total;
-            continue;
-        }
-        ++i;
-        total += std::min<std::size_t>(control - kPcxRunFlag, limit_ - total);
+    for (std::size_t i = 0; i < size && total < cap;) {
+        const std::size_t literals = LiteralsAt(stream + i, std::min(cap - total, size - i));
+        total += literals;
+        i += literals;
+        if (i >= size || total >= cap) break;
+        const std::uint8_t control = stream[i];
+        i += 2;
+        total += std::min<std::size_t>(control - kPcxRunFlag, cap - total);
     }
     return total;
 }

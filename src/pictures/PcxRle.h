@@ -28,8 +28,9 @@ class PcxRleReader {
     // Fills `out` with the next bytes; those past the end of the data are 0. Returns how many
     // came from the data.
     std::size_t Next(std::span<std::uint8_t> out);
-    // How many bytes the whole data decodes to, up to the limit (reads from the start).
-    std::size_t TotalLength() const;
+    // How many bytes the whole data decodes to, up to the limit and `most` (reads from the start
+    // as far as that).
+    std::size_t TotalLength(std::size_t most = SIZE_MAX) const;
 
    private:
     base::ByteView stream_;

@@ -59,6 +59,22 @@ void ForEachPlaneByte(const PcxPicture& picture, Sink sink) {
     }
 }
 
+// The first pixel from `x` on that differs from `ref` in the bits of `mask`; the line's width when
+// none does. Sixteen pixels at a time while they all agree.
+std::size_t FirstDiffering(std::span<const std::uint32_t> pixels, std::size_t x, std::uint32_t ref,
+                           std::uint32_t mask) {
+    constexpr std::size_t kBlock = 16;
+    const std::uint32_t* p = pixels.data();
+    const std::size_t n = pixels.size();
+    for (; n - x >= kBlock; x += kBlock) {
+        std::uint32_t differ = 0;
+        for (std::size_t k = 0; k < kBlock; ++k) differ |= (p[x + k] ^ ref) & mask;
+        if (differ != 0) break;
+    }
+    while (x < n && ((p[x] ^ ref) & mask) == 0) ++x;
+    return x;
+}
+
 // One scan line to be counted: its first pixels, then the one colour of all the rest, `width`
 // pixels in all. A line of one colour costs nothing to hand over, whatever its width.
 struct LinePixels {
@@ -107,21 +123,18 @@ private:
         const auto v = static_cast<std::uint8_t>(first & 0xFF);
         if (first != v * 0x010101u || (line.width % 2 != 0 && v != 0)) return std::nullopt;
         if (line.head.size() < line.width && line.rest != first) return std::nullopt;
-        for (const std::uint32_t rgb : line.head) {
-            if (rgb != first) return std::nullopt;
-        }
+        if (FirstDiffering(line.head, 0, first, 0xFFFFFFFFu) != line.head.size()) return std::nullopt;
         return v;
     }
     // The line's plane bytes, as PutPlaneLines feeds them, a run of equal bytes at a time.
     void PutPlaneRuns(const LinePixels& line) {
         const std::span<const std::uint32_t> head = line.head;
         for (int shift = 16; shift >= 0; shift -= 8) {
+            const std::uint32_t mask = 0xFFu << shift;
             std::size_t x = 0;
             while (x < head.size()) {
-                const auto v = static_cast<std::uint8_t>((head[x] >> shift) & 0xFF);
-                std::size_t end = x + 1;
-                while (end < head.size() && static_cast<std::uint8_t>((head[end] >> shift) & 0xFF) == v) ++end;
-                encoder_.PutRun(v, end - x);
+                const std::size_t end = FirstDiffering(head, x + 1, head[x], mask);
+                encoder_.PutRun(static_cast<std::uint8_t>((head[x] >> shift) & 0xFF), end - x);
                 x = end;
             }
             encoder_.PutRun(static_cast<std::uint8_t>((line.rest >> shift) & 0xFF), line.width - head.size());

@@ -21,6 +21,12 @@ public:
         if (start_ == 0 || position < start_ || position >= end_) Load(position);
         return data_[static_cast<std::size_t>(position - start_)];
     }
+    // The bytes from 1-based `position` to the end of its page: at least one, zeros outside the
+    // file. Valid until the next call.
+    std::span<const std::uint8_t> From(std::int64_t position) {
+        if (start_ == 0 || position < start_ || position >= end_) Load(position);
+        return {data_ + (position - start_), static_cast<std::size_t>(end_ - position)};
+    }
 
 private:
     static constexpr std::int64_t kPage = 65536;

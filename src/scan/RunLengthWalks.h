@@ -18,10 +18,15 @@
 // odd and even positions never meet. Memory: 2 x (kMaxWalk / kMarkEvery + 1) marks of 16 bytes,
 // at most about 2 MiB; when it cannot be had, Walk throws std::bad_alloc and WalkPlain gives the
 // same answer without the chains. Clear() when a file is opened or closed.
+//
+// The stream is read a piece at a time: `bytesFrom(p)` gives the bytes from position p on, at
+// least one (zeros past the file), and the walks step through each piece in a tight loop.
 
 #include <cstdint>
 #include <deque>
 #include <functional>
+
+#include "base/ByteReader.h"
 
 namespace scan {
 
@@ -35,13 +40,13 @@ public:
         std::int64_t given = 0;  // bytes it gave, `needed` or more unless it reached `limit`
     };
 
+    // The bytes from a position on: at least one.
+    using BytesFrom = std::function<base::ByteView(std::int64_t)>;
+
     // Walks the stream whose first control byte is at `from` until it has given `needed` bytes,
-    // reading no byte at or past `limit` (at most kMaxWalk past `from`). `byteAt(p)` is the byte
-    // at position p.
-    Result Walk(std::int64_t from, std::int64_t needed, std::int64_t limit,
-                const std::function<std::uint8_t(std::int64_t)>& byteAt);
-    static Result WalkPlain(std::int64_t from, std::int64_t needed, std::int64_t limit,
-                            const std::function<std::uint8_t(std::int64_t)>& byteAt);
+    // reading no byte at or past `limit` (at most kMaxWalk past `from`).
+    Result Walk(std::int64_t from, std::int64_t needed, std::int64_t limit, const BytesFrom& bytesFrom);
+    static Result WalkPlain(std::int64_t from, std::int64_t needed, std::int64_t limit, const BytesFrom& bytesFrom);
     void Clear();
     // Control bytes stepped on since the last Clear: the cost of the walks.
     std::int64_t Steps() const { return steps_; }
@@ -59,12 +64,11 @@ private:
         std::int64_t sinceMark = 0;  // control bytes stepped on past the last mark
     };
 
-    Result WalkChains(std::int64_t from, std::int64_t needed, std::int64_t limit,
-                      const std::function<std::uint8_t(std::int64_t)>& byteAt);
+    Result WalkChains(std::int64_t from, std::int64_t needed, std::int64_t limit, const BytesFrom& bytesFrom);
     Result Along(Chain& c, std::int64_t at, std::int64_t given, std::int64_t offset, std::int64_t needed,
-                 std::int64_t limit, const std::function<std::uint8_t(std::int64_t)>& byteAt);
+                 std::int64_t limit, const BytesFrom& bytesFrom);
     Result Join(Chain& c, std::size_t mark, std::int64_t offset, std::int64_t needed, std::int64_t limit,
-                const std::function<std::uint8_t(std::int64_t)>& byteAt);
+                const BytesFrom& bytesFrom);
 
     struct Asked {
         std::int64_t from = 0;

@@ -44,6 +44,7 @@ void SourceBuffer::Close() {
     bound.Clear();
     gifBlocks.Clear();
     pcxRuns.Clear();
+    pcxReencoded = {};
     pngChunkEnds.Clear();
     jpgSegments.Clear();
     tifWalks.Clear();

@@ -114,6 +114,16 @@ public:
     ChainEnds gifBlocks;
     // Where the pixel data of PCX pictures went; emptied likewise.
     RunLengthWalks pcxRuns;
+    // The last PCX candidate the host decoded and wrote again (its first byte, its bytes and the
+    // limit asked), and the length that gave: a start probed, then handed to its detector, is
+    // decoded once. Emptied likewise.
+    struct PcxReencoded {
+        std::int64_t start = 0;  // 0: none
+        std::size_t size = 0;
+        std::uint64_t limit = 0;
+        std::optional<std::uint64_t> length;
+    };
+    PcxReencoded pcxReencoded;
     // Where the chunks of PNG pictures and the segments of JPEG pictures end; emptied likewise.
     ChainEnds pngChunkEnds;
     ChainEnds jpgSegments;

@@ -77,6 +77,45 @@ TEST(PcxRle, DecodesControlBytes) {
     EXPECT_EQ(DecodePcxRle(Bytes{0xFF, 0x07}, 5), Bytes(5, 0x07)) << "stops at the limit";
 }
 
+// Seeded streams of literal stretches and runs (a run's byte last at times), coded or stored as
+// they are, read a piece at a time in pieces of 1 to 70 bytes and measured with caps around their
+// length: they give what the whole stream decodes to.
+TEST(PcxRle, ReaderGivesWhatTheWholeStreamDecodesTo) {
+    std::mt19937 random(20261217);
+    for (int i = 0; i < 2000; ++i) {
+        Bytes stream;
+        for (int k = static_cast<int>(random() % 30); k > 0; --k) {
+            if (random() % 2 == 0) {
+                for (int n = static_cast<int>(random() % 40); n > 0; --n) stream.push_back(random() % kPcxRunFlag);
+            } else {
+                stream.push_back(static_cast<std::uint8_t>(kPcxRunFlag + random() % 64));
+                stream.push_back(static_cast<std::uint8_t>(random()));
+            }
+        }
+        if (random() % 4 == 0) stream.push_back(static_cast<std::uint8_t>(kPcxRunFlag + random() % 64));
+        const bool compressed = random() % 4 != 0;
+        const std::size_t limit = random() % 3 == 0 ? random() % 300 : SIZE_MAX;
+        const Bytes whole = compressed ? DecodePcxRle(stream, limit)
+                                       : Bytes(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(
+                                                                                    std::min(limit, stream.size())));
+        PcxRleReader reader(stream, compressed, limit);
+        Bytes read;
+        Bytes piece(1 + random() % 70);
+        for (std::size_t n = piece.size(); n == piece.size();) {
+            n = reader.Next(piece);
+            read.insert(read.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(n));
+            ASSERT_TRUE(std::all_of(piece.begin() + static_cast<std::ptrdiff_t>(n), piece.end(),
+                                    [](std::uint8_t b) { return b == 0; }))
+                << "case " << i;
+        }
+        ASSERT_EQ(read, whole) << "case " << i;
+        ASSERT_EQ(reader.TotalLength(), whole.size()) << "case " << i;
+        for (std::size_t most : {std::size_t{0}, std::size_t{1}, whole.size() - 1, whole.size(), whole.size() + 1}) {
+            ASSERT_EQ(reader.TotalLength(most), std::min(whole.size(), most)) << "case " << i << ", at most " << most;
+        }
+    }
+}
+
 TEST(PcxRle, EncodesRunsAsTheWriterDoes) {
     struct Case {
         const char* name;

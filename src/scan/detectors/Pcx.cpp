@@ -60,18 +60,28 @@ struct Measured {
 Measured MeasureData(ScanState& s, std::int64_t start, std::int64_t needed) {
     const std::int64_t fileEnd = static_cast<std::int64_t>(s.SourceFileLength) + 1;
     PagedBytes bytes(s.source);
-    const auto byteAt = [&bytes](std::int64_t at) { return bytes.At(at); };
+    const auto bytesFrom = [&bytes](std::int64_t at) { return bytes.From(at); };
     RunLengthWalks::Result walk;
     try {
-        walk = s.source.pcxRuns.Walk(start + kHeaderSize, needed, fileEnd, byteAt);
+        walk = s.source.pcxRuns.Walk(start + kHeaderSize, needed, fileEnd, bytesFrom);
     } catch (const std::bad_alloc&) {
         s.source.pcxRuns.Clear();  // no memory for the chains: walked on its own
-        walk = RunLengthWalks::WalkPlain(start + kHeaderSize, needed, fileEnd, byteAt);
+        walk = RunLengthWalks::WalkPlain(start + kHeaderSize, needed, fileEnd, bytesFrom);
     }
     const std::int64_t length = walk.end - start;
     if (walk.given >= needed) return {length > kMaxFindSize ? Data::PastTheLimit : Data::Whole, length};
     if (walk.end >= fileEnd) return {Data::BreaksOff, fileEnd - start};
     return {Data::PastTheLimit, length};  // the walk's reach ended with the file going on
+}
+
+// What the host gives for the candidate `bytes` from `start` on, decoded and written again (the
+// codecs live above the engine). A start probed, then handed to its detector, asks once.
+std::optional<std::uint64_t> Reencoded(ScanState& s, std::int64_t start, base::ByteView bytes, std::uint64_t limit) {
+    SourceBuffer::PcxReencoded& last = s.source.pcxReencoded;
+    if (last.start == start && last.size == bytes.size() && last.limit == limit) return last.length;
+    const std::optional<std::uint64_t> length = s.host.ReencodedPcxLength(bytes, limit);
+    last = {start, bytes.size(), limit, length};
+    return length;
 }
 
 // Keeps a find and goes on at its last byte: a picture right after it is still found.
@@ -100,8 +110,8 @@ bool CheckFor_PCX(ScanState& s) noexcept {
         if (!layout->palette) {
             // Decoded where it fits a candidate, to be sure it is a picture the loader takes.
             if (own <= static_cast<std::int64_t>(kMaxCandidate) &&
-                !s.host.ReencodedPcxLength(s.BytesView(start, static_cast<std::size_t>(own)),
-                                           static_cast<std::uint64_t>(own))) {
+                !Reencoded(s, start, s.BytesView(start, static_cast<std::size_t>(own)),
+                           static_cast<std::uint64_t>(own))) {
                 return false;
             }
             return Keep(s, start, own, true);
@@ -132,8 +142,7 @@ bool CheckFor_PCX(ScanState& s) noexcept {
         s.TellTooLong(start, s.CurrentFormatName, rest);  // past what a candidate takes
         return false;
     }
-    // The host decodes and writes again (the codecs live above the engine).
-    const std::optional<std::uint64_t> reencoded = s.host.ReencodedPcxLength(B, static_cast<std::uint64_t>(rest));
+    const std::optional<std::uint64_t> reencoded = Reencoded(s, start, B, static_cast<std::uint64_t>(rest));
     if (!reencoded) return false;
     std::int64_t length = static_cast<std::int64_t>(std::min(*reencoded, static_cast<std::uint64_t>(rest)));
     // The estimate must not cut the candidate's own picture data short.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "TempDir.h"
 
 #include "DetectorHarness.h"
@@ -137,6 +140,27 @@ TEST(PcxDetector, APaletteThatEndsTheFileIsTaken) {
     const std::string picture = PcxMade("pal-70x46.pcx");
     ASSERT_FALSE(picture.empty());
     EXPECT_EQ(Whole(ScanPcx(Filler(1000, 5) + picture), {picture}), Whole({picture}));
+}
+
+// Headers of one scan line every 4,096 bytes, each line's data running into the next header: the
+// find of each probes the start after it, and each candidate is still decoded once.
+TEST(PcxDetector, EachCandidateIsDecodedOnce) {
+    std::string content = "\x01";
+    const int count = 40;
+    for (int i = 0; i < count; ++i) {
+        std::string piece = MakePcx(1, 4096, 1, "");
+        piece += std::string(4096 - piece.size(), static_cast<char>(1 + i));
+        content += piece;
+    }
+    std::map<std::string, int> decoded;  // times each candidate was decoded
+    ScanRun run(FormatFlags::None().Set(Format::PCX, true));
+    run.host.reencodedPcxLength = [&decoded](base::ByteView b) {
+        ++decoded[std::string(b.begin(), b.end())];
+        return pictures::PcxReencodedLength(b);
+    };
+    EXPECT_EQ(run.Scan(content).size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(decoded.size(), static_cast<std::size_t>(count));
+    for (const auto& [candidate, times] : decoded) EXPECT_EQ(times, 1) << int{candidate.back()};
 }
 
 }  // namespace
