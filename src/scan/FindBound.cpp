@@ -38,8 +38,10 @@ FindBound::OfFormat& FindBound::Of(Detector detector, std::string_view format) {
     for (OfFormat& f : formats_) {
         if (f.detector == detector && (detector != nullptr || f.format == format)) return f;
     }
-    formats_.push_back(OfFormat{.detector = detector, .format = std::string(format)});
-    return formats_.back();
+    OfFormat& added = formats_.emplace_back();
+    added.detector = detector;
+    added.format = std::string(format);
+    return added;
 }
 
 const FindBound::OfFormat* FindBound::Find(Detector detector) const {

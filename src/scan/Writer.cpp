@@ -37,7 +37,8 @@ Place NextPlace(ScanState& s, Format f, std::int32_t after) {
     const double listing = s.store.FolderSeconds();
     if (const auto number = s.store.MakeNextSavedNumber(f, s.host, s.texts, after, &place.noNumberLeft,
                                                         &place.folderNotMade)) {
-        place.next = Store::NextFind{.number = *number};
+        place.next = Store::NextFind{};
+        place.next->number = *number;
     }
     s.FindWriteSeconds += s.store.FolderSeconds() - listing;
     return place;
@@ -123,7 +124,11 @@ bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::i
         s.host.DoEvents();
         return true;
     }
-    FindToWrite find{.format = *format, .from = from, .length = length, .layout = std::move(*layout)};
+    FindToWrite find;
+    find.format = *format;
+    find.from = from;
+    find.length = length;
+    find.layout = std::move(*layout);
     // A picture that does not load is refused before it takes a file or a number.
     if (const std::optional<bool> tooLarge = CheckBeforeWriting(s, find))
         return RefusedPicture(s, find.format, from, *tooLarge);
