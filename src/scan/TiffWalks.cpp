@@ -16,6 +16,8 @@ constexpr std::int64_t kDirectoryBudget = 2 + kEntrySize * TiffWalks::kMaxEntrie
                                           2 * 2 * 4 * std::int64_t{TiffWalks::kMaxPieces} +
                                           4 * TiffWalks::kMaxSubDirectories;
 constexpr std::int64_t kChunk = 1024;  // table entries read at once
+constexpr std::uint32_t kReadWhole = 8;  // directories of at most this many entries are read whole
+constexpr std::int64_t kReadWholeBytes = 2 + kEntrySize * kReadWhole + 4;
 constexpr int kBlockBits = 6;  // a block of one level holds 64 of the level below
 static_assert(TiffWalks::kBlock == std::int64_t{1} << kBlockBits);
 
@@ -51,7 +53,7 @@ inline std::uint32_t At(base::ByteView v, int width, std::size_t i) {
 }
 
 // The four bytes at `position`, little-endian; bytes outside the file read as zero.
-std::uint32_t U32(const TiffWalks::ReadView& read, std::int64_t position) {
+std::uint32_t U32(const TiffWalks::ReadRef& read, std::int64_t position) {
     const base::ByteView v = read(position, 4);
     std::uint32_t value = 0;
     for (std::size_t i = 0; i < v.size() && i < 4; ++i) value |= std::uint32_t{v[i]} << (8 * i);
@@ -104,13 +106,19 @@ void TiffWalks::Reach::Add(const Reach& r) {
 // One walk: the TIFF at P, read by offsets from its start; `rest_` bytes of the file are there.
 class TiffWalks::Walk {
 public:
-    Walk(TiffWalks& memo, std::int64_t P, std::int64_t fileLength, std::int64_t pieceMore, const ReadView& read)
+    Walk(TiffWalks& memo, std::int64_t P, std::int64_t fileLength, std::int64_t pieceMore, const ReadRef& read)
         : memo_(memo), read_(read), P_(P), fileLength_(fileLength), rest_(fileLength - P + 1), pieceMore_(pieceMore) {}
 
     std::int64_t Length() {
-        std::vector<std::uint32_t> pending{U32(read_, P_ + 4)};
+        // The first directory alone: a walk that ends with it marks nothing as seen.
+        const std::uint32_t first = U32(read_, P_ + 4);
+        std::vector<std::uint32_t>& pending = memo_.pending_;
+        pending.clear();
+        if (first < kHeaderSize || !TakeDirectory(first, pending)) return 0;
+        if (pending.empty()) return end_;
         memo_.seen_.Begin();
-        std::size_t seen = 0;
+        memo_.seen_.Add(first);
+        std::size_t seen = 1;
         while (!pending.empty()) {
             const std::uint32_t directory = pending.back();
             pending.pop_back();
@@ -128,8 +136,7 @@ private:
     // one of its chain, those its entries name) go on `pending`.
     bool TakeDirectory(std::uint32_t offset, std::vector<std::uint32_t>& pending) {
         spent_ = 0;  // each directory reads against its own budget
-        Directory scratch;
-        const Directory& d = memo_.DirectoryAt(P_ + offset, fileLength_, read_, scratch);  // kept while it is taken
+        const Directory& d = memo_.DirectoryAt(P_ + offset, fileLength_, read_);  // kept while it is taken
         if (!d.inFile || !Spend(d.size)) return false;
         end_ = std::max(end_, offset + d.size);
         if (d.farthestValue > rest_) return false;  // a value past the end of the file
@@ -210,7 +217,7 @@ private:
     }
 
     TiffWalks& memo_;
-    const ReadView& read_;
+    const ReadRef& read_;
     const std::int64_t P_;
     const std::int64_t fileLength_;
     const std::int64_t rest_;
@@ -219,10 +226,20 @@ private:
     std::int64_t spent_ = 0;  // read for the current directory
 };
 
-std::int64_t TiffWalks::Length(std::int64_t P, std::int64_t fileLength, std::int64_t pieceMore,
-                               const ReadView& read) {
+std::int64_t TiffWalks::LengthBy(std::int64_t P, std::int64_t fileLength, std::int64_t pieceMore,
+                                 const ReadRef& read) {
+    // Asked again with the table blocks the walk read all kept, a walk reads them without
+    // counting them against their pages again, and so gives the same answer.
+    if (last_.P == P && P != 0 && last_.fileLength == fileLength && last_.pieceMore == pieceMore &&
+        last_.letGo == letGo_) {
+        return last_.length;
+    }
     try {
-        return Walk(*this, P, fileLength, pieceMore, read).Length();
+        const std::uint64_t letGo = letGo_;
+        const std::int64_t length = Walk(*this, P, fileLength, pieceMore, read).Length();
+        if (letGo_ == letGo) last_ = {.P = P, .fileLength = fileLength, .pieceMore = pieceMore, .length = length,
+                                      .letGo = letGo};
+        return length;
     } catch (const std::bad_alloc&) {
         Clear();  // no memory to keep what walks read: this one reads everything
     }
@@ -256,7 +273,9 @@ bool TiffWalks::Seen::Has(std::uint32_t offset) const { return slots[Slot(offset
 void TiffWalks::Seen::Add(std::uint32_t offset) { slots[Slot(offset)] = std::uint64_t{walk} << 32 | offset; }
 
 void TiffWalks::Clear() {
-    directories_.clear();
+    ++letGo_;
+    last_ = {};
+    NextRound();
     regions_.clear();
     lastRegion_ = nullptr;
     entryRegions_.clear();
@@ -266,46 +285,70 @@ void TiffWalks::Clear() {
     tableRefused_ = false;
 }
 
-const TiffWalks::Directory& TiffWalks::DirectoryAt(std::int64_t at, std::int64_t fileLength, const ReadView& read,
-                                                   Directory& scratch) {
+const TiffWalks::Directory& TiffWalks::DirectoryAt(std::int64_t at, std::int64_t fileLength, const ReadRef& read) {
+    static const Directory kBroken;  // not in the file
+    // One whose count of entries says it is not whole in the file is told so by its first two
+    // bytes: not kept.
+    const base::ByteView head = read(at, static_cast<std::size_t>(kReadWholeBytes));  // a small one whole
+    const std::uint32_t count = head.size() >= 2 ? At(head, 2, 0) : 0;
+    const std::int64_t size = 2 + kEntrySize * std::int64_t{count} + 4;
+    if (count == 0 || count > kMaxEntries || at + size - 1 > fileLength) return kBroken;
     if (keep_) {
-        if (const auto known = directories_.find(at); known != directories_.end()) return known->second;
+        if (directories_.empty()) directories_.resize(kDirectorySlots);
+        const KeptDirectory& known = directories_[DirectorySlot(at)];
+        if (known.round == round_) return known.directory;
     }
-    Directory& d = scratch;
+    Directory& d = scratch_;
     d = {};
-    const base::ByteView head = read(at, 2);
-    const std::uint32_t count = head.size() == 2 ? At(head, 2, 0) : 0;
-    d.size = 2 + kEntrySize * count + 4;
-    if (count != 0 && count <= kMaxEntries && at + d.size - 1 <= fileLength) {
-        if (keep_) {
-            d.inFile = SummedDirectory(at, count, read, d);
-        } else {
-            const base::ByteView bytes = read(at, static_cast<std::size_t>(d.size));
-            if (static_cast<std::int64_t>(bytes.size()) == d.size) {
-                reads_ += count;
-                for (std::uint32_t i = 0; i < count; ++i) {
-                    const auto [tag, e] = Decode(bytes.subspan(2 + kEntrySize * i, kEntrySize));
-                    d.farthestValue = std::max(d.farthestValue, Farthest(e));
-                    if (const int kind = Kind(tag); kind >= 1 && kind <= 4) *TableEntry(d, kind) = e;
-                    if (NamesDirectories(tag) && d.namedCount < d.named.size()) d.named[d.namedCount++] = e;
-                }
-                d.next = At(bytes.subspan(2 + kEntrySize * count), 4, 0);
-                d.inFile = true;
+    d.size = size;
+    // A directory of a few entries is read whole: it reads no more than the entries the sums pick.
+    if (keep_ && count > kReadWhole) {
+        d.inFile = SummedDirectory(at, count, read, d);
+    } else {
+        const base::ByteView bytes = d.size <= kReadWholeBytes ? head.first(std::min(head.size(), static_cast<std::size_t>(d.size)))
+                                                               : read(at, static_cast<std::size_t>(d.size));
+        if (static_cast<std::int64_t>(bytes.size()) == d.size) {
+            reads_ += count;
+            for (std::uint32_t i = 0; i < count; ++i) {
+                const auto [tag, e] = Decode(bytes.subspan(2 + kEntrySize * i, kEntrySize));
+                d.farthestValue = std::max(d.farthestValue, Farthest(e));
+                if (const int kind = Kind(tag); kind >= 1 && kind <= 4) *TableEntry(d, kind) = e;
+                if (NamesDirectories(tag) && d.namedCount < d.named.size()) d.named[d.namedCount++] = e;
             }
+            d.next = At(bytes.subspan(2 + kEntrySize * count), 4, 0);
+            d.inFile = true;
         }
     }
     if (!keep_) return d;
-    if (directories_.size() >= kMostDirectories) directories_.clear();
-    return directories_.emplace(at, d).first->second;
+    if (keptDirectories_ >= kMostDirectories) NextRound();
+    KeptDirectory& slot = directories_[DirectorySlot(at)];
+    slot = {.at = at, .round = round_, .directory = d};
+    ++keptDirectories_;
+    return slot.directory;
 }
 
-TiffWalks::Reach TiffWalks::TableReach(const Table& t, std::int64_t n, const ReadView& read) {
+std::size_t TiffWalks::DirectorySlot(std::int64_t at) const {
+    std::size_t i = (static_cast<std::uint64_t>(at) * 0x9E3779B97F4A7C15u) >> (64 - kDirectorySlotBits);
+    while (directories_[i].round == round_ && directories_[i].at != at) i = (i + 1) & (kDirectorySlots - 1);
+    return i;
+}
+
+void TiffWalks::NextRound() {
+    keptDirectories_ = 0;
+    if (++round_ == 0) {  // after 2^32 rounds: stamps of rounds long gone are cleared
+        for (KeptDirectory& k : directories_) k.round = 0;
+        round_ = 1;
+    }
+}
+
+TiffWalks::Reach TiffWalks::TableReach(const Table& t, std::int64_t n, const ReadRef& read) {
     if (!keep_ || n <= 2 * kBlock) return Entries(t, 0, n, read);
     // The table's entries as entries k0 to k0 + n of its lattice, whose entry 0 lies at r.
     const std::int64_t r = t.offsets % t.w;
     const std::int64_t k0 = (t.offsets - r) / t.w;
     const Table lattice{.offsets = r, .counts = t.counts - t.w2 * k0, .w = t.w, .w2 = t.w2};
     if (regions_.size() + static_cast<std::size_t>((n >> (3 * kBlockBits)) + 2) > kMostRegions) {
+        ++letGo_;
         regions_.clear();
         lastRegion_ = nullptr;
     }
@@ -336,7 +379,7 @@ TiffWalks::Reach TiffWalks::TableReach(const Table& t, std::int64_t n, const Rea
     return reach;
 }
 
-TiffWalks::Reach TiffWalks::Entries(const Table& t, std::int64_t k0, std::int64_t k1, const ReadView& read) {
+TiffWalks::Reach TiffWalks::Entries(const Table& t, std::int64_t k0, std::int64_t k1, const ReadRef& read) {
     Reach reach;
     std::array<std::uint32_t, kChunk> starts{};
     for (std::int64_t k = k0; k < k1; k += kChunk) {
@@ -382,7 +425,7 @@ void TiffWalks::ChargeTable(std::int64_t position, std::int64_t bytes) {
 
 // Block `index` of `level` (kBlock^level entries) of the lattice, in its region `g`; read once.
 TiffWalks::Reach TiffWalks::Block(Region& g, const Table& lattice, int level, std::int64_t index,
-                                  const ReadView& read) {
+                                  const ReadRef& read) {
     if (level == 1) {
         const auto i = static_cast<std::size_t>(index & (kBlock * kBlock - 1));
         if (!g.has1[i]) {
@@ -429,7 +472,7 @@ void TiffWalks::EntrySum::Add(const EntrySum& s) {
 
 // The directory of `count` entries at `at` (whole in the file) from the sums of its entries and
 // the entries they pick, read again.
-bool TiffWalks::SummedDirectory(std::int64_t at, std::uint32_t count, const ReadView& read, Directory& d) {
+bool TiffWalks::SummedDirectory(std::int64_t at, std::uint32_t count, const ReadRef& read, Directory& d) {
     const std::int64_t first = at + 2;
     const std::int64_t r = (first - 1) % kEntrySize + 1;  // entry 0 of the lattice: in the file's first 12 bytes
     const std::int64_t k0 = (first - r) / kEntrySize;
@@ -459,7 +502,7 @@ bool TiffWalks::SummedDirectory(std::int64_t at, std::uint32_t count, const Read
     return true;
 }
 
-TiffWalks::EntrySum TiffWalks::EntryRange(std::int64_t r, std::int64_t k0, std::int64_t k1, const ReadView& read) {
+TiffWalks::EntrySum TiffWalks::EntryRange(std::int64_t r, std::int64_t k0, std::int64_t k1, const ReadRef& read) {
     if (entryRegions_.size() + 2 > kMostEntryRegions) {  // a directory's entries lie in at most two regions
         entryRegions_.clear();
         lastEntryRegion_ = nullptr;
@@ -481,7 +524,7 @@ TiffWalks::EntrySum TiffWalks::EntryRange(std::int64_t r, std::int64_t k0, std::
 }
 
 // The region holding entry block `block` of lattice r, the block read once.
-TiffWalks::EntryRegion& TiffWalks::EntryBlock(std::int64_t r, std::int64_t block, const ReadView& read) {
+TiffWalks::EntryRegion& TiffWalks::EntryBlock(std::int64_t r, std::int64_t block, const ReadRef& read) {
     const std::pair<std::int64_t, std::int64_t> key{r, block >> kBlockBits};
     if (lastEntryRegion_ == nullptr || lastEntryKey_ != key) {
         std::unique_ptr<EntryRegion>& held = entryRegions_[key];

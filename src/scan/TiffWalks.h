@@ -8,12 +8,13 @@
 // strip tables (a flood of headers the picture check refuses, each walked) read them once:
 //   - what a walk needs of a directory (its farthest out-of-line value, its strip and tile
 //     entries, the entries naming directories, the next directory's offset) is kept for each
-//     file position;
+//     file position where a directory lies whole in the file (one that does not is told so by
+//     its first two bytes);
 //   - directory entries are summed up by blocks of kBlock entries along their lattice (12 bytes
 //     apart; each entry's farthest value and the kind of its tag are kept too): a directory at a new
 //     position (headers a few bytes apart, each naming a directory at the same offset from
 //     itself) costs its blocks, its entries at both ends out of what is kept, and its picked
-//     entries (at most 8) read again;
+//     entries (at most 8) read again; a directory of at most 8 entries is read whole instead;
 //   - the offsets and byte counts of a strip or tile table are summed up by blocks of kBlock,
 //     kBlock^2 and kBlock^3 entries along their lattice (the entries' widths, and where the counts
 //     lie beside the offsets): the largest offset and the farthest end of each block. A table
@@ -27,8 +28,8 @@
 // TIFF measures as one whose directories break off (0). A table read once, or shared by its
 // lattice, costs its page two or three times its bytes, so pictures read their tables whole; a
 // flood of headers naming tables of two widths reads each page's tables a few times, not once
-// for each header. Memory: at most kMostDirectories
-// directories, kMostRegions regions of table blocks (about 3 MiB) and kMostEntryRegions regions
+// for each header. Memory: kDirectorySlots slots for at most kMostDirectories directories (about
+// 1.3 MiB, held from the first directory kept on), kMostRegions regions of table blocks (about 3 MiB) and kMostEntryRegions regions
 // of directory entries (about 2.4 MiB); past that all of one kind is let go. When memory for it
 // cannot be had, the walk reads everything again. Clear() when a file is opened or closed.
 //
@@ -61,6 +62,21 @@ public:
     // first byte). Valid until the next call.
     using ReadView = std::function<base::ByteView(std::int64_t position, std::size_t count)>;
 
+    // A read function called through a pointer, without owning it.
+    class ReadRef {
+    public:
+        template <class Read>
+        explicit ReadRef(const Read& read)
+            : read_(&read), call_([](const void* r, std::int64_t position, std::size_t count) {
+                  return (*static_cast<const Read*>(r))(position, count);
+              }) {}
+        base::ByteView operator()(std::int64_t position, std::size_t count) const { return call_(read_, position, count); }
+
+    private:
+        const void* read_;
+        base::ByteView (*call_)(const void*, std::int64_t, std::size_t);
+    };
+
     static constexpr std::size_t kMaxDirectories = 1024;  // of one file: pages and those they name
     static constexpr std::uint32_t kMaxEntries = 4096;    // of one directory
     static constexpr std::uint32_t kMaxPieces = 1048576;  // strips or tiles of one directory
@@ -78,8 +94,14 @@ public:
     // The length of the TIFF whose header is at 1-based `P` of a file of `fileLength` bytes; 0
     // when its directories or what they name break off. A strip or tile that starts in the file
     // may run past its end: the picture is then a piece, and reaches at most `pieceMore` + 1 bytes
-    // past the file's end.
-    std::int64_t Length(std::int64_t P, std::int64_t fileLength, std::int64_t pieceMore, const ReadView& read);
+    // past the file's end. `read` is called as a ReadView is (a ReadView, or a lambda called
+    // without the cost of one).
+    // The last walk's answer is kept: the same walk asked again (a start probed, then handed to
+    // its detector) is answered without a step while no table blocks were let go since.
+    template <class Read>
+    std::int64_t Length(std::int64_t P, std::int64_t fileLength, std::int64_t pieceMore, const Read& read) {
+        return LengthBy(P, fileLength, pieceMore, ReadRef(read));
+    }
     void Clear();
     // Directory entries and table entries read from the file since Clear: the walks' cost.
     std::int64_t Reads() const { return reads_; }
@@ -118,9 +140,12 @@ public:
 
 private:
     class Walk;
-    const Directory& DirectoryAt(std::int64_t at, std::int64_t fileLength, const ReadView& read, Directory& scratch);
-    Reach TableReach(const Table& t, std::int64_t n, const ReadView& read);
-    Reach Entries(const Table& t, std::int64_t k0, std::int64_t k1, const ReadView& read);
+    std::int64_t LengthBy(std::int64_t P, std::int64_t fileLength, std::int64_t pieceMore, const ReadRef& read);
+    // The directory at `at`, as kept or in `scratch_` (valid until the next call).
+    const Directory& DirectoryAt(std::int64_t at, std::int64_t fileLength, const ReadRef& read);
+    Directory scratch_;
+    Reach TableReach(const Table& t, std::int64_t n, const ReadRef& read);
+    Reach Entries(const Table& t, std::int64_t k0, std::int64_t k1, const ReadRef& read);
 
     // Blocks of one lattice: entry k at r + w k and y0 + w2 k; regions of kBlock^3 entries.
     using Lattice = std::tuple<int, int, std::int64_t, std::int64_t>;  // w, w2, r, y0
@@ -135,7 +160,7 @@ private:
     Region& RegionOf(const Table& lattice, std::int64_t region);
     struct TablePageFull {};  // thrown by Block when a page's table reads would pass the bound
     void ChargeTable(std::int64_t position, std::int64_t bytes);
-    Reach Block(Region& g, const Table& lattice, int level, std::int64_t index, const ReadView& read);
+    Reach Block(Region& g, const Table& lattice, int level, std::int64_t index, const ReadRef& read);
 
     // Directory entries k0 to k1 of the lattice whose entry k lies at r + 12 k: the farthest end
     // of a value not in its entry, the last entry of each strip and tile tag, the first four
@@ -154,9 +179,9 @@ private:
         std::array<EntrySum, kBlock> blocks{};
         std::bitset<kBlock> has;
     };
-    bool SummedDirectory(std::int64_t at, std::uint32_t count, const ReadView& read, Directory& d);
-    EntrySum EntryRange(std::int64_t r, std::int64_t k0, std::int64_t k1, const ReadView& read);
-    EntryRegion& EntryBlock(std::int64_t r, std::int64_t block, const ReadView& read);
+    bool SummedDirectory(std::int64_t at, std::uint32_t count, const ReadRef& read, Directory& d);
+    EntrySum EntryRange(std::int64_t r, std::int64_t k0, std::int64_t k1, const ReadRef& read);
+    EntryRegion& EntryBlock(std::int64_t r, std::int64_t block, const ReadRef& read);
 
     // The directories one walk has taken (offsets from its header, at most kMaxDirectories): slots
     // stamped with the walk, so that a walk begins without clearing them.
@@ -172,9 +197,36 @@ private:
         std::size_t Slot(std::uint32_t offset) const;
     };
     Seen seen_;
+    std::vector<std::uint32_t> pending_;  // the directories a walk has yet to take
+
+    // The last walk and its answer, while the table blocks it read are all kept (`letGo` as then).
+    struct LastWalk {
+        std::int64_t P = 0;  // 0: none
+        std::int64_t fileLength = 0;
+        std::int64_t pieceMore = 0;
+        std::int64_t length = 0;
+        std::uint64_t letGo = 0;
+    };
+    LastWalk last_;
+    std::uint64_t letGo_ = 0;  // counts the times table blocks were let go
 
     bool keep_ = true;  // false: memory for what is kept could not be had
-    std::unordered_map<std::int64_t, Directory> directories_;
+    // The directories kept, by file position: open addressing over kDirectorySlots slots, each
+    // stamped with the round of keeping it belongs to (a new round lets all go at once). The
+    // slots are had at the first directory kept and held from then on.
+    static constexpr int kDirectorySlotBits = 13;
+    static constexpr std::size_t kDirectorySlots = std::size_t{1} << kDirectorySlotBits;
+    static_assert(kDirectorySlots >= 2 * kMostDirectories);
+    struct KeptDirectory {
+        std::int64_t at = 0;
+        std::uint32_t round = 0;
+        Directory directory;
+    };
+    std::vector<KeptDirectory> directories_;
+    std::uint32_t round_ = 1;
+    std::size_t keptDirectories_ = 0;  // in this round
+    std::size_t DirectorySlot(std::int64_t at) const;  // its slot, or the free one it would take
+    void NextRound();
     std::map<std::pair<Lattice, std::int64_t>, std::unique_ptr<Region>> regions_;
     Region* lastRegion_ = nullptr;  // the region of the last block asked for, whose key is lastKey_
     std::pair<Lattice, std::int64_t> lastKey_{};

@@ -438,6 +438,35 @@ TEST(TiffWalks, EveryHeaderIsMeasuredAsItsDirectoriesSay) {
     }
 }
 
+// A start probed, then handed to its detector, asks its walk twice in a row; some are asked again
+// after the next. Every answer is the format's; with the bound on table reads, that or, once a
+// table was refused, 0.
+TEST(TiffWalks, AHeaderAskedAgainIsMeasuredAsItsDirectoriesSay) {
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        std::vector<std::int64_t> headers;
+        const FileBytes b = Flood(seed, headers);
+        const auto size = static_cast<std::int64_t>(b.size());
+        const TiffWalks::ReadView read = Reader(b);
+        TiffWalks walks(std::int64_t{1} << 40), bounded;
+        auto ask = [&](std::int64_t h, std::int64_t want, const char* when) {
+            ASSERT_EQ(walks.Length(h + 1, size, kPieceMore, read), want) << when << ", header at " << h;
+            const std::int64_t length = bounded.Length(h + 1, size, kPieceMore, read);
+            if (length != want) {
+                ASSERT_EQ(length, 0) << when << ", header at " << h;
+                ASSERT_TRUE(bounded.TableRefused()) << when << ", header at " << h;
+            }
+        };
+        std::vector<std::int64_t> want;
+        for (std::size_t i = 0; i < headers.size(); ++i) {
+            want.push_back(Model(b, headers[i]));
+            ask(headers[i], want[i], "first");
+            ask(headers[i], want[i], "again");
+            if (i % 3 == 1) ask(headers[i - 1], want[i - 1], "after the next");
+        }
+    }
+}
+
 // Blocks of m headers 48 bytes apart, each naming a directory among 2 m after them (48 bytes apart,
 // directory y like directory y - m): directory y leads on to the one i + p(y mod m) places on for
 // the header i places into its block, so each header walks a chain of its own through the same

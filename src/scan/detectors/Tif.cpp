@@ -19,15 +19,22 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr std::int32_t kMinDirectoryOffset = 512;  // the marker rule takes no offset up to here
+constexpr std::size_t kFirstOffsetSpan = 126;      // from P + 4 to the end of the field at P + 126
 constexpr std::string_view kJpegStart = "\xFF\xD8\xFF\xE0"sv;
 
 // The picture up to a run of five zero bytes marked by a 1 three bytes before, after its first
 // directory: for a piece whose directories break off.
 bool ByZeroRun(ScanState& s, std::int64_t P) {
     const std::int64_t FL = static_cast<std::int64_t>(s.SourceFileLength);
-    std::int64_t q = s.LongAt(P + 4);  // first image directory
-    if (q <= kMinDirectoryOffset) q = s.LongAt(P + 90);
-    if (q <= kMinDirectoryOffset) q = s.LongAt(P + 126);
+    // The first image directory's offset, else one at P + 90 or P + 126: read at once.
+    const auto fields = s.FieldsAt<kFirstOffsetSpan>(P + 4);
+    const auto offsetAt = [&fields](std::size_t i) {
+        return static_cast<std::int32_t>(std::uint32_t{fields[i]} | std::uint32_t{fields[i + 1]} << 8 |
+                                         std::uint32_t{fields[i + 2]} << 16 | std::uint32_t{fields[i + 3]} << 24);
+    };
+    std::int64_t q = offsetAt(0);
+    if (q <= kMinDirectoryOffset) q = offsetAt(86);
+    if (q <= kMinDirectoryOffset) q = offsetAt(122);
     if (q <= kMinDirectoryOffset) return false;
     if (P + q > FL) return false;
 
