@@ -36,12 +36,18 @@ struct Pairs {
 using Histogram = std::array<std::uint32_t, 256>;
 constexpr std::size_t kSampleStep = 64;  // at least: a few hundred bytes tell a small block
 constexpr std::size_t kSamples = 16384;  // at most: enough to tell rare bytes from common ones
+// Samples are taken in runs of adjacent bytes: a sample of single bytes a fixed step apart sees
+// one byte only of a block that repeats every few bytes, when the step is a multiple of that.
+constexpr std::size_t kSampleRun = 64;
 
 // A pattern shorter than two bytes would need a one-byte pair; the table has none.
 void Build(Pairs& p, base::ByteView block, std::span<const SignatureRow* const> table) {
     Histogram counts{};
-    const std::size_t step = std::max(kSampleStep, block.size() / kSamples);
-    for (std::size_t i = 0; i < block.size(); i += step) ++counts[block[i]];
+    const std::size_t step = std::max(kSampleStep, block.size() / kSamples) * kSampleRun;
+    for (std::size_t run = 0; run < block.size(); run += step) {
+        const std::size_t end = std::min(block.size(), run + kSampleRun);
+        for (std::size_t i = run; i < end; ++i) ++counts[block[i]];
+    }
     for (std::size_t k = 0; k < p.used; ++k) {
         p.indexOf[p.pairs[k].key] = 0;  // only the keys set last time
         p.pairs[k].rows.clear();

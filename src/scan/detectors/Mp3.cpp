@@ -41,12 +41,7 @@ constexpr std::int64_t kFewestFrames = 4;
 // Bytes viewed at a time as the frames are walked.
 constexpr std::size_t kViewChunk = 1048576;
 
-// The patterns of the table's MP3 rows, in table order, and each one's place in the table.
-struct Rows {
-    std::array<std::string_view, Mp3Songs::kRows> patterns{};
-    std::array<std::size_t, Mp3Songs::kRows> index{};
-    std::size_t count = 0;
-};
+using Rows = Mp3Songs::Rows;
 
 Rows Mp3Patterns(const ScanState& s) {
     Rows rows;
@@ -112,7 +107,11 @@ std::int64_t PaddingOf(const std::uint8_t* h) {
 // The scanned file's bytes, viewed a stretch at a time.
 class FileBytes {
 public:
-    explicit FileBytes(ScanState& s) : s_(s), FL_(static_cast<std::int64_t>(s.SourceFileLength)) {}
+    // The current block's bytes are viewed first: most reads lie in them.
+    explicit FileBytes(ScanState& s)
+        : s_(s), FL_(static_cast<std::int64_t>(s.SourceFileLength)), view_(s.source.Block()) {
+        if (!view_.empty()) first_ = s.BlockStart;
+    }
 
     std::int64_t Length() const { return FL_; }
 
@@ -397,8 +396,9 @@ bool CheckFor_MP3(ScanState& s) noexcept {
             m.listAt = {};
             m.upTo = std::max(m.upTo, s.BlockStart - static_cast<std::int64_t>(kId3.size()) + 1);
             std::erase_if(m.songs, [&](const auto& song) { return song.second.last < s.BlockStart; });
+            m.rows = Mp3Patterns(s);  // the table stays as it is through a scan
         }
-        const Rows rows = Mp3Patterns(s);
+        const Rows& rows = m.rows;
         // The songs from the file's start on, up to the one that holds this match.
         while (m.upTo <= P) {
             const std::int64_t q = NextSongStart(s, m.upTo, rows);
