@@ -164,6 +164,10 @@ std::span<std::uint8_t> SourceBuffer::BufferedBytes(std::uint64_t position, std:
 }
 
 std::size_t SourceBuffer::Read(std::int64_t position, std::span<std::uint8_t> out) {
+    if (const std::uint8_t* held = HeldBytes(position, out.size())) {
+        std::memcpy(out.data(), held, out.size());
+        return out.size();
+    }
     CountView();
     // Only the bytes that do not come from the file are cleared: those before its first byte
     // and those past what could be read.
