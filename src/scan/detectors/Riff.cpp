@@ -36,6 +36,10 @@ bool WordAt(base::ByteView head, std::size_t at, std::string_view word) {
 // The kind named in the window's first bytes, when the user chose it. The words are looked
 // for in one pass over the bytes; "WAVE" anywhere wins over "AVI", and that over "ACON".
 std::optional<RiffKind> KindOf(const ScanState& s, base::ByteView head) {
+    // Most bytes begin no word: the ones that do are looked for first, without a branch a byte.
+    bool any = false;
+    for (const std::uint8_t b : head) any |= b == 'W' || b == 'A';
+    if (!any) return std::nullopt;
     bool wave = false, avi = false, acon = false;
     for (std::size_t at = 0; at < head.size(); ++at) {
         if (head[at] == 'W') {
