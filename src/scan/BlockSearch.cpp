@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 
 #include "scan/SignatureTable.h"
@@ -21,6 +22,8 @@ struct Pairs {
         std::size_t index;  // in the table
         std::size_t place;  // of the pair in the pattern
         std::string_view pattern;
+        std::uint64_t head = 0;  // the pattern's first 8 bytes (fewer: zeros after), as loaded
+        std::uint64_t mask = 0;  // its bytes' places in `head`
     };
     struct Pair {
         std::uint16_t key = 0;  // first | second << 8
@@ -36,12 +39,18 @@ struct Pairs {
 using Histogram = std::array<std::uint32_t, 256>;
 constexpr std::size_t kSampleStep = 64;  // at least: a few hundred bytes tell a small block
 constexpr std::size_t kSamples = 16384;  // at most: enough to tell rare bytes from common ones
+// Samples are taken in runs of adjacent bytes: a sample of single bytes a fixed step apart sees
+// one byte only of a block that repeats every few bytes, when the step is a multiple of that.
+constexpr std::size_t kSampleRun = 64;
 
 // A pattern shorter than two bytes would need a one-byte pair; the table has none.
 void Build(Pairs& p, base::ByteView block, std::span<const SignatureRow* const> table) {
     Histogram counts{};
-    const std::size_t step = std::max(kSampleStep, block.size() / kSamples);
-    for (std::size_t i = 0; i < block.size(); i += step) ++counts[block[i]];
+    const std::size_t step = std::max(kSampleStep, block.size() / kSamples) * kSampleRun;
+    for (std::size_t run = 0; run < block.size(); run += step) {
+        const std::size_t end = std::min(block.size(), run + kSampleRun);
+        for (std::size_t i = run; i < end; ++i) ++counts[block[i]];
+    }
     for (std::size_t k = 0; k < p.used; ++k) {
         p.indexOf[p.pairs[k].key] = 0;  // only the keys set last time
         p.pairs[k].rows.clear();
@@ -68,7 +77,12 @@ void Build(Pairs& p, base::ByteView block, std::span<const SignatureRow* const> 
             p.firsts[key & 0xFF] |= bit;
             p.seconds[key >> 8] |= bit;
         }
-        p.pairs[p.indexOf[key] - 1u].rows.push_back({r, place, pattern});
+        Pairs::Row row{r, place, pattern};
+        std::array<std::uint8_t, 8> head{}, mask{};
+        for (std::size_t k = 0; k < std::min(pattern.size(), head.size()); ++k) head[k] = at(k), mask[k] = 0xFF;
+        std::memcpy(&row.head, head.data(), head.size());
+        std::memcpy(&row.mask, mask.data(), mask.size());
+        p.pairs[p.indexOf[key] - 1u].rows.push_back(row);
     }
 }
 
@@ -84,6 +98,12 @@ void Verify(const Pairs& p, unsigned key, base::ByteView block, std::size_t at,
         if (pattern.size() > block.size() - start) continue;
         const std::uint8_t* d = block.data() + start;
         std::size_t k = 0;
+        if (block.size() - start >= sizeof row.head) {  // the first 8 bytes at once
+            std::uint64_t w;
+            std::memcpy(&w, d, sizeof w);
+            if ((w & row.mask) != row.head) continue;
+            k = std::min(pattern.size(), sizeof row.head);
+        }
         while (k < pattern.size() && d[k] == static_cast<std::uint8_t>(pattern[k])) ++k;
         if (k == pattern.size()) lists[row.index].push_back(static_cast<std::uint32_t>(start));
     }

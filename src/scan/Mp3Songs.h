@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,14 @@ struct Mp3Songs {
     std::int64_t upTo = 1;
     std::int64_t blockStart = 0;  // the block the row matches below belong to
     static constexpr std::size_t kRows = 8;  // the table's MP3 rows, with room to spare
+    // The patterns of the table's MP3 rows, in table order, and each one's place in the table:
+    // taken when the scan enters a block.
+    struct Rows {
+        std::array<std::string_view, kRows> patterns{};
+        std::array<std::size_t, kRows> index{};
+        std::size_t count = 0;
+    };
+    Rows rows;
     std::array<std::int64_t, kRows> nextMatch{};     // file position; 0 none left in the block
     std::array<std::int64_t, kRows> searchedFrom{};  // where the search that found it began
     std::array<std::size_t, kRows> listAt{};         // in the block's lists of matches

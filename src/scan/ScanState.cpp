@@ -29,9 +29,7 @@ std::int64_t ScanState::Remaining() const {
 }
 
 std::uint8_t ScanState::ByteAt(std::int64_t position) {
-    std::array<std::uint8_t, 1> b{};
-    source.Read(position, b);
-    return b[0];
+    return FieldsAt<1>(position)[0];
 }
 
 std::int16_t ScanState::IntegerAt(std::int64_t position) {

@@ -22,6 +22,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -275,7 +276,11 @@ public:
     template <std::size_t N>
     std::array<std::uint8_t, N> FieldsAt(std::int64_t position) {
         std::array<std::uint8_t, N> bytes;  // Read fills every byte
-        source.Read(position, bytes);
+        if (const std::uint8_t* held = source.HeldBytes(position, N)) {
+            std::memcpy(bytes.data(), held, N);
+        } else {
+            source.Read(position, bytes);
+        }
         return bytes;
     }
 

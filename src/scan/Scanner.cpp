@@ -142,8 +142,9 @@ void MatchPass(ScanState& s, const SignatureRow& row, base::ByteView block, cons
     auto next = matches.begin();
     for (;;) {
         // The search mostly goes on at the next match or a few after it: looked at in turn first.
-        for (int step = 0; step < 8 && next != matches.end() && *next < from; ++step) ++next;
-        next = std::lower_bound(next, matches.end(), from);
+        int step = 0;
+        for (; step < 8 && next != matches.end() && *next < from; ++step) ++next;
+        if (step == 8) next = std::lower_bound(next, matches.end(), from);
         if (next == matches.end()) break;
         s.UpcomingMatches = std::span<const std::uint32_t>(next + 1, matches.end());
         if (!HandMatch(s, row, block, *next, from)) break;

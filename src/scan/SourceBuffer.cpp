@@ -144,7 +144,7 @@ base::ByteView SourceBuffer::View(std::uint64_t position, std::size_t count) {
     if (position == 0 || position > length_) return {};
     count = static_cast<std::size_t>(std::min<std::uint64_t>({count, kMaxView, length_ - position + 1}));
     const std::uint64_t end = position + count;
-    if (position >= bufferStart_ && end <= bufferStart_ + kCapacity && Fill(end)) {
+    if (position >= bufferStart_ && end <= bufferStart_ + kCapacity && (end <= BufferEnd() || Fill(end))) {
         if (position > length_) return {};  // the file grew shorter meanwhile
         count = static_cast<std::size_t>(std::min<std::uint64_t>(count, length_ - position + 1));
         return base::ByteView(buffer_.data.get() + (position - bufferStart_), count);
@@ -164,6 +164,10 @@ std::span<std::uint8_t> SourceBuffer::BufferedBytes(std::uint64_t position, std:
 }
 
 std::size_t SourceBuffer::Read(std::int64_t position, std::span<std::uint8_t> out) {
+    if (const std::uint8_t* held = HeldBytes(position, out.size())) {
+        std::memcpy(out.data(), held, out.size());
+        return out.size();
+    }
     CountView();
     // Only the bytes that do not come from the file are cleared: those before its first byte
     // and those past what could be read.

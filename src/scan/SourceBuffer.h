@@ -64,6 +64,15 @@ public:
     // Fills `out` from `position`; bytes before the first or past the last byte of the file are
     // zero. Returns how many bytes came from the file.
     std::size_t Read(std::int64_t position, std::span<std::uint8_t> out);
+    // The `count` bytes from `position`, counted as a read, when they lie in the file and the
+    // buffer holds them all; nullptr otherwise (Read them then). Reads nothing from the file.
+    const std::uint8_t* HeldBytes(std::int64_t position, std::size_t count) {
+        if (position < 1 || static_cast<std::uint64_t>(position) < bufferStart_) return nullptr;
+        const std::uint64_t end = static_cast<std::uint64_t>(position) + count;  // exclusive
+        if (end > BufferEnd() || end > length_ + 1) return nullptr;
+        CountView();
+        return buffer_.data.get() + (static_cast<std::uint64_t>(position) - bufferStart_);
+    }
 
     // Releases the buffer's memory.
     void Release();

@@ -4,7 +4,10 @@
 // Photoshop thumbnail resource when it carries one.
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "scan/Detectors.h"
@@ -30,6 +33,31 @@ constexpr std::uint8_t kAdobeMarker = 0xEE;
 constexpr std::size_t kAdobeIdentifierAt = 6;
 constexpr std::string_view kAdobe = "Adobe";
 
+// The bytes of `bytes` equal to `value`: their high bits set, no other bit.
+std::uint64_t BytesEqual(std::uint64_t bytes, std::uint64_t value) {
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    const std::uint64_t t = bytes ^ (value * 0x0101010101010101ull);  // zero where equal
+    return ~(((t & kLow7) + kLow7) | t) & ~kLow7;
+}
+
+// True when "IF" lies in `area` (at most kJfifArea bytes), in either case: a byte with bit 5 set
+// is 'i' only from "I" or "i", 'f' only from "F" or "f". Eight bytes at a time, words one byte
+// apart so that a pair across two is in one; the bytes past the area are zero, which is neither.
+bool HoldsIf(base::ByteView area) {
+    std::array<std::uint8_t, 24> bytes{};
+    std::copy_n(area.begin(), std::min(area.size(), kJfifArea), bytes.begin());
+    for (std::size_t at = 0; at + 8 <= bytes.size(); at += 7) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + at, sizeof word);
+        word |= 0x2020202020202020ull;
+        // The 'f' after each byte, in that byte's place.
+        const std::uint64_t f = BytesEqual(word, 'f');
+        const std::uint64_t next = std::endian::native == std::endian::little ? f >> 8 : f << 8;
+        if ((BytesEqual(word, 'i') & next) != 0) return true;
+    }
+    return false;
+}
+
 // The identifier that makes a match a picture, in its window W: the Adobe marker's "Adobe" right
 // after its length when the match starts with that marker, else "IF" (of JFIF) within the first
 // bytes.
@@ -41,7 +69,7 @@ bool HasJpegIdentifier(const ScanState& s, base::ByteView W) {
                std::equal(kAdobe.begin(), kAdobe.end(), W.begin() + static_cast<std::ptrdiff_t>(at),
                           [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
     }
-    return InStrNoCase(W.first(std::min(kJfifArea, W.size())), "IF") != 0;
+    return HoldsIf(W.first(std::min(kJfifArea, W.size())));
 }
 
 constexpr std::uint8_t kMarkerByte = 0xFF;

@@ -41,12 +41,7 @@ constexpr std::int64_t kFewestFrames = 4;
 // Bytes viewed at a time as the frames are walked.
 constexpr std::size_t kViewChunk = 1048576;
 
-// The patterns of the table's MP3 rows, in table order, and each one's place in the table.
-struct Rows {
-    std::array<std::string_view, Mp3Songs::kRows> patterns{};
-    std::array<std::size_t, Mp3Songs::kRows> index{};
-    std::size_t count = 0;
-};
+using Rows = Mp3Songs::Rows;
 
 Rows Mp3Patterns(const ScanState& s) {
     Rows rows;
@@ -69,17 +64,18 @@ bool IsHeader(const std::uint8_t* h) {
     return (h[3] & 3) != 2;
 }
 
+constexpr std::array<std::array<std::int32_t, 15>, 5> kBitrates{{
+    {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},  // MPEG-1 Layer I
+    {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},     // MPEG-1 Layer II
+    {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},      // MPEG-1 Layer III
+    {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},     // MPEG-2 Layer I
+    {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},          // MPEG-2 Layers II, III
+}};
+constexpr std::array<std::int32_t, 3> kRates{44100, 48000, 32000};  // MPEG-1
+
 // The length of the MPEG audio frame whose 4 header bytes are `h`; 0 when they are no header
 // whose length can be told (no sync, a reserved field, a free or bad bitrate).
-std::int64_t FrameLength(const std::uint8_t* h) {
-    static constexpr std::array<std::array<std::int32_t, 15>, 5> kBitrates{{
-        {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},  // MPEG-1 Layer I
-        {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},     // MPEG-1 Layer II
-        {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},      // MPEG-1 Layer III
-        {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},     // MPEG-2 Layer I
-        {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},          // MPEG-2 Layers II, III
-    }};
-    static constexpr std::array<std::int32_t, 3> kRates{44100, 48000, 32000};  // MPEG-1
+constexpr std::int64_t ComputedFrameLength(const std::uint8_t* h) {
     if (h[0] != 0xFF || (h[1] & 0xE0) != 0xE0) return 0;
     const int version = (h[1] >> 3) & 3;  // 3: MPEG-1, 2: MPEG-2, 0: MPEG-2.5, 1: reserved
     const int layer = 4 - ((h[1] >> 1) & 3);  // 1 to 3; 4: reserved
@@ -97,6 +93,23 @@ std::int64_t FrameLength(const std::uint8_t* h) {
     return perSample * kbps / rate + padding;
 }
 
+// The same, by the bits of the header that tell the length (version, layer, bitrate, sample
+// rate and padding: bits 1 to 4 of the second byte, 1 to 7 of the third), worked out once.
+constexpr std::array<std::int32_t, 2048> kFrameLengths = [] {
+    std::array<std::int32_t, 2048> lengths{};
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        const std::uint8_t h[4] = {0xFF, static_cast<std::uint8_t>(0xE0 | (i >> 7) << 1),
+                                   static_cast<std::uint8_t>((i & 0x7F) << 1), 0};
+        lengths[i] = static_cast<std::int32_t>(ComputedFrameLength(h));
+    }
+    return lengths;
+}();
+
+std::int64_t FrameLength(const std::uint8_t* h) {
+    if (h[0] != 0xFF || (h[1] & 0xE0) != 0xE0 || (h[3] & 3) == 2) return 0;
+    return kFrameLengths[static_cast<std::size_t>((h[1] >> 1) & 0xF) << 7 | (h[2] >> 1)];
+}
+
 // The frame header bytes of a free-bitrate frame's stream: the same version, layer and sample
 // rate, and a free bitrate.
 bool SameFreeStream(const std::uint8_t* a, const std::uint8_t* b) {
@@ -112,7 +125,11 @@ std::int64_t PaddingOf(const std::uint8_t* h) {
 // The scanned file's bytes, viewed a stretch at a time.
 class FileBytes {
 public:
-    explicit FileBytes(ScanState& s) : s_(s), FL_(static_cast<std::int64_t>(s.SourceFileLength)) {}
+    // The current block's bytes are viewed first: most reads lie in them.
+    explicit FileBytes(ScanState& s)
+        : s_(s), FL_(static_cast<std::int64_t>(s.SourceFileLength)), view_(s.source.Block()) {
+        if (!view_.empty()) first_ = s.BlockStart;
+    }
 
     std::int64_t Length() const { return FL_; }
 
@@ -397,8 +414,9 @@ bool CheckFor_MP3(ScanState& s) noexcept {
             m.listAt = {};
             m.upTo = std::max(m.upTo, s.BlockStart - static_cast<std::int64_t>(kId3.size()) + 1);
             std::erase_if(m.songs, [&](const auto& song) { return song.second.last < s.BlockStart; });
+            m.rows = Mp3Patterns(s);  // the table stays as it is through a scan
         }
-        const Rows rows = Mp3Patterns(s);
+        const Rows& rows = m.rows;
         // The songs from the file's start on, up to the one that holds this match.
         while (m.upTo <= P) {
             const std::int64_t q = NextSongStart(s, m.upTo, rows);

@@ -1,6 +1,7 @@
 // PPM pictures with raw byte samples and a maximum sample value of 255: the length is the
 // header's own length plus width x height x 3.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -46,11 +47,20 @@ std::optional<std::pair<std::int64_t, std::int64_t>> Dimensions(base::ByteView t
 
 bool CheckFor_PPM(ScanState& s) noexcept {
     const std::int64_t P = s.MatchPosition;
-    const auto header = s.FieldsAt<kHeaderWindow>(P);
-    const base::ByteView H(header);
+    // The header's bytes where the buffer holds them, else a copy (zero past the file's end).
+    std::array<std::uint8_t, kHeaderWindow> header;
+    base::ByteView H;
+    if (const std::uint8_t* held = s.source.HeldBytes(P, kHeaderWindow)) {
+        H = base::ByteView(held, kHeaderWindow);
+    } else {
+        header = s.FieldsAt<kHeaderWindow>(P);
+        H = header;
+    }
     const std::uint8_t separator = H[2];  // a space or a line feed, as the signatures hold
     const std::uint8_t afterMagic = H[3];
 
+    // Without a "255" after the magic there is no header: looked for once where none is.
+    if (InStr(H, "255"sv, 4) == 0) return false;
     // The header ends with the line feed after "255".
     const std::size_t maxval = InStr(H, "255\n"sv, 4);
     const std::int64_t headerLength = maxval != 0 ? static_cast<std::int64_t>(maxval) + 3 : 3;

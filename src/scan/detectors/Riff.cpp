@@ -7,7 +7,6 @@
 
 #include "scan/Detectors.h"
 #include "scan/ScanLosses.h"
-#include "scan/Search.h"
 
 namespace scan {
 namespace {
@@ -25,11 +24,34 @@ constexpr RiffKind kWav{Format::WAV, 37, 50};
 constexpr RiffKind kAvi{Format::AVI, 37, 50};
 constexpr RiffKind kAni{Format::ANI, 13, 10};
 
-// The kind named in the window's first bytes, when the user chose it.
+// True when `word` lies at `at` of `head`.
+bool WordAt(base::ByteView head, std::size_t at, std::string_view word) {
+    if (word.size() > head.size() - at) return false;
+    for (std::size_t k = 0; k < word.size(); ++k) {
+        if (head[at + k] != static_cast<std::uint8_t>(word[k])) return false;
+    }
+    return true;
+}
+
+// The kind named in the window's first bytes, when the user chose it. The words are looked
+// for in one pass over the bytes; "WAVE" anywhere wins over "AVI", and that over "ACON".
 std::optional<RiffKind> KindOf(const ScanState& s, base::ByteView head) {
-    if (InStr(head, "WAVE") != 0) return s.Chosen(Format::WAV) ? std::optional(kWav) : std::nullopt;
-    if (InStr(head, "AVI") != 0) return s.Chosen(Format::AVI) ? std::optional(kAvi) : std::nullopt;
-    if (InStr(head, "ACON") != 0 && s.Chosen(Format::ANI)) return kAni;
+    // Most bytes begin no word: the ones that do are looked for first, without a branch a byte.
+    bool any = false;
+    for (const std::uint8_t b : head) any |= b == 'W' || b == 'A';
+    if (!any) return std::nullopt;
+    bool wave = false, avi = false, acon = false;
+    for (std::size_t at = 0; at < head.size(); ++at) {
+        if (head[at] == 'W') {
+            wave = wave || WordAt(head, at, "WAVE");
+        } else if (head[at] == 'A') {
+            avi = avi || WordAt(head, at, "AVI");
+            acon = acon || WordAt(head, at, "ACON");
+        }
+    }
+    if (wave) return s.Chosen(Format::WAV) ? std::optional(kWav) : std::nullopt;
+    if (avi) return s.Chosen(Format::AVI) ? std::optional(kAvi) : std::nullopt;
+    if (acon && s.Chosen(Format::ANI)) return kAni;
     return std::nullopt;
 }
 
@@ -50,7 +72,9 @@ bool CheckFor_WAV_AVI_ANI(ScanState& s) noexcept {
     const std::int64_t P = s.MatchPosition;
     // W[1..12] of the look-ahead window, read on its own: one byte after the match when the
     // file is held in memory, at the match when the window comes from disk.
-    const base::ByteView head = s.BytesView(s.WholeFileMode ? P + 1 : P, kFormArea);
+    const std::int64_t at = s.WholeFileMode ? P + 1 : P;
+    const std::uint8_t* held = s.source.HeldBytes(at, kFormArea);
+    const base::ByteView head = held ? base::ByteView(held, kFormArea) : s.BytesView(at, kFormArea);
     const std::optional<RiffKind> kind = KindOf(s, head);
     if (!kind) return false;
     const std::int64_t size = s.U32At(P + 4);
