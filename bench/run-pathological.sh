@@ -116,7 +116,7 @@ for input in "$corpus"/pathological/*.bin; do
     fi
     last=$name lastSeconds=$seconds
     if [ -n "$reference" ]; then
-        "$reference" "$input" "$work/reference" >/dev/null
+        "$reference" "$input" "$work/reference" ${KG_BENCH_CHECK:-} >/dev/null
         if diff -r "$work/reference" "$work/store" >/dev/null; then note="$note same store as the reference"
         else note="$note STORE DIFFERS from the reference"; fi
         rm -rf "$work/reference"
