@@ -1,5 +1,6 @@
 #include "base/NumberFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -39,16 +40,6 @@ Pattern ParsePattern(std::string_view pattern) {
     return p;
 }
 
-std::string Group(const std::string& digits, char separator) {
-    std::string out;
-    const std::size_t n = digits.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out += separator;
-        out += digits[i];
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string FormatNumber(double value, std::string_view pattern, NumberSymbols symbols) {
@@ -64,18 +55,24 @@ std::string FormatNumber(double value, std::string_view pattern, NumberSymbols s
     } else {
         std::snprintf(text, sizeof text, "%.*f", p.decimals, magnitude);
     }
-    std::string whole = text;
-    std::string fraction;
-    if (const auto dot = whole.find('.'); dot != std::string::npos) {
+    std::string_view whole(text);
+    std::string_view fraction;
+    if (const auto dot = whole.find('.'); dot != std::string_view::npos) {
         fraction = whole.substr(dot + 1);
-        whole.resize(dot);
+        whole = whole.substr(0, dot);
     }
-    whole.erase(0, whole.find_first_not_of('0'));
-    if (static_cast<int>(whole.size()) < p.minIntegerDigits) {
-        whole.insert(0, p.minIntegerDigits - whole.size(), '0');
+    whole.remove_prefix(std::min(whole.size(), whole.find_first_not_of('0')));
+    // The integer digits, led by zeros up to the pattern's required ones, grouped by threes from the right.
+    const std::size_t zeros =
+        static_cast<int>(whole.size()) < p.minIntegerDigits ? p.minIntegerDigits - whole.size() : 0;
+    const std::size_t digits = zeros + whole.size();
+    std::string out;
+    out.reserve(1 + digits + digits / 3 + 1 + fraction.size());
+    if (negative) out += '-';
+    for (std::size_t i = 0; i < digits; ++i) {
+        if (p.grouping && i > 0 && (digits - i) % 3 == 0) out += symbols.thousands;
+        out += i < zeros ? '0' : whole[i - zeros];
     }
-    std::string out = negative ? "-" : "";
-    out += p.grouping ? Group(whole, symbols.thousands) : whole;
     if (p.decimals > 0) {
         out += symbols.decimal;
         out += fraction;
