@@ -1,5 +1,6 @@
 #include "base/NumberFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -39,16 +40,6 @@ Pattern ParsePattern(std::string_view pattern) {
     return p;
 }
 
-std::string Group(const std::string& digits, char separator) {
-    std::string out;
-    const std::size_t n = digits.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out += separator;
-        out += digits[i];
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string FormatNumber(double value, std::string_view pattern, NumberSymbols symbols) {
@@ -57,29 +48,39 @@ std::string FormatNumber(double value, std::string_view pattern, NumberSymbols s
     const bool negative = rounded < 0;
     char text[400];
     const double magnitude = std::fabs(rounded);
+    std::string_view whole;
     if (p.decimals == 0 && magnitude < 9007199254740992.0) {
         // A whole number (rounded to one): its digits without the formatting of a double.
         const auto end = std::to_chars(text, text + sizeof text - 1, static_cast<std::uint64_t>(magnitude)).ptr;
-        *end = '\0';
+        whole = std::string_view(text, static_cast<std::size_t>(end - text));
     } else {
         std::snprintf(text, sizeof text, "%.*f", p.decimals, magnitude);
+        whole = text;
     }
-    std::string whole = text;
-    std::string fraction;
-    if (const auto dot = whole.find('.'); dot != std::string::npos) {
+    std::string_view fraction;
+    if (const auto dot = whole.find('.'); dot != std::string_view::npos) {
         fraction = whole.substr(dot + 1);
-        whole.resize(dot);
+        whole = whole.substr(0, dot);
     }
-    whole.erase(0, whole.find_first_not_of('0'));
-    if (static_cast<int>(whole.size()) < p.minIntegerDigits) {
-        whole.insert(0, p.minIntegerDigits - whole.size(), '0');
+    whole.remove_prefix(std::min(whole.size(), whole.find_first_not_of('0')));
+    // The integer digits, led by zeros up to the pattern's required ones, grouped by threes from
+    // the right; then the decimals. Composed in place: at most a sign, the digits of `text` and
+    // its separators, and the required zeros.
+    const std::size_t zeros =
+        static_cast<int>(whole.size()) < p.minIntegerDigits ? p.minIntegerDigits - whole.size() : 0;
+    const std::size_t digits = zeros + whole.size();
+    std::string out(1 + digits + digits / 3 + 1 + fraction.size(), '\0');
+    char* o = out.data();
+    if (negative) *o++ = '-';
+    for (std::size_t i = 0; i < digits; ++i) {
+        if (p.grouping && i > 0 && (digits - i) % 3 == 0) *o++ = symbols.thousands;
+        *o++ = i < zeros ? '0' : whole[i - zeros];
     }
-    std::string out = negative ? "-" : "";
-    out += p.grouping ? Group(whole, symbols.thousands) : whole;
     if (p.decimals > 0) {
-        out += symbols.decimal;
-        out += fraction;
+        *o++ = symbols.decimal;
+        o = std::copy(fraction.begin(), fraction.end(), o);
     }
+    out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
 

@@ -21,6 +21,10 @@ bool KeepWrittenFind(ScanState& s, Format f, std::int32_t number, std::int64_t l
 // "999 Bytes" below 1000, else kilobytes "##,##0" & " KB" (1000 gives "1 KB").
 std::string SizeText(std::int64_t bytes);
 
+// The megabytes of the totals label: `bytes` / 1 MiB by the pattern "#,##0.00", the text
+// base::FormatNumber gives.
+std::string MegabytesText(double bytes);
+
 // Appends one results row.
 void AddFindToResultList(ScanState& s, const std::string& sourceName, const std::string& format,
                          std::int64_t size, const std::string& findName, const std::string& findPath);

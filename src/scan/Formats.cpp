@@ -20,6 +20,34 @@ constexpr std::array<std::uint32_t, kFormatCount> kPackedCodes = [] {
     return keys;
 }();
 
+// The codes by a hash of their numbers: a table of 64 places, one code at most in each.
+constexpr std::size_t kPlaces = 64;
+constexpr std::size_t PlaceOf(std::uint32_t key, std::uint32_t multiplier) {
+    return static_cast<std::uint32_t>(key * multiplier) >> 26;
+}
+
+// The first multiplier (odd, from the golden ratio's) that puts no two codes in one place.
+constexpr std::uint32_t kMultiplier = [] {
+    for (std::uint32_t m = 0x9E3779B1u;; m += 2) {
+        std::array<bool, kPlaces> taken{};
+        bool apart = true;
+        for (std::uint32_t key : kPackedCodes) {
+            const std::size_t place = PlaceOf(key, m);
+            apart = apart && !taken[place];
+            taken[place] = true;
+        }
+        if (apart) return m;
+    }
+}();
+
+// Index in kFormats of the code in each place, -1 for none.
+constexpr std::array<std::int8_t, kPlaces> kCodeAt = [] {
+    std::array<std::int8_t, kPlaces> at{};
+    at.fill(-1);
+    for (std::size_t k = 0; k < kFormatCount; ++k) at[PlaceOf(kPackedCodes[k], kMultiplier)] = static_cast<std::int8_t>(k);
+    return at;
+}();
+
 }  // namespace
 
 std::optional<Format> FormatFromCode(std::string_view code) {
@@ -27,9 +55,8 @@ std::optional<Format> FormatFromCode(std::string_view code) {
     // The detectors name their finds by the codes themselves: those are met first, as numbers.
     if (code.size() <= 3) {
         const std::uint32_t key = Packed(code);
-        for (std::size_t k = 0; k < kFormatCount; ++k) {
-            if (kPackedCodes[k] == key) return kFormats[k].format;
-        }
+        const int k = kCodeAt[PlaceOf(key, kMultiplier)];
+        if (k >= 0 && kPackedCodes[static_cast<std::size_t>(k)] == key) return kFormats[static_cast<std::size_t>(k)].format;
     }
     for (const FormatInfo& info : kFormats) {
         if (info.code.size() != code.size()) continue;

@@ -90,6 +90,7 @@ bool ExtractWithin(ScanState& s, std::int64_t start, std::string_view format, st
     const std::int64_t stated = length;
     length = LengthWithinInput(start, length, s.SourceFileLength);
     const bool cutPiece = length < stated;
+    const std::optional<Format> f = FormatFromCode(format);
     const std::string_view of = s.MatchRow ? s.MatchRow->name : format;
     const std::optional<FindBound::Admitted> admitted =
         s.source.bound.Admit(s, of, start, length, byStructure, wholeUncut && !cutPiece);
@@ -101,7 +102,7 @@ bool ExtractWithin(ScanState& s, std::int64_t start, std::string_view format, st
         PastFindBound(s, format);
         s.LastExtractResult = false;
     } else {
-        s.LastExtractResult = ExtractWritingBehind(s, start, format, admitted->length);
+        s.LastExtractResult = ExtractWritingBehind(s, start, f, admitted->length);
     }
     // A find that could not be written is passed over as if kept: counted once, not tried again
     // under another reading of the same bytes.
@@ -110,7 +111,7 @@ bool ExtractWithin(ScanState& s, std::int64_t start, std::string_view format, st
         s.source.bound.Keep(s, of, start, *admitted, s.LastExtractResult);
         if (start == s.RefusedWholeAt) s.RefusedWholeAt = 0;
     } else if ((told || cutPiece) && s.RefusedWholeAt == 0) {
-        if (const auto f = FormatFromCode(format)) {
+        if (f) {
             s.RefusedWholeAt = start;
             s.RefusedWholeFormat = *f;
             s.RefusedWholeCut = cutPiece;

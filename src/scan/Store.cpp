@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <utility>
 
@@ -45,23 +46,35 @@ std::int64_t FirstOfSubfolder(std::int64_t number) {
     return number <= 0 ? 1 : (number - 1) / kFilesPerSubfolder * kFilesPerSubfolder + 1;
 }
 
-// The source name as it goes between the number and the format: cut, when the whole name or
-// path would pass the platform's limits, from the end of its stem (a short extension is kept).
-std::string FitSourceName(const std::string& folder, const std::string& number,
-                          const std::string& sourceName, std::string_view code) {
-    const std::size_t fixed = number.size() + 1 + 1 + code.size();  // "n_" and ".FMT"
-    if (fixed >= kMaxFindNameLength || folder.size() + fixed >= kMaxFindPathLength) return {};
-    const std::size_t room =
-        std::min(kMaxFindNameLength - fixed, kMaxFindPathLength - folder.size() - fixed);
-    if (sourceName.size() <= room) return sourceName;
+// Appends the source name as it goes between the number and the format: cut, when the whole
+// name or path would pass the platform's limits, from the end of its stem (a short extension is
+// kept). `folder` and `number` are the lengths of the find's folder path and of its number.
+void AppendFitSourceName(std::string& out, std::size_t folder, std::size_t number, std::string_view sourceName,
+                         std::string_view code) {
+    const std::size_t fixed = number + 1 + 1 + code.size();  // "n_" and ".FMT"
+    if (fixed >= kMaxFindNameLength || folder + fixed >= kMaxFindPathLength) return;
+    const std::size_t room = std::min(kMaxFindNameLength - fixed, kMaxFindPathLength - folder - fixed);
+    if (sourceName.size() <= room) {
+        out += sourceName;
+        return;
+    }
     const std::size_t point = sourceName.rfind('.');
-    if (point != std::string::npos && point > 0) {
+    if (point != std::string_view::npos && point > 0) {
         const std::size_t extension = sourceName.size() - point;
         if (extension <= kKeptExtensionLength && extension < room) {
-            return sourceName.substr(0, room - extension) + sourceName.substr(point);
+            out += sourceName.substr(0, room - extension);
+            out += sourceName.substr(point);
+            return;
         }
     }
-    return sourceName.substr(0, room);
+    out += sourceName.substr(0, room);
+}
+
+// Appends the decimal digits of `n`.
+void AppendNumber(std::string& out, std::int64_t n) {
+    std::array<char, 24> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr;
+    out.append(digits.data(), end);
 }
 
 }  // namespace
@@ -118,8 +131,16 @@ std::int64_t Store::TotalFinds() const {
 }
 
 std::string Store::FindSubfolderFromCounter(std::int64_t number) {
+    std::string name;
+    AppendSubfolderName(name, number);
+    return name;
+}
+
+void Store::AppendSubfolderName(std::string& out, std::int64_t number) {
     const std::int64_t b = number <= 0 ? 1 : (number + kFilesPerSubfolder - 1) / kFilesPerSubfolder;
-    return std::to_string(kFilesPerSubfolder * (b - 1) + 1) + "_" + std::to_string(kFilesPerSubfolder * b);
+    AppendNumber(out, kFilesPerSubfolder * (b - 1) + 1);
+    out += '_';
+    AppendNumber(out, kFilesPerSubfolder * b);
 }
 
 void Store::SetCounter(Format f, std::int32_t value) {
@@ -208,9 +229,21 @@ std::optional<std::int32_t> Store::MakeNextSavedNumber(Format f, ScanHost& host,
 
 std::string Store::FindPath(Format f, std::int32_t number, const std::string& sourceName) const {
     const std::string_view code = Info(f).code;
-    const std::string folder = FormatFolder(f) + FindSubfolderFromCounter(number) + fs::kSeparator;
-    const std::string n = std::to_string(number);
-    return folder + n + "_" + FitSourceName(folder, n, sourceName, code) + "." + std::string(code);
+    std::string path;
+    path.reserve(appFolder_.size() + sourceName.size() + 48);  // the rest: code, folder, number
+    path += appFolder_;
+    path += code;
+    path += fs::kSeparator;
+    AppendSubfolderName(path, number);
+    path += fs::kSeparator;
+    const std::size_t folder = path.size();
+    AppendNumber(path, number);
+    const std::size_t digits = path.size() - folder;
+    path += '_';
+    AppendFitSourceName(path, folder, digits, sourceName, code);
+    path += '.';
+    path += code;
+    return path;
 }
 
 std::uint64_t Store::NumberKey(Format f, std::int64_t number) {
@@ -231,9 +264,12 @@ void Store::KeepFind(Format f, std::int32_t number) {
     // A find kept after one numbered higher (written behind the scan, the other under another
     // name) leaves the counter at the highest.
     c = std::max(c, number);
-    if (const auto it = seenSubfolders_.find(SubfolderKey(f, number)); it != seenSubfolders_.end()) {
-        it->second.numbersInUse.set(static_cast<std::size_t>(number - FirstOfSubfolder(number)));
+    const std::uint64_t key = SubfolderKey(f, number);
+    Subfolder* seen = lastSeen_ && lastSeenKey_ == key ? lastSeen_ : nullptr;
+    if (!seen) {
+        if (const auto it = seenSubfolders_.find(key); it != seenSubfolders_.end()) seen = &it->second;
     }
+    if (seen) seen->numbersInUse.set(static_cast<std::size_t>(number - FirstOfSubfolder(number)));
 }
 
 std::int32_t Store::FindMegalyteroNumberFromFiles(const std::vector<std::string>& names) {

@@ -55,6 +55,8 @@ public:
 
     // "1_200" for 1 to 200 (and for 0 or less), "201_400" for 201 to 400, ...
     static std::string FindSubfolderFromCounter(std::int64_t number);
+    // The same name appended to `out`.
+    static void AppendSubfolderName(std::string& out, std::int64_t number);
 
     struct NextFind {
         std::string path;
@@ -116,7 +118,7 @@ private:
     std::array<std::int32_t, kFormatCount> counters_{};
     std::unordered_map<std::uint64_t, Subfolder> seenSubfolders_;  // by SubfolderKey
     // The subfolder found there last (an element keeps its place while others are added).
-    const Subfolder* lastSeen_ = nullptr;
+    Subfolder* lastSeen_ = nullptr;
     std::uint64_t lastSeenKey_ = 0;
     bool toldFolderNotMade_ = false;  // this scan has shown message_1 for a subfolder
     double folderSeconds_ = 0;

@@ -112,8 +112,7 @@ std::optional<bool> WriteOrHandOver(ScanState& s, FindToWrite& find, Store::Next
     }
 }
 
-bool Extract(ScanState& s, std::int64_t from, std::string_view extension, std::int64_t length, bool behind) {
-    const auto format = FormatFromCode(extension);
+bool Extract(ScanState& s, std::int64_t from, std::optional<Format> format, std::int64_t length, bool behind) {
     if (!format || length < 0) return false;
     length = LengthWithinInput(from, length, s.SourceFileLength);
     Place place = NextPlace(s, *format, 0);
@@ -156,13 +155,18 @@ std::int64_t LengthWithinInput(std::int64_t from, std::int64_t length, std::uint
 bool ExtractMultimediaFile_NOW(ScanState& s, std::int64_t sFromOffset, std::string_view sExtension,
                                std::int64_t sBufferSize) noexcept {
     try {
-        return Extract(s, sFromOffset, sExtension, sBufferSize, false);
+        return Extract(s, sFromOffset, FormatFromCode(sExtension), sBufferSize, false);
     } catch (...) {
         return NotSavedForLackOfMemory(s);
     }
 }
 
 bool ExtractWritingBehind(ScanState& s, std::int64_t sFromOffset, std::string_view sExtension,
+                          std::int64_t sBufferSize) noexcept {
+    return ExtractWritingBehind(s, sFromOffset, FormatFromCode(sExtension), sBufferSize);
+}
+
+bool ExtractWritingBehind(ScanState& s, std::int64_t sFromOffset, std::optional<Format> format,
                           std::int64_t sBufferSize) noexcept {
     // Only in a file of more than one block: there the scan searches memory while the threads
     // write. Going from small file to small file, the scan waits on the same system calls as
@@ -174,7 +178,7 @@ bool ExtractWritingBehind(ScanState& s, std::int64_t sFromOffset, std::string_vi
         FinishFindWrites(s);  // an earlier file's finds are shown first
     }
     try {
-        return Extract(s, sFromOffset, sExtension, sBufferSize, behind);
+        return Extract(s, sFromOffset, format, sBufferSize, behind);
     } catch (...) {
         return NotSavedForLackOfMemory(s);
     }

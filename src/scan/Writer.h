@@ -7,6 +7,7 @@
 // lost on the way is told at the end of the scan (ScanLosses.h).
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "scan/ScanState.h"
@@ -36,6 +37,9 @@ bool ExtractMultimediaFile_NOW(ScanState& s, std::int64_t sFromOffset, std::stri
 // Any other find is written after those. A find that cannot be handed over (no thread, no memory
 // for its copy) is written at once; one that cannot be saved is told and counted.
 bool ExtractWritingBehind(ScanState& s, std::int64_t sFromOffset, std::string_view sExtension,
+                          std::int64_t sBufferSize) noexcept;
+// The same with the format read from its code already (nothing for a code of no format).
+bool ExtractWritingBehind(ScanState& s, std::int64_t sFromOffset, std::optional<Format> format,
                           std::int64_t sBufferSize) noexcept;
 
 }  // namespace scan

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BitmapFile.h"
+#include "base/NumberFormat.h"
 #include "base/Text.h"
 #include "EngineFixture.h"
 #include "pictures/HostilePictures.h"
@@ -606,6 +607,25 @@ TEST_F(WriterTest, TotalsAndSideBarCaptions) {
     EXPECT_EQ(host.labels[PanelLabel::Megabytes], "[ 0.96 MB ]");
     EXPECT_EQ((host.sideBarCaptions[{1, 8}]), "ASF/WMV\t1,235");
     EXPECT_EQ((host.sideBarCaptions[{1, 9}]), "XM\t1");
+}
+
+// The totals label's megabytes are worked out on whole numbers: the same text as the pattern
+// gives, halves to even, for bytes of every size, at and beside the halves.
+TEST(WriterMegabytesText, TheSameTextAsThePattern) {
+    const struct { double bytes; const char* text; } cases[] = {
+        {0, "0.00"}, {131072, "0.12"}, {393216, "0.38"}, {1048576, "1.00"}, {1000000, "0.95"},
+        {1048575, "1.00"}, {5368709120.0, "5,120.00"}, {8589934591.0, "8,192.00"}, {1e15, "953,674,316.41"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MegabytesText(c.bytes), c.text) << c.bytes;
+    std::mt19937_64 random(20261217);
+    for (int i = 0; i < 200000; ++i) {
+        const std::uint64_t half = (random() % (std::uint64_t{1} << 16)) * 2 + 1;  // an odd number of 2^17
+        const double bytes = i % 3 == 0   ? static_cast<double>(half << 17) + static_cast<double>(i % 9) - 4
+                             : i % 3 == 1 ? static_cast<double>(random() % (std::uint64_t{1} << 34))
+                                          : static_cast<double>(random() % (std::uint64_t{1} << (random() % 52)));
+        if (bytes < 0) continue;
+        ASSERT_EQ(MegabytesText(bytes), base::FormatNumber(bytes / 1048576.0, "#,##0.00")) << bytes;
+    }
 }
 
 TEST_F(WriterTest, NegativeLengthOrUnknownFormatWritesNothing) {
