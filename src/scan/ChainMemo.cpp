@@ -1,15 +1,46 @@
 #include "scan/ChainMemo.h"
 
+#include <algorithm>
+
 namespace scan {
+
+void LinkTable::EraseBefore(std::int64_t floor, std::size_t room) {
+    if (slots_.empty()) return;
+    // Held in an array fit for those kept and `room` more: a table once grown large costs no
+    // more to go over, nor grows again before the next time.
+    const auto kept = static_cast<std::size_t>(
+        std::count_if(slots_.begin(), slots_.end(), [floor](const Slot& slot) { return slot.key >= floor; }));
+    int bits = kFirstBits;
+    while ((std::size_t{1} << bits) < 2 * (kept + room + 1)) ++bits;
+    Rebuild(bits, floor);
+}
+
+void LinkTable::Rebuild(int bits, std::int64_t floor) {
+    std::vector<Slot> old(std::size_t{1} << bits);
+    old.swap(slots_);
+    bits_ = bits;
+    count_ = 0;
+    for (const Slot& slot : old) {
+        if (slot.key == kNone || slot.key < floor) continue;
+        slots_[SlotOf(slot.key)] = slot;
+        ++count_;
+    }
+}
+
+void LinkTable::Clear() {
+    slots_ = {};
+    bits_ = 0;
+    count_ = 0;
+}
 
 void ChainWalk::Prune(std::int64_t floor) {
     if (!NeedsPrune()) return;
-    std::erase_if(jump_, [floor](const auto& link) { return link.first < floor; });
-    keptAfterPrune_ = jump_.size();
+    jump_.EraseBefore(floor, kPruneRoom + keptAfterPrune_);
+    keptAfterPrune_ = jump_.Size();
 }
 
 void ChainWalk::ClearWalks() {
-    jump_.clear();
+    jump_.Clear();
     path_.clear();
     keptAfterPrune_ = 0;
 }
@@ -32,7 +63,7 @@ void ChainMemo::Forget(std::int64_t from, std::int64_t limit) {
 void ChainMemo::Shorten() {
     if (path_.empty()) return;
     const std::int64_t last = path_.back();
-    for (std::size_t k = 0; k + 1 < path_.size(); ++k) jump_[path_[k]] = last;
+    for (std::size_t k = 0; k + 1 < path_.size(); ++k) jump_.Set(path_[k], last);
 }
 
 void ChainEnds::Clear() {

@@ -12,10 +12,59 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace scan {
+
+// Links and the link each leads to, held in one array (open addressing): remembering a link
+// allocates nothing while the array has room, and letting links go frees nothing one by one.
+class LinkTable {
+public:
+    // Where the link `key` leads, `value` added for it when it is not held; true when added. The
+    // pointer is valid until the next change.
+    std::pair<std::int64_t*, bool> TryEmplace(std::int64_t key, std::int64_t value) {
+        if (slots_.empty()) Rebuild(kFirstBits, kNone);
+        std::size_t k = SlotOf(key);
+        if (slots_[k].key == key) return {&slots_[k].value, false};
+        if (2 * (count_ + 1) > slots_.size()) {  // at most half full
+            Rebuild(bits_ + 1, kNone);
+            k = SlotOf(key);
+        }
+        slots_[k] = {key, value};
+        ++count_;
+        return {&slots_[k].value, true};
+    }
+    void Set(std::int64_t key, std::int64_t value) { *TryEmplace(key, value).first = value; }
+    // Lets go of the links before `floor`; room is made for `room` links more besides those kept.
+    void EraseBefore(std::int64_t floor, std::size_t room);
+    std::size_t Size() const { return count_; }
+    void Clear();
+
+private:
+    static constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::min();  // an empty slot
+    static constexpr int kFirstBits = 6;
+    struct Slot {
+        std::int64_t key = kNone;
+        std::int64_t value = 0;
+    };
+    std::size_t Home(std::int64_t key) const {
+        return static_cast<std::size_t>((static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> (64 - bits_));
+    }
+    // The slot of `key`, or the empty one it would take.
+    std::size_t SlotOf(std::int64_t key) const {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t k = Home(key);
+        while (slots_[k].key != kNone && slots_[k].key != key) k = (k + 1) & mask;
+        return k;
+    }
+    // The links held, in an array of 2^`bits` slots.
+    void Rebuild(int bits, std::int64_t floor);
+
+    std::vector<Slot> slots_;
+    int bits_ = 0;
+    std::size_t count_ = 0;
+};
 
 // The walk ChainMemo and ChainEnds share. A remembered link maps to a later link of its chain to
 // go on from, or to one not after it when the chain ends there. Links before the walks' floor are
@@ -43,10 +92,11 @@ protected:
     Walked Walk(std::int64_t from, Next next, std::int64_t coarseFrom, Stop stop);
     // Lets go of the links before `floor` once they are more than twice those kept the last time.
     void Prune(std::int64_t floor);
-    bool NeedsPrune() const { return jump_.size() > 2 * keptAfterPrune_ + 1024; }
+    static constexpr std::size_t kPruneRoom = 1024;
+    bool NeedsPrune() const { return jump_.Size() > 2 * keptAfterPrune_ + kPruneRoom; }
     void ClearWalks();
 
-    std::unordered_map<std::int64_t, std::int64_t> jump_;  // link -> a later link, or its chain ends
+    LinkTable jump_;  // link -> a later link, or its chain ends
     std::vector<std::int64_t> path_;                       // remembered links of the walk now
 
 private:
@@ -64,11 +114,11 @@ ChainWalk::Walked ChainWalk::Walk(std::int64_t from, Next next, std::int64_t coa
         const std::int64_t following = next(at);
         const bool ends = following <= at;  // 0, or a link that does not lie further on
         if (Remembers(at, following, at < coarseFrom ? kCell : kCoarseCell)) {
-            const auto [link, added] = jump_.try_emplace(at, following);
+            const auto [to, added] = jump_.TryEmplace(at, following);
             path_.push_back(at);
             if (!added) {
-                if (link->second <= at) break;
-                at = link->second;
+                if (*to <= at) break;
+                at = *to;
                 continue;
             }
         }
@@ -106,7 +156,7 @@ std::int64_t ChainMemo::FirstPast(std::int64_t from, std::int64_t limit, Next ne
         Shorten();
         return walked.at;
     }
-    for (const std::int64_t link : path_) jump_[link] = kEnds;
+    for (const std::int64_t link : path_) jump_.Set(link, kEnds);
     return 0;
 }
 
@@ -129,7 +179,7 @@ public:
     std::int64_t EndOrWalk(std::int64_t from, Next next, std::int64_t floor, std::int64_t coarseFrom,
                            NoMemory noMemory);
     void Clear();
-    std::size_t Remembered() const { return jump_.size(); }
+    std::size_t Remembered() const { return jump_.Size(); }
 
     static constexpr std::size_t kFloorsKept = 64;
 
@@ -144,7 +194,7 @@ std::int64_t ChainEnds::EndOf(std::int64_t from, Next next, std::int64_t floor, 
     nextFloor_ = (nextFloor_ + 1) % floors_.size();
     if (NeedsPrune()) Prune(*std::min_element(floors_.begin(), floors_.end()));
     const std::int64_t end = Walk(from, next, coarseFrom, [](std::int64_t) { return false; }).at;
-    for (const std::int64_t link : path_) jump_[link] = end;
+    for (const std::int64_t link : path_) jump_.Set(link, end);
     return end;
 }
 

@@ -1,9 +1,11 @@
 // The remembered chain walk against a plain walk from the start of each chain, over seeded
-// random chains that merge, end, run past the limit or break off; and its cost in steps.
+// random chains that merge, end, run past the limit or break off; and its cost in steps. The
+// table of links against a sorted map.
 
 #include "scan/ChainMemo.h"
 
 #include <cstdint>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -140,6 +142,49 @@ TEST(ChainEnds, RemembersFewLinksPastItsCoarseLimit) {
     EXPECT_EQ(ends.EndOf(1, next, 1, kFine), kLinks);
     EXPECT_LE(ends.Remembered(), static_cast<std::size_t>(kFine / ChainMemo::kCell +
                                                           kLinks / ChainMemo::kCoarseCell + 2));
+}
+
+// Links added, set again and let go below a floor, as a sorted map holds them: keys close
+// together (runs of slots taken one after another) and far apart, the table grown and rebuilt.
+TEST(LinkTable, HoldsWhatASortedMapHolds) {
+    for (const std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+        std::mt19937 rng(seed);
+        LinkTable table;
+        std::map<std::int64_t, std::int64_t> model;
+        std::int64_t floor = 0;
+        std::uniform_int_distribution<int> op(0, 999);
+        for (int step = 0; step < 60000; ++step) {
+            const int o = op(rng);
+            const std::int64_t spread = o % 2 == 0 ? 64 : 1 << 20;
+            const std::int64_t key = floor + std::uniform_int_distribution<std::int64_t>(0, spread)(rng);
+            const std::int64_t value = std::uniform_int_distribution<std::int64_t>(0, 1 << 30)(rng);
+            if (o < 600) {
+                const auto [to, added] = table.TryEmplace(key, value);
+                const auto [kept, modelAdded] = model.try_emplace(key, value);
+                ASSERT_EQ(added, modelAdded) << "seed " << seed << " step " << step;
+                ASSERT_EQ(*to, kept->second) << "seed " << seed << " step " << step;
+            } else if (o < 990) {
+                table.Set(key, value);
+                model[key] = value;
+            } else if (o < 998) {
+                floor += std::uniform_int_distribution<std::int64_t>(0, 1 << 19)(rng);
+                table.EraseBefore(floor, std::uniform_int_distribution<std::size_t>(0, 2048)(rng));
+                std::erase_if(model, [floor](const auto& link) { return link.first < floor; });
+            } else {
+                table.Clear();
+                model.clear();
+            }
+            ASSERT_EQ(table.Size(), model.size()) << "seed " << seed << " step " << step;
+        }
+        // Every key the model holds, with its value; none it let go.
+        for (const auto& [key, value] : model) {
+            const auto [to, added] = table.TryEmplace(key, value + 1);
+            EXPECT_FALSE(added);
+            EXPECT_EQ(*to, value);
+        }
+        EXPECT_EQ(table.Size(), model.size());
+        EXPECT_TRUE(table.TryEmplace(floor - 1, 7).second || floor == 0);
+    }
 }
 
 }  // namespace
