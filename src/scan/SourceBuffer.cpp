@@ -39,6 +39,9 @@ void SourceBuffer::Close() {
         file_.Close();
     }
     markerMemos = {};
+    nextMarkerMemo = 0;
+    lastMarkerMemo = 0;
+    usedMarkerMemos = 0;
     keptMidiFiles.Clear();
     keptIconFiles.Clear();
     bound.Clear();
@@ -47,6 +50,9 @@ void SourceBuffer::Close() {
     pcxReencoded = {};
     pngChunkEnds.Clear();
     jpgSegments.Clear();
+    pngMeasured = {};
+    gifMeasured = {};
+    jpgMeasured = {};
     tifWalks.Clear();
     jpgMarkersFound.clear();
     midChunksWalked = 0;

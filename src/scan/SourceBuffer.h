@@ -110,6 +110,8 @@ public:
     };
     std::array<MarkerMemo, 16> markerMemos;
     std::size_t nextMarkerMemo = 0;
+    std::size_t lastMarkerMemo = 0;  // the memo the last search used, asked first
+    std::size_t usedMarkerMemos = 0;  // the first ones taken since the file was opened, in turn
 
     // What the finds of this file may take, and where they lie; emptied likewise.
     FindBound bound;
@@ -136,6 +138,18 @@ public:
     // Where the chunks of PNG pictures and the segments of JPEG pictures end; emptied likewise.
     ChainEnds pngChunkEnds;
     ChainEnds jpgSegments;
+    // The last picture a PNG, GIF or JPEG detector measured by its structure: its start, the
+    // file's length then, and what the walk gave. A start probed, then handed to its detector,
+    // is walked once. Emptied likewise.
+    struct LastMeasure {
+        std::int64_t start = 0;  // 0: none
+        std::int64_t fileLength = 0;
+        std::int64_t length = 0;
+        std::int64_t more = 0;  // PNG: how far the chunks went; GIF: 1 when its trailer ends it
+    };
+    LastMeasure pngMeasured;
+    LastMeasure gifMeasured;
+    LastMeasure jpgMeasured;
     // What the walks of TIFF directories read; emptied likewise.
     TiffWalks tifWalks;
     // Where the coded data of JPEG scans was searched for the marker after it: each marker found,

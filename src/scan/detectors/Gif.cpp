@@ -59,7 +59,7 @@ struct ByBlocks {
 // or no block follows the screen. The walks of many pictures join one chain of blocks: each block
 // is stepped on about once, and the links remembered past the longest find taken are few
 // (ChainEnds).
-ByBlocks MeasureByBlocks(ScanState& s, std::int64_t P) {
+ByBlocks WalkBlocks(ScanState& s, std::int64_t P) {
     const std::int64_t end = P + s.RestFrom(P);
     const std::int64_t first = BlockLink(P + kScreenSize + ColourTable(s.ByteAt(P + 10)));
     PagedBytes bytes(s.source);
@@ -70,6 +70,18 @@ ByBlocks MeasureByBlocks(ScanState& s, std::int64_t P) {
     if (last % 2 == 1 || last <= first) return {};
     if (at < end && s.ByteAt(at) == kTrailer) return {at + 1 - P, true};
     return {std::min(at, end) - P, false};
+}
+
+// The same, the last answer given again for the same picture (a start probed, then handed to
+// the detector).
+ByBlocks MeasureByBlocks(ScanState& s, std::int64_t P) {
+    auto& measured = s.source.gifMeasured;
+    const auto fileLength = static_cast<std::int64_t>(s.SourceFileLength);
+    if (measured.start != P || measured.fileLength != fileLength) {
+        const ByBlocks walked = WalkBlocks(s, P);
+        measured = {.start = P, .fileLength = fileLength, .length = walked.length, .more = walked.trailer ? 1 : 0};
+    }
+    return {measured.length, measured.more != 0};
 }
 
 bool ExtractAndSkip(ScanState& s, std::int64_t start, std::int64_t length) {

@@ -157,15 +157,19 @@ std::int64_t NextSegment(ScanState& s, PagedBytes& bytes, std::int64_t at, std::
 // marker; 0 when they break off first. The walks of many pictures join one chain: each segment
 // is stepped on about once, and coded data searched once.
 std::int64_t LengthBySegments(ScanState& s, std::int64_t P) {
+    // The same picture measured again (a start probed, then handed to the detector).
+    auto& measured = s.source.jpgMeasured;
+    const auto fileLength = static_cast<std::int64_t>(s.SourceFileLength);
+    if (measured.start == P && measured.fileLength == fileLength) return measured.length;
     const std::int64_t end = P + s.RestFrom(P);
     PagedBytes bytes(s.source);
     const auto next = [&s, &bytes, end](std::int64_t at) { return NextSegment(s, bytes, at, end); };
     const std::int64_t first = P + 2;
     const std::int64_t last = s.source.jpgSegments.EndOrWalk(first, next, P, P + kMaxFindSize,
                                                              [&s] { s.source.jpgMarkersFound.clear(); });
-    if (last + 1 >= end || bytes.At(last) != kMarkerByte || bytes.At(last + 1) != kEndOfImageCode)
-        return 0;
-    return last + 2 - P;
+    const bool ended = last + 1 < end && bytes.At(last) == kMarkerByte && bytes.At(last + 1) == kEndOfImageCode;
+    measured = {.start = P, .fileLength = fileLength, .length = ended ? last + 2 - P : 0};
+    return measured.length;
 }
 
 }  // namespace
@@ -208,7 +212,6 @@ bool CheckFor_JPG(ScanState& s) noexcept {
         }
     }
     std::int64_t length = p + 2;
-    if (!HasJpegIdentifier(s, W)) return false;
     if (P == 1) length = FL;
     if (length > kMaxPosition) return false;  // a find's length is a 32-bit count
     if (!(holdsThumbnail ? s.ExtractWhole(P, s.CurrentFormatName, length) : s.Extract(P, s.CurrentFormatName, length)))

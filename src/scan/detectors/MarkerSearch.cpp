@@ -1,7 +1,9 @@
 #include "scan/detectors/MarkerSearch.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "scan/Search.h"
 
@@ -23,19 +25,44 @@ std::uint8_t RuleByte(Rule rule, MarkerPass pass) {
     return static_cast<std::uint8_t>(static_cast<std::uint8_t>(rule) | (pass == MarkerPass::Next ? kNextPass : 0));
 }
 
-bool Holds(const Memo& m, std::string_view marker, std::uint8_t rule) {
-    return m.to != 0 && m.rule == rule && std::string_view(m.marker.data(), m.markerLength) == marker;
+// A marker's bytes, zero after its end (as a memo holds them), in two words: a memo is told by
+// a few compares.
+struct MarkerWords {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    bool operator==(const MarkerWords&) const = default;
+};
+static_assert(SourceBuffer::kMaxMemoMarker == sizeof(MarkerWords));
+
+MarkerWords WordsOf(const std::array<char, SourceBuffer::kMaxMemoMarker>& bytes) {
+    MarkerWords w;
+    std::memcpy(&w.low, bytes.data(), sizeof w.low);
+    std::memcpy(&w.high, bytes.data() + sizeof w.low, sizeof w.high);
+    return w;
 }
 
-// The memo of a marker of at most kMaxMemoMarker bytes: the one kept, else the oldest one reused.
+bool Holds(const Memo& m, const MarkerWords& words, std::size_t length, std::uint8_t rule) {
+    return m.to != 0 && m.markerLength == length && m.rule == rule && WordsOf(m.marker) == words;
+}
+
+// The memo of a marker of at most kMaxMemoMarker bytes: the one kept (the last one used asked
+// first), else the oldest one reused.
 Memo& MemoFor(SourceBuffer& source, std::string_view marker, std::uint8_t rule) {
-    for (Memo& m : source.markerMemos) {
-        if (Holds(m, marker, rule)) return m;
+    std::array<char, SourceBuffer::kMaxMemoMarker> bytes{};
+    std::copy(marker.begin(), marker.end(), bytes.begin());
+    const MarkerWords words = WordsOf(bytes);
+    if (Memo& last = source.markerMemos[source.lastMarkerMemo]; Holds(last, words, marker.size(), rule)) return last;
+    for (std::size_t k = 0; k < source.usedMarkerMemos; ++k) {
+        if (Holds(source.markerMemos[k], words, marker.size(), rule)) {
+            source.lastMarkerMemo = k;
+            return source.markerMemos[k];
+        }
     }
+    source.usedMarkerMemos = std::min(source.usedMarkerMemos + 1, source.markerMemos.size());
+    source.lastMarkerMemo = source.nextMarkerMemo;
     Memo& m = source.markerMemos[source.nextMarkerMemo];
     source.nextMarkerMemo = (source.nextMarkerMemo + 1) % source.markerMemos.size();
-    m = Memo{.markerLength = static_cast<std::uint8_t>(marker.size()), .rule = rule};
-    std::copy(marker.begin(), marker.end(), m.marker.begin());
+    m = Memo{.marker = bytes, .markerLength = static_cast<std::uint8_t>(marker.size()), .rule = rule};
     return m;
 }
 

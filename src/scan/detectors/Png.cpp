@@ -50,14 +50,25 @@ bool HasHeaderChunk(ScanState& s, std::int64_t P) {
 std::int64_t LengthByChunks(ScanState& s, std::int64_t P, std::int64_t& reach) {
     reach = 0;
     if (!HasHeaderChunk(s, P)) return 0;
+    // The same picture measured again (a start probed, then handed to the detector).
+    auto& measured = s.source.pngMeasured;
+    const auto fileLength = static_cast<std::int64_t>(s.SourceFileLength);
+    if (measured.start == P && measured.fileLength == fileLength) {
+        reach = measured.more;
+        return measured.length;
+    }
     const std::int64_t second = P + kSignatureSize + kChunkFrame + kHeaderChunkLength;
     const auto next = [&s](std::int64_t at) { return NextChunk(s, at); };
     const std::int64_t last = s.source.pngChunkEnds.EndOrWalk(second, next, P, P + kMaxFindSize, [] {});
     reach = last - P;
     const auto b = s.FieldsAt<kChunkFrame>(last);
-    if (std::string_view(reinterpret_cast<const char*>(&b[4]), kIend.size()) != kIend) return 0;
-    const std::int64_t length = last + kChunkFrame - P;
-    return length <= s.RestFrom(P) ? length : 0;
+    std::int64_t length = 0;
+    if (std::string_view(reinterpret_cast<const char*>(&b[4]), kIend.size()) == kIend) {
+        length = last + kChunkFrame - P;
+        if (length > s.RestFrom(P)) length = 0;
+    }
+    measured = {.start = P, .fileLength = fileLength, .length = length, .more = reach};
+    return length;
 }
 
 }  // namespace
