@@ -26,6 +26,7 @@ bool Handed(const ScanState& s, std::int64_t at, std::size_t size) {
 
 void FindBound::Clear() {
     formats_.clear();
+    lastOf_ = 0;
     keptEnd_ = 0;
     keptBytes_ = 0;
     probes_ = 0;
@@ -34,19 +35,33 @@ void FindBound::Clear() {
     lastProbe_ = {};
 }
 
+// The detector asked last is mostly asked again (every match and find of a flood): its entry is
+// tried first.
 FindBound::OfFormat& FindBound::Of(Detector detector, std::string_view format) {
-    for (OfFormat& f : formats_) {
-        if (f.detector == detector && (detector != nullptr || f.format == format)) return f;
+    const auto same = [&](const OfFormat& f) {
+        return f.detector == detector && (detector != nullptr || f.format == format);
+    };
+    if (lastOf_ < formats_.size() && same(formats_[lastOf_])) return formats_[lastOf_];
+    for (std::size_t i = 0; i < formats_.size(); ++i) {
+        if (same(formats_[i])) {
+            lastOf_ = i;
+            return formats_[i];
+        }
     }
     OfFormat& added = formats_.emplace_back();
     added.detector = detector;
     added.format = std::string(format);
+    lastOf_ = formats_.size() - 1;
     return added;
 }
 
 const FindBound::OfFormat* FindBound::Find(Detector detector) const {
-    for (const OfFormat& f : formats_) {
-        if (f.detector == detector) return &f;
+    if (lastOf_ < formats_.size() && formats_[lastOf_].detector == detector) return &formats_[lastOf_];
+    for (std::size_t i = 0; i < formats_.size(); ++i) {
+        if (formats_[i].detector == detector) {
+            lastOf_ = i;
+            return &formats_[i];
+        }
     }
     return nullptr;
 }
@@ -185,7 +200,11 @@ std::optional<std::pair<std::int64_t, std::int64_t>> FindBound::Probe(ScanState&
     // What a detector may change in the scan state, kept to be put back.
     const std::int64_t match = s.MatchPosition;
     const std::int64_t cursor = s.SearchCursor;
-    std::string name = std::move(s.CurrentFormatName);
+    // The name is mostly the probed row's already (a start of the match's own row): then it is
+    // only put back if the detector changed it.
+    const bool renamed = s.CurrentFormatName != row.name;
+    std::string name;
+    if (renamed) name = std::move(s.CurrentFormatName);
     const std::span<const std::uint32_t> upcoming = s.UpcomingMatches;
     const SignatureRow* matchRow = s.MatchRow;
     const IconDirRecord iconDir = s.IconDir;
@@ -206,7 +225,7 @@ std::optional<std::pair<std::int64_t, std::int64_t>> FindBound::Probe(ScanState&
     s.UsedDibPositions.Freeze(true);
     s.MatchPosition = at;
     s.SearchCursor = at - s.BlockStart + 1;
-    s.CurrentFormatName.assign(row.name);
+    if (renamed) s.CurrentFormatName.assign(row.name);
     s.UpcomingMatches = {};
     s.MatchRow = &row;
     row.detector(s);
@@ -217,7 +236,11 @@ std::optional<std::pair<std::int64_t, std::int64_t>> FindBound::Probe(ScanState&
 
     s.MatchPosition = match;
     s.SearchCursor = cursor;
-    s.CurrentFormatName = std::move(name);
+    if (renamed) {
+        s.CurrentFormatName = std::move(name);
+    } else if (s.CurrentFormatName != row.name) {
+        s.CurrentFormatName.assign(row.name);
+    }
     s.UpcomingMatches = upcoming;
     s.MatchRow = matchRow;
     s.IconDir = iconDir;

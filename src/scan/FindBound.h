@@ -138,6 +138,7 @@ private:
                                                                std::int64_t at);
 
     std::vector<OfFormat> formats_;
+    mutable std::size_t lastOf_ = 0;  // the entry of formats_ asked last
     std::int64_t keptEnd_ = 0;
     std::int64_t keptBytes_ = 0;
     std::int64_t probes_ = 0;

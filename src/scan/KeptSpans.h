@@ -3,8 +3,9 @@
 // a later match inside one (of another signature row, or in a later block) belongs to a find
 // already written.
 
+#include <cstddef>
 #include <cstdint>
-#include <map>
+#include <vector>
 
 namespace scan {
 
@@ -20,7 +21,15 @@ public:
     void DropBefore(std::int64_t position);
 
 private:
-    std::map<std::int64_t, std::int64_t> spans_;  // first -> last
+    struct Span {
+        std::int64_t first = 0;
+        std::int64_t last = 0;
+    };
+    // The span starting after `position` first; end() when none does.
+    std::vector<Span>::const_iterator After(std::int64_t position) const;
+    // By their first positions, each first once: a find kept takes no allocation of its own (a
+    // flood keeps one at every few bytes).
+    std::vector<Span> spans_;
 };
 
 }  // namespace scan
