@@ -406,6 +406,18 @@ TiffWalks::ReadView Reader(const FileBytes& b) {
     };
 }
 
+// The header at `h` measured `want` by the unbounded walks; by the bounded ones so too or, once a
+// table was refused, 0.
+void ExpectMeasured(TiffWalks& walks, TiffWalks& bounded, std::int64_t h, std::int64_t size,
+                    const TiffWalks::ReadView& read, std::int64_t want, const char* when) {
+    ASSERT_EQ(walks.Length(h + 1, size, kPieceMore, read), want) << when << ", header at " << h;
+    const std::int64_t length = bounded.Length(h + 1, size, kPieceMore, read);
+    if (length != want) {
+        ASSERT_EQ(length, 0) << when << ", header at " << h;
+        ASSERT_TRUE(bounded.TableRefused()) << when << ", header at " << h;
+    }
+}
+
 // Every header of every flood measured as the format says: in the order a scan meets them with
 // what the walks before kept, again in another order, and the plain TIFF at the end whole. With
 // the bound on table reads, each is measured so or, once a table was refused, 0.
@@ -421,12 +433,8 @@ TEST(TiffWalks, EveryHeaderIsMeasuredAsItsDirectoriesSay) {
         ASSERT_EQ(want.back(), 140);  // the plain TIFF: its strip's end
         TiffWalks walks(std::int64_t{1} << 40), bounded;
         for (std::size_t i = 0; i < headers.size(); ++i) {
-            ASSERT_EQ(walks.Length(headers[i] + 1, size, kPieceMore, read), want[i]) << "header at " << headers[i];
-            const std::int64_t length = bounded.Length(headers[i] + 1, size, kPieceMore, read);
-            if (length != want[i]) {
-                ASSERT_EQ(length, 0) << "header at " << headers[i];
-                ASSERT_TRUE(bounded.TableRefused()) << "header at " << headers[i];
-            }
+            ExpectMeasured(walks, bounded, headers[i], size, read, want[i], "in order");
+            if (HasFatalFailure()) return;
         }
         ASSERT_FALSE(walks.TableRefused());
         std::vector<std::size_t> order(headers.size());
@@ -450,12 +458,7 @@ TEST(TiffWalks, AHeaderAskedAgainIsMeasuredAsItsDirectoriesSay) {
         const TiffWalks::ReadView read = Reader(b);
         TiffWalks walks(std::int64_t{1} << 40), bounded;
         auto ask = [&](std::int64_t h, std::int64_t want, const char* when) {
-            ASSERT_EQ(walks.Length(h + 1, size, kPieceMore, read), want) << when << ", header at " << h;
-            const std::int64_t length = bounded.Length(h + 1, size, kPieceMore, read);
-            if (length != want) {
-                ASSERT_EQ(length, 0) << when << ", header at " << h;
-                ASSERT_TRUE(bounded.TableRefused()) << when << ", header at " << h;
-            }
+            ExpectMeasured(walks, bounded, h, size, read, want, when);
         };
         std::vector<std::int64_t> want;
         for (std::size_t i = 0; i < headers.size(); ++i) {
