@@ -619,7 +619,9 @@ TEST(TiffWalks, TablesOfTwoWidthsAreReadABoundedNumberOfTimes) {
         if (k < 4 || k % 97 == 0) {
             const std::int64_t want = Model(b, 8 * k);
             ASSERT_GT(want, 0) << "header " << k;
-            if (k < 4 || length != 0) ASSERT_EQ(length, want) << "header " << k;
+            if (k < 4 || length != 0) {
+                ASSERT_EQ(length, want) << "header " << k;
+            }
         }
     }
     EXPECT_TRUE(walks.TableRefused());
