@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "scan/BlockSearch.h"
+#include "scan/ListedStarts.h"
 #include "scan/ScanState.h"
 #include "scan/Scanner.h"
 #include "scan/Search.h"
@@ -130,8 +132,10 @@ void FindBound::Keep(const ScanState& s, std::string_view format, std::int64_t s
 std::int64_t FindBound::FirstWholeStart(ScanState& s, OfFormat& f, std::int64_t start, std::int64_t end) {
     const Detector own = f.detector;
     if (!f.rowsGathered) {
-        for (const SignatureRow* row : s.SignatureTable) {
+        for (std::size_t i = 0; i < s.SignatureTable.size(); ++i) {
+            const SignatureRow* row = s.SignatureTable[i];
             if ((own != nullptr ? row->detector == own : row->name == f.format) && f.rowCount < f.rows.size()) {
+                f.tableIndex[f.rowCount] = i;
                 f.rows[f.rowCount++] = row;
             }
         }
@@ -143,6 +147,11 @@ std::int64_t FindBound::FirstWholeStart(ScanState& s, OfFormat& f, std::int64_t 
     std::int64_t from = start + 1;
     if (f.quietFrom <= from && from < f.quietTo) from = f.quietTo;
     const std::int64_t quietFrom = f.quietFrom <= start + 1 && start + 1 < f.quietTo ? f.quietFrom : start + 1;
+    // The scanner's block, as far as the file still holds it, when its lists of matches are at hand.
+    const std::int64_t held =
+        s.BlockMatchLists == nullptr ? 0
+                                     : std::min(static_cast<std::int64_t>(s.source.Block().size()),
+                                                static_cast<std::int64_t>(s.source.Length()) - s.BlockStart + 1);
     std::int64_t at = from;
     while (at < end) {
         const std::int64_t stop = std::min<std::int64_t>(at + static_cast<std::int64_t>(kProbeView), end);
@@ -150,7 +159,7 @@ std::int64_t FindBound::FirstWholeStart(ScanState& s, OfFormat& f, std::int64_t 
         std::int64_t first = 0;
         const SignatureRow* firstRow = nullptr;
         for (std::size_t r = 0; r < count; ++r) {
-            const std::int64_t q = NextStart(s, f.searched[r], *rows[r], at, stop);
+            const std::int64_t q = NextStart(s, f, r, held, at, stop);
             if (q != 0 && (first == 0 || q < first)) first = q, firstRow = rows[r];
         }
         if (first == 0) {
@@ -177,8 +186,9 @@ std::int64_t FindBound::FirstWholeStart(ScanState& s, OfFormat& f, std::int64_t 
     return 0;
 }
 
-std::int64_t FindBound::NextStart(ScanState& s, OfFormat::Searched& memo, const SignatureRow& row, std::int64_t at,
+std::int64_t FindBound::NextStart(ScanState& s, OfFormat& f, std::size_t r, std::int64_t held, std::int64_t at,
                                   std::int64_t stop) {
+    OfFormat::Searched& memo = f.searched[r];
     std::int64_t resume = at;
     if (memo.to != 0 && memo.from <= at) {
         if (memo.found >= at) return memo.found < stop ? memo.found : 0;
@@ -187,10 +197,23 @@ std::int64_t FindBound::NextStart(ScanState& s, OfFormat::Searched& memo, const 
             resume = std::max(at, memo.to);  // none before what was searched
         }
     }
+    const SignatureRow& row = *f.rows[r];
     const std::size_t size = row.pattern.size();
-    const base::ByteView view = s.BytesView(resume, static_cast<std::size_t>(stop - resume) + size - 1);
-    const std::size_t k = InStr(view, row.pattern);
-    const std::int64_t q = k == 0 ? 0 : resume + static_cast<std::int64_t>(k) - 1;
+    std::int64_t q = 0;
+    // Within the block the scanner holds, its list of the row's matches tells (a pattern of one
+    // byte has none).
+    const std::size_t index = f.tableIndex[r];
+    if (held > 0 && size >= 2 && index < s.SignatureTable.size() && s.SignatureTable[index] == &row) {
+        const ListedStart listed =
+            FirstListedStart(s.BlockMatchLists->Of(index), s.BlockStart, held, size, resume, stop, f.listed[r]);
+        q = listed.found;
+        if (q == 0) resume = listed.searchFrom;
+    }
+    if (q == 0 && resume < stop) {
+        const base::ByteView view = s.BytesView(resume, static_cast<std::size_t>(stop - resume) + size - 1);
+        const std::size_t k = InStr(view, row.pattern);
+        if (k != 0) q = resume + static_cast<std::int64_t>(k) - 1;
+    }
     memo = {.from = at, .to = stop, .found = q};
     return q != 0 && q < stop ? q : 0;
 }

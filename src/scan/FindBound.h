@@ -121,8 +121,11 @@ private:
             std::int64_t found = 0;
         };
         std::array<Searched, kMostRows> searched{};
-        // The rows of its detector in the signature table, gathered at its first probe.
+        // The rows of its detector in the signature table and their places in it, gathered at its
+        // first probe; where each row's start was last read from the block's list of its matches.
         std::array<const SignatureRow*, kMostRows> rows{};
+        std::array<std::size_t, kMostRows> tableIndex{};
+        std::array<std::size_t, kMostRows> listed{};
         std::size_t rowCount = 0;
         bool rowsGathered = false;
     };
@@ -131,8 +134,9 @@ private:
     // The start of the first find within (start, end) that a probe of a start of `f`'s detector
     // gives; 0 when none.
     std::int64_t FirstWholeStart(ScanState& s, OfFormat& f, std::int64_t start, std::int64_t end);
-    // The first start of `row` in [at, stop), searched as `memo` says; 0 when none.
-    static std::int64_t NextStart(ScanState& s, OfFormat::Searched& memo, const SignatureRow& row, std::int64_t at,
+    // The first start of row `r` of `f` in [at, stop), searched as its memo says; 0 when none.
+    // `held`: the bytes of the block whose lists of matches the scanner holds (0: none).
+    static std::int64_t NextStart(ScanState& s, OfFormat& f, std::size_t r, std::int64_t held, std::int64_t at,
                                   std::int64_t stop);
     std::optional<std::pair<std::int64_t, std::int64_t>> Probe(ScanState& s, const SignatureRow& row,
                                                                std::int64_t at);
