@@ -225,7 +225,7 @@ std::optional<std::pair<std::int64_t, std::int64_t>> FindBound::Probe(ScanState&
     const std::int64_t cursor = s.SearchCursor;
     // The name is mostly the probed row's already (a start of the match's own row): then it is
     // only put back if the detector changed it.
-    const bool renamed = s.CurrentFormatName != row.name;
+    const bool renamed = !SameName(s.CurrentFormatName, row.name);
     std::string name;
     if (renamed) name = std::move(s.CurrentFormatName);
     const std::span<const std::uint32_t> upcoming = s.UpcomingMatches;
@@ -261,7 +261,7 @@ std::optional<std::pair<std::int64_t, std::int64_t>> FindBound::Probe(ScanState&
     s.SearchCursor = cursor;
     if (renamed) {
         s.CurrentFormatName = std::move(name);
-    } else if (s.CurrentFormatName != row.name) {
+    } else if (!SameName(s.CurrentFormatName, row.name)) {
         s.CurrentFormatName.assign(row.name);
     }
     s.UpcomingMatches = upcoming;

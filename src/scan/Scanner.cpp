@@ -83,15 +83,6 @@ private:
     std::size_t anchor_ = 0;
 };
 
-// A format code held against a row's: short, compared in place.
-bool SameName(const std::string& held, std::string_view name) {
-    if (held.size() != name.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (held[i] != name[i]) return false;
-    }
-    return true;
-}
-
 // Hands the match at 0-based `at` of the block to the row's detector; false when the pass ends.
 bool HandMatch(ScanState& s, const SignatureRow& row, base::ByteView block, std::size_t at, std::size_t& from) {
     const std::int64_t cursor = static_cast<std::int64_t>(at) + 1;

@@ -2,6 +2,7 @@
 // The block scanner: reads one file in blocks of 5 MiB, searches every block for every
 // signature of the table, and hands each match to its detector, one signature after the other.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,6 +31,15 @@ bool OpensAsNamed(const ScanState& s, const std::string& path);
 // Counts a file of the scan that could not be opened; the first one's reason is kept, to be told
 // at the scan's end (ReportScanLosses).
 void NoteUnopenedFile(ScanState& s, const std::string& reason);
+
+// A format code held against a row's: short, compared in place (a call to compare costs more).
+inline bool SameName(const std::string& held, std::string_view name) {
+    if (held.size() != name.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (held[i] != name[i]) return false;
+    }
+    return true;
+}
 
 // Blocks read per file: the size limit in whole 5 MB blocks (at least one), else 410.
 std::int32_t BlockCount(const ScanOptions& options);
