@@ -29,6 +29,7 @@ bool Handed(const ScanState& s, std::int64_t at, std::size_t size) {
 void FindBound::Clear() {
     formats_.clear();
     lastOf_ = 0;
+    absent_ = nullptr;
     keptEnd_ = 0;
     keptBytes_ = 0;
     probes_ = 0;
@@ -50,6 +51,7 @@ FindBound::OfFormat& FindBound::Of(Detector detector, std::string_view format) {
             return formats_[i];
         }
     }
+    if (detector == absent_) absent_ = nullptr;
     OfFormat& added = formats_.emplace_back();
     added.detector = detector;
     added.format = std::string(format);
@@ -59,12 +61,14 @@ FindBound::OfFormat& FindBound::Of(Detector detector, std::string_view format) {
 
 const FindBound::OfFormat* FindBound::Find(Detector detector) const {
     if (lastOf_ < formats_.size() && formats_[lastOf_].detector == detector) return &formats_[lastOf_];
+    if (detector != nullptr && detector == absent_) return nullptr;
     for (std::size_t i = 0; i < formats_.size(); ++i) {
         if (formats_[i].detector == detector) {
             lastOf_ = i;
             return &formats_[i];
         }
     }
+    if (detector != nullptr) absent_ = detector;
     return nullptr;
 }
 

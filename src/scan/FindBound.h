@@ -143,6 +143,9 @@ private:
 
     std::vector<OfFormat> formats_;
     mutable std::size_t lastOf_ = 0;  // the entry of formats_ asked last
+    // A detector asked for last that has no entry in formats_ (the scanner asks for every match,
+    // mostly of a detector that kept nothing); null when none.
+    mutable Detector absent_ = nullptr;
     std::int64_t keptEnd_ = 0;
     std::int64_t keptBytes_ = 0;
     std::int64_t probes_ = 0;
