@@ -16,8 +16,8 @@ struct ListedStart {
 
 // The first index from `i` on whose match is not below `low`.
 inline std::size_t LowerBound(std::span<const std::uint32_t> matches, std::size_t i, std::uint32_t low) {
-    return static_cast<std::size_t>(std::lower_bound(matches.begin() + static_cast<std::ptrdiff_t>(i), matches.end(), low) -
-                                    matches.begin());
+    const auto from = matches.begin() + static_cast<std::ptrdiff_t>(i);
+    return static_cast<std::size_t>(std::lower_bound(from, matches.end(), low) - matches.begin());
 }
 
 // `matches`: the 0-based offsets, rising, of every place where the `size`-byte pattern lies whole

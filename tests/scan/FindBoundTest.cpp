@@ -80,7 +80,8 @@ TEST(FindBoundTest, KeptFindsAnswerAsThePlainModel) {
                 ASSERT_EQ(admitted.has_value(), model.LastHolding(row.detector, start) == 0) << "seed " << seed;
                 if (!admitted) continue;
                 std::int64_t end = start + length;
-                if (const std::int64_t next = model.FirstAfter(row.detector, start); next != 0 && next < end) end = next;
+                const std::int64_t next = model.FirstAfter(row.detector, start);
+                if (next != 0 && next < end) end = next;
                 ASSERT_EQ(admitted->length, end - start) << "seed " << seed;
                 bound.Keep(s, "PNG", start, *admitted, pick(0, 1) == 0);
                 model.kept[row.detector][start] = std::min(end, std::max(fileEnd, start + 1)) - 1;
@@ -92,7 +93,9 @@ TEST(FindBoundTest, KeptFindsAnswerAsThePlainModel) {
             } else if (kind < 99) {  // the next block: finds that ended before it are let go
                 const std::int64_t p = pick(1, 3100);
                 bound.DropBefore(p);
-                for (auto& [d, spans] : model.kept) std::erase_if(spans, [p](const auto& span) { return span.second < p; });
+                for (auto& [d, spans] : model.kept) {
+                    std::erase_if(spans, [p](const auto& span) { return span.second < p; });
+                }
             } else {  // another file
                 bound.Clear();
                 model.kept.clear();

@@ -64,9 +64,11 @@ TEST(ListedStartsTest, AnswersAsAPlainSearchOfTheFile) {
         std::vector<std::uint32_t> matches;  // as the scanner's list: every whole match in the block
         for (std::int64_t q = blockStart; q + static_cast<std::int64_t>(pattern.size()) - 1 < blockStart + blockSize;
              ++q) {
-            if (PlainFirst(file, length, pattern, q, q + 1) == q) matches.push_back(static_cast<std::uint32_t>(q - blockStart));
+            if (PlainFirst(file, length, pattern, q, q + 1) == q) {
+                matches.push_back(static_cast<std::uint32_t>(q - blockStart));
+            }
         }
-        const std::int64_t fileLength = blockStart + held - 1 < blockStart + blockSize - 1 ? blockStart + held - 1 : length;
+        const std::int64_t fileLength = held < blockSize ? blockStart + held - 1 : length;
         std::size_t hint = 0;
         std::int64_t at = pick(1, 10);
         for (int question = 0; question < 400; ++question) {
