@@ -14,6 +14,7 @@
 #include "scan/PagedBytes.h"
 #include "scan/Search.h"
 #include "scan/detectors/MarkerSearch.h"
+#include "scan/detectors/ShortChain.h"
 
 namespace scan {
 namespace {
@@ -165,8 +166,11 @@ std::int64_t LengthBySegments(ScanState& s, std::int64_t P) {
     PagedBytes bytes(s.source);
     const auto next = [&s, &bytes, end](std::int64_t at) { return NextSegment(s, bytes, at, end); };
     const std::int64_t first = P + 2;
-    const std::int64_t last = s.source.jpgSegments.EndOrWalk(first, next, P, P + kMaxFindSize,
-                                                             [&s] { s.source.jpgMarkersFound.clear(); });
+    std::int64_t last = ShortChainEnd(first, next);
+    if (last == 0) {
+        last = s.source.jpgSegments.EndOrWalk(first, next, P, P + kMaxFindSize,
+                                              [&s] { s.source.jpgMarkersFound.clear(); });
+    }
     const bool ended = last + 1 < end && bytes.At(last) == kMarkerByte && bytes.At(last + 1) == kEndOfImageCode;
     measured = {.start = P, .fileLength = fileLength, .length = ended ? last + 2 - P : 0};
     return measured.length;
