@@ -60,11 +60,14 @@ bool ByZeroRun(ScanState& s, std::int64_t P) {
 bool CheckFor_TIF(ScanState& s) noexcept {
     const std::int64_t P = s.MatchPosition;
     std::int64_t whole = 0;
-    try {
-        whole = s.source.tifWalks.Length(P, static_cast<std::int64_t>(s.SourceFileLength), kZeroFillMost,
-                                         [&s](std::int64_t at, std::size_t n) { return s.BytesView(at, n); });
-    } catch (...) {
-        whole = 0;  // no memory for a directory's strips: measured as a piece is
+    // Most headers of a flood name a first directory past the file's end: no walk.
+    if (TiffWalks::FirstMayLieInFile(P, s.U32At(P + 4), static_cast<std::int64_t>(s.SourceFileLength))) {
+        try {
+            whole = s.source.tifWalks.Length(P, static_cast<std::int64_t>(s.SourceFileLength), kZeroFillMost,
+                                             [&s](std::int64_t at, std::size_t n) { return s.BytesView(at, n); });
+        } catch (...) {
+            whole = 0;  // no memory for a directory's strips: measured as a piece is
+        }
     }
     if (whole > kMaxFindSize) {
         const auto FL = static_cast<std::int64_t>(s.SourceFileLength);
