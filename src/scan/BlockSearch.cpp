@@ -87,8 +87,8 @@ void Build(Pairs& p, base::ByteView block, std::span<const SignatureRow* const> 
 }
 
 // Appends the start of every row of the pair `key` whose whole pattern lies around offset `at`.
-void Verify(const Pairs& p, unsigned key, base::ByteView block, std::size_t at,
-            std::vector<std::vector<std::uint32_t>>& lists) {
+inline void Verify(const Pairs& p, unsigned key, base::ByteView block, std::size_t at,
+                   std::vector<std::vector<std::uint32_t>>& lists) {
     const std::size_t slot = p.indexOf[key];
     if (slot == 0) return;  // bytes of two pairs of one class
     for (const Pairs::Row& row : p.pairs[slot - 1].rows) {
@@ -109,6 +109,23 @@ void Verify(const Pairs& p, unsigned key, base::ByteView block, std::size_t at,
     }
 }
 
+// Candidates gathered by the pass over the block, verified a batch at a time: the pass then
+// makes no call at a candidate, which in a block of matches a few bytes apart costs more than
+// the compare.
+struct Candidates {
+    static constexpr std::size_t kBatch = 256;
+    std::array<std::uint32_t, kBatch> at;
+    std::size_t count = 0;
+};
+
+void VerifyAll(const Pairs& p, base::ByteView block, Candidates& c, std::vector<std::vector<std::uint32_t>>& lists) {
+    for (std::size_t k = 0; k < c.count; ++k) {
+        const std::size_t i = c.at[k];
+        Verify(p, block[i] | (block[i + 1] << 8), block, i, lists);
+    }
+    c.count = 0;
+}
+
 // Every offset but the last, by its byte and the next one. Plain code beats SSE2 here: a compare
 // of every pair in 16 lanes costs more per byte than two table reads.
 void FindAll(const Pairs& p, base::ByteView block, std::vector<std::vector<std::uint32_t>>& lists) {
@@ -116,8 +133,12 @@ void FindAll(const Pairs& p, base::ByteView block, std::vector<std::vector<std::
     const std::size_t end = block.size() - 1;
     const std::uint32_t* firsts = p.firsts.data();
     const std::uint32_t* seconds = p.seconds.data();
+    Candidates candidates;
     const auto test = [&](std::size_t i, std::uint32_t before, std::uint8_t next) {
-        if ((before & seconds[next]) != 0) [[unlikely]] Verify(p, d[i] | (next << 8), block, i, lists);
+        if ((before & seconds[next]) != 0) [[unlikely]] {
+            candidates.at[candidates.count++] = static_cast<std::uint32_t>(i);
+            if (candidates.count == Candidates::kBatch) VerifyAll(p, block, candidates, lists);
+        }
         return firsts[next];
     };
     std::uint32_t before = firsts[d[0]];
@@ -129,6 +150,7 @@ void FindAll(const Pairs& p, base::ByteView block, std::vector<std::vector<std::
         before = test(i + 3, before, d[i + 4]);
     }
     for (; i < end; ++i) before = test(i, before, d[i + 1]);
+    VerifyAll(p, block, candidates, lists);
 }
 
 }  // namespace

@@ -89,9 +89,4 @@ std::size_t InStrNoCase(base::ByteView hay, std::string_view needle, std::size_t
     return 0;
 }
 
-bool BytesAt(base::ByteView hay, std::size_t at, std::string_view needle) {
-    if (at == 0 || at - 1 > hay.size() || needle.size() > hay.size() - (at - 1)) return false;
-    return std::memcmp(hay.data() + (at - 1), needle.data(), needle.size()) == 0;
-}
-
 }  // namespace scan

@@ -2,6 +2,7 @@
 // Byte-exact searches in views, with 1-based results as the detectors count (0 = not found).
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "base/ByteReader.h"
@@ -27,7 +28,15 @@ inline std::size_t InStr(base::ByteView hay, std::string_view needle, std::size_
 // The same, with ASCII letters compared without regard to case.
 std::size_t InStrNoCase(base::ByteView hay, std::string_view needle, std::size_t start = 1);
 
-// True when `hay` holds `needle` at the 1-based position `at`.
-bool BytesAt(base::ByteView hay, std::size_t at, std::string_view needle);
+// True when `hay` holds `needle` at the 1-based position `at`. Byte by byte, in place: the
+// needles are a few bytes, for which a call costs more.
+inline bool BytesAt(base::ByteView hay, std::size_t at, std::string_view needle) {
+    if (at == 0 || at - 1 > hay.size() || needle.size() > hay.size() - (at - 1)) return false;
+    const std::uint8_t* p = hay.data() + (at - 1);
+    for (std::size_t k = 0; k < needle.size(); ++k) {
+        if (p[k] != static_cast<std::uint8_t>(needle[k])) return false;
+    }
+    return true;
+}
 
 }  // namespace scan

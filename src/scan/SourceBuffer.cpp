@@ -40,7 +40,7 @@ void SourceBuffer::Close() {
     }
     markerMemos = {};
     nextMarkerMemo = 0;
-    lastMarkerMemo = 0;
+    markerMemoIndex = {};
     usedMarkerMemos = 0;
     keptMidiFiles.Clear();
     keptIconFiles.Clear();

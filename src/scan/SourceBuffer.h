@@ -110,8 +110,10 @@ public:
     };
     std::array<MarkerMemo, 16> markerMemos;
     std::size_t nextMarkerMemo = 0;
-    std::size_t lastMarkerMemo = 0;  // the memo the last search used, asked first
     std::size_t usedMarkerMemos = 0;  // the first ones taken since the file was opened, in turn
+    // A marker's hash -> the memo last used for it, plus one (0: none): asked first, and taken
+    // only when that memo holds the marker.
+    std::array<std::uint8_t, 64> markerMemoIndex{};
 
     // What the finds of this file may take, and where they lie; emptied likewise.
     FindBound bound;

@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::int64_t kHeaderSize = 8;
 constexpr std::int64_t kEntrySize = 12;
+constexpr std::int64_t kSmallestDirectory = 2 + kEntrySize + 4;  // its count, one entry, the next one's offset
 // What one directory may read: its entries, its strip or tile offsets and byte counts (LONG at
 // most), and the directories it names. The walk reads at most kMaxDirectories times this.
 constexpr std::int64_t kDirectoryBudget = 2 + kEntrySize * TiffWalks::kMaxEntries + 4 +
@@ -114,7 +115,7 @@ public:
         const std::uint32_t first = U32(read_, P_ + 4);
         std::vector<std::uint32_t>& pending = memo_.pending_;
         pending.clear();
-        if (first < kHeaderSize || !TakeDirectory(first, pending)) return 0;
+        if (!FirstMayLieInFile(P_, first, fileLength_) || !TakeDirectory(first, pending)) return 0;
         if (pending.empty()) return end_;
         memo_.seen_.Begin();
         memo_.seen_.Add(first);
@@ -225,6 +226,10 @@ private:
     std::int64_t end_ = kHeaderSize;
     std::int64_t spent_ = 0;  // read for the current directory
 };
+
+bool TiffWalks::FirstMayLieInFile(std::int64_t P, std::uint32_t first, std::int64_t fileLength) {
+    return first >= kHeaderSize && P + first + kSmallestDirectory - 1 <= fileLength;
+}
 
 std::int64_t TiffWalks::LengthBy(std::int64_t P, std::int64_t fileLength, std::int64_t pieceMore,
                                  const ReadRef& read) {

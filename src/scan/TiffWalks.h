@@ -102,6 +102,10 @@ public:
     std::int64_t Length(std::int64_t P, std::int64_t fileLength, std::int64_t pieceMore, const Read& read) {
         return LengthBy(P, fileLength, pieceMore, ReadRef(read));
     }
+    // False when the first directory's offset `first` of the header at P names none that could
+    // lie whole in a file of `fileLength` bytes (one of a single entry would end past its end):
+    // Length is then 0, with nothing read.
+    static bool FirstMayLieInFile(std::int64_t P, std::uint32_t first, std::int64_t fileLength);
     void Clear();
     // Directory entries and table entries read from the file since Clear: the walks' cost.
     std::int64_t Reads() const { return reads_; }

@@ -761,5 +761,34 @@ TEST(TiffWalks, TablesSharingTheirOffsetsAreMeasuredByTheirOwnCounts) {
     EXPECT_NE(Model(b, headers[0]) + headers[0], Model(b, headers[1]) + headers[1]);
 }
 
+// A first directory of one entry that ends at the file's last byte is measured; one that would
+// end a byte or more past it, or lies wholly past the end, is not (nor is an offset into the
+// header).
+TEST(TiffWalks, AFirstDirectoryEndingAtTheFilesEndIsMeasuredAndOnePastItIsNot) {
+    constexpr std::int64_t kSize = 300;
+    constexpr std::int64_t kOneEntry = 18;  // count, entry, next directory's offset
+    struct Case {
+        std::int64_t first;  // the first directory's offset from the header at 0
+        std::int64_t length;
+    } cases[] = {
+        {kSize - kOneEntry - 1, kSize - 1}, {kSize - kOneEntry, kSize}, {kSize - kOneEntry + 1, 0},
+        {kSize - 2, 0}, {kSize, 0}, {kSize + 1000, 0}, {0xFFFFFFFF, 0}, {7, 0}, {8, 8 + kOneEntry},
+    };
+    for (const Case& c : cases) {
+        FileBytes b(kSize, 0x80);
+        Put(b, 0, 0x002A4949, 4);
+        Put(b, 4, static_cast<std::uint64_t>(c.first), 4);
+        if (c.first >= 8 && c.first + 2 <= kSize) Put(b, c.first, 1, 2);
+        if (c.first >= 8 && c.first + kOneEntry <= kSize) {
+            Put(b, c.first + 2, 256 | (3u << 16) | (std::uint64_t{1} << 32), 8);  // width, one SHORT
+            Put(b, c.first + 10, 1, 4);
+            Put(b, c.first + 14, 0, 4);
+        }
+        ASSERT_EQ(Model(b, 0), c.length) << c.first;
+        TiffWalks walks;
+        EXPECT_EQ(walks.Length(1, kSize, kPieceMore, Reader(b)), c.length) << c.first;
+    }
+}
+
 }  // namespace
 }  // namespace scan::testing::tiffwalks

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/ByteReader.h"
 #include "scan/Detectors.h"
 #include "scan/Search.h"
 #include "scan/detectors/IconImages.h"
@@ -22,6 +23,7 @@ constexpr std::int64_t kFileHeaderSize = 14;
 constexpr std::int64_t kDibAfterHeader = 15;     // P + 15: the DIB after the file header, plus one
 constexpr std::int32_t kInfoHeaderSize = 40;
 constexpr std::uint16_t kBitmapType = 19778;     // "BM"
+constexpr std::size_t kDibFieldsRead = 24;       // of a raw DIB's header: up to its image size
 
 // OS/2 2.x info headers: 64 bytes, or any even length from 16 on, the fields left out read as 0.
 constexpr std::int32_t kMinOs2InfoHeader = 16;
@@ -90,10 +92,13 @@ bool CheckFor_BMP(ScanState& s) noexcept {
 
 bool CheckFor_BMP2(ScanState& s) noexcept {
     const std::int64_t P = s.MatchPosition;
-    const std::int32_t biSize = s.LongAt(P);
-    const std::int16_t planes = s.IntegerAt(P + 12);
-    const std::int16_t bitCount = s.IntegerAt(P + 14);
-    const std::int32_t sizeImage = s.LongAt(P + 20);
+    // The header's fields read at once (zero past the file's end, as one by one).
+    const auto header = s.FieldsAt<kDibFieldsRead>(P);
+    base::ByteReader r(header);
+    const std::int32_t biSize = r.I32Le();
+    const std::int16_t planes = r.At(12).I16Le();
+    const std::int16_t bitCount = r.I16Le();
+    const std::int32_t sizeImage = r.At(20).I32Le();
     const std::int64_t e = ColourTableLessFour(bitCount);
     if (biSize != kInfoHeaderSize || (planes == 1 && bitCount == 1) || sizeImage > s.Remaining() || e < 0) {
         return false;

@@ -10,6 +10,7 @@
 #include "scan/PagedBytes.h"
 #include "scan/Search.h"
 #include "scan/detectors/MarkerSearch.h"
+#include "scan/detectors/ShortChain.h"
 
 namespace scan {
 namespace {
@@ -61,11 +62,17 @@ struct ByBlocks {
 // (ChainEnds).
 ByBlocks WalkBlocks(ScanState& s, std::int64_t P) {
     const std::int64_t end = P + s.RestFrom(P);
-    const std::int64_t first = BlockLink(P + kScreenSize + ColourTable(s.ByteAt(P + 10)));
+    // The screen and the byte after it, zero past the file's end: with no colour table, a byte
+    // there that starts no block ends the walk before it starts, as at most starts of a flood.
+    const auto head = s.FieldsAt<kScreenSize + 1>(P);
+    const std::uint8_t flags = head[10];
+    const std::uint8_t after = head[kScreenSize];
+    if (ColourTable(flags) == 0 && after != kImage && after != kExtension) return {};
+    const std::int64_t first = BlockLink(P + kScreenSize + ColourTable(flags));
     PagedBytes bytes(s.source);
     const auto next = [&bytes, end](std::int64_t link) { return NextPlace(bytes, link, end); };
-    const std::int64_t last =
-        s.source.gifBlocks.EndOrWalk(first, next, BlockLink(P), BlockLink(P + kMaxFindSize), [] {});
+    std::int64_t last = ShortChainEnd(first, next);
+    if (last == 0) last = s.source.gifBlocks.EndOrWalk(first, next, BlockLink(P), BlockLink(P + kMaxFindSize), [] {});
     const std::int64_t at = last / 2;
     if (last % 2 == 1 || last <= first) return {};
     if (at < end && s.ByteAt(at) == kTrailer) return {at + 1 - P, true};

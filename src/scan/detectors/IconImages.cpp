@@ -27,11 +27,13 @@ bool AcceptedBitCount(std::int16_t b) { return b == 1 || b == 4 || b == 8 || b =
 // of PNG-compressed images give it.
 bool BitCountWithImages(std::int16_t b) { return AcceptedBitCount(b) || b == 32 || b == 0; }
 
+// Set whole by ReadEntries before it is read: a directory's array of them is not cleared first,
+// which would cost more than the entries of most directories.
 struct Image {
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    std::int32_t offset = 0;
-    std::int32_t bytes = 0;
+    std::int32_t width;
+    std::int32_t height;
+    std::int32_t offset;
+    std::int32_t bytes;
 };
 
 // True when the image starts after the directory with a DIB of the entry's sides (its height
@@ -80,7 +82,7 @@ bool ReadEntries(ScanState& s, std::int64_t P, Kind kind, std::int16_t count, st
 Measured MeasureDirectory(ScanState& s, std::int64_t P, Kind kind) {
     const std::int16_t count = s.IntegerAt(P + 4);
     if (count < 1 || count > kMaxImages) return {};
-    std::array<Image, kMaxImages> images{};
+    std::array<Image, kMaxImages> images;  // the first `count`, once ReadEntries gave true
     bool needsImages = false;
     if (!ReadEntries(s, P, kind, count, images, needsImages)) return {};
     std::int64_t size = 0;

@@ -14,6 +14,7 @@
 #include "scan/PagedBytes.h"
 #include "scan/Search.h"
 #include "scan/detectors/MarkerSearch.h"
+#include "scan/detectors/ShortChain.h"
 
 namespace scan {
 namespace {
@@ -40,20 +41,34 @@ std::uint64_t BytesEqual(std::uint64_t bytes, std::uint64_t value) {
     return ~(((t & kLow7) + kLow7) | t) & ~kLow7;
 }
 
-// True when "IF" lies in `area` (at most kJfifArea bytes), in either case: a byte with bit 5 set
-// is 'i' only from "I" or "i", 'f' only from "F" or "f". Eight bytes at a time, words one byte
-// apart so that a pair across two is in one; the bytes past the area are zero, which is neither.
+// True when the eight bytes of `word` hold "IF", in either case: a byte with bit 5 set is 'i'
+// only from "I" or "i", 'f' only from "F" or "f".
+bool WordHoldsIf(std::uint64_t word) {
+    word |= 0x2020202020202020ull;
+    // The 'f' after each byte, in that byte's place.
+    const std::uint64_t f = BytesEqual(word, 'f');
+    const std::uint64_t next = std::endian::native == std::endian::little ? f >> 8 : f << 8;
+    return (BytesEqual(word, 'i') & next) != 0;
+}
+
+// True when "IF" lies in `area` (at most kJfifArea bytes), in either case. Eight bytes at a time,
+// words that overlap so that a pair across two is in one: of a whole area, read in place; of a
+// shorter one, from a copy where the bytes past it are zero, which is neither letter.
 bool HoldsIf(base::ByteView area) {
+    const auto wordAt = [](const std::uint8_t* at) {
+        std::uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        return word;
+    };
+    if (area.size() == kJfifArea) {
+        static_assert(kJfifArea == 18);  // words at 0, 7 and 10 hold every pair
+        return WordHoldsIf(wordAt(area.data())) || WordHoldsIf(wordAt(area.data() + 7)) ||
+               WordHoldsIf(wordAt(area.data() + 10));
+    }
     std::array<std::uint8_t, 24> bytes{};
     std::copy_n(area.begin(), std::min(area.size(), kJfifArea), bytes.begin());
     for (std::size_t at = 0; at + 8 <= bytes.size(); at += 7) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + at, sizeof word);
-        word |= 0x2020202020202020ull;
-        // The 'f' after each byte, in that byte's place.
-        const std::uint64_t f = BytesEqual(word, 'f');
-        const std::uint64_t next = std::endian::native == std::endian::little ? f >> 8 : f << 8;
-        if ((BytesEqual(word, 'i') & next) != 0) return true;
+        if (WordHoldsIf(wordAt(bytes.data() + at))) return true;
     }
     return false;
 }
@@ -165,8 +180,11 @@ std::int64_t LengthBySegments(ScanState& s, std::int64_t P) {
     PagedBytes bytes(s.source);
     const auto next = [&s, &bytes, end](std::int64_t at) { return NextSegment(s, bytes, at, end); };
     const std::int64_t first = P + 2;
-    const std::int64_t last = s.source.jpgSegments.EndOrWalk(first, next, P, P + kMaxFindSize,
-                                                             [&s] { s.source.jpgMarkersFound.clear(); });
+    std::int64_t last = ShortChainEnd(first, next);
+    if (last == 0) {
+        last = s.source.jpgSegments.EndOrWalk(first, next, P, P + kMaxFindSize,
+                                              [&s] { s.source.jpgMarkersFound.clear(); });
+    }
     const bool ended = last + 1 < end && bytes.At(last) == kMarkerByte && bytes.At(last + 1) == kEndOfImageCode;
     measured = {.start = P, .fileLength = fileLength, .length = ended ? last + 2 - P : 0};
     return measured.length;

@@ -24,17 +24,20 @@ constexpr std::string_view kJpegStart = "\xFF\xD8\xFF\xE0"sv;
 
 // The picture up to a run of five zero bytes marked by a 1 three bytes before, after its first
 // directory: for a piece whose directories break off.
-bool ByZeroRun(ScanState& s, std::int64_t P) {
+// `first`: the first image directory's offset, as the header gives it.
+bool ByZeroRun(ScanState& s, std::int64_t P, std::uint32_t first) {
     const std::int64_t FL = static_cast<std::int64_t>(s.SourceFileLength);
-    // The first image directory's offset, else one at P + 90 or P + 126: read at once.
-    const auto fields = s.FieldsAt<kFirstOffsetSpan>(P + 4);
-    const auto offsetAt = [&fields](std::size_t i) {
-        return static_cast<std::int32_t>(std::uint32_t{fields[i]} | std::uint32_t{fields[i + 1]} << 8 |
-                                         std::uint32_t{fields[i + 2]} << 16 | std::uint32_t{fields[i + 3]} << 24);
-    };
-    std::int64_t q = offsetAt(0);
-    if (q <= kMinDirectoryOffset) q = offsetAt(86);
-    if (q <= kMinDirectoryOffset) q = offsetAt(122);
+    std::int64_t q = static_cast<std::int32_t>(first);
+    if (q <= kMinDirectoryOffset) {
+        // Else one at P + 90 or P + 126: read at once.
+        const auto fields = s.FieldsAt<kFirstOffsetSpan>(P + 4);
+        const auto offsetAt = [&fields](std::size_t i) {
+            return static_cast<std::int32_t>(std::uint32_t{fields[i]} | std::uint32_t{fields[i + 1]} << 8 |
+                                             std::uint32_t{fields[i + 2]} << 16 | std::uint32_t{fields[i + 3]} << 24);
+        };
+        q = offsetAt(86);
+        if (q <= kMinDirectoryOffset) q = offsetAt(122);
+    }
     if (q <= kMinDirectoryOffset) return false;
     if (P + q > FL) return false;
 
@@ -60,11 +63,15 @@ bool ByZeroRun(ScanState& s, std::int64_t P) {
 bool CheckFor_TIF(ScanState& s) noexcept {
     const std::int64_t P = s.MatchPosition;
     std::int64_t whole = 0;
-    try {
-        whole = s.source.tifWalks.Length(P, static_cast<std::int64_t>(s.SourceFileLength), kZeroFillMost,
-                                         [&s](std::int64_t at, std::size_t n) { return s.BytesView(at, n); });
-    } catch (...) {
-        whole = 0;  // no memory for a directory's strips: measured as a piece is
+    const std::uint32_t first = s.U32At(P + 4);
+    // Most headers of a flood name a first directory past the file's end: no walk.
+    if (TiffWalks::FirstMayLieInFile(P, first, static_cast<std::int64_t>(s.SourceFileLength))) {
+        try {
+            whole = s.source.tifWalks.Length(P, static_cast<std::int64_t>(s.SourceFileLength), kZeroFillMost,
+                                             [&s](std::int64_t at, std::size_t n) { return s.BytesView(at, n); });
+        } catch (...) {
+            whole = 0;  // no memory for a directory's strips: measured as a piece is
+        }
     }
     if (whole > kMaxFindSize) {
         const auto FL = static_cast<std::int64_t>(s.SourceFileLength);
@@ -78,7 +85,7 @@ bool CheckFor_TIF(ScanState& s) noexcept {
         if (s.ExtractMeasuredWhole(P, s.CurrentFormatName, whole)) return true;  // no skip
         if (s.ToldTooLargeAt == P) return false;  // refused for its size, and told so
     }
-    return ByZeroRun(s, P);
+    return ByZeroRun(s, P, first);
 }
 
 }  // namespace scan

@@ -86,5 +86,32 @@ TEST(GifDetector, AGifWithoutItsTrailerEndsWhereItsBlocksEnd) {
     }
 }
 
+// Without a global colour table the first block follows the screen at once: an image (with or
+// without a table of its own) or an extension. Such a GIF is measured by its blocks, its trailer
+// added when it is missing.
+TEST(GifDetector, AGifWithoutAGlobalColourTableIsMeasuredByItsBlocks) {
+    const std::string screen("GIF89a\x0A\x00\x0A\x00\x00\x00\x00", 13);
+    const std::string image("\x2C\x00\x00\x00\x00\x0A\x00\x0A\x00\x00\x02\x03\x11\x22\x33\x00", 16);
+    const std::string localTable =
+        std::string("\x2C\x00\x00\x00\x00\x0A\x00\x0A\x00\x81", 10) + Filler(12, 8) + std::string("\x02\x01\x44\x00", 4);
+    const std::string control("\x21\xF9\x04\x01\x02\x03\x04\x00", 8);
+    const struct {
+        const char* what;
+        std::string gif;
+        std::string written;  // with the format's tail, the trailer added where it is missing
+    } rows[] = {
+        {"an image", screen + image, screen + image + "\x3B\r\n"},
+        {"an image with its own colour table", screen + localTable, screen + localTable + "\x3B\r\n"},
+        {"an extension, then an image", screen + control + image, screen + control + image + "\x3B\r\n"},
+        {"an image and the trailer", screen + image + ";", screen + image + ";\r\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::vector<Find> finds = ScanRun::Only(Format::GIF, Filler(1001, 4) + row.gif + Filler(999, 5));
+        ASSERT_EQ(finds.size(), 1u);
+        EXPECT_EQ(finds[0].bytes, row.written);
+    }
+}
+
 }  // namespace
 }  // namespace scan::testing

@@ -49,6 +49,33 @@ TEST(JpgDetector, AnAdobeStartInAFileOfTwoBlocks) {
               std::vector<std::int64_t>{static_cast<std::int64_t>(sample.size()) + 1});
 }
 
+// "IF" of JFIF, in either case, anywhere within the first 18 bytes of the window makes a start of
+// image a picture; one that ends past them does not. The window starts after the match's first
+// byte in a file of one block, at it in a file of two.
+TEST(JpgDetector, TheIdentifierIsLookedForInTheWindowsFirstBytes) {
+    const std::string head("\xFF\xD8\xFF\xE0\x00\x10", 6);
+    struct Case {
+        bool twoBlocks;
+        std::size_t at;  // of "IF" in the picture
+        const char* letters;
+        bool found;
+    } cases[] = {
+        {false, 6, "IF", true},   {false, 7, "if", true},  {false, 8, "If", true},  {false, 10, "iF", true},
+        {false, 13, "IF", true},  {false, 17, "IF", true}, {false, 18, "IF", false}, {false, 19, "if", false},
+        {true, 6, "IF", true},    {true, 7, "iF", true},   {true, 16, "If", true},  {true, 17, "IF", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.letters) + " at " + std::to_string(c.at) + (c.twoBlocks ? ", two blocks" : ""));
+        std::string sample = head + std::string(24, 'x') + Filler(100, 43) + kEnd;
+        sample.replace(c.at, 2, c.letters);
+        const std::string before = Filler(c.twoBlocks ? static_cast<std::size_t>(kScanBlockSize) : 1000, 42);
+        const std::vector<std::int64_t> want =
+            c.found ? std::vector<std::int64_t>{static_cast<std::int64_t>(sample.size()) + (c.twoBlocks ? 1 : 0)}
+                    : std::vector<std::int64_t>{};
+        EXPECT_EQ(Lengths(ScanRun::Only(Format::JPG, before + sample + Filler(20, 40))), want);
+    }
+}
+
 // A picture as cameras write it: fill bytes before some of its markers, and an Exif segment whose
 // thumbnail is a JPEG with its own JFIF start and end. It is found whole, once: the thumbnail
 // within its segment neither ends it nor is a find of its own.

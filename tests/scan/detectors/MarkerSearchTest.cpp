@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "DetectorHarness.h"
 #include "scan/Search.h"
@@ -107,6 +108,54 @@ TEST(MarkerSearch, SearchesFromBehindWhatWasLearntGiveWhatAPlainSearchGives) {
                 ASSERT_EQ(FindInWindow(s, W, marker, after, MarkerCase::Exact, MarkerPass::Next), InStr(W, marker, after))
                     << "seed " << seed << " P " << P << " after " << after;
             }
+        }
+        s.source.Close();
+    }
+}
+
+// More markers than memos, several alike in length and in their first and last bytes (so that
+// they share a place in the memos' index) and told apart only by bytes inside, asked in turn as
+// a flood asks them: from starts that move on a few bytes at a time, now and then from behind.
+// Every answer is a plain search's.
+TEST(MarkerSearch, ManyMarkersAskedInTurnGiveWhatAPlainSearchGives) {
+    std::vector<std::string> markers = {"a", "b", "ab", "ba", "aXb", "aYb", "aZb", "abXb", "abYb",
+                                        std::string("\xFF\xD9"), std::string("\x00\x3B", 2),
+                                        std::string("\x00\x00\x3B", 3), "IEND\xAE\x42\x60\x82"};
+    for (const char middle : std::string("XYZab")) {
+        markers.push_back(std::string("aXXX") + middle + "XXb");              // 8 bytes
+        markers.push_back(std::string("aXXXXXXX") + middle + "XXXXXb");      // 15 bytes
+        markers.push_back(std::string("aX") + middle + std::string(12, 'X') + "b");  // 16 bytes
+    }
+    ASSERT_GT(markers.size(), std::tuple_size_v<decltype(SourceBuffer::markerMemos)>);
+    for (std::uint32_t seed = 1; seed <= 16; ++seed) {
+        std::mt19937 random(seed);
+        const std::size_t size = 5000 + random() % 70000;
+        std::string content(size, 'X');
+        const std::size_t rare = 1 + random() % 40;  // markers' bytes other than X: many, or few
+        for (char& c : content) {
+            if (random() % rare == 0) c = std::string_view("abYZ;\0\xFF\xD9IEND\xAE\x42\x60\x82", 15)[random() % 15];
+        }
+        ScanRun run;
+        OpenAsScanned(run, content);
+        ScanState& s = run.State();
+        std::int64_t P = 1;
+        for (int q = 0; q < 3000; ++q) {
+            P = random() % 50 == 0 ? std::max<std::int64_t>(1, P - static_cast<std::int64_t>(random() % 3000))
+                                   : P + static_cast<std::int64_t>(random() % 9);
+            if (P >= static_cast<std::int64_t>(size)) P = 1 + static_cast<std::int64_t>(random() % size);
+            const std::string& marker = markers[random() % markers.size()];
+            const std::size_t from = 1 + random() % 40;
+            s.MatchPosition = P;
+            const base::ByteView window = s.LookAheadWindow();
+            const base::ByteView W = random() % 4 == 0 ? window.first(std::min<std::size_t>(window.size(), random() % 5000))
+                                                       : window;
+            ASSERT_EQ(FindInWindow(s, W, marker, from), InStr(W, marker, from))
+                << "seed " << seed << " P " << P << " marker " << marker << " from " << from;
+            ASSERT_EQ(FindInWindow(s, W, marker, from, MarkerCase::Ignored), InStrNoCase(W, marker, from))
+                << "seed " << seed << " P " << P << " marker " << marker << " from " << from;
+            const base::ByteView view = s.BytesView(P, 1 + random() % (size - static_cast<std::size_t>(P) + 1));
+            ASSERT_EQ(FindInView(s, view, P, marker, from), InStr(view, marker, from))
+                << "seed " << seed << " P " << P << " marker " << marker << " from " << from;
         }
         s.source.Close();
     }
