@@ -17,10 +17,22 @@ bool IconHeaderTestHoldsIn(ScanState& s, std::int64_t from, std::int64_t length)
 
 }  // namespace
 
-std::optional<FindLayout> LayoutOf(ScanState& s, Format f, std::int64_t from, std::int64_t length) {
+bool LayOut(ScanState& s, Format f, std::int64_t from, std::int64_t length, FindLayout& layout) {
+    if (s.SynthIconMode != kSynthIconModeOn && (f != Format::BMP || s.RawDibMode != kRawDibModeOn)) {
+        layout.head.clear();  // LayoutFor's answer without a raw image's header
+        layout.tail = TailFor(f, s.GifTrailerMissing);
+        return true;
+    }
     const RawImage raw = RawImageOf(s);
-    if (NeedsIconHeaderTest(f, raw) && !IconHeaderTestHoldsIn(s, from, length)) return std::nullopt;
-    return LayoutFor(f, raw);
+    if (NeedsIconHeaderTest(f, raw) && !IconHeaderTestHoldsIn(s, from, length)) return false;
+    layout = LayoutFor(f, raw);
+    return true;
+}
+
+std::optional<FindLayout> LayoutOf(ScanState& s, Format f, std::int64_t from, std::int64_t length) {
+    std::optional<FindLayout> layout(std::in_place);
+    if (!LayOut(s, f, from, length, *layout)) return std::nullopt;
+    return layout;
 }
 
 void FillFind(ScanState& s, const FindLayout& layout, std::int64_t from, std::int64_t length,
@@ -88,16 +100,25 @@ FindInPlace::FindInPlace(SourceBuffer& source, const FindLayout& layout, std::in
     bytes_ = bytes;
     head_ = head;
     tail_ = tail;
-    std::copy_n(bytes.begin(), head, before_.begin());
-    std::copy_n(bytes.end() - static_cast<std::ptrdiff_t>(tail), tail, after_.begin());
-    std::copy(layout.head.begin(), layout.head.end(), bytes.begin());
-    std::copy(layout.tail.begin(), layout.tail.end(), bytes.end() - static_cast<std::ptrdiff_t>(tail));
+    // A few bytes each: swapped one by one, not handed to a copy routine.
+    std::uint8_t* const at = bytes.data();
+    for (std::size_t k = 0; k < head; ++k) {
+        before_[k] = at[k];
+        at[k] = layout.head[k];
+    }
+    std::uint8_t* const end = at + bytes.size() - tail;
+    for (std::size_t k = 0; k < tail; ++k) {
+        after_[k] = end[k];
+        end[k] = layout.tail[k];
+    }
 }
 
 FindInPlace::~FindInPlace() {
     if (bytes_.empty()) return;
-    std::copy_n(before_.begin(), head_, bytes_.begin());
-    std::copy_n(after_.begin(), tail_, bytes_.end() - static_cast<std::ptrdiff_t>(tail_));
+    std::uint8_t* const at = bytes_.data();
+    for (std::size_t k = 0; k < head_; ++k) at[k] = before_[k];
+    std::uint8_t* const end = at + bytes_.size() - tail_;
+    for (std::size_t k = 0; k < tail_; ++k) end[k] = after_[k];
 }
 
 std::optional<base::ByteView> FindInPlace::Bytes() const {

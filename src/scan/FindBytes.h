@@ -31,6 +31,8 @@ constexpr std::int64_t kMemoryCheckMost = 15 * 1048576;
 // The layout of a find of format `f`: nothing when a synthesised icon fails its header test and
 // nothing is to be written.
 std::optional<FindLayout> LayoutOf(ScanState& s, Format f, std::int64_t from, std::int64_t length);
+// The same into `layout`; false (and `layout` as it was) when nothing is to be written.
+bool LayOut(ScanState& s, Format f, std::int64_t from, std::int64_t length, FindLayout& layout);
 
 // Puts the find as it is written into `bytes`, of WrittenSize.
 void FillFind(ScanState& s, const FindLayout& layout, std::int64_t from, std::int64_t length,
@@ -67,8 +69,8 @@ private:
     std::span<std::uint8_t> bytes_;
     std::size_t head_ = 0;
     std::size_t tail_ = 0;
-    std::array<std::uint8_t, kMostAround> before_{};
-    std::array<std::uint8_t, kMostAround> after_{};
+    std::array<std::uint8_t, kMostAround> before_;  // only the first head_ (tail_) are set and read
+    std::array<std::uint8_t, kMostAround> after_;
 };
 
 // What Extract learns of a find on its way to the store.

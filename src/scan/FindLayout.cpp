@@ -71,16 +71,20 @@ FindLayout LayoutFor(Format f, const RawImage& raw) {
     } else if (raw.synthIcon) {
         layout.head = CursorHeader(raw.dir, raw.entry);
         layout.head.push_back(kDibFirstByte);
-    } else if (f == Format::PCX) {
-        layout.tail = {};
-    } else if (f == Format::BMP && raw.rawDib) {
-        layout.head = BitmapHeader(raw.bitmap);
-    } else if (f == Format::GIF && raw.gifTrailer) {
-        layout.tail = kGifTrailerLineEnd;
-    } else if (f == Format::AVI) {
-        layout.tail = kAviTail;
+    } else {
+        if (f == Format::BMP && raw.rawDib) layout.head = BitmapHeader(raw.bitmap);
+        layout.tail = TailFor(f, raw.gifTrailer);
     }
     return layout;
+}
+
+std::span<const std::uint8_t> TailFor(Format f, bool gifTrailer) {
+    switch (f) {
+        case Format::PCX: return {};
+        case Format::GIF: return gifTrailer ? std::span<const std::uint8_t>(kGifTrailerLineEnd) : kLineEnd;
+        case Format::AVI: return kAviTail;
+        default: return kLineEnd;
+    }
 }
 
 bool NeedsIconHeaderTest(Format f, const RawImage& raw) { return raw.synthIcon && f == Format::ICO; }

@@ -42,6 +42,10 @@ RawImage RawImageOf(const ScanState& s);
 // caller's to ask first (NeedsIconHeaderTest).
 FindLayout LayoutFor(Format f, const RawImage& raw);
 
+// The tail of a find of format `f` that is no synthesised icon (`gifTrailer`: a GIF without its
+// trailer).
+std::span<const std::uint8_t> TailFor(Format f, bool gifTrailer);
+
 // The icon directory and its entry, as a cursor's or an icon's file starts (22 bytes).
 std::vector<std::uint8_t> CursorHeader(const IconDirRecord& dir, const IconDirEntryRecord& entry);
 // The bitmap file header (14 bytes).

@@ -1,10 +1,11 @@
 #include "scan/FindRows.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <utility>
 
 #include "base/NumberFormat.h"
-#include "base/Text.h"
 #include "scan/FileSystem.h"
 #include "scan/ScanLosses.h"
 #include "scan/Store.h"
@@ -12,29 +13,56 @@
 namespace scan {
 namespace {
 
+// `text` in lower case, in `out` (its memory kept).
+void AssignLowerCase(std::string& out, std::string_view text) {
+    out.resize(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        out[i] = static_cast<char>(c + (static_cast<unsigned char>(c - 'A') < 26 ? 'a' - 'A' : 0));
+    }
+}
+
+// The labels and captions are composed in the scan's label text, whose memory is kept from one
+// find to the next.
 void UpdateTotals(ScanState& s) {
-    s.host.SetLabel(PanelLabel::FilesFound,
-                    base::FormatNumber(s.host.ResultRowCount(), "#,##") + " " + s.texts.filesFound);
-    s.host.SetLabel(PanelLabel::Megabytes, "[ " + MegabytesText(s.ExtractedBytes) + " MB ]");
+    std::string& text = s.findTexts.label;
+    text.clear();
+    AppendCountText(text, s.host.ResultRowCount(), false);
+    text += ' ';
+    text += s.texts.filesFound;
+    s.host.SetLabel(PanelLabel::FilesFound, text);
+    text.assign("[ ");
+    text += MegabytesText(s.ExtractedBytes);
+    text += " MB ]";
+    s.host.SetLabel(PanelLabel::Megabytes, text);
 }
 
 void ShowFormatCount(ScanState& s, Format f) {
     const FormatInfo& info = Info(f);
-    std::string caption(info.sideBarLabel);
+    std::string& caption = s.findTexts.label;
+    caption.assign(info.sideBarLabel);
     caption += '\t';
-    caption += base::FormatNumber(s.store.Counter(f), "##,##0");
+    AppendCountText(caption, s.store.Counter(f), true);
     s.host.SetSideBarCaption(info.sideBarGroup, info.sideBarItem, caption);
 }
 
-void AddRow(ScanState& s, const std::string& sourceName, const std::string& sourcePath, std::string_view format,
-            std::int64_t size, std::string findName, const std::string& findPath) {
-    ResultRow row;
-    row.file = base::LowerCase(sourceName);
-    row.type = format;
+// The row is composed in the scan's row, whose memory is kept from one find to the next.
+void AddRow(ScanState& s, std::string_view sourceName, const std::string& sourcePath, std::string_view format,
+            std::int64_t size, std::string_view findName, bool nameToLowerCase, const std::string& findPath) {
+    ResultRow& row = s.findTexts.row;
+    if (s.findTexts.fileOf != sourceName) {  // the same for every find of a file
+        AssignLowerCase(row.file, sourceName);
+        s.findTexts.fileOf.assign(sourceName);
+    }
+    row.type.assign(format);
     row.size = SizeText(size);
-    row.findName = std::move(findName);
-    row.containsFile = sourcePath;
-    row.findPath = findPath;
+    if (nameToLowerCase) {
+        AssignLowerCase(row.findName, findName);
+    } else {
+        row.findName.assign(findName);
+    }
+    row.containsFile.assign(sourcePath);
+    row.findPath.assign(findPath);
     s.host.AddResultRow(row);
 }
 
@@ -50,7 +78,7 @@ std::string_view NameOfPath(std::string_view path) {
 bool KeepWrittenFind(ScanState& s, Format f, std::int32_t number, std::int64_t length, const std::string& path,
                      const std::string& sourceName, const std::string& sourcePath) noexcept {
     try {
-        AddRow(s, sourceName, sourcePath, Info(f).code, length, base::LowerCase(NameOfPath(path)), path);
+        AddRow(s, sourceName, sourcePath, Info(f).code, length, NameOfPath(path), true, path);
     } catch (...) {
         fs::DeleteFile(path);
         NotSavedForLackOfMemory(s);
@@ -85,16 +113,43 @@ std::string MegabytesText(double bytes) {
     std::uint64_t hundredths = scaled >> 20;
     const std::uint64_t rest = scaled & 0xFFFFF;
     if (rest > 0x80000 || (rest == 0x80000 && hundredths % 2 == 1)) ++hundredths;
-    std::string text = base::FormatNumber(static_cast<double>(hundredths / 100), "#,##0");
+    std::string text = CountText(static_cast<std::int64_t>(hundredths / 100), true);
     text += '.';
     text += static_cast<char>('0' + hundredths % 100 / 10);
     text += static_cast<char>('0' + hundredths % 10);
     return text;
 }
 
+void AppendCountText(std::string& out, std::int64_t count, bool zeroShown) {
+    constexpr std::int64_t kMostExact = std::int64_t{1} << 53;  // whole in a double
+    if (count < 0 || count >= kMostExact) {
+        out += base::FormatNumber(static_cast<double>(count), zeroShown ? "#,##0" : "#,##");
+        return;
+    }
+    if (count == 0) {
+        if (zeroShown) out += '0';
+        return;
+    }
+    std::array<char, 24> digits;  // to_chars sets what is read
+    const std::size_t n = static_cast<std::size_t>(std::to_chars(digits.data(), digits.data() + digits.size(), count).ptr - digits.data());
+    std::array<char, 32> grouped;
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) grouped[length++] = ',';
+        grouped[length++] = digits[i];
+    }
+    out.append(grouped.data(), length);
+}
+
+std::string CountText(std::int64_t count, bool zeroShown) {
+    std::string text;
+    AppendCountText(text, count, zeroShown);
+    return text;
+}
+
 void AddFindToResultList(ScanState& s, const std::string& sourceName, const std::string& format,
                          std::int64_t size, const std::string& findName, const std::string& findPath) {
-    AddRow(s, sourceName, s.SourceFilePath, format, size, findName, findPath);
+    AddRow(s, sourceName, s.SourceFilePath, format, size, findName, false, findPath);
 }
 
 void UpdateFormatCountOnSideBar(ScanState& s, std::string_view extension) {

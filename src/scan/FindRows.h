@@ -25,6 +25,12 @@ std::string SizeText(std::int64_t bytes);
 // base::FormatNumber gives.
 std::string MegabytesText(double bytes);
 
+// A whole count as base::FormatNumber gives it by "#,##0" (or "##,##0"), digits grouped by
+// threes; by "#,##" when not `zeroShown`: nothing for 0.
+std::string CountText(std::int64_t count, bool zeroShown);
+// The same appended to `out`.
+void AppendCountText(std::string& out, std::int64_t count, bool zeroShown);
+
 // Appends one results row.
 void AddFindToResultList(ScanState& s, const std::string& sourceName, const std::string& format,
                          std::int64_t size, const std::string& findName, const std::string& findPath);

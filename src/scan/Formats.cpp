@@ -48,16 +48,9 @@ constexpr std::array<std::int8_t, kPlaces> kCodeAt = [] {
     return at;
 }();
 
-}  // namespace
-
-std::optional<Format> FormatFromCode(std::string_view code) {
-    if (!code.empty() && code.front() == '.') code.remove_prefix(1);
-    // The detectors name their finds by the codes themselves: those are met first, as numbers.
-    if (code.size() <= 3) {
-        const std::uint32_t key = Packed(code);
-        const int k = kCodeAt[PlaceOf(key, kMultiplier)];
-        if (k >= 0 && kPackedCodes[static_cast<std::size_t>(k)] == key) return kFormats[static_cast<std::size_t>(k)].format;
-    }
+// A code met other than as the detectors name their finds: case does not matter. Kept out of
+// FormatFromCode, whose every call would otherwise pay for this loop's registers.
+[[gnu::noinline]] std::optional<Format> FormatFromOtherCode(std::string_view code) {
     for (const FormatInfo& info : kFormats) {
         if (info.code.size() != code.size()) continue;
         bool same = true;
@@ -67,6 +60,25 @@ std::optional<Format> FormatFromCode(std::string_view code) {
         if (same) return info.format;
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Format> FormatFromCode(std::string_view code) {
+    if (!code.empty() && code.front() == '.') code.remove_prefix(1);
+    // The detectors name their finds by the codes themselves: those are met first, as numbers.
+    if (code.size() <= 3) {
+        std::uint32_t key = static_cast<std::uint32_t>(code.size()) << 24;  // Packed(code), unrolled
+        switch (code.size()) {
+            case 3: key |= std::uint32_t{static_cast<unsigned char>(code[2])} << 16; [[fallthrough]];
+            case 2: key |= std::uint32_t{static_cast<unsigned char>(code[1])} << 8; [[fallthrough]];
+            case 1: key |= std::uint32_t{static_cast<unsigned char>(code[0])}; break;
+            default: break;
+        }
+        const int k = kCodeAt[PlaceOf(key, kMultiplier)];
+        if (k >= 0 && kPackedCodes[static_cast<std::size_t>(k)] == key) return kFormats[static_cast<std::size_t>(k)].format;
+    }
+    return FormatFromOtherCode(code);
 }
 
 }  // namespace scan

@@ -122,6 +122,9 @@ std::optional<PlainData> TgaData(base::ByteView head) {
     return PlainData{kHeader + head[0] + map, std::uint64_t{Le(head, 12, 2)} * Le(head, 14, 2) * pixel};
 }
 
+// The formats CannotFillPlainPicture weighs.
+bool StoredPlain(Format f) { return f == Format::PPM || f == Format::TGA; }
+
 // A find that runs to the end of the scanned file (cut there when it runs past it).
 bool ReachesFileEnd(const ScanState& s, const FindToWrite& find) {
     return find.from + find.length - 1 >= static_cast<std::int64_t>(s.SourceFileLength);
@@ -158,7 +161,7 @@ std::optional<bool> CheckBeforeWriting(ScanState& s, FindToWrite& find) {
         find.inPlace.emplace(s.source, find.layout, find.from, find.length);
         const std::optional<base::ByteView> held = find.inPlace->Bytes();
         const base::ByteView bytes = held ? *held : FindBytes(s, find.layout, find.from, find.length);
-        if (!ReachesFileEnd(s, find) && CannotFillPlainPicture(bytes, bytes.size(), f)) return false;
+        if (StoredPlain(f) && !ReachesFileEnd(s, find) && CannotFillPlainPicture(bytes, bytes.size(), f)) return false;
         bool noMemory = false;
         const std::optional<bool> loads = CheckBytes(s, bytes, f, noMemory);
         if (loads && !*loads) {

@@ -254,6 +254,13 @@ public:
     };
     GrowingBytes findBytes;  // a whole find checked in memory
     GrowingBytes copyChunk;  // a piece of a find copied to its file
+    // The results row and the label text composed for each kept find (FindRows.cpp).
+    struct FindTexts {
+        ResultRow row;
+        std::string fileOf;  // the source name row.file is the lower case of
+        std::string label;
+    };
+    FindTexts findTexts;
     // Finds handed by Extract to be written behind the scan (FinishFindWrites waits for them).
     FindWriter findWriter;
     // The numbers of the finds written behind, in the order of their rows.

@@ -41,10 +41,6 @@ private:
     std::chrono::steady_clock::time_point start_;
 };
 
-// First number of the subfolder that holds the finds numbered `number` (1, 201, 401, ...).
-std::int64_t FirstOfSubfolder(std::int64_t number) {
-    return number <= 0 ? 1 : (number - 1) / kFilesPerSubfolder * kFilesPerSubfolder + 1;
-}
 
 // Appends the source name as it goes between the number and the format: cut, when the whole
 // name or path would pass the platform's limits, from the end of its stem (a short extension is
@@ -149,10 +145,6 @@ void Store::SetCounter(Format f, std::int32_t value) {
     std::erase_if(seenSubfolders_, [f](const auto& entry) { return entry.first % kFormatCount == static_cast<std::size_t>(f); });
 }
 
-std::uint64_t Store::SubfolderKey(Format f, std::int64_t number) {
-    return static_cast<std::uint64_t>(FirstOfSubfolder(number) / kFilesPerSubfolder) * kFormatCount +
-           static_cast<std::size_t>(f);
-}
 
 const Store::Subfolder* Store::SeenSubfolder(Format f, std::int64_t number, bool relist) {
     const std::uint64_t key = SubfolderKey(f, number);
@@ -199,6 +191,9 @@ std::optional<std::int32_t> Store::MakeNextSavedNumber(Format f, ScanHost& host,
                                                        std::string* folderNotMade,
                                                        const std::set<std::int32_t>* mayTake) {
     std::int64_t n = std::int64_t{std::max(Counter(f), after)} + 1;
+    if (after == 0) {
+        if (const std::int32_t usual = UsualNextNumber(f)) return usual;
+    }
     const Subfolder* subfolder = nullptr;
     for (;;) {
         if (n > INT32_MAX) {
@@ -231,11 +226,15 @@ std::string Store::FindPath(Format f, std::int32_t number, const std::string& so
     const std::string_view code = Info(f).code;
     std::string path;
     path.reserve(appFolder_.size() + sourceName.size() + 48);  // the rest: code, folder, number
-    path += appFolder_;
-    path += code;
-    path += fs::kSeparator;
-    AppendSubfolderName(path, number);
-    path += fs::kSeparator;
+    if (lastSeen_ && lastSeenKey_ == SubfolderKey(f, number)) {
+        path += lastSeen_->path;  // the same folder path, made when the subfolder was seen
+    } else {
+        path += appFolder_;
+        path += code;
+        path += fs::kSeparator;
+        AppendSubfolderName(path, number);
+        path += fs::kSeparator;
+    }
     const std::size_t folder = path.size();
     AppendNumber(path, number);
     const std::size_t digits = path.size() - folder;

@@ -2,6 +2,7 @@
 // The store of finds beside the program: one folder per format code, subfolders of 200
 // numbers (1_200, 201_400, ...), each find named number_source.FMT; the per-format counters.
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cstddef>
@@ -77,6 +78,16 @@ public:
                                                   std::int32_t after = 0, bool* noNumberLeft = nullptr,
                                                   std::string* folderNotMade = nullptr,
                                                   const std::set<std::int32_t>* mayTake = nullptr);
+    // The number MakeNextSavedNumber gives with no `after` when it is the one after the counter,
+    // free in the subfolder seen last, and no number is held; 0 when it must be asked.
+    std::int32_t UsualNextNumber(Format f) const {
+        const std::int64_t n = std::int64_t{std::max(Counter(f), 0)} + 1;
+        if (!lastSeen_ || !heldNumbers_.empty() || n > INT32_MAX || lastSeenKey_ != SubfolderKey(f, n) ||
+            lastSeen_->numbersInUse.test(static_cast<std::size_t>(n - FirstOfSubfolder(n)))) {
+            return 0;
+        }
+        return static_cast<std::int32_t>(n);
+    }
     // The same number alone, its subfolder made and listed alike; FindPath gives its path when
     // the find is to be written (a find refused before takes no path).
     std::optional<std::int32_t> MakeNextSavedNumber(Format f, ScanHost& host, const ScanTexts& texts,
@@ -112,7 +123,14 @@ private:
     // The subfolder that holds `number`, made and listed unless already known (or `relist`);
     // nothing when it cannot be made.
     const Subfolder* SeenSubfolder(Format f, std::int64_t number, bool relist);
-    static std::uint64_t SubfolderKey(Format f, std::int64_t number);
+    // First number of the subfolder that holds the finds numbered `number` (1, 201, 401, ...).
+    static std::int64_t FirstOfSubfolder(std::int64_t number) {
+        return number <= 0 ? 1 : (number - 1) / kFilesPerSubfolder * kFilesPerSubfolder + 1;
+    }
+    static std::uint64_t SubfolderKey(Format f, std::int64_t number) {
+        return static_cast<std::uint64_t>(FirstOfSubfolder(number) / kFilesPerSubfolder) * kFormatCount +
+               static_cast<std::size_t>(f);
+    }
 
     std::string appFolder_;
     std::array<std::int32_t, kFormatCount> counters_{};

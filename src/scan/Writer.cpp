@@ -23,10 +23,10 @@ double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// The store's next number for a find of format `f` after number `after`, or why it has none. Its
-// path is made when the find is written (PathOf): most finds of a flood are refused before.
+// The store's next number for a find of format `f` after number `after` (0: none), or why it has
+// none. Its path is made when the find is written (PathOf): most finds of a flood are refused before.
 struct Place {
-    std::optional<Store::NextFind> next;
+    std::int32_t number = 0;
     bool noNumberLeft = false;
     std::string folderNotMade;
 };
@@ -37,8 +37,7 @@ Place NextPlace(ScanState& s, Format f, std::int32_t after) {
     const double listing = s.store.FolderSeconds();
     if (const auto number = s.store.MakeNextSavedNumber(f, s.host, s.texts, after, &place.noNumberLeft,
                                                         &place.folderNotMade)) {
-        place.next = Store::NextFind{};
-        place.next->number = *number;
+        place.number = *number;
     }
     s.FindWriteSeconds += s.store.FolderSeconds() - listing;
     return place;
@@ -105,8 +104,9 @@ std::optional<bool> WriteOrHandOver(ScanState& s, FindToWrite& find, Store::Next
         }
         // Something else took the name meanwhile: the next number.
         Place place = NextPlace(s, find.format, next.number);
-        if (!place.next) return NoPlaceInStore(s, find.format, find.from, find.length, std::move(place));
-        next = std::move(*place.next);
+        if (place.number == 0) return NoPlaceInStore(s, find.format, find.from, find.length, std::move(place));
+        next.path.clear();
+        next.number = place.number;
         start = std::chrono::steady_clock::now();
         PathOf(s, find.format, next);
     }
@@ -115,22 +115,25 @@ std::optional<bool> WriteOrHandOver(ScanState& s, FindToWrite& find, Store::Next
 bool Extract(ScanState& s, std::int64_t from, std::optional<Format> format, std::int64_t length, bool behind) {
     if (!format || length < 0) return false;
     length = LengthWithinInput(from, length, s.SourceFileLength);
-    Place place = NextPlace(s, *format, 0);
-    if (!place.next) return NoPlaceInStore(s, *format, from, length, std::move(place));
-    Store::NextFind& next = *place.next;
-    std::optional<FindLayout> layout = LayoutOf(s, *format, from, length);
-    if (!layout) {  // a synthesised icon that fails its header test: nothing to write
+    std::int32_t number = s.store.UsualNextNumber(*format);  // most asks, without listing or clock
+    if (number == 0) {
+        Place place = NextPlace(s, *format, 0);
+        if (place.number == 0) return NoPlaceInStore(s, *format, from, length, std::move(place));
+        number = place.number;
+    }
+    FindToWrite find;
+    if (!LayOut(s, *format, from, length, find.layout)) {  // a synthesised icon that fails its header test
         s.host.DoEvents();
         return true;
     }
-    FindToWrite find;
     find.format = *format;
     find.from = from;
     find.length = length;
-    find.layout = std::move(*layout);
     // A picture that does not load is refused before it takes a file or a number.
     if (const std::optional<bool> tooLarge = CheckBeforeWriting(s, find))
         return RefusedPicture(s, find.format, from, *tooLarge);
+    Store::NextFind next;
+    next.number = number;
     if (const std::optional<bool> answer = WriteOrHandOver(s, find, next, behind)) return *answer;
     find.inPlace.reset();  // the scanned file's bytes as they were, before anything else runs
     if (const std::optional<bool> tooLarge = CheckWritten(s, find, next.path))

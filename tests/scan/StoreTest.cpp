@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <map>
+#include <random>
+#include <set>
 #include <filesystem>
 #include <stdexcept>
 
@@ -280,6 +284,79 @@ TEST_F(StoreTest, NumbersLeftStayHeldWhenTheCallForAFindWrittenAgainThrows) {
     const auto next = store.MakeNextSavedFilePath(Format::JPG, "x", host, state.texts);
     ASSERT_TRUE(next);
     EXPECT_EQ(next->number, 3);
+}
+
+// The next number and its path, asked again and again while finds are kept, numbers held and
+// given back and counters set, against a plain model: the lowest number above the counter that
+// no file of the format on disk and no held number takes, in its range's subfolder.
+TEST_F(StoreTest, NextNumbersAndPathsFollowAPlainModel) {
+    std::mt19937 random(20261217);
+    const Format formats[] = {Format::JPG, Format::PNG};
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        std::map<Format, std::set<std::int32_t>> onDisk;
+        std::map<Format, std::set<std::int32_t>> held;
+        std::map<Format, std::int32_t> counter;
+        // Finds already in the store when the scan starts.
+        for (int k = 0; k < 40; ++k) {
+            const Format f = formats[random() % 2];
+            const auto n = static_cast<std::int32_t>(1 + random() % 900);
+            stdfs::create_directories(store.FormatFolder(f) + Store::FindSubfolderFromCounter(n));
+            testing_support::WriteFile(store.FindPath(f, n, "old.bin"), "");
+            onDisk[f].insert(n);
+        }
+        ASSERT_TRUE(store.EnsureFormatFolders(host, state.texts));
+        const auto model = [&](Format f) {
+            std::int32_t n = std::max(counter[f], 0) + 1;
+            while (onDisk[f].contains(n) || held[f].contains(n)) ++n;
+            return n;
+        };
+        for (int step = 0; step < 600; ++step) {
+            const Format f = formats[random() % 2];
+            const std::int32_t usual = store.UsualNextNumber(f);
+            const std::optional<std::int32_t> next = store.MakeNextSavedNumber(f, host, state.texts);
+            ASSERT_TRUE(next);
+            ASSERT_EQ(*next, model(f)) << step;
+            if (usual != 0) {
+                ASSERT_EQ(usual, *next) << step;
+            }
+            const std::string folder = store.FormatFolder(f) + Store::FindSubfolderFromCounter(*next) + fs::kSeparator;
+            ASSERT_EQ(store.FindPath(f, *next, "a.bin"), folder + std::to_string(*next) + "_a.bin." + std::string(Info(f).code));
+            switch (random() % 6) {
+                case 0: case 1: case 2: {  // kept under its number, or (written behind) under a later one
+                    const std::int32_t at = *next + (random() % 4 == 0 ? static_cast<std::int32_t>(random() % 3) : 0);
+                    stdfs::create_directories(store.FormatFolder(f) + Store::FindSubfolderFromCounter(at));
+                    testing_support::WriteFile(store.FindPath(f, at, "a.bin"), "");
+                    store.KeepFind(f, at);
+                    onDisk[f].insert(at);
+                    counter[f] = std::max(counter[f], at);
+                    held[f].erase(at);
+                    break;
+                }
+                case 3:
+                    store.HoldNumber(f, *next);
+                    held[f].insert(*next);
+                    break;
+                case 4:
+                    if (!held[f].empty()) {
+                        const std::int32_t n = *held[f].begin();
+                        store.GiveBackNumber(f, n);
+                        held[f].erase(n);
+                    }
+                    break;
+                default: {  // a counter set from outside, at and beside the ends of the ranges
+                    const auto value = static_cast<std::int32_t>(200 * (random() % 5) + random() % 3) - 1;
+                    store.SetCounter(f, value);
+                    counter[f] = value;
+                    break;
+                }
+            }
+        }
+        for (const Format f : formats) {
+            for (const std::int32_t n : held[f]) store.GiveBackNumber(f, n);
+        }
+        TearDownStore();
+    }
 }
 
 }  // namespace

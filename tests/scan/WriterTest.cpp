@@ -628,6 +628,42 @@ TEST(WriterMegabytesText, TheSameTextAsThePattern) {
     }
 }
 
+// The counts of the labels and the side bar: the same text as the patterns give, for counts of
+// every size.
+TEST(WriterCountText, TheSameTextAsThePatterns) {
+    const struct { std::int64_t count; const char* shown; const char* hidden; } cases[] = {
+        {0, "0", ""}, {7, "7", "7"}, {999, "999", "999"}, {1000, "1,000", "1,000"}, {123456, "123,456", "123,456"},
+        {1234567, "1,234,567", "1,234,567"}, {-1234, "-1,234", "-1,234"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CountText(c.count, true), c.shown) << c.count;
+        EXPECT_EQ(CountText(c.count, false), c.hidden) << c.count;
+    }
+    std::mt19937_64 random(20261217);
+    for (int i = 0; i < 100000; ++i) {
+        const std::int64_t count = static_cast<std::int64_t>(random() % (std::uint64_t{1} << (random() % 56)));
+        ASSERT_EQ(CountText(count, true), base::FormatNumber(static_cast<double>(count), "##,##0")) << count;
+        ASSERT_EQ(CountText(count, false), base::FormatNumber(static_cast<double>(count), "#,##")) << count;
+    }
+}
+
+// Each row names its own scanned file and find in lower case, file after file (other bytes kept).
+TEST_F(WriterTest, EachRowNamesItsOwnFileInLowerCase) {
+    const char* const names[] = {"Setup.EXE", "Other.DLL", "Setup.EXE", "\xC3\x84rger_Z.@[`{.bin", "other.dll"};
+    for (const char* name : names) {
+        OpenAsScanned(name, "head" + Bytes(20, 'p') + "tail");
+        ASSERT_TRUE(ExtractMultimediaFile_NOW(state, 5, "PNG", 20));
+        state.source.Close();
+    }
+    ASSERT_EQ(host.rows.size(), std::size(names));
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        EXPECT_EQ(host.rows[i].file, base::LowerCase(names[i])) << i;
+        EXPECT_EQ(host.rows[i].findName, base::LowerCase(std::to_string(i + 1) + "_" + names[i] + ".PNG")) << i;
+        EXPECT_EQ(host.rows[i].containsFile, dir.File(std::string("in/") + names[i])) << i;
+    }
+    EXPECT_EQ(host.rows[3].file, "\xC3\x84rger_z.@[`{.bin");
+}
+
 TEST_F(WriterTest, NegativeLengthOrUnknownFormatWritesNothing) {
     OpenAsScanned("a.bin", "abc");
     EXPECT_FALSE(ExtractMultimediaFile_NOW(state, 1, "PNG", -1));
