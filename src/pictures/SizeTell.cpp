@@ -136,7 +136,7 @@ Header Tiff(const FindReader& find) {
     constexpr std::uint16_t kMostEntries = 1000;
     const std::vector<std::uint8_t> head = find.Read(0, 8);
     const bool le = StartsWith(head, "II*\0"sv);
-    if (!le && !StartsWith(head, "MM\0*"sv)) return {};
+    if (head.size() < 8 || (!le && !StartsWith(head, "MM\0*"sv))) return {};
     const auto u16 = [le](const std::uint8_t* p) {
         return static_cast<std::uint16_t>(le ? p[0] | p[1] << 8 : p[0] << 8 | p[1]);
     };

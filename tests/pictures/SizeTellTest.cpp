@@ -69,6 +69,7 @@ TEST(SizeTell, OwnHeadersHoldForWhatWritersGive) {
         {"JPEG", PictureFormat::Jpeg, hostile::Jpeg(640, 480, false, 1), true, 640 * 480},
         {"TIFF", PictureFormat::Tiff, Tiff(64, 48), true, 64 * 48},
         {"TIFF whose tags are out of order", PictureFormat::Tiff, tiffUnsorted, false, 0},
+        {"TIFF cut in its header", PictureFormat::Tiff, Tiff(64, 48).substr(0, 6), false, 0},
         {"TGA", PictureFormat::Tga, Tga(20, 10), true, 200},
         {"TGA without its pixels", PictureFormat::Tga, Tga(20, 10).substr(0, 300), false, 0},
         {"PCX", PictureFormat::Pcx, sizes::Pcx8(300, 200, false), true, 300 * 200},
