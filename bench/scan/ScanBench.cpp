@@ -15,6 +15,7 @@
 #include "scan/FolderWalk.h"
 #include "scan/FolderWalkListing.h"
 #include "scan/HeadlessHost.h"
+#include "scan/PictureFindCheck.h"
 #include "scan/ScanState.h"
 #include "scan/Scanner.h"
 #include "scan/Store.h"
@@ -175,6 +176,7 @@ int main(int argc, char** argv) {
         host.pictureHeaderLooksWritten = scan::win::HeaderLooksWrittenFor;
     }
 #endif
+    host.leastPicture = [](scan::Format f, base::ByteView first) { return scan::LeastPicture(f, first); };  // as the program's host
     if (refuseAll) {
         host.isPictureBytes = [](base::ByteView, scan::Format) { return false; };
         host.isPicture = [](const std::string&) { return false; };

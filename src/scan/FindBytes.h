@@ -33,6 +33,9 @@ constexpr std::int64_t kMemoryCheckMost = 15 * 1048576;
 std::optional<FindLayout> LayoutOf(ScanState& s, Format f, std::int64_t from, std::int64_t length);
 // The same into `layout`; false (and `layout` as it was) when nothing is to be written.
 bool LayOut(ScanState& s, Format f, std::int64_t from, std::int64_t length, FindLayout& layout);
+// WrittenSize of a find LayOut gives no head (most finds, laid out at once); nothing for a raw
+// image's find, which may have one.
+std::optional<std::size_t> PlainWrittenSize(const ScanState& s, Format f, std::int64_t length);
 
 // Puts the find as it is written into `bytes`, of WrittenSize.
 void FillFind(ScanState& s, const FindLayout& layout, std::int64_t from, std::int64_t length,

@@ -25,6 +25,7 @@ public:
     std::function<bool(const std::string&)> pictureFileTooLarge;
     std::function<std::string(base::ByteView, Format)> kindNotDecoded;
     std::function<std::string(const std::string&)> fileKindNotDecoded;
+    std::function<std::size_t(Format, base::ByteView)> leastPicture;
     std::function<bool(const FindRead&, std::uint64_t, Format)> pictureHeaderLooksWritten;
     std::function<void(base::ByteView, Format)> offerPictureBytes;
     std::function<void()> dropOfferedPictures;
@@ -86,6 +87,9 @@ public:
     }
     std::string KindNotDecoded(base::ByteView bytes, Format format) override {
         return kindNotDecoded ? kindNotDecoded(bytes, format) : std::string();
+    }
+    std::size_t LeastPicture(Format format, base::ByteView first) override {
+        return leastPicture ? leastPicture(format, first) : 0;
     }
     std::string FileKindNotDecoded(const std::string& path) override {
         return fileKindNotDecoded ? fileKindNotDecoded(path) : std::string();

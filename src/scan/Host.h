@@ -4,6 +4,7 @@
 // program's drive, shortcut targets and the picture check. The main window implements it;
 // HeadlessHost implements it for tests, the fuzzer and the benchmark.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -97,6 +98,10 @@ public:
     // IsPictureBytes got them: why the loader cannot decode a picture of its kind ("12 bits a
     // sample"), when its header says it is one; empty when this host cannot tell.
     virtual std::string KindNotDecoded(base::ByteView /*bytes*/, Format /*format*/) { return {}; }
+    // The fewest bytes, as written, of a find of a checked picture format (whose first bytes,
+    // up to 6, are `first`) for which IsPictureBytes, PictureTooLarge or KindNotDecoded could
+    // answer anything but no: a shorter find is refused without them. 0: this host keeps none.
+    virtual std::size_t LeastPicture(Format /*format*/, base::ByteView /*first*/) { return 0; }
     // The same for a stored find that IsPicture refused, not for its size.
     virtual std::string FileKindNotDecoded(const std::string& /*path*/) { return {}; }
     // Asked of a find longer than its detector takes: true when its own format's header holds (a

@@ -152,11 +152,53 @@ bool NeedsPictureCheck(Format f) {
 
 bool IsCheckedPicture(Format f) { return NeedsPictureCheck(f) && !PassesByName(f); }
 
+std::size_t LeastPicture(Format f, base::ByteView first) {
+    switch (f) {
+        case Format::GIF: return 16;  // screen, then an extension's label and size
+        case Format::JPG:
+            // Start of image and an application segment, then a frame header's marker, length
+            // and size; or the frame header at once.
+            if (first.size() >= 6 && first[0] == 0xFF && first[1] == 0xD8 && first[2] == 0xFF && first[3] >= 0xE0 &&
+                first[3] <= 0xEF) {
+                const std::size_t segment = std::size_t{first[4]} << 8 | first[5];
+                if (segment >= 2) return 2 + 2 + segment + 10;
+            }
+            return 12;
+        case Format::TIF: return 20;  // header, then a directory of one entry of a short value
+        case Format::BMP: return 26;  // file header, then the 12-byte core header
+        case Format::PNG: return 33;  // signature, then the header chunk with its check value
+        case Format::WMF: return 40;  // placeable header, then the metafile's own
+        case Format::ICO: case Format::CUR: return 62;  // directory, one entry, its image's 40-byte header
+        default: return 0;
+    }
+}
+
 bool KeptUnchecked(Format f) { return f == Format::PCX || f == Format::IFF || f == Format::EMF; }
+
+namespace {
+
+// The host's LeastPicture for a find of `length` bytes at `from`, written after `head`.
+std::size_t LeastFor(ScanState& s, Format f, std::span<const std::uint8_t> head, std::int64_t from,
+                     std::int64_t length) {
+    constexpr std::size_t kFirst = 6;
+    if (!head.empty()) return s.host.LeastPicture(f, head.first(std::min(head.size(), kFirst)));
+    const auto own = s.FieldsAt<kFirst>(from);  // zero past the file's end
+    const std::size_t n = length < static_cast<std::int64_t>(kFirst) ? static_cast<std::size_t>(std::max<std::int64_t>(length, 0)) : kFirst;
+    return s.host.LeastPicture(f, base::ByteView(own.data(), n));
+}
+
+}  // namespace
+
+bool RefusedBeforeTheWriter(ScanState& s, Format f, std::int64_t from, std::int64_t length) {
+    if (!IsCheckedPicture(f) || length < 0 || length > kMemoryCheckMost) return false;
+    const std::optional<std::size_t> written = PlainWrittenSize(s, f, length);
+    return written && *written < LeastFor(s, f, {}, from, length) && s.store.UsualNextNumber(f) != 0;
+}
 
 std::optional<bool> CheckBeforeWriting(ScanState& s, FindToWrite& find) {
     const Format f = find.format;
     if (IsCheckedPicture(f) && find.length <= kMemoryCheckMost) {
+        if (WrittenSize(find.layout, find.length) < LeastFor(s, f, find.layout.head, find.from, find.length)) return false;
         OfferPicturesAhead(s, f, find.from, find.length);  // before the buffer holds this find's tail
         find.inPlace.emplace(s.source, find.layout, find.from, find.length);
         const std::optional<base::ByteView> held = find.inPlace->Bytes();

@@ -19,10 +19,14 @@
 //     times its bytes. A piece cut at the end of the file (one of each format at most) keeps the
 //     loader's answer, however little it holds. (The bitmap loader refuses a bitmap's piece
 //     without reading the stated picture.)
+//   - A find of fewer bytes as written than the host's LeastPicture for its format is refused
+//     before any loader, as one that does not load: the host could neither load it nor tell it
+//     too large or of a kind not decoded. So a flood of tiny pieces costs no check.
 // A check that runs out of memory lets the checks made ahead go and is tried once more alone; a
 // find whose check fails twice is kept and told as not checked. A picture refused for its size
 // alone is told as not saved, too large to be checked (ScanLosses.h, RefusedPicture).
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -49,6 +53,17 @@ bool NeedsPictureCheck(Format f);
 bool IsCheckedPicture(Format f);
 // Picture formats kept without the check.
 bool KeptUnchecked(Format f);
+// The fewest bytes of a file of checked picture format `f` from which the program's host tells
+// anything: a picture that loads, a header that states a picture too large to check
+// (pictures/SizeTell.h) or a TIFF directory of a kind not decoded (pictures/TiffKinds.h).
+// `first`: the file's first bytes, up to 6 (a JPEG's first segment is read whole before its
+// frame header). 0 where no floor is kept (PPM and TGA, whose loader makes what a header states
+// from however few bytes follow it).
+std::size_t LeastPicture(Format f, base::ByteView first = {});
+// A find that CheckBeforeWriting would refuse for the host's LeastPicture alone, asked before the
+// writer where the writer would take the usual number for it (its subfolder made and seen):
+// refused here, it skips nothing but the writer's work.
+bool RefusedBeforeTheWriter(ScanState& s, Format f, std::int64_t from, std::int64_t length);
 
 // Before `find` (laid out) takes a file: checks it in memory, or by its first bytes when it is
 // too large for that. Nothing when it may be written (with `find.checked` set when it loads, and

@@ -101,6 +101,8 @@ bool ExtractWithin(ScanState& s, std::int64_t start, std::string_view format, st
     if (admitted->overBound) {
         PastFindBound(s, format);
         s.LastExtractResult = false;
+    } else if (f && RefusedBeforeTheWriter(s, *f, start, admitted->length)) {
+        s.LastExtractResult = false;
     } else {
         s.LastExtractResult = ExtractWritingBehind(s, start, f, admitted->length);
     }

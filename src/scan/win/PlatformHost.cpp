@@ -61,6 +61,10 @@ std::string PlatformHost::KindNotDecoded(base::ByteView bytes, Format format) {
     return format == Format::TIF ? pictures::TiffKindNotDecoded(bytes) : std::string();
 }
 
+std::size_t PlatformHost::LeastPicture(Format format, base::ByteView first) {
+    return scan::LeastPicture(format, first);
+}
+
 std::string PlatformHost::FileKindNotDecoded(const std::string& path) { return StoredKindNotDecoded(path); }
 
 bool PlatformHost::PictureFileTooLarge(const std::string& path) { return IsTooLargeFileToCheck(path); }

@@ -31,6 +31,7 @@ public:
     bool RefusedByHead(base::ByteView head, std::uint64_t size, Format format) override;
     bool PictureTooLarge(base::ByteView bytes, std::uint64_t size, Format format) override;
     std::string KindNotDecoded(base::ByteView bytes, Format format) override;
+    std::size_t LeastPicture(Format format, base::ByteView first) override;
     std::string FileKindNotDecoded(const std::string& path) override;
     bool PictureFileTooLarge(const std::string& path) override;
     bool PictureHeaderLooksWritten(const FindRead& read, std::uint64_t size, Format format) override;
