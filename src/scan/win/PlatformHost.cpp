@@ -7,6 +7,7 @@
 #include "forms/Screen.h"
 #include "pictures/PcxWriter.h"
 #include "pictures/TiffKinds.h"
+#include "scan/PictureFindCheck.h"
 #include "scan/win/PictureCheck.h"
 #include "services/ShellLink.h"
 

@@ -5,13 +5,16 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "TempDir.h"
 #include "pictures/HostilePictures.h"
+#include "pictures/TiffKinds.h"
 #include "pictures/win/GifFirstFrame.h"
+#include "scan/PictureFindCheck.h"
 #include "scan/win/PictureCheck.h"
 
 namespace scan::win {
@@ -142,6 +145,40 @@ TEST(PictureCheck, FromMemoryAgreesWithTheStoredFile) {
     EXPECT_GT(static_cast<int>(cases.size()) - loads, 20);
     EXPECT_GE(sure, 20);
     EXPECT_GE(refusedByHead, 1);  // the plain GIFs whole, as stored and with bytes after them
+}
+
+// No find shorter than the least picture of its format loads, is told too large or of a kind
+// not decoded (the host's three answers): the starts of every test picture, as they are and with
+// the writer's line end, up to that floor (each different start once; past 40 bytes, one length
+// in 29 and the last few).
+TEST(PictureCheck, NothingShorterThanTheLeastPictureLoadsOrIsTold) {
+    std::vector<std::pair<std::string, std::string>> pictures;  // name with its extension, bytes
+    for (const auto& e : std::filesystem::recursive_directory_iterator(KG_FIXTURE_DIR)) {
+        if (e.is_regular_file()) pictures.emplace_back(e.path().string(), testing_support::ReadFile(e.path().string()));
+    }
+    for (const auto& c : testing_support::hostile::HostileTable()) pictures.emplace_back(c.name, c.bytes);
+    for (const auto& c : testing_support::hostile::LargeTable(640, 480)) pictures.emplace_back(c.name, c.bytes);
+    for (const auto& [name, bytes] : GifEdgeCases()) pictures.emplace_back(name + ".gif", bytes);
+    std::set<std::pair<Format, std::string>> asked;
+    for (const auto& [name, bytes] : pictures) {
+        std::string ext = std::filesystem::path(name).extension().string().substr(1);
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::toupper(c); });
+        const auto format = FormatFromCode(ext);
+        if (!format || !Checked(*format)) continue;
+        for (std::size_t n = 0; n < bytes.size(); ++n) {
+            for (const std::string& find : {bytes.substr(0, n), bytes.substr(0, n) + "\r\n"}) {
+                const base::ByteView view(reinterpret_cast<const std::uint8_t*>(find.data()), find.size());
+                const std::size_t least = LeastPicture(*format, view.first(std::min<std::size_t>(6, view.size())));
+                if (find.size() >= least || (n > 40 && n % 29 != 0 && n + 4 < least)) continue;
+                if (!asked.emplace(*format, find).second) continue;
+                EXPECT_FALSE(IsPictureInMemory(view, *format)) << name << ", " << find.size() << " bytes";
+                EXPECT_FALSE(IsTooLargeToCheck(view, view.size(), *format)) << name << ", " << find.size() << " bytes";
+                EXPECT_EQ(pictures::TiffKindNotDecoded(view), "") << name << ", " << find.size() << " bytes";
+            }
+            if (n > LeastPicture(*format, base::ByteView(reinterpret_cast<const std::uint8_t*>(bytes.data()), std::min<std::size_t>(6, bytes.size())))) break;
+        }
+    }
+    EXPECT_FALSE(asked.empty());
 }
 
 // A picture refused for its size alone (its pixels, a frame, the decoder's bytes) is too large to
