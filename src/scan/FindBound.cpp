@@ -185,8 +185,9 @@ std::int64_t FindBound::FirstWholeStart(ScanState& s, OfFormat& f, std::int64_t 
             return found->first;
         }
     }
+    // Probed from `from` to `end`: joined to the quiet starts before when they reach it.
+    f.quietTo = from == start + 1 && f.quietFrom > end ? end : std::max(f.quietTo, end);
     f.quietFrom = quietFrom;
-    f.quietTo = std::max(f.quietTo, end);
     return 0;
 }
 
