@@ -38,9 +38,7 @@ void FindBound::Clear() {
     lastProbe_ = {};
 }
 
-// The detector asked last is mostly asked again (every match and find of a flood): its entry is
-// tried first.
-FindBound::OfFormat& FindBound::Of(Detector detector, std::string_view format) {
+FindBound::OfFormat& FindBound::OfAny(Detector detector, std::string_view format) {
     const auto same = [&](const OfFormat& f) {
         return f.detector == detector && (detector != nullptr || f.format == format);
     };
@@ -82,10 +80,6 @@ std::int64_t FindBound::KeptEndHolding(Detector detector, std::int64_t position)
 void FindBound::DropBefore(std::int64_t position) {
     ++matchSerial_;
     for (OfFormat& f : formats_) f.kept.DropBefore(position);
-}
-
-void FindBound::NoteProbed(std::int64_t start, std::int64_t length) {
-    if (!probed_) probed_ = {start, length};
 }
 
 std::optional<FindBound::Admitted> FindBound::Admit(ScanState& s, std::string_view format, std::int64_t start,
@@ -148,6 +142,14 @@ std::int64_t FindBound::FirstWholeStart(ScanState& s, OfFormat& f, std::int64_t 
     const std::array<const SignatureRow*, kMostRows>& rows = f.rows;
     const std::size_t count = f.rowCount;
     if (count == 0) return 0;
+    const std::uint64_t dibs = s.UsedDibPositions.Version();
+    OfFormat::Answer& answer = f.answer;
+    if (answer.start == start && answer.match == matchSerial_ && answer.keeps == keepSerial_ && answer.dibs == dibs) {
+        // The probes give what they gave: the same first find before a start ahead of `end`.
+        if (answer.found != 0 && answer.probedAt < end) return answer.found;
+        if (answer.found == 0 && end <= answer.end) return 0;
+    }
+    answer = {.match = matchSerial_, .keeps = keepSerial_, .dibs = dibs, .start = start, .end = end};
     std::int64_t from = start + 1;
     if (f.quietFrom <= from && from < f.quietTo) from = f.quietTo;
     const std::int64_t quietFrom = f.quietFrom <= start + 1 && start + 1 < f.quietTo ? f.quietFrom : start + 1;
@@ -172,7 +174,6 @@ std::int64_t FindBound::FirstWholeStart(ScanState& s, OfFormat& f, std::int64_t 
         }
         at = first + 1;  // the probe reads: the view is taken again after it
         if (!Handed(s, first, firstRow->pattern.size())) continue;
-        const std::uint64_t dibs = s.UsedDibPositions.Version();
         const LastProbe& last = lastProbe_;
         const bool again = last.row == firstRow && last.at == first && last.match == matchSerial_ &&
                            last.keeps == keepSerial_ && last.dibs == dibs;
@@ -182,11 +183,14 @@ std::int64_t FindBound::FirstWholeStart(ScanState& s, OfFormat& f, std::int64_t 
         if (found && found->first > start && found->second > 0) {
             f.quietFrom = quietFrom;
             f.quietTo = first;
+            answer.probedAt = first;
+            answer.found = found->first;
             return found->first;
         }
     }
+    // Probed from `from` to `end`: joined to the quiet starts before when they reach it.
+    f.quietTo = from == start + 1 && f.quietFrom > end ? end : std::max(f.quietTo, end);
     f.quietFrom = quietFrom;
-    f.quietTo = std::max(f.quietTo, end);
     return 0;
 }
 
@@ -207,18 +211,24 @@ std::int64_t FindBound::NextStart(ScanState& s, OfFormat& f, std::size_t r, std:
     // Within the block the scanner holds, its list of the row's matches tells (a pattern of one
     // byte has none).
     const std::size_t index = f.tableIndex[r];
+    // What the memo tells of: the list is read up to the held bytes' end, past `stop` (as cheap),
+    // so that a row that does not come is not searched again for each start a little further on.
+    std::int64_t told = stop;
     if (held > 0 && size >= 2 && index < s.SignatureTable.size() && s.SignatureTable[index] == &row) {
-        const ListedStart listed =
-            FirstListedStart(s.BlockMatchLists->Of(index), s.BlockStart, held, size, resume, stop, f.listed[r]);
+        const ListedStart listed = FirstListedStart(s.BlockMatchLists->Of(index), s.BlockStart, held, size, resume,
+                                                    std::max(stop, s.BlockStart + held), f.listed[r]);
         q = listed.found;
-        if (q == 0) resume = listed.searchFrom;
+        if (q == 0) {
+            resume = listed.searchFrom;
+            told = std::max(stop, resume);
+        }
     }
     if (q == 0 && resume < stop) {
         const base::ByteView view = s.BytesView(resume, static_cast<std::size_t>(stop - resume) + size - 1);
         const std::size_t k = InStr(view, row.pattern);
         if (k != 0) q = resume + static_cast<std::int64_t>(k) - 1;
     }
-    memo = {.from = at, .to = stop, .found = q};
+    memo = {.from = at, .to = told, .found = q};
     return q != 0 && q < stop ? q : 0;
 }
 

@@ -78,7 +78,9 @@ public:
 
     // True while a detector runs in a probe: Extract then only notes the find.
     bool Probing() const { return probing_; }
-    void NoteProbed(std::int64_t start, std::int64_t length);
+    void NoteProbed(std::int64_t start, std::int64_t length) {
+        if (!probed_) probed_ = {start, length};
+    }
 
     // The find a detector hands over, through the rules above. `byStructure`: measured by its
     // whole structure. `wholeUncut` (with `byStructure` false): measured whole by its structure
@@ -121,6 +123,20 @@ private:
             std::int64_t found = 0;
         };
         std::array<Searched, kMostRows> searched{};
+        // The last answer of FirstWholeStart, asked again by the same match for the same start (a
+        // detector that tries another length after a refusal) while nothing was kept and no DIB
+        // position noted: the probe at `probedAt` gave the find at `found`; or, `found` 0, none in
+        // (start, end).
+        struct Answer {
+            std::uint64_t match = 0;
+            std::uint64_t keeps = 0;
+            std::uint64_t dibs = 0;
+            std::int64_t start = 0;
+            std::int64_t end = 0;
+            std::int64_t probedAt = 0;
+            std::int64_t found = 0;
+        };
+        Answer answer;
         // The rows of its detector in the signature table and their places in it, gathered at its
         // first probe; where each row's start was last read from the block's list of its matches.
         std::array<const SignatureRow*, kMostRows> rows{};
@@ -129,7 +145,15 @@ private:
         std::size_t rowCount = 0;
         bool rowsGathered = false;
     };
-    OfFormat& Of(Detector detector, std::string_view format);
+    // The detector asked last is mostly asked again (every find of a flood): its entry is tried
+    // first, in place.
+    OfFormat& Of(Detector detector, std::string_view format) {
+        if (detector != nullptr && lastOf_ < formats_.size() && formats_[lastOf_].detector == detector) {
+            return formats_[lastOf_];
+        }
+        return OfAny(detector, format);
+    }
+    OfFormat& OfAny(Detector detector, std::string_view format);
     const OfFormat* Find(Detector detector) const;
     // The start of the first find within (start, end) that a probe of a start of `f`'s detector
     // gives; 0 when none.

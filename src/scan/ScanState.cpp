@@ -80,10 +80,6 @@ namespace {
 // at the file's end is told so too). `wholeUncut`: see FindBound::Admit.
 bool ExtractWithin(ScanState& s, std::int64_t start, std::string_view format, std::int64_t length,
                    bool byStructure, bool told, bool wholeUncut = false) {
-    if (s.source.bound.Probing()) {
-        s.source.bound.NoteProbed(start, length);
-        return true;
-    }
     s.FindNotSaved = false;
     // What the bound weighs is what the writer would write: a find stated far past the input is
     // a piece, cut where the input ends; refused, it is told.
@@ -122,9 +118,18 @@ bool ExtractWithin(ScanState& s, std::int64_t start, std::string_view format, st
     return kept;
 }
 
+// A find handed in a probe is only noted (FindBound::Probe); asked before the writer's frame is
+// set up, as a flood probes each start.
+bool NotedInProbe(ScanState& s, std::int64_t start, std::int64_t length) {
+    if (!s.source.bound.Probing()) return false;
+    s.source.bound.NoteProbed(start, length);
+    return true;
+}
+
 }  // namespace
 
 bool ScanState::Extract(std::int64_t start, std::string_view format, std::int64_t length) {
+    if (NotedInProbe(*this, start, length)) return true;
     try {
         return ExtractWithin(*this, start, format, length, false, false);
     } catch (...) {
@@ -133,6 +138,7 @@ bool ScanState::Extract(std::int64_t start, std::string_view format, std::int64_
 }
 
 bool ScanState::ExtractMeasuredWhole(std::int64_t start, std::string_view format, std::int64_t length) {
+    if (NotedInProbe(*this, start, length)) return true;
     try {
         return ExtractWithin(*this, start, format, length, false, false, true);
     } catch (...) {
@@ -141,6 +147,7 @@ bool ScanState::ExtractMeasuredWhole(std::int64_t start, std::string_view format
 }
 
 bool ScanState::ExtractWhole(std::int64_t start, std::string_view format, std::int64_t length) {
+    if (NotedInProbe(*this, start, length)) return true;
     try {
         return ExtractWithin(*this, start, format, length, true, true);
     } catch (...) {
@@ -149,6 +156,7 @@ bool ScanState::ExtractWhole(std::int64_t start, std::string_view format, std::i
 }
 
 bool ScanState::ExtractWithoutEnd(std::int64_t start, std::string_view format, std::int64_t length) {
+    if (NotedInProbe(*this, start, length)) return true;
     try {
         return ExtractWithin(*this, start, format, length, false, true);
     } catch (...) {

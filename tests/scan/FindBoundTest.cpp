@@ -1,17 +1,22 @@
 // The kept finds of the find bound against a plain model (every detector's kept spans, asked by
 // walking them all), over seeded runs of finds admitted and kept for a few detectors, questions
 // of where a match inside them goes on (for detectors that kept finds and for ones that never
-// did, asked before and after their first find), drops and new files.
+// did, asked before and after their first find), drops and new files; and where a find measured
+// by no structure is cut (the first start within it of its detector's rows whose probe gives a
+// find), against a plain search of the file's bytes.
 
 #include "scan/FindBound.h"
 
 #include <cstdint>
 #include <map>
 #include <random>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
+#include "scan/BlockSearch.h"
 #include "scan/HeadlessHost.h"
 #include "scan/ScanState.h"
 #include "scan/SignatureTable.h"
@@ -103,6 +108,106 @@ TEST(FindBoundTest, KeptFindsAnswerAsThePlainModel) {
         }
     }
     s.MatchRow = nullptr;
+}
+
+// What a probed start gives: a find at the start plus `shift`, of `length` bytes (none when 0).
+struct Given {
+    std::int64_t shift = 0;
+    std::int64_t length = 0;
+};
+std::map<std::int64_t, Given> gGiven;
+
+template <int N>
+bool Probed(ScanState& s) noexcept {
+    const auto it = gGiven.find(s.MatchPosition);
+    if (it == gGiven.end()) return false;
+    return s.Extract(s.MatchPosition + it->second.shift, s.CurrentFormatName, it->second.length);
+}
+
+TEST(FindBoundTest, PiecesAreCutAtTheFirstStartWhoseProbeGivesAFindAsThePlainSearchSays) {
+    testing_support::TempDir dir;
+    HeadlessHost host;
+    Store store(dir.File("app"));
+    ScanState s(host, store);
+    // Two rows of one detector (one that never comes in some files), one of another detector,
+    // and a row of one byte (no list of matches).
+    const SignatureRow rows[] = {
+        {.name = "GIF", .pattern = "aba", .code = 0, .detector = &Probed<0>, .chosenBy = 0},
+        {.name = "GIF", .pattern = "cab", .code = 0, .detector = &Probed<0>, .chosenBy = 0},
+        {.name = "PNG", .pattern = "bb", .code = 0, .detector = &Probed<1>, .chosenBy = 0},
+        {.name = "TGA", .pattern = "c", .code = 0, .detector = &Probed<2>, .chosenBy = 0},
+    };
+    s.SignatureTable = {&rows[0], &rows[1], &rows[2], &rows[3]};
+    FindBound& bound = s.source.bound;
+    BlockMatches matches;
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        std::mt19937 rng(seed);
+        const auto pick = [&](std::int64_t low, std::int64_t high) {
+            return std::uniform_int_distribution<std::int64_t>(low, high)(rng);
+        };
+        const auto size = pick(200, 3000);
+        const std::string letters = seed % 3 == 0 ? "ab" : "abc";
+        std::string bytes;
+        for (std::int64_t i = 0; i < size; ++i) bytes += letters[static_cast<std::size_t>(pick(0, static_cast<std::int64_t>(letters.size()) - 1))];
+        const std::string path = dir.File("f" + std::to_string(seed));
+        testing_support::WriteFile(path, bytes);
+        bound.Clear();
+        ASSERT_TRUE(s.source.Open(path));
+        s.SourceFileLength = bytes.size();
+        // The block the scanner holds: the whole file, a part of it, or none with its lists.
+        const std::int64_t blockStart = seed % 4 == 1 ? 1 : pick(1, size);
+        const auto count = static_cast<std::size_t>(seed % 4 == 2 ? size - blockStart + 1 : pick(1, size - blockStart + 1));
+        ASSERT_TRUE(s.source.LoadBlock(static_cast<std::uint64_t>(blockStart), count));
+        s.BlockStart = blockStart;
+        matches.Find(s.source.Block(), s.SignatureTable);
+        s.BlockMatchLists = seed % 5 == 0 ? nullptr : &matches;
+        gGiven.clear();
+        for (std::int64_t p = 1; p <= size; ++p) {
+            if (pick(0, 99) < (seed % 2 == 0 ? 70 : 15)) {
+                gGiven[p] = {.shift = pick(0, 3) == 0 ? 2 : 0, .length = pick(0, 5) == 0 ? 0 : pick(1, 60)};
+            }
+        }
+        const auto startsAt = [&](const SignatureRow& row, std::int64_t q) {
+            return q >= 1 && q + static_cast<std::int64_t>(row.pattern.size()) - 1 <= size &&
+                   bytes.compare(static_cast<std::size_t>(q - 1), row.pattern.size(), row.pattern) == 0;
+        };
+        // The plain answer: the find's length, cut at the first start of its detector's rows in
+        // (start, end) whose probe gives a find of some bytes.
+        const auto plainCut = [&](const SignatureRow& row, std::int64_t start, std::int64_t length) {
+            if (start == 1 && length >= size) return length;  // the file itself
+            const std::int64_t end = std::min(start + length, size + 1);
+            for (std::int64_t q = start + 1; q < end; ++q) {
+                for (const SignatureRow& other : rows) {
+                    if (other.detector != row.detector || !startsAt(other, q)) continue;
+                    const auto it = gGiven.find(q);
+                    if (it != gGiven.end() && it->second.length > 0) return q + it->second.shift - start;
+                }
+            }
+            return length;
+        };
+        // Starts asked in rising order (as the scanner hands them), each asked a few times in the
+        // same match with other lengths; then at random.
+        std::int64_t at = 0;
+        for (int step = 0; step < 600; ++step) {
+            at = step < 400 ? at + pick(1, 8) : pick(1, size);
+            if (at > size) at = pick(1, size);
+            const SignatureRow& row = rows[static_cast<std::size_t>(pick(0, 3))];
+            s.MatchRow = &row;
+            s.CurrentFormatName = std::string(row.name);
+            bound.BeginMatch();
+            for (std::int64_t again = pick(1, 3); again > 0; --again) {
+                const std::int64_t length = pick(1, pick(0, 3) == 0 ? 400 : 40);
+                const auto admitted = bound.Admit(s, row.name, at, length, false);
+                ASSERT_TRUE(admitted.has_value());
+                ASSERT_EQ(admitted->length, plainCut(row, at, length))
+                    << "seed " << seed << " start " << at << " length " << length;
+            }
+        }
+        s.source.Close();
+    }
+    s.MatchRow = nullptr;
+    s.BlockMatchLists = nullptr;
+    s.SourceFileLength = 0;
 }
 
 }  // namespace
