@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -33,10 +34,24 @@ bool OpensAsNamed(const ScanState& s, const std::string& path);
 void NoteUnopenedFile(ScanState& s, const std::string& reason);
 
 // A format code held against a row's: short, compared in place (a call to compare costs more).
+// Of two to eight bytes, as two loads of each that may overlap.
 inline bool SameName(const std::string& held, std::string_view name) {
-    if (held.size() != name.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (held[i] != name[i]) return false;
+    const std::size_t n = name.size();
+    if (held.size() != n) return false;
+    const char* a = held.data();
+    const char* b = name.data();
+    const auto sameEnds = [a, b, n](auto word) {
+        decltype(word) x, y, u, v;
+        std::memcpy(&x, a, sizeof x);
+        std::memcpy(&y, b, sizeof y);
+        std::memcpy(&u, a + n - sizeof u, sizeof u);
+        std::memcpy(&v, b + n - sizeof v, sizeof v);
+        return ((x ^ y) | (u ^ v)) == 0;
+    };
+    if (n >= 4 && n <= 8) return sameEnds(std::uint32_t{});
+    if (n >= 2 && n < 4) return sameEnds(std::uint16_t{});
+    for (std::size_t i = 0; i < n; ++i) {
+        if (a[i] != b[i]) return false;
     }
     return true;
 }

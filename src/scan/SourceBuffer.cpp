@@ -104,11 +104,6 @@ bool SourceBuffer::LoadBlock(std::uint64_t start, std::size_t count) {
     return Fill(start + count);
 }
 
-base::ByteView SourceBuffer::Block() const {
-    if (blockLength_ == 0) return {};
-    return base::ByteView(buffer_.data.get() + blockOffset_, blockLength_);
-}
-
 bool SourceBuffer::Fill(std::uint64_t end) {
     end = std::min(end, length_ + 1);
     if (end <= BufferEnd()) return true;

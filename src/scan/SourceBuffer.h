@@ -50,7 +50,10 @@ public:
     // Reads the block of `count` bytes at 1-based `start`; bytes already in the buffer are moved,
     // not read again. False when reading failed.
     bool LoadBlock(std::uint64_t start, std::size_t count);
-    base::ByteView Block() const;
+    base::ByteView Block() const {
+        if (blockLength_ == 0) return {};
+        return base::ByteView(buffer_.data.get() + blockOffset_, blockLength_);
+    }
 
     // Up to `count` bytes of the file from 1-based `position` (at least 1), cut at the end of the
     // file. Valid until the next call that reads. `count` is capped at kMaxView.

@@ -74,6 +74,22 @@ TEST(ScannerBlocks, SizeLimitInWholeBlocks) {
     EXPECT_EQ(MatchPositionOf(2, 10), 5242890);
 }
 
+// Names of every length up to past a word, the same or differing in one byte anywhere or in
+// length: the answer of a plain comparison.
+TEST(ScannerBlocks, SameNameIsAPlainComparison) {
+    for (std::size_t n = 0; n <= 12; ++n) {
+        const std::string name = std::string("PNGJPGGIFWAVMP3").substr(0, n);
+        EXPECT_TRUE(SameName(name, name)) << n;
+        EXPECT_FALSE(SameName(name + "x", name)) << n;
+        EXPECT_FALSE(SameName(name, name + "x")) << n;
+        for (std::size_t at = 0; at < n; ++at) {
+            std::string other = name;
+            other[at] = static_cast<char>(other[at] ^ 0x20);
+            EXPECT_FALSE(SameName(other, name)) << n << " " << at;
+        }
+    }
+}
+
 TEST_F(ScannerTest, WholeFileModeBelowOneBlockOnly) {
     const struct {
         std::size_t size;

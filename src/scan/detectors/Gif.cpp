@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "scan/Detectors.h"
@@ -97,32 +98,48 @@ bool ExtractAndSkip(ScanState& s, std::int64_t start, std::int64_t length) {
     return true;
 }
 
+// The first trailer marker of the kind `is89` names at or after `from` in W: each kind and pass
+// asked with constants, so that the memo's answer is found in place.
+std::size_t FindTrailer(ScanState& s, base::ByteView W, bool is89, std::size_t from,
+                        MarkerPass pass = MarkerPass::First) {
+    constexpr MarkerCase kExact = MarkerCase::Exact;
+    if (pass == MarkerPass::Next) {
+        return is89 ? FindInWindow(s, W, kTrailer89, from, kExact, MarkerPass::Next)
+                    : FindInWindow(s, W, kTrailer87, from, kExact, MarkerPass::Next);
+    }
+    return is89 ? FindInWindow(s, W, kTrailer89, from) : FindInWindow(s, W, kTrailer87, from);
+}
+
 // The picture up to its first trailer marker after the byte at P + 192 says, or the next one
 // when that is no picture: for a piece of a GIF whose blocks break off.
 bool ByTrailerMarker(ScanState& s, std::int64_t P) {
     const base::ByteView W = s.LookAheadWindow();
     // The window in memory starts one byte after the match, the one read from disk at it.
-    const bool is89 = BytesAt(W, 1, "IF89") || BytesAt(W, 1, "GIF89");
-    std::string_view marker = is89 ? kTrailer89 : kTrailer87;
-    const std::size_t from = std::size_t{s.ByteAt(P + kSearchFromField)} + 1;
-    std::size_t p = FindInWindow(s, W, marker, from);
+    // Compared in place: the lengths are known when compiled.
+    bool is89 = (W.size() >= 4 && std::memcmp(W.data(), "IF89", 4) == 0) ||
+                (W.size() >= 5 && std::memcmp(W.data(), "GIF89", 5) == 0);
+    // The byte at P + 192, from the window when it holds it.
+    const std::size_t fieldAt = static_cast<std::size_t>(kSearchFromField) + (s.WholeFileMode ? 0 : 1);
+    const std::uint8_t field = fieldAt <= W.size() ? W[fieldAt - 1] : s.ByteAt(P + kSearchFromField);
+    const std::size_t from = std::size_t{field} + 1;
+    std::size_t p = FindTrailer(s, W, is89, from);
 
     if (P == 1) {
         const auto whole = static_cast<std::int64_t>(s.SourceFileLength);
         return whole <= kMaxPosition && ExtractAndSkip(s, 1, whole);
     }
     if (p == 0 && is89) {
-        marker = kTrailer87;
-        p = FindInWindow(s, W, marker, from);
+        is89 = false;
+        p = FindTrailer(s, W, is89, from);
     }
     if (p == 0) return false;
-    const std::int64_t length = static_cast<std::int64_t>(p + marker.size());
+    const std::size_t markerSize = (is89 ? kTrailer89 : kTrailer87).size();
+    const std::int64_t length = static_cast<std::int64_t>(p + markerSize);
     if (ExtractAndSkip(s, P, length)) return true;
     // Not a picture up to the first trailer: try up to the next one, once.
-    const std::size_t p2 =
-        FindInWindow(s, W, marker, static_cast<std::size_t>(length) + 1, MarkerCase::Exact, MarkerPass::Next);
+    const std::size_t p2 = FindTrailer(s, W, is89, static_cast<std::size_t>(length) + 1, MarkerPass::Next);
     if (p2 == 0) return false;
-    return ExtractAndSkip(s, P, static_cast<std::int64_t>(p2 + marker.size()));
+    return ExtractAndSkip(s, P, static_cast<std::int64_t>(p2 + markerSize));
 }
 
 }  // namespace

@@ -61,8 +61,9 @@ bool HoldsIf(base::ByteView area) {
         return word;
     };
     if (area.size() == kJfifArea) {
-        static_assert(kJfifArea == 18);  // words at 0, 7 and 10 hold every pair
-        return WordHoldsIf(wordAt(area.data())) || WordHoldsIf(wordAt(area.data() + 7)) ||
+        // Words at 7, 0 and 10 hold every pair; the one at 7 that of a JFIF header, asked first.
+        static_assert(kJfifArea == 18);
+        return WordHoldsIf(wordAt(area.data() + 7)) || WordHoldsIf(wordAt(area.data())) ||
                WordHoldsIf(wordAt(area.data() + 10));
     }
     std::array<std::uint8_t, 24> bytes{};

@@ -11,69 +11,20 @@ namespace scan {
 namespace {
 
 using Memo = SourceBuffer::MarkerMemo;
-
-// How a remembered search matches its marker: part of what was learnt. A search past another's
-// answer is told apart by kNextPass.
-enum class Rule : std::uint8_t { Exact, IgnoreCase, MarkedZeroRun };
-constexpr std::uint8_t kNextPass = 0x80;
+using markers::Holds;
+using markers::IndexSlot;
+using markers::Rule;
+using markers::RuleByte;
 
 // The byte three before the run, and the run of five zeros, of the TIFF end.
 constexpr std::string_view kMarkedZeroRun = std::string_view("\x01\x00\x00\x00\x00\x00\x00\x00", 8);
 constexpr std::size_t kMarkBefore = 3;
 
-std::uint8_t RuleByte(Rule rule, MarkerPass pass) {
-    return static_cast<std::uint8_t>(static_cast<std::uint8_t>(rule) | (pass == MarkerPass::Next ? kNextPass : 0));
-}
-
-// True when the `n` bytes (at most 16) at `a` and at `b` are the same: two loads of each that
-// may overlap, not a loop.
-template <class Word>
-inline bool SameEnds(const char* a, const char* b, std::size_t n) {
-    Word x, y, u, v;
-    std::memcpy(&x, a, sizeof x);
-    std::memcpy(&y, b, sizeof y);
-    std::memcpy(&u, a + n - sizeof u, sizeof u);
-    std::memcpy(&v, b + n - sizeof v, sizeof v);
-    return ((x ^ y) | (u ^ v)) == 0;
-}
-
-inline bool SameBytes(const char* a, const char* b, std::size_t n) {
-    if (n >= 8) return SameEnds<std::uint64_t>(a, b, n);
-    if (n >= 4) return SameEnds<std::uint32_t>(a, b, n);
-    if (n >= 2) return SameEnds<std::uint16_t>(a, b, n);
-    return n == 0 || *a == *b;
-}
-
-// True when `m` is what was learnt of `marker` matched by `rule`.
-inline bool Holds(const Memo& m, std::string_view marker, std::uint8_t rule) {
-    static_assert(SourceBuffer::kMaxMemoMarker <= 16);
-    return m.to != 0 && m.markerLength == marker.size() && m.rule == rule &&
-           SameBytes(m.marker.data(), marker.data(), marker.size());
-}
-
-// The slot of markerMemoIndex for a marker: by its length, rule, first and last bytes.
-inline std::size_t IndexSlot(std::string_view marker, std::uint8_t rule) {
-    const std::uint32_t key = static_cast<std::uint32_t>(static_cast<std::uint8_t>(marker.front())) |
-                              static_cast<std::uint32_t>(static_cast<std::uint8_t>(marker.back())) << 8 |
-                              static_cast<std::uint32_t>(marker.size()) << 16 | std::uint32_t{rule} << 24;
-    static_assert(std::tuple_size_v<decltype(SourceBuffer::markerMemoIndex)> == 64);
-    return (key * 0x9E3779B1u) >> 26;
-}
-
-// The memo of a marker of 1 to kMaxMemoMarker bytes the index names, when it is the marker's;
-// else nullptr.
-inline Memo* Indexed(SourceBuffer& source, std::string_view marker, std::uint8_t rule) {
-    const std::uint8_t indexed = source.markerMemoIndex[IndexSlot(marker, rule)];
-    if (indexed == 0) return nullptr;
-    Memo& m = source.markerMemos[indexed - 1u];
-    return Holds(m, marker, rule) ? &m : nullptr;
-}
-
 // The memo of a marker of 1 to kMaxMemoMarker bytes: the one kept (the one the index names asked
 // first), else the oldest one reused.
 Memo& MemoFor(SourceBuffer& source, std::string_view marker, std::uint8_t rule) {
-    if (Memo* m = Indexed(source, marker, rule)) return *m;
     std::uint8_t& indexed = source.markerMemoIndex[IndexSlot(marker, rule)];
+    if (indexed != 0 && Holds(source.markerMemos[indexed - 1u], marker, rule)) return source.markerMemos[indexed - 1u];
     for (std::size_t k = 0; k < source.usedMarkerMemos; ++k) {
         if (Holds(source.markerMemos[k], marker, rule)) {
             indexed = static_cast<std::uint8_t>(k + 1);
@@ -157,42 +108,12 @@ std::size_t Remembered(ScanState& s, base::ByteView W, std::int64_t viewStart, s
 
 }  // namespace
 
-namespace {
-
-// The search of Remembered, with the rule of `c`.
-std::size_t Searched(ScanState& s, base::ByteView W, std::int64_t viewStart, std::string_view marker,
-                     std::size_t from, MarkerCase c, std::uint8_t rule) {
-    const auto search = [&](base::ByteView view, std::size_t start) {
-        return c == MarkerCase::Exact ? InStr(view, marker, start) : InStrNoCase(view, marker, start);
+std::size_t markers::Searched(ScanState& s, base::ByteView view, std::int64_t viewStart, std::string_view marker,
+                             std::size_t from, MarkerCase c, MarkerPass pass) {
+    const auto search = [&](base::ByteView v, std::size_t start) {
+        return c == MarkerCase::Exact ? InStr(v, marker, start) : InStrNoCase(v, marker, start);
     };
-    return Remembered(s, W, viewStart, marker, rule, from, search);
-}
-
-inline std::size_t FindInViewPass(ScanState& s, base::ByteView W, std::int64_t viewStart, std::string_view marker,
-                                  std::size_t from, MarkerCase c, MarkerPass pass) {
-    const std::uint8_t rule = RuleByte(c == MarkerCase::Exact ? Rule::Exact : Rule::IgnoreCase, pass);
-    // Remembered's answers from the memo alone, without a call: where the search starts between
-    // the start of the memo's and the marker it found, or in the range it found none in (each
-    // start of a flood).
-    if (!marker.empty() && marker.size() <= SourceBuffer::kMaxMemoMarker && from != 0 && viewStart >= 1) {
-        if (const Memo* m = Indexed(s.source, marker, rule)) {
-            const auto ws = static_cast<std::uint64_t>(viewStart);
-            const std::uint64_t a = ws + from - 1;
-            const std::uint64_t we = ws + W.size();
-            if (m->from <= a && m->found >= a) {
-                return m->found + marker.size() <= we ? static_cast<std::size_t>(m->found - ws + 1) : 0;
-            }
-            if (m->from <= a && m->found == 0 && we <= m->to) return 0;
-        }
-    }
-    return Searched(s, W, viewStart, marker, from, c, rule);
-}
-
-}  // namespace
-
-std::size_t FindInView(ScanState& s, base::ByteView W, std::int64_t viewStart,
-                       std::string_view marker, std::size_t from, MarkerCase c) {
-    return FindInViewPass(s, W, viewStart, marker, from, c, MarkerPass::First);
+    return Remembered(s, view, viewStart, marker, RuleByte(c, pass), from, search);
 }
 
 std::size_t FindMarkedZeroRunInWindow(ScanState& s, base::ByteView W, std::size_t from) {
@@ -203,13 +124,6 @@ std::size_t FindMarkedZeroRunInWindow(ScanState& s, base::ByteView W, std::size_
                    from - kMarkBefore,
                    [](base::ByteView view, std::size_t start) { return FindMarkedZeroRun(view, start); });
     return k == 0 ? 0 : k + kMarkBefore;
-}
-
-std::size_t FindInWindow(ScanState& s, base::ByteView W, std::string_view marker, std::size_t from,
-                         MarkerCase c, MarkerPass pass) {
-    // The window held in memory starts one byte after the match, the one read from disk at it.
-    const std::int64_t P = s.MatchPosition;
-    return FindInViewPass(s, W, s.WholeFileMode ? P + 1 : P, marker, from, c, pass);
 }
 
 }  // namespace scan

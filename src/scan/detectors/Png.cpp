@@ -44,12 +44,20 @@ bool HasHeaderChunk(ScanState& s, std::int64_t P) {
            std::string_view(reinterpret_cast<const char*>(&b[4]), 4) == "IHDR";
 }
 
+// LengthByChunks past its header chunk, walked (out of line: most starts have no header chunk,
+// and their detector's run then needs few registers).
+[[gnu::noinline]] std::int64_t WalkChunks(ScanState& s, std::int64_t P, std::int64_t& reach);
+
 // The length of the picture at P by its chunks, from its header chunk to the end of its end
 // chunk; 0 when they break off first, and then `reach` is how far from P the chunks went. The
 // walks of many pictures join one chain of chunks: each chunk is stepped on about once.
 std::int64_t LengthByChunks(ScanState& s, std::int64_t P, std::int64_t& reach) {
     reach = 0;
     if (!HasHeaderChunk(s, P)) return 0;
+    return WalkChunks(s, P, reach);
+}
+
+std::int64_t WalkChunks(ScanState& s, std::int64_t P, std::int64_t& reach) {
     // The same picture measured again (a start probed, then handed to the detector).
     auto& measured = s.source.pngMeasured;
     const auto fileLength = static_cast<std::int64_t>(s.SourceFileLength);
