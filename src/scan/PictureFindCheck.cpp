@@ -154,7 +154,14 @@ bool IsCheckedPicture(Format f) { return NeedsPictureCheck(f) && !PassesByName(f
 
 std::size_t LeastPicture(Format f, base::ByteView first) {
     switch (f) {
-        case Format::GIF: return 16;  // screen, then an extension's label and size
+        case Format::GIF: {
+            // The screen and its colour table, then an extension's label and size, or an image's
+            // descriptor and code size.
+            if (first.size() < 11) return 16;
+            const std::size_t table = first[10] & 0x80 ? 3u << ((first[10] & 7) + 1) : 0;
+            if (table == 0 && first.size() >= 14 && first[13] == 0x2C) return 13 + 10 + 1;
+            return 13 + table + 3;
+        }
         case Format::JPG:
             // Start of image and an application segment, then a frame header's marker, length
             // and size; or the frame header at once.
@@ -180,7 +187,7 @@ namespace {
 // The host's LeastPicture for a find of `length` bytes at `from`, written after `head`.
 std::size_t LeastFor(ScanState& s, Format f, std::span<const std::uint8_t> head, std::int64_t from,
                      std::int64_t length) {
-    constexpr std::size_t kFirst = 6;
+    constexpr std::size_t kFirst = kLeastPictureFirst;
     if (!head.empty()) return s.host.LeastPicture(f, head.first(std::min(head.size(), kFirst)));
     const auto own = s.FieldsAt<kFirst>(from);  // zero past the file's end
     const std::size_t n = length < static_cast<std::int64_t>(kFirst) ? static_cast<std::size_t>(std::max<std::int64_t>(length, 0)) : kFirst;

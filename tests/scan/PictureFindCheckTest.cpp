@@ -148,6 +148,8 @@ std::vector<Shortest> ShortestHeaders() {
     const Bytes ihdrCrc = "\x90\x77\x53\xDE";  // of "IHDR" and the 13 bytes above
     return {
         {"GIF screen and an extension", Format::GIF, P::Gif, Bytes("GIF89a\x01\0\x01\0\0\0\0\x21\xF9\x04", 16)},
+        {"GIF screen of two colours and an extension", Format::GIF, P::Gif,
+         Bytes("GIF89a\x01\0\x01\0\x80\0\0\0\0\0\xFF\xFF\xFF\x21\xFE\x01", 22)},
         {"GIF screen and an image", Format::GIF, P::Gif, Bytes("GIF89a\x01\0\x01\0\0\0\0\x2C\0\0\0\0\x01\0\x01\0\0\x02", 24)},
         {"JPEG frame header at once", Format::JPG, P::Jpeg, Bytes("\xFF\xD8\xFF\xC0\0\x0B\x08\0\x01\0\x01\x01", 12)},
         {"JPEG empty application segment", Format::JPG, P::Jpeg,
@@ -184,7 +186,10 @@ TEST(LeastPicture, IsTheFewestBytesFromWhichTheHostTellsAnything) {
         ASSERT_TRUE(IsCheckedPicture(c.format));
         EXPECT_TRUE(HostTellsSomething(c.bytes, c.as));
         EXPECT_FALSE(HostTellsSomething(c.bytes.substr(0, c.bytes.size() - 1), c.as));
-        EXPECT_EQ(LeastPicture(c.format, View(c.bytes).first(6)), c.format == Format::JPG ? c.bytes.size() : LeastPicture(c.format));
+        // GIF and JPEG: the floor of these first bytes is this way's.
+        const bool byFirst = c.format == Format::JPG || c.format == Format::GIF;
+        EXPECT_EQ(LeastPicture(c.format, View(c.bytes).first(std::min<std::size_t>(kLeastPictureFirst, c.bytes.size()))),
+                  byFirst ? c.bytes.size() : LeastPicture(c.format));
         auto [at, added] = cheapest.emplace(c.format, c.bytes.size());
         if (!added) at->second = std::min(at->second, c.bytes.size());
     }
@@ -202,7 +207,7 @@ TEST(LeastPicture, IsTheFewestBytesFromWhichTheHostTellsAnything) {
             const int changes = static_cast<int>(random() % 4);
             for (int k = 0; k < changes; ++k) b[random() % b.size()] = static_cast<char>(random() % 4 == 0 ? random() : random() % 3);
             b.resize(random() % b.size());
-            if (b.size() >= LeastPicture(c.format, View(b).first(std::min<std::size_t>(6, b.size())))) continue;
+            if (b.size() >= LeastPicture(c.format, View(b).first(std::min<std::size_t>(kLeastPictureFirst, b.size())))) continue;
             ASSERT_FALSE(HostTellsSomething(b, c.as)) << c.name << ", " << b.size() << " bytes, trial " << trial;
         }
     }
@@ -286,12 +291,12 @@ TEST(LeastPicture, FindsUnderTheFloorAreRefusedAsTheCheckRefusesThem) {
         Engine floor, check;
         floor.host.leastPicture = [](Format f, base::ByteView first) { return LeastPicture(f, first); };
         floor.host.isPictureBytes = [&](base::ByteView find, Format f) {
-            EXPECT_GE(find.size(), LeastPicture(f, find.first(std::min<std::size_t>(6, find.size()))))
+            EXPECT_GE(find.size(), LeastPicture(f, find.first(std::min<std::size_t>(kLeastPictureFirst, find.size()))))
                 << Info(f).code << ", seed " << seed;
             return true;
         };
         check.host.isPictureBytes = [&](base::ByteView find, Format f) {
-            const bool under = find.size() < LeastPicture(f, find.first(std::min<std::size_t>(6, find.size())));
+            const bool under = find.size() < LeastPicture(f, find.first(std::min<std::size_t>(kLeastPictureFirst, find.size())));
             refusedUnderTheFloor += under;
             return !under;
         };

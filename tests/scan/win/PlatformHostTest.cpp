@@ -168,7 +168,7 @@ TEST(PictureCheck, NothingShorterThanTheLeastPictureLoadsOrIsTold) {
         for (std::size_t n = 0; n < bytes.size(); ++n) {
             for (const std::string& find : {bytes.substr(0, n), bytes.substr(0, n) + "\r\n"}) {
                 const base::ByteView view(reinterpret_cast<const std::uint8_t*>(find.data()), find.size());
-                const std::size_t least = LeastPicture(*format, view.first(std::min<std::size_t>(6, view.size())));
+                const std::size_t least = LeastPicture(*format, view.first(std::min<std::size_t>(kLeastPictureFirst, view.size())));
                 if (find.size() >= least || (n > 40 && n % 29 != 0 && n + 4 < least)) continue;
                 if (!asked.emplace(*format, find).second) continue;
                 EXPECT_FALSE(IsPictureInMemory(view, *format)) << name << ", " << find.size() << " bytes";
