@@ -99,7 +99,7 @@ public:
     // sample"), when its header says it is one; empty when this host cannot tell.
     virtual std::string KindNotDecoded(base::ByteView /*bytes*/, Format /*format*/) { return {}; }
     // The fewest bytes, as written, of a find of a checked picture format (whose first bytes,
-    // up to 16, are `first`) for which IsPictureBytes, PictureTooLarge or KindNotDecoded could
+    // up to 18, are `first`) for which IsPictureBytes, PictureTooLarge or KindNotDecoded could
     // answer anything but no: a shorter find is refused without them. 0: this host keeps none.
     virtual std::size_t LeastPicture(Format /*format*/, base::ByteView /*first*/) { return 0; }
     // The same for a stored find that IsPicture refused, not for its size.

@@ -172,7 +172,14 @@ std::size_t LeastPicture(Format f, base::ByteView first) {
             }
             return 12;
         case Format::TIF: return 20;  // header, then a directory of one entry of a short value
-        case Format::BMP: return 26;  // file header, then the 12-byte core header
+        case Format::BMP: {
+            // The file header, then the 12-byte core header, or a longer one up to its compression.
+            if (first.size() >= 18) {
+                const std::uint32_t header = first[14] | first[15] << 8 | first[16] << 16 | std::uint32_t{first[17]} << 24;
+                if (header == 40 || header == 52 || header == 56 || header == 64 || header == 108 || header == 124) return 14 + 20;
+            }
+            return 26;
+        }
         case Format::PNG: return 33;  // signature, then the header chunk with its check value
         case Format::WMF: return 40;  // placeable header, then the metafile's own
         case Format::ICO: case Format::CUR: return 62;  // directory, one entry, its image's 40-byte header
@@ -188,7 +195,18 @@ namespace {
 std::size_t LeastFor(ScanState& s, Format f, std::span<const std::uint8_t> head, std::int64_t from,
                      std::int64_t length) {
     constexpr std::size_t kFirst = kLeastPictureFirst;
-    if (!head.empty()) return s.host.LeastPicture(f, head.first(std::min(head.size(), kFirst)));
+    if (!head.empty()) {  // the head, then the find's own bytes
+        std::array<std::uint8_t, kFirst> first{};
+        std::size_t n = std::min(head.size(), kFirst);
+        std::copy_n(head.begin(), n, first.begin());
+        if (n < kFirst && length > 0) {
+            const auto own = s.FieldsAt<kFirst>(from);
+            const std::size_t more = std::min(kFirst - n, static_cast<std::size_t>(std::min<std::int64_t>(length, kFirst)));
+            std::copy_n(own.begin(), more, first.begin() + static_cast<std::ptrdiff_t>(n));
+            n += more;
+        }
+        return s.host.LeastPicture(f, base::ByteView(first.data(), n));
+    }
     const auto own = s.FieldsAt<kFirst>(from);  // zero past the file's end
     const std::size_t n = length < static_cast<std::int64_t>(kFirst) ? static_cast<std::size_t>(std::max<std::int64_t>(length, 0)) : kFirst;
     return s.host.LeastPicture(f, base::ByteView(own.data(), n));

@@ -57,9 +57,10 @@ bool KeptUnchecked(Format f);
 // anything: a picture that loads, a header that states a picture too large to check
 // (pictures/SizeTell.h) or a TIFF directory of a kind not decoded (pictures/TiffKinds.h).
 // `first`: the file's first bytes, up to kLeastPictureFirst (a GIF's screen tells what block
-// follows it, a JPEG's first segment is read whole before its frame header). 0 where no floor is kept (PPM and TGA, whose loader makes what a header states
+// follows it, a JPEG's first segment is read whole before its frame header, a bitmap's header
+// size tells how much of it is read). 0 where no floor is kept (PPM and TGA, whose loader makes what a header states
 // from however few bytes follow it).
-constexpr std::size_t kLeastPictureFirst = 16;
+constexpr std::size_t kLeastPictureFirst = 18;
 std::size_t LeastPicture(Format f, base::ByteView first = {});
 // A find that CheckBeforeWriting would refuse for the host's LeastPicture alone, asked before the
 // writer where the writer would take the usual number for it (its subfolder made and seen):

@@ -159,6 +159,8 @@ std::vector<Shortest> ShortestHeaders() {
         {"TIFF kind not decoded", Format::TIF, P::Tiff, Bytes("II*\0\x08\0\0\0\x01\0\x03\x01\x03\0\x01\0\0\0\xFF\x7F", 20)},
         {"TIFF width and height", Format::TIF, P::Tiff,
          Bytes("MM\0*\0\0\0\x08\0\x02\x01\0\0\x03\0\0\0\x01\0\x01\0\0\x01\x01\0\x03\0\0\0\x01\0\x01\0\0", 34)},
+        {"bitmap info header", Format::BMP, P::Bmp,
+         Bytes("BM\0\0\0\0\0\0\0\0\0\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0\0\0\0\0", 34)},
         {"bitmap core header", Format::BMP, P::Bmp, Bytes("BM\0\0\0\0\0\0\0\0\0\0\0\0\x0C\0\0\0\x01\0\x01\0\x01\0\x18\0", 26)},
         {"PNG header chunk", Format::PNG, P::Png, png + ihdrCrc},
         {"placeable metafile", Format::WMF, P::Wmf, [] {
@@ -186,8 +188,8 @@ TEST(LeastPicture, IsTheFewestBytesFromWhichTheHostTellsAnything) {
         ASSERT_TRUE(IsCheckedPicture(c.format));
         EXPECT_TRUE(HostTellsSomething(c.bytes, c.as));
         EXPECT_FALSE(HostTellsSomething(c.bytes.substr(0, c.bytes.size() - 1), c.as));
-        // GIF and JPEG: the floor of these first bytes is this way's.
-        const bool byFirst = c.format == Format::JPG || c.format == Format::GIF;
+        // GIF, JPEG and bitmaps: the floor of these first bytes is this way's.
+        const bool byFirst = c.format == Format::JPG || c.format == Format::GIF || c.format == Format::BMP;
         EXPECT_EQ(LeastPicture(c.format, View(c.bytes).first(std::min<std::size_t>(kLeastPictureFirst, c.bytes.size()))),
                   byFirst ? c.bytes.size() : LeastPicture(c.format));
         auto [at, added] = cheapest.emplace(c.format, c.bytes.size());
