@@ -184,14 +184,24 @@ bool KeptUnchecked(Format f) { return f == Format::PCX || f == Format::IFF || f 
 
 namespace {
 
+// The host's LeastPicture for the `n` first bytes of a find at `from` that the buffer does not
+// hold: read as FieldsAt reads them (zero past the file's end). Out of line: rarely asked.
+[[gnu::noinline]] std::size_t LeastForRead(ScanState& s, Format f, std::int64_t from, std::size_t n) {
+    std::array<std::uint8_t, kLeastPictureFirst> own;
+    s.source.Read(from, own);
+    return s.host.LeastPicture(f, base::ByteView(own.data(), n));
+}
+
 // The host's LeastPicture for a find of `length` bytes at `from`, written after `head`.
-std::size_t LeastFor(ScanState& s, Format f, std::span<const std::uint8_t> head, std::int64_t from,
-                     std::int64_t length) {
+// Inline: with no head (RefusedBeforeTheWriter, at every find) it is a view and a call.
+[[gnu::always_inline]] inline std::size_t LeastFor(ScanState& s, Format f, std::span<const std::uint8_t> head,
+                                                   std::int64_t from, std::int64_t length) {
     constexpr std::size_t kFirst = kLeastPictureFirst;
     if (!head.empty()) return s.host.LeastPicture(f, head.first(std::min(head.size(), kFirst)));
-    const auto own = s.FieldsAt<kFirst>(from);  // zero past the file's end
     const std::size_t n = length < static_cast<std::int64_t>(kFirst) ? static_cast<std::size_t>(std::max<std::int64_t>(length, 0)) : kFirst;
-    return s.host.LeastPicture(f, base::ByteView(own.data(), n));
+    // FieldsAt's bytes, seen in place when the buffer holds them
+    if (const std::uint8_t* held = s.source.HeldBytes(from, kFirst)) return s.host.LeastPicture(f, base::ByteView(held, n));
+    return LeastForRead(s, f, from, n);
 }
 
 }  // namespace
