@@ -17,19 +17,6 @@ bool IconHeaderTestHoldsIn(ScanState& s, std::int64_t from, std::int64_t length)
 
 }  // namespace
 
-namespace {
-
-bool LaidOutPlain(const ScanState& s, Format f) {
-    return s.SynthIconMode != kSynthIconModeOn && (f != Format::BMP || s.RawDibMode != kRawDibModeOn);
-}
-
-}  // namespace
-
-std::optional<std::size_t> PlainWrittenSize(const ScanState& s, Format f, std::int64_t length) {
-    if (!LaidOutPlain(s, f) || length < 0) return std::nullopt;
-    return static_cast<std::size_t>(length) + TailFor(f, s.GifTrailerMissing).size();
-}
-
 bool LayOut(ScanState& s, Format f, std::int64_t from, std::int64_t length, FindLayout& layout) {
     if (LaidOutPlain(s, f)) {
         layout.head.clear();  // LayoutFor's answer without a raw image's header

@@ -33,9 +33,16 @@ constexpr std::int64_t kMemoryCheckMost = 15 * 1048576;
 std::optional<FindLayout> LayoutOf(ScanState& s, Format f, std::int64_t from, std::int64_t length);
 // The same into `layout`; false (and `layout` as it was) when nothing is to be written.
 bool LayOut(ScanState& s, Format f, std::int64_t from, std::int64_t length, FindLayout& layout);
+// True when LayOut gives a find of format `f` no head: no raw image's detector writes it.
+inline bool LaidOutPlain(const ScanState& s, Format f) {
+    return s.SynthIconMode != kSynthIconModeOn && (f != Format::BMP || s.RawDibMode != kRawDibModeOn);
+}
 // WrittenSize of a find LayOut gives no head (most finds, laid out at once); nothing for a raw
-// image's find, which may have one.
-std::optional<std::size_t> PlainWrittenSize(const ScanState& s, Format f, std::int64_t length);
+// image's find, which may have one. Inline: asked of every find before the writer.
+inline std::optional<std::size_t> PlainWrittenSize(const ScanState& s, Format f, std::int64_t length) {
+    if (!LaidOutPlain(s, f) || length < 0) return std::nullopt;
+    return static_cast<std::size_t>(length) + TailFor(f, s.GifTrailerMissing).size();
+}
 
 // Puts the find as it is written into `bytes`, of WrittenSize.
 void FillFind(ScanState& s, const FindLayout& layout, std::int64_t from, std::int64_t length,

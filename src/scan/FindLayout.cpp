@@ -7,9 +7,6 @@ namespace {
 
 constexpr std::uint8_t kDibFirstByte = 0x28;
 constexpr std::size_t kIconBytesInResAt = 14;  // in the icon header: the directory, then the entry's field  // low byte of biSize 40, just before a raw icon match
-constexpr std::uint8_t kLineEnd[] = {0x0D, 0x0A};
-constexpr std::uint8_t kGifTrailerLineEnd[] = {0x3B, 0x0D, 0x0A};  // the trailer a GIF lacks, then the line end
-constexpr std::uint8_t kAviTail[] = {0, 0, 0};  // the line end overwritten by two zero bytes, and one more
 
 // Little-endian fields written in place; each gives the place after it.
 std::uint8_t* Put16(std::uint8_t* out, std::uint16_t v) {
@@ -61,7 +58,7 @@ std::vector<std::uint8_t> BitmapHeader(const BitmapFileHeaderRecord& b) {
 
 FindLayout LayoutFor(Format f, const RawImage& raw) {
     FindLayout layout;
-    layout.tail = kLineEnd;
+    layout.tail = kFindLineEnd;
     if (NeedsIconHeaderTest(f, raw)) {
         // The template, with the image's size as the raw-icon detector measured it.
         layout.head.reserve(kIconHeaderTemplate.size() + 1);
@@ -76,15 +73,6 @@ FindLayout LayoutFor(Format f, const RawImage& raw) {
         layout.tail = TailFor(f, raw.gifTrailer);
     }
     return layout;
-}
-
-std::span<const std::uint8_t> TailFor(Format f, bool gifTrailer) {
-    switch (f) {
-        case Format::PCX: return {};
-        case Format::GIF: return gifTrailer ? std::span<const std::uint8_t>(kGifTrailerLineEnd) : kLineEnd;
-        case Format::AVI: return kAviTail;
-        default: return kLineEnd;
-    }
 }
 
 bool NeedsIconHeaderTest(Format f, const RawImage& raw) { return raw.synthIcon && f == Format::ICO; }

@@ -42,9 +42,20 @@ RawImage RawImageOf(const ScanState& s);
 // caller's to ask first (NeedsIconHeaderTest).
 FindLayout LayoutFor(Format f, const RawImage& raw);
 
+inline constexpr std::uint8_t kFindLineEnd[] = {0x0D, 0x0A};
+inline constexpr std::uint8_t kGifTrailerLineEnd[] = {0x3B, 0x0D, 0x0A};  // the trailer a GIF lacks, then the line end
+inline constexpr std::uint8_t kAviTail[] = {0, 0, 0};  // the line end overwritten by two zero bytes, and one more
+
 // The tail of a find of format `f` that is no synthesised icon (`gifTrailer`: a GIF without its
-// trailer).
-std::span<const std::uint8_t> TailFor(Format f, bool gifTrailer);
+// trailer). Inline: asked of every find before the writer.
+inline std::span<const std::uint8_t> TailFor(Format f, bool gifTrailer) {
+    switch (f) {
+        case Format::PCX: return {};
+        case Format::GIF: return gifTrailer ? std::span<const std::uint8_t>(kGifTrailerLineEnd) : kFindLineEnd;
+        case Format::AVI: return kAviTail;
+        default: return kFindLineEnd;
+    }
+}
 
 // The icon directory and its entry, as a cursor's or an icon's file starts (22 bytes).
 std::vector<std::uint8_t> CursorHeader(const IconDirRecord& dir, const IconDirEntryRecord& entry);

@@ -25,7 +25,7 @@ public:
     std::function<bool(const std::string&)> pictureFileTooLarge;
     std::function<std::string(base::ByteView, Format)> kindNotDecoded;
     std::function<std::string(const std::string&)> fileKindNotDecoded;
-    std::function<std::size_t(Format, base::ByteView)> leastPicture;
+    std::size_t (*leastPicture)(Format, base::ByteView) = nullptr;  // asked of every find: a plain call
     std::function<bool(const FindRead&, std::uint64_t, Format)> pictureHeaderLooksWritten;
     std::function<void(base::ByteView, Format)> offerPictureBytes;
     std::function<void()> dropOfferedPictures;

@@ -191,25 +191,41 @@ bool KeptUnchecked(Format f) { return f == Format::PCX || f == Format::IFF || f 
 
 namespace {
 
-// The host's LeastPicture for a find of `length` bytes at `from`, written after `head`.
-std::size_t LeastFor(ScanState& s, Format f, std::span<const std::uint8_t> head, std::int64_t from,
-                     std::int64_t length) {
-    constexpr std::size_t kFirst = kLeastPictureFirst;
-    if (!head.empty()) {  // the head, then the find's own bytes
-        std::array<std::uint8_t, kFirst> first{};
-        std::size_t n = std::min(head.size(), kFirst);
-        std::copy_n(head.begin(), n, first.begin());
-        if (n < kFirst && length > 0) {
-            const auto own = s.FieldsAt<kFirst>(from);
-            const std::size_t more = std::min(kFirst - n, static_cast<std::size_t>(std::min<std::int64_t>(length, kFirst)));
-            std::copy_n(own.begin(), more, first.begin() + static_cast<std::ptrdiff_t>(n));
-            n += more;
-        }
-        return s.host.LeastPicture(f, base::ByteView(first.data(), n));
-    }
-    const auto own = s.FieldsAt<kFirst>(from);  // zero past the file's end
-    const std::size_t n = length < static_cast<std::int64_t>(kFirst) ? static_cast<std::size_t>(std::max<std::int64_t>(length, 0)) : kFirst;
+// The host's LeastPicture for the `n` first bytes of a find at `from` that the buffer does not
+// hold: read as FieldsAt reads them (zero past the file's end). Out of line: rarely asked.
+[[gnu::noinline]] std::size_t LeastForRead(ScanState& s, Format f, std::int64_t from, std::size_t n) {
+    std::array<std::uint8_t, kLeastPictureFirst> own;
+    s.source.Read(from, own);
     return s.host.LeastPicture(f, base::ByteView(own.data(), n));
+}
+
+// The same for a find written after a head (a raw image's): the head, then the find's own
+// bytes. Out of line: rarely asked.
+[[gnu::noinline]] std::size_t LeastForHead(ScanState& s, Format f, std::span<const std::uint8_t> head, std::int64_t from,
+                                           std::int64_t length) {
+    std::array<std::uint8_t, kLeastPictureFirst> first{};
+    std::size_t n = std::min(head.size(), kLeastPictureFirst);
+    std::copy_n(head.begin(), n, first.begin());
+    if (n < kLeastPictureFirst && length > 0) {
+        const auto own = s.FieldsAt<kLeastPictureFirst>(from);
+        const std::size_t more =
+            std::min(kLeastPictureFirst - n, static_cast<std::size_t>(std::min<std::int64_t>(length, kLeastPictureFirst)));
+        std::copy_n(own.begin(), more, first.begin() + static_cast<std::ptrdiff_t>(n));
+        n += more;
+    }
+    return s.host.LeastPicture(f, base::ByteView(first.data(), n));
+}
+
+// The host's LeastPicture for a find of `length` bytes at `from`, written after `head`.
+// Inline: with no head (RefusedBeforeTheWriter, at every find) it is a view and a call.
+[[gnu::always_inline]] inline std::size_t LeastFor(ScanState& s, Format f, std::span<const std::uint8_t> head,
+                                                   std::int64_t from, std::int64_t length) {
+    constexpr std::size_t kFirst = kLeastPictureFirst;
+    if (!head.empty()) return LeastForHead(s, f, head, from, length);
+    const std::size_t n = length < static_cast<std::int64_t>(kFirst) ? static_cast<std::size_t>(std::max<std::int64_t>(length, 0)) : kFirst;
+    // FieldsAt's bytes, seen in place when the buffer holds them
+    if (const std::uint8_t* held = s.source.HeldBytes(from, kFirst)) return s.host.LeastPicture(f, base::ByteView(held, n));
+    return LeastForRead(s, f, from, n);
 }
 
 }  // namespace

@@ -43,19 +43,6 @@ std::int32_t ScanState::LongAt(std::int64_t position) {
                                      (std::uint32_t{b[2]} << 16) | (std::uint32_t{b[3]} << 24));
 }
 
-base::ByteView ScanState::LookAheadWindow() {
-    // In whole-file mode, the rest of the block after the match, as LookAheadWindowAt gives it:
-    // asked at every start, without its other steps.
-    static_assert(kScanBlockSize <= SourceBuffer::kMaxView);
-    if (WholeFileMode && MatchPosition >= 1) {
-        const base::ByteView block = source.Block();
-        if (static_cast<std::uint64_t>(MatchPosition) >= block.size()) return {};
-        return block.subspan(static_cast<std::size_t>(MatchPosition));
-    }
-    std::size_t whole = 0;
-    return LookAheadWindowAt(MatchPosition, SourceBuffer::kMaxView, whole);
-}
-
 base::ByteView ScanState::LookAheadWindowAt(std::int64_t P, std::size_t most, std::size_t& whole) {
     whole = 0;
     if (P < 1) return {};

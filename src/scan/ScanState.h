@@ -294,7 +294,18 @@ public:
     // The look-ahead window W by the one rule: in whole-file mode the file bytes P + 1 to FL;
     // otherwise up to MaxFindSize bytes from P, ending one byte before the end of the file.
     // W[k] (1-based) is element k - 1 of the view. Valid until the detector returns.
-    base::ByteView LookAheadWindow();
+    // In whole-file mode, the rest of the block after the match, as LookAheadWindowAt gives it:
+    // asked at every start, inline and without its other steps.
+    base::ByteView LookAheadWindow() {
+        static_assert(kScanBlockSize <= SourceBuffer::kMaxView);
+        if (WholeFileMode && MatchPosition >= 1) {
+            const base::ByteView block = source.Block();
+            if (static_cast<std::uint64_t>(MatchPosition) >= block.size()) return {};
+            return block.subspan(static_cast<std::size_t>(MatchPosition));
+        }
+        std::size_t whole = 0;
+        return LookAheadWindowAt(MatchPosition, SourceBuffer::kMaxView, whole);
+    }
     // The first `most` bytes of the window a match at `P` would get, and in `whole` its length.
     base::ByteView LookAheadWindowAt(std::int64_t P, std::size_t most, std::size_t& whole);
     // Up to `count` bytes of the file from `position` (cut at the end of the file; at most

@@ -273,8 +273,7 @@ void NoteUnopenedFile(ScanState& s, const std::string& reason) {
 
 void BuildSignatureTable(ScanState& s) { s.SignatureTable = BuildSignatureTable(s.options.ScanFormatFlags); }
 
-std::int32_t BlockCount(const ScanOptions& options) {
-    if (!options.LimitSearch) return kBlocksWithoutLimit;
+std::int32_t LimitedBlockCount(const ScanOptions& options) {
     const double megabytes = options.LimitSearchValue;
     const std::int64_t blocks = base::RoundToInt64(megabytes / (kScanBlockSize / 1048576.0));
     // A limit below one block still reads one, rather than nothing at all.

@@ -56,8 +56,12 @@ inline bool SameName(const std::string& held, std::string_view name) {
     return true;
 }
 
-// Blocks read per file: the size limit in whole 5 MB blocks (at least one), else 410.
-std::int32_t BlockCount(const ScanOptions& options);
+// Blocks read per file under a size limit: the limit in whole 5 MB blocks (at least one).
+std::int32_t LimitedBlockCount(const ScanOptions& options);
+// Blocks read per file: LimitedBlockCount, else 410. Inline: the find bound asks it at each probe.
+inline std::int32_t BlockCount(const ScanOptions& options) {
+    return options.LimitSearch ? LimitedBlockCount(options) : kBlocksWithoutLimit;
+}
 
 // The exclusion list from "excludes.dat" in the program folder; "#" when it can't be read.
 void LoadExcludeList(ScanState& s);

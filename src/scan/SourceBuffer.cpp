@@ -156,8 +156,7 @@ base::ByteView SourceBuffer::View(std::uint64_t position, std::size_t count) {
     return base::ByteView(scratch_.data.get(), got);
 }
 
-std::span<std::uint8_t> SourceBuffer::BufferedBytes(std::uint64_t position, std::size_t count) {
-    CountView();
+std::span<std::uint8_t> SourceBuffer::BufferedBytesRead(std::uint64_t position, std::size_t count) {
     if (position == 0 || position < bufferStart_ || position > length_ || count > length_ - position + 1) return {};
     const std::uint64_t end = position + count;
     if (end > bufferStart_ + kCapacity || !Fill(end) || end > length_ + 1) return {};

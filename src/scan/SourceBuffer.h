@@ -61,8 +61,16 @@ public:
 
     // The file's bytes from `position` (at least 1) on, `count` of them, writable in the buffer,
     // when all of them lie in the file and fit in the buffer (more of the file is read if need
-    // be); empty otherwise. Valid as a view is.
-    std::span<std::uint8_t> BufferedBytes(std::uint64_t position, std::size_t count);
+    // be); empty otherwise. Valid as a view is. Inline where the buffer holds them already: a
+    // structure walk asks it at each page.
+    std::span<std::uint8_t> BufferedBytes(std::uint64_t position, std::size_t count) {
+        CountView();
+        const std::uint64_t end = position + count;  // exclusive
+        if (count > 0 && position >= 1 && position >= bufferStart_ && end <= BufferEnd() && end <= length_ + 1) {
+            return {buffer_.data.get() + (position - bufferStart_), count};
+        }
+        return BufferedBytesRead(position, count);
+    }
 
     // Fills `out` from `position`; bytes before the first or past the last byte of the file are
     // zero. Returns how many bytes came from the file.
@@ -169,6 +177,7 @@ public:
 
 private:
     bool Fill(std::uint64_t end);  // reads until the buffer holds the file up to `end` (exclusive)
+    std::span<std::uint8_t> BufferedBytesRead(std::uint64_t position, std::size_t count);  // BufferedBytes, uncounted
     void CountView() {
         if (++views_ % kViewsPerAnswer == 0 && keepAnswering) keepAnswering();
     }
