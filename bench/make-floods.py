@@ -165,11 +165,13 @@ def tail(folder):
     """Small valid pictures and songs, each made by its writer and read back by another reader."""
     os.makedirs(folder, exist_ok=True)
     made = []
-    for name, args in [("tail-a.png", []), ("tail-b.gif", []), ("tail-c.jpg", ["-quality", "85"]),
+    # The same bytes every run: a seeded plasma, no dates in the PNG, sox without random dither.
+    for name, args in [("tail-a.png", ["-define", "png:exclude-chunk=date,time"]), ("tail-b.gif", []),
+                       ("tail-c.jpg", ["-quality", "85"]),
                        ("tail-d.bmp", ["-type", "TrueColor"]), ("tail-e.tif", ["-compress", "None"]),
                        ("tail-f.pcx", ["-type", "Palette"])]:
         path = os.path.join(folder, name)
-        subprocess.run(["convert", "-size", "24x17", "plasma:fractal", "-seed", "5", *args, path], check=True,
+        subprocess.run(["convert", "-seed", "5", "-size", "24x17", "plasma:fractal", *args, path], check=True,
                        stderr=subprocess.DEVNULL)
         subprocess.run(["identify", path], check=True, stdout=subprocess.DEVNULL)
         made.append(path)
@@ -180,7 +182,7 @@ def tail(folder):
     subprocess.run(["icotool", "-l", ico], check=True, stdout=subprocess.DEVNULL)
     os.remove(png)
     wav = os.path.join(folder, "tone.wav")
-    subprocess.run(["sox", "-n", "-r", "44100", "-c", "2", "-b", "16", wav, "synth", "0.3", "sine", "440"], check=True)
+    subprocess.run(["sox", "-R", "-n", "-r", "44100", "-c", "2", "-b", "16", wav, "synth", "0.3", "sine", "440"], check=True)
     mp3 = os.path.join(folder, "tail-h.mp3")  # frames FF FB 90 0C: 128 kbit/s, stereo, marked copyright
     subprocess.run(["lame", "--quiet", "-b", "128", "-m", "s", "-c", "--tt", "flood", "--id3v1-only", wav, mp3],
                    check=True)
