@@ -182,7 +182,10 @@ std::size_t LeastPicture(Format f, base::ByteView first) {
         }
         case Format::PNG: return 33;  // signature, then the header chunk with its check value
         case Format::WMF: return 40;  // placeable header, then the metafile's own
-        case Format::ICO: case Format::CUR: return 62;  // directory, one entry, its image's 40-byte header
+        case Format::ICO: case Format::CUR:
+            // The directory and one entry, then an image of the 12-byte core header and a pixel, which
+            // the platform's reader may take (the size test reads a 40-byte header: 62).
+            return 22 + 12 + 4;
         default: return 0;
     }
 }

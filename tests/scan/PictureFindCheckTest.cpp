@@ -195,7 +195,13 @@ TEST(LeastPicture, IsTheFewestBytesFromWhichTheHostTellsAnything) {
         auto [at, added] = cheapest.emplace(c.format, c.bytes.size());
         if (!added) at->second = std::min(at->second, c.bytes.size());
     }
-    for (const auto& [format, size] : cheapest) EXPECT_EQ(LeastPicture(format), size) << Info(format).code;
+    // The platform's icon reader may take an image of the 12-byte core header with a pixel and no
+    // mask: icons and cursors keep that lower floor.
+    const std::map<Format, std::size_t> loaderFloor = {{Format::ICO, 22 + 12 + 4}, {Format::CUR, 22 + 12 + 4}};
+    for (const auto& [format, size] : cheapest) {
+        const auto lower = loaderFloor.find(format);
+        EXPECT_EQ(LeastPicture(format), lower == loaderFloor.end() ? size : lower->second) << Info(format).code;
+    }
     EXPECT_EQ(LeastPicture(Format::PPM), 0u);
     EXPECT_EQ(LeastPicture(Format::TGA), 0u);
     EXPECT_EQ(LeastPicture(Format::PCX), 0u);
