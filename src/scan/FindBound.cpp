@@ -83,7 +83,8 @@ void FindBound::DropBefore(std::int64_t position) {
 }
 
 std::optional<FindBound::Admitted> FindBound::Admit(ScanState& s, std::string_view format, std::int64_t start,
-                                                    std::int64_t length, bool byStructure, bool wholeUncut) {
+                                                    std::int64_t length, bool byStructure, bool wholeUncut,
+                                                    bool chained) {
     OfFormat& f = Of(s.MatchRow ? s.MatchRow->detector : nullptr, format);
     if (length <= 0) return Admitted{.length = length};  // the writer refuses it
     if (f.kept.LastOfSpanHolding(start) != 0) return std::nullopt;
@@ -91,6 +92,7 @@ std::optional<FindBound::Admitted> FindBound::Admit(ScanState& s, std::string_vi
     if (const std::int64_t next = f.kept.FirstStartAfter(start); next != 0 && next < end) end = next;
     // A find of the whole file from its first byte is the file itself, a file of that format.
     const bool wholeFile = start == 1 && length >= static_cast<std::int64_t>(s.SourceFileLength);
+    if (byStructure && chained && !wholeFile && JoinsLaterWhole(s, f, start, start + length)) byStructure = false;
     if (!byStructure && !wholeFile && f.detector != &CheckFor_MP3) {
         const std::int64_t fileEnd = static_cast<std::int64_t>(s.SourceFileLength) + 1;
         if (const std::int64_t whole = FirstWholeStart(s, f, start, std::min(end, fileEnd))) end = whole;
@@ -127,18 +129,99 @@ void FindBound::Keep(const ScanState& s, std::string_view format, std::int64_t s
     keptBytes_ += length + kFindOverhead;
 }
 
-std::int64_t FindBound::FirstWholeStart(ScanState& s, OfFormat& f, std::int64_t start, std::int64_t end) {
-    const Detector own = f.detector;
-    if (!f.rowsGathered) {
-        for (std::size_t i = 0; i < s.SignatureTable.size(); ++i) {
-            const SignatureRow* row = s.SignatureTable[i];
-            if ((own != nullptr ? row->detector == own : row->name == f.format) && f.rowCount < f.rows.size()) {
-                f.tableIndex[f.rowCount] = i;
-                f.rows[f.rowCount++] = row;
+void FindBound::GatherRows(const ScanState& s, OfFormat& f) {
+    if (f.rowsGathered) return;
+    for (std::size_t i = 0; i < s.SignatureTable.size(); ++i) {
+        const SignatureRow* row = s.SignatureTable[i];
+        if ((f.detector != nullptr ? row->detector == f.detector : row->name == f.format) &&
+            f.rowCount < f.rows.size()) {
+            f.tableIndex[f.rowCount] = i;
+            f.rows[f.rowCount++] = row;
+        }
+    }
+    f.rowsGathered = true;
+}
+
+bool FindBound::JoinsLaterWhole(ScanState& s, OfFormat& f, std::int64_t start, std::int64_t end) {
+    GatherRows(s, f);
+    const std::uint64_t dibs = s.UsedDibPositions.Version();
+    OfFormat::Joined& joined = f.joined;
+    // The last start before `end` is the last one after `start` too, when it lies after it or
+    // none lies in what was searched.
+    const bool known = joined.end == end && joined.keeps == keepSerial_ && joined.dibs == dibs &&
+                       (joined.last != 0 || joined.from <= start + 1);
+    if (!known) {
+        joined = {.keeps = keepSerial_, .dibs = dibs, .end = end, .from = start + 1};
+        const SignatureRow* lastRow = nullptr;
+        for (std::size_t r = 0; r < f.rowCount; ++r) {
+            const std::int64_t q = LastStart(s, f, r, std::max(start + 1, joined.last + 1), end);
+            if (q != 0) joined.last = q, lastRow = f.rows[r];
+        }
+        if (lastRow != nullptr && Handed(s, joined.last, lastRow->pattern.size())) {
+            const auto found = ProbeOnce(s, *lastRow, joined.last);
+            joined.joins = found && found->whole && found->start > start && found->start + found->length == end;
+        }
+    }
+    return joined.last > start && joined.joins;
+}
+
+std::int64_t FindBound::LastStart(ScanState& s, const OfFormat& f, std::size_t r, std::int64_t from,
+                                  std::int64_t end) {
+    const SignatureRow& row = *f.rows[r];
+    const std::size_t size = row.pattern.size();
+    if (size == 0) return 0;
+    const auto first = static_cast<std::uint8_t>(row.pattern[0]);
+    // Within the block the scanner holds, its list of the row's matches tells.
+    const std::size_t index = f.tableIndex[r];
+    const bool listed = s.BlockMatchLists != nullptr && size >= 2 && index < s.SignatureTable.size() &&
+                        s.SignatureTable[index] == &row;
+    std::int64_t listedFrom = 0, listedTo = 0;  // the starts the list tells of
+    if (listed) {
+        const std::int64_t held = std::min(static_cast<std::int64_t>(s.source.Block().size()),
+                                           static_cast<std::int64_t>(s.source.Length()) - s.BlockStart + 1);
+        listedFrom = s.BlockStart;
+        listedTo = s.BlockStart + held - static_cast<std::int64_t>(size) + 1;
+    }
+    std::int64_t to = end;  // starts in [from, to) not searched yet
+    while (to > from) {
+        if (listedFrom < listedTo && listedFrom < to && to <= listedTo) {
+            const std::span<const std::uint32_t> matches = s.BlockMatchLists->Of(index);
+            const auto low = static_cast<std::uint32_t>(std::max(from, listedFrom) - listedFrom);
+            const auto high = static_cast<std::uint32_t>(to - listedFrom);
+            const auto past = std::lower_bound(matches.begin(), matches.end(), high);
+            if (past != matches.begin() && *(past - 1) >= low) return listedFrom + *(past - 1);
+            to = std::max(from, listedFrom);
+            continue;
+        }
+        // Byte by byte backwards over a view, down to the list's end or `from`.
+        std::int64_t low = std::max(from, to - static_cast<std::int64_t>(kProbeView));
+        if (listedFrom < listedTo && to > listedTo) low = std::max(low, listedTo);
+        const base::ByteView view = s.BytesView(low, static_cast<std::size_t>(to - low) + size - 1);
+        for (std::int64_t q = to - 1; q >= low; --q) {
+            const auto i = static_cast<std::size_t>(q - low);
+            if (view.size() >= i + size && view[i] == first &&
+                std::equal(row.pattern.begin(), row.pattern.end(), view.begin() + static_cast<std::ptrdiff_t>(i),
+                           [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; })) {
+                return q;
             }
         }
-        f.rowsGathered = true;
+        to = low;
     }
+    return 0;
+}
+
+std::optional<FindBound::Probed> FindBound::ProbeOnce(ScanState& s, const SignatureRow& row, std::int64_t at) {
+    const std::uint64_t dibs = s.UsedDibPositions.Version();
+    const LastProbe& last = lastProbe_;
+    const bool again = last.row == &row && last.at == at && last.match == matchSerial_ && last.keeps == keepSerial_ &&
+                       last.dibs == dibs;
+    const auto found = again ? last.found : Probe(s, row, at);
+    lastProbe_ = {.row = &row, .at = at, .match = matchSerial_, .keeps = keepSerial_, .dibs = dibs, .found = found};
+    return found;
+}
+
+std::int64_t FindBound::FirstWholeStart(ScanState& s, OfFormat& f, std::int64_t start, std::int64_t end) {
+    GatherRows(s, f);
     const std::array<const SignatureRow*, kMostRows>& rows = f.rows;
     const std::size_t count = f.rowCount;
     if (count == 0) return 0;
@@ -174,18 +257,13 @@ std::int64_t FindBound::FirstWholeStart(ScanState& s, OfFormat& f, std::int64_t 
         }
         at = first + 1;  // the probe reads: the view is taken again after it
         if (!Handed(s, first, firstRow->pattern.size())) continue;
-        const LastProbe& last = lastProbe_;
-        const bool again = last.row == firstRow && last.at == first && last.match == matchSerial_ &&
-                           last.keeps == keepSerial_ && last.dibs == dibs;
-        const auto found = again ? last.found : Probe(s, *firstRow, first);
-        lastProbe_ = {.row = firstRow, .at = first, .match = matchSerial_, .keeps = keepSerial_, .dibs = dibs,
-                      .found = found};
-        if (found && found->first > start && found->second > 0) {
+        const auto found = ProbeOnce(s, *firstRow, first);
+        if (found && found->start > start && found->length > 0) {
             f.quietFrom = quietFrom;
             f.quietTo = first;
             answer.probedAt = first;
-            answer.found = found->first;
-            return found->first;
+            answer.found = found->start;
+            return found->start;
         }
     }
     // Probed from `from` to `end`: joined to the quiet starts before when they reach it.
@@ -232,8 +310,7 @@ std::int64_t FindBound::NextStart(ScanState& s, OfFormat& f, std::size_t r, std:
     return q != 0 && q < stop ? q : 0;
 }
 
-std::optional<std::pair<std::int64_t, std::int64_t>> FindBound::Probe(ScanState& s, const SignatureRow& row,
-                                                                      std::int64_t at) {
+std::optional<FindBound::Probed> FindBound::Probe(ScanState& s, const SignatureRow& row, std::int64_t at) {
     // What a detector may change in the scan state, kept to be put back.
     const std::int64_t match = s.MatchPosition;
     const std::int64_t cursor = s.SearchCursor;

@@ -13,6 +13,12 @@
 //    by its whole structure (segments, chunks, blocks, pages, run-length data) holds what lies
 //    inside it (a thumbnail, a second stream) and is not cut so, nor is a whole file taken from
 //    its first byte. A find is still cut at a find its detector kept before.
+//    But a find measured by a chain of blocks that the chains of other starts may join (GIF's
+//    blocks, PNG's chunks) whose last start of its format within it, probed, gives a find
+//    measured whole that ends where it ends, joined that find's chain: what it holds is not its
+//    own, and it is a piece. (A picture held inside another's data ends before the holder's own
+//    blocks and end do.) So a flood of headers whose chain runs into a whole picture and ends
+//    with it does not hide that picture.
 //    A whole file taken from its first byte without its structure measured (a file that starts
 //    with a header of the format is taken whole) holds nothing: the search goes on just after
 //    its start, and the finds within it are found as in any other file. So a flood of headers
@@ -78,22 +84,24 @@ public:
 
     // True while a detector runs in a probe: Extract then only notes the find.
     bool Probing() const { return probing_; }
-    void NoteProbed(std::int64_t start, std::int64_t length) {
-        if (!probed_) probed_ = {start, length};
+    // `whole`: measured by its whole structure.
+    void NoteProbed(std::int64_t start, std::int64_t length, bool whole) {
+        if (!probed_) probed_ = Probed{.start = start, .length = length, .whole = whole};
     }
 
     // The find a detector hands over, through the rules above. `byStructure`: measured by its
     // whole structure. `wholeUncut` (with `byStructure` false): measured whole by its structure
     // but cut by rule 2 as a piece is; left uncut, rule 3 counts it as a whole find. Nothing when
     // it is not to be written (it starts inside a kept find of its format); else its length, cut;
-    // `overBound` when the file's finds would pass rule 3.
+    // `overBound` when the file's finds would pass rule 3. `chained` (with `byStructure`): measured
+    // by a chain of blocks that other starts' chains may join, as rule 2 says.
     struct Admitted {
         std::int64_t length = 0;
         bool overBound = false;
         bool holds = true;  // false: a whole file taken for its first byte, which hides nothing
     };
     std::optional<Admitted> Admit(ScanState& s, std::string_view format, std::int64_t start, std::int64_t length,
-                                  bool byStructure, bool wholeUncut = false);
+                                  bool byStructure, bool wholeUncut = false, bool chained = false);
     // A find Admit let through, written (or, not `written`, passed over as if kept): its bytes are
     // its format's from now on, unless it holds nothing. Rule 3 counts only the finds written.
     void Keep(const ScanState& s, std::string_view format, std::int64_t start, const Admitted& admitted,
@@ -137,6 +145,17 @@ private:
             std::int64_t found = 0;
         };
         Answer answer;
+        // The last answer of JoinsLaterWhole for finds ending at `end`: `last` is the last start
+        // of a row in [from, end) (none in (last, end)), 0 when none; `joins`, what its probe gave.
+        struct Joined {
+            std::uint64_t keeps = 0;
+            std::uint64_t dibs = 0;
+            std::int64_t end = 0;
+            std::int64_t from = 0;
+            std::int64_t last = 0;
+            bool joins = false;
+        };
+        Joined joined;
         // The rows of its detector in the signature table and their places in it, gathered at its
         // first probe; where each row's start was last read from the block's list of its matches.
         std::array<const SignatureRow*, kMostRows> rows{};
@@ -155,6 +174,13 @@ private:
     }
     OfFormat& OfAny(Detector detector, std::string_view format);
     const OfFormat* Find(Detector detector) const;
+    // Gathers the rows of `f`'s detector at its first probe.
+    static void GatherRows(const ScanState& s, OfFormat& f);
+    // True when the last start of `f`'s rows in (start, end), probed, gives a find measured whole
+    // that ends at `end`.
+    bool JoinsLaterWhole(ScanState& s, OfFormat& f, std::int64_t start, std::int64_t end);
+    // The last start of row `r` of `f` in [from, end); 0 when none.
+    static std::int64_t LastStart(ScanState& s, const OfFormat& f, std::size_t r, std::int64_t from, std::int64_t end);
     // The start of the first find within (start, end) that a probe of a start of `f`'s detector
     // gives; 0 when none.
     std::int64_t FirstWholeStart(ScanState& s, OfFormat& f, std::int64_t start, std::int64_t end);
@@ -162,8 +188,15 @@ private:
     // `held`: the bytes of the block whose lists of matches the scanner holds (0: none).
     static std::int64_t NextStart(ScanState& s, OfFormat& f, std::size_t r, std::int64_t held, std::int64_t at,
                                   std::int64_t stop);
-    std::optional<std::pair<std::int64_t, std::int64_t>> Probe(ScanState& s, const SignatureRow& row,
-                                                               std::int64_t at);
+    struct Probed {
+        std::int64_t start = 0;
+        std::int64_t length = 0;
+        bool whole = false;
+    };
+    std::optional<Probed> Probe(ScanState& s, const SignatureRow& row, std::int64_t at);
+    // The same, given again while nothing was kept and no DIB position noted since the last probe
+    // of this match.
+    std::optional<Probed> ProbeOnce(ScanState& s, const SignatureRow& row, std::int64_t at);
 
     std::vector<OfFormat> formats_;
     mutable std::size_t lastOf_ = 0;  // the entry of formats_ asked last
@@ -174,7 +207,7 @@ private:
     std::int64_t keptBytes_ = 0;
     std::int64_t probes_ = 0;
     bool probing_ = false;
-    std::optional<std::pair<std::int64_t, std::int64_t>> probed_;  // start, length
+    std::optional<Probed> probed_;
     // The last probe, given again to a second find of the same match (a detector that tries
     // another length after a refusal) while nothing was kept and no DIB position noted since.
     struct LastProbe {
@@ -183,7 +216,7 @@ private:
         std::uint64_t match = 0;
         std::uint64_t keeps = 0;
         std::uint64_t dibs = 0;
-        std::optional<std::pair<std::int64_t, std::int64_t>> found;
+        std::optional<Probed> found;
     };
     LastProbe lastProbe_;
     std::uint64_t matchSerial_ = 0;

@@ -72,9 +72,9 @@ namespace {
 
 // `byStructure`: measured by its whole structure, not cut before the starts within it. `told`: a
 // find the picture check refuses is told when nothing is kept at its start instead (a piece cut
-// at the file's end is told so too). `wholeUncut`: see FindBound::Admit.
+// at the file's end is told so too). `wholeUncut`, `chained`: see FindBound::Admit.
 bool ExtractWithin(ScanState& s, std::int64_t start, std::string_view format, std::int64_t length,
-                   bool byStructure, bool told, bool wholeUncut = false) {
+                   bool byStructure, bool told, bool wholeUncut = false, bool chained = false) {
     s.FindNotSaved = false;
     // What the bound weighs is what the writer would write: a find stated far past the input is
     // a piece, cut where the input ends; refused, it is told.
@@ -84,7 +84,7 @@ bool ExtractWithin(ScanState& s, std::int64_t start, std::string_view format, st
     const std::optional<Format> f = FormatFromCode(format);
     const std::string_view of = s.MatchRow ? s.MatchRow->name : format;
     const std::optional<FindBound::Admitted> admitted =
-        s.source.bound.Admit(s, of, start, length, byStructure, wholeUncut && !cutPiece);
+        s.source.bound.Admit(s, of, start, length, byStructure, wholeUncut && !cutPiece, chained);
     if (!admitted) {
         s.LastExtractResult = false;
         return false;
@@ -115,9 +115,9 @@ bool ExtractWithin(ScanState& s, std::int64_t start, std::string_view format, st
 
 // A find handed in a probe is only noted (FindBound::Probe); asked before the writer's frame is
 // set up, as a flood probes each start.
-bool NotedInProbe(ScanState& s, std::int64_t start, std::int64_t length) {
+bool NotedInProbe(ScanState& s, std::int64_t start, std::int64_t length, bool whole = false) {
     if (!s.source.bound.Probing()) return false;
-    s.source.bound.NoteProbed(start, length);
+    s.source.bound.NoteProbed(start, length, whole);
     return true;
 }
 
@@ -142,9 +142,18 @@ bool ScanState::ExtractMeasuredWhole(std::int64_t start, std::string_view format
 }
 
 bool ScanState::ExtractWhole(std::int64_t start, std::string_view format, std::int64_t length) {
-    if (NotedInProbe(*this, start, length)) return true;
+    if (NotedInProbe(*this, start, length, true)) return true;
     try {
         return ExtractWithin(*this, start, format, length, true, true);
+    } catch (...) {
+        return NotSavedForLackOfMemory(*this);
+    }
+}
+
+bool ScanState::ExtractWholeByChain(std::int64_t start, std::string_view format, std::int64_t length) {
+    if (NotedInProbe(*this, start, length, true)) return true;
+    try {
+        return ExtractWithin(*this, start, format, length, true, true, false, true);
     } catch (...) {
         return NotSavedForLackOfMemory(*this);
     }

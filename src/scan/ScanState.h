@@ -326,6 +326,10 @@ public:
     // A whole find the picture check refuses is told as one that does not load when its detector
     // keeps nothing at its start instead.
     bool ExtractWhole(std::int64_t start, std::string_view format, std::int64_t length);
+    // The same for a find measured whole by a chain of blocks that the chains of other starts may
+    // join (GIF's blocks, PNG's chunks): when the whole find of a later start of its format within
+    // it ends where it ends, its chain joined that one's, and it is a piece (FindBound.h).
+    bool ExtractWholeByChain(std::int64_t start, std::string_view format, std::int64_t length);
     // A find measured by its structure up to where its end marker is missing: cut as Extract cuts
     // a find, and told when refused as ExtractWhole's finds are.
     bool ExtractWithoutEnd(std::int64_t start, std::string_view format, std::int64_t length);

@@ -111,9 +111,11 @@ TEST(FindBoundTest, KeptFindsAnswerAsThePlainModel) {
 }
 
 // What a probed start gives: a find at the start plus `shift`, of `length` bytes (none when 0).
+// `whole`: measured whole by a chain of blocks.
 struct Given {
     std::int64_t shift = 0;
     std::int64_t length = 0;
+    bool whole = false;
 };
 std::map<std::int64_t, Given> gGiven;
 
@@ -121,7 +123,9 @@ template <int N>
 bool Probed(ScanState& s) noexcept {
     const auto it = gGiven.find(s.MatchPosition);
     if (it == gGiven.end()) return false;
-    return s.Extract(s.MatchPosition + it->second.shift, s.CurrentFormatName, it->second.length);
+    const std::int64_t start = s.MatchPosition + it->second.shift;
+    return it->second.whole ? s.ExtractWholeByChain(start, s.CurrentFormatName, it->second.length)
+                            : s.Extract(start, s.CurrentFormatName, it->second.length);
 }
 
 TEST(FindBoundTest, PiecesAreCutAtTheFirstStartWhoseProbeGivesAFindAsThePlainSearchSays) {
@@ -200,6 +204,109 @@ TEST(FindBoundTest, PiecesAreCutAtTheFirstStartWhoseProbeGivesAFindAsThePlainSea
                 const auto admitted = bound.Admit(s, row.name, at, length, false);
                 ASSERT_TRUE(admitted.has_value());
                 ASSERT_EQ(admitted->length, plainCut(row, at, length))
+                    << "seed " << seed << " start " << at << " length " << length;
+            }
+        }
+        s.source.Close();
+    }
+    s.MatchRow = nullptr;
+    s.BlockMatchLists = nullptr;
+    s.SourceFileLength = 0;
+}
+
+// A find measured whole by a chain of blocks is a piece, cut as pieces are, when the last start
+// of its detector's rows within it gives a find measured whole that ends where it ends; else it
+// is left whole.
+TEST(FindBoundTest, AChainedWholeFindIsAPieceWhenItsLastStartsWholeFindEndsWithItAsThePlainSearchSays) {
+    testing_support::TempDir dir;
+    HeadlessHost host;
+    Store store(dir.File("app"));
+    ScanState s(host, store);
+    const SignatureRow rows[] = {
+        {.name = "GIF", .pattern = "aba", .code = 0, .detector = &Probed<3>, .chosenBy = 0},
+        {.name = "GIF", .pattern = "cab", .code = 0, .detector = &Probed<3>, .chosenBy = 0},
+        {.name = "PNG", .pattern = "bb", .code = 0, .detector = &Probed<4>, .chosenBy = 0},
+    };
+    s.SignatureTable = {&rows[0], &rows[1], &rows[2]};
+    FindBound& bound = s.source.bound;
+    BlockMatches matches;
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        std::mt19937 rng(seed);
+        const auto pick = [&](std::int64_t low, std::int64_t high) {
+            return std::uniform_int_distribution<std::int64_t>(low, high)(rng);
+        };
+        const auto size = pick(200, 3000);
+        std::string bytes;
+        for (std::int64_t i = 0; i < size; ++i) bytes += "abc"[pick(0, 2)];
+        const std::string path = dir.File("j" + std::to_string(seed));
+        testing_support::WriteFile(path, bytes);
+        bound.Clear();
+        ASSERT_TRUE(s.source.Open(path));
+        s.SourceFileLength = bytes.size();
+        const std::int64_t blockStart = seed % 4 == 1 ? 1 : pick(1, size);
+        const auto count = static_cast<std::size_t>(seed % 4 == 2 ? size - blockStart + 1 : pick(1, size - blockStart + 1));
+        ASSERT_TRUE(s.source.LoadBlock(static_cast<std::uint64_t>(blockStart), count));
+        s.BlockStart = blockStart;
+        matches.Find(s.source.Block(), s.SignatureTable);
+        s.BlockMatchLists = seed % 5 == 0 ? nullptr : &matches;
+        // A few places where chains end, some past the file's end; most whole finds end at one.
+        std::vector<std::int64_t> ends;
+        for (int n = static_cast<int>(pick(1, 4)); n > 0; --n) ends.push_back(pick(2, size + 20));
+        const auto endFrom = [&](std::int64_t from) {
+            const std::int64_t e = ends[static_cast<std::size_t>(pick(0, static_cast<std::int64_t>(ends.size()) - 1))];
+            return e > from && pick(0, 4) != 0 ? e - from : pick(0, 3) == 0 ? 0 : pick(1, 60);
+        };
+        gGiven.clear();
+        for (std::int64_t p = 1; p <= size; ++p) {
+            if (pick(0, 99) < (seed % 2 == 0 ? 60 : 20)) {
+                const std::int64_t shift = pick(0, 5) == 0 ? 2 : 0;
+                gGiven[p] = {.shift = shift, .length = endFrom(p + shift), .whole = pick(0, 2) != 0};
+            }
+        }
+        const auto startsAt = [&](const SignatureRow& row, std::int64_t q) {
+            return q >= 1 && q + static_cast<std::int64_t>(row.pattern.size()) - 1 <= size &&
+                   bytes.compare(static_cast<std::size_t>(q - 1), row.pattern.size(), row.pattern) == 0;
+        };
+        const auto ofDetector = [&](const SignatureRow& row, std::int64_t q) {
+            for (const SignatureRow& other : rows) {
+                if (other.detector == row.detector && startsAt(other, q)) return true;
+            }
+            return false;
+        };
+        // The plain answer, from the rule's words.
+        const auto plain = [&](const SignatureRow& row, std::int64_t start, std::int64_t length) {
+            if (start == 1 && length >= size) return length;  // the file itself
+            const std::int64_t end = start + length;
+            std::int64_t last = 0;
+            for (std::int64_t q = start + 1; q < end; ++q) {
+                if (ofDetector(row, q)) last = q;
+            }
+            const auto it = last != 0 ? gGiven.find(last) : gGiven.end();
+            const bool joins = it != gGiven.end() && it->second.whole && last + it->second.shift > start &&
+                               last + it->second.shift + it->second.length == end;
+            if (!joins) return length;
+            // A piece: cut at the first start whose probe gives a find of some bytes.
+            for (std::int64_t q = start + 1; q < std::min(end, size + 1); ++q) {
+                if (!ofDetector(row, q)) continue;
+                const auto given = gGiven.find(q);
+                if (given != gGiven.end() && given->second.length > 0) return q + given->second.shift - start;
+            }
+            return length;
+        };
+        std::int64_t at = 0;
+        for (int step = 0; step < 600; ++step) {
+            at = step < 400 ? at + pick(1, 8) : pick(1, size);
+            if (at > size) at = pick(1, size);
+            const SignatureRow& row = rows[static_cast<std::size_t>(pick(0, 2))];
+            s.MatchRow = &row;
+            s.CurrentFormatName = std::string(row.name);
+            bound.BeginMatch();
+            for (std::int64_t again = pick(1, 3); again > 0; --again) {
+                std::int64_t length = endFrom(at);
+                if (length == 0) length = pick(1, 400);
+                const auto admitted = bound.Admit(s, row.name, at, length, true, false, true);
+                ASSERT_TRUE(admitted.has_value());
+                ASSERT_EQ(admitted->length, plain(row, at, length))
                     << "seed " << seed << " start " << at << " length " << length;
             }
         }

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "EngineFixture.h"
 #include "scan/FindBound.h"
+#include "scan/ScanState.h"
 #include "scan/SignatureTable.h"
 
 namespace scan::testing::floods {
@@ -123,6 +125,68 @@ const Bytes kPng = "\x89PNG\r\n\x1A\n" + Be32(13) + "IHDR" + Be32(1) + Be32(1) +
 const Bytes kGif = Bytes("GIF89a\x01\x00\x01\x00\x00\x00\x00\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00"
                          "\x02\x02\x44\x01\x00\x3B",
                          29);
+
+// A picture measured by a chain of blocks (GIF's sub-blocks, PNG's chunks), and the places in it
+// where a block's length is read: a chain that lands on one follows the picture's own to its end.
+struct Chained {
+    Bytes bytes;
+    std::vector<std::size_t> links;
+};
+
+Bytes Letters(std::mt19937& rng, std::size_t n) {
+    Bytes b;
+    for (std::size_t i = 0; i < n; ++i) b += static_cast<char>('a' + rng() % 26);
+    return b;
+}
+
+const Bytes kGifImage("\x2C\0\0\0\0\x01\0\x01\0\0\x02", 11);  // 1 by 1, no colour table, code size 2
+const Bytes kPngHead = "\x89PNG\r\n\x1A\n" + Be32(13) + "IHDR" + Be32(1) + Be32(1) + Bytes("\x08\0\0\0\0", 5) +
+                       Bytes(4, '\0');
+
+Chained GifWithBlocks(std::mt19937& rng, bool is89) {
+    Chained g{Bytes(is89 ? "GIF89a" : "GIF87a") + Le16(1) + Le16(1) + Bytes(3, '\0') + kGifImage, {}};
+    for (int n = 1 + static_cast<int>(rng() % 4); n > 0; --n) {
+        g.links.push_back(g.bytes.size());
+        const std::size_t size = 1 + rng() % 60;
+        g.bytes += static_cast<char>(size) + Letters(rng, size);
+    }
+    g.links.push_back(g.bytes.size());
+    g.bytes += Bytes("\0\x3B", 2);
+    return g;
+}
+
+Chained PngWithChunks(std::mt19937& rng) {
+    Chained p{kPngHead, {}};
+    for (int n = 1 + static_cast<int>(rng() % 4); n > 0; --n) {
+        p.links.push_back(p.bytes.size());
+        const std::size_t size = rng() % 80;
+        p.bytes += Be32(static_cast<std::int64_t>(size)) + (n == 1 ? "IDAT" : "tEXt") + Letters(rng, size + 4);
+    }
+    p.links.push_back(p.bytes.size());
+    p.bytes += Be32(0) + "IEND\xAE\x42\x60\x82";
+    return p;
+}
+
+// A header of the picture's format whose chain of blocks runs on through the bytes after it into
+// the picture, which follows it at once, and lands on one of its links: so the header's chain
+// ends where the picture ends.
+Bytes HeaderJoining(std::mt19937& rng, bool png, const Chained& picture) {
+    Bytes b = png ? kPngHead : Bytes("GIF87a") + Le16(1) + Le16(1) + Bytes(3, '\0') + kGifImage;
+    for (int n = static_cast<int>(rng() % 5); n > 0; --n) {
+        const std::size_t size = 1 + rng() % 255;
+        b += png ? Be32(static_cast<std::int64_t>(size)) + "tEXt" + Letters(rng, size + 4)
+                 : static_cast<char>(size) + Letters(rng, size);
+    }
+    // The block that crosses into the picture: `before` bytes of it lie before the picture.
+    std::vector<std::size_t> reached;
+    for (std::size_t link : picture.links) {
+        if (png || link < 255) reached.push_back(link);
+    }
+    const std::size_t link = reached[rng() % reached.size()];
+    const std::size_t before = rng() % (png ? 200 : 255 - link);
+    b += png ? Be32(static_cast<std::int64_t>(before + link - 4)) + "tEXt" : Bytes(1, static_cast<char>(before + link));
+    return b + Letters(rng, before);
+}
 
 class FloodTest : public EngineFixture {
 protected:
@@ -282,6 +346,34 @@ TEST_F(FloodTest, AWholePictureAfterADamagedCopyOfItIsFoundWhole) {
         Scan(Input("damaged.bin", file));
         EXPECT_TRUE(FoundWhole(c.format, c.picture));
     }
+}
+
+// A header whose chain of blocks runs into a whole picture of its format and ends with it holds
+// nothing: the picture is found whole. A picture that holds another whole one of its format in
+// its blocks, which ends before it, is found whole too.
+TEST_F(FloodTest, AChainThatJoinsAWholePicturesChainDoesNotHideIt) {
+    std::mt19937 rng(70);
+    for (int round = 0; round < 60; ++round) {
+        const bool png = round % 3 == 2;
+        const Chained picture = png ? PngWithChunks(rng) : GifWithBlocks(rng, round % 3 == 1);
+        // The last rounds across the edge of the scanner's blocks.
+        const auto edge = static_cast<std::size_t>(kScanBlockSize);
+        Bytes file = Padding(round < 54 ? 1 + rng() % 300 : edge - 100 - rng() % 1500);
+        // One header or several, each joining the next one's chain or the picture's.
+        for (int n = 1 + static_cast<int>(rng() % 3); n > 0; --n) file += HeaderJoining(rng, png, picture);
+        file += picture.bytes + Padding(rng() % 100);
+        SCOPED_TRACE("round " + std::to_string(round));
+        TearDownStore();
+        Scan(Input("joined.bin", file));
+        EXPECT_TRUE(FoundWhole(png ? Format::PNG : Format::GIF, picture.bytes));
+    }
+    // A comment that holds a whole GIF, then the holder's own image and trailer.
+    const Bytes holder = Bytes("GIF89a") + Le16(1) + Le16(1) + Bytes(3, '\0') + "\x21\xFE" +
+                         static_cast<char>(kGif.size()) + kGif + Bytes(1, '\0') + kGifImage + "\x02\x44\x01" +
+                         Bytes("\0\x3B", 2);
+    TearDownStore();
+    Scan(Input("holder.bin", Padding(99) + holder + Padding(99)));
+    EXPECT_TRUE(FoundWhole(Format::GIF, holder));
 }
 
 }  // namespace

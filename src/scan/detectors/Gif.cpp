@@ -154,7 +154,7 @@ bool CheckFor_GIF(ScanState& s) noexcept {
     if (whole.length > 0) {
         // Without its trailer, the find is written with it (FindLayout.h).
         s.GifTrailerMissing = !whole.trailer;
-        const bool kept = whole.trailer ? s.ExtractWhole(P, s.CurrentFormatName, whole.length)
+        const bool kept = whole.trailer ? s.ExtractWholeByChain(P, s.CurrentFormatName, whole.length)
                                         : s.ExtractWithoutEnd(P, s.CurrentFormatName, whole.length);
         s.GifTrailerMissing = false;
         if (kept) {

@@ -90,7 +90,7 @@ bool CheckFor_PNG(ScanState& s) noexcept {
         return false;
     }
     if (whole > 0) {
-        if (s.ExtractWhole(P, s.CurrentFormatName, whole)) {
+        if (s.ExtractWholeByChain(P, s.CurrentFormatName, whole)) {
             s.SearchCursor += whole - kPngSkipBack;
             return true;
         }
