@@ -128,6 +128,31 @@ bool Probed(ScanState& s) noexcept {
                             : s.Extract(start, s.CurrentFormatName, it->second.length);
 }
 
+// Writes `bytes` to a file and opens it in `s` as the scanner does. The block it holds is the
+// whole file or a part of it, with its lists of matches or (one seed in five) without them.
+template <typename Pick>
+void OpenSeeded(ScanState& s, const testing_support::TempDir& dir, const std::string& bytes, std::uint32_t seed,
+                Pick& pick, BlockMatches& matches) {
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    const std::string path = dir.File("f" + std::to_string(seed));
+    testing_support::WriteFile(path, bytes);
+    s.source.bound.Clear();
+    ASSERT_TRUE(s.source.Open(path));
+    s.SourceFileLength = bytes.size();
+    const std::int64_t blockStart = seed % 4 == 1 ? 1 : pick(1, size);
+    const auto count = static_cast<std::size_t>(seed % 4 == 2 ? size - blockStart + 1 : pick(1, size - blockStart + 1));
+    ASSERT_TRUE(s.source.LoadBlock(static_cast<std::uint64_t>(blockStart), count));
+    s.BlockStart = blockStart;
+    matches.Find(s.source.Block(), s.SignatureTable);
+    s.BlockMatchLists = seed % 5 == 0 ? nullptr : &matches;
+}
+
+// True when `row`'s pattern lies whole in `bytes` at the 1-based `q`.
+bool StartsAt(const std::string& bytes, const SignatureRow& row, std::int64_t q) {
+    return q >= 1 && q + static_cast<std::int64_t>(row.pattern.size()) - 1 <= static_cast<std::int64_t>(bytes.size()) &&
+           bytes.compare(static_cast<std::size_t>(q - 1), row.pattern.size(), row.pattern) == 0;
+}
+
 TEST(FindBoundTest, PiecesAreCutAtTheFirstStartWhoseProbeGivesAFindAsThePlainSearchSays) {
     testing_support::TempDir dir;
     HeadlessHost host;
@@ -153,28 +178,15 @@ TEST(FindBoundTest, PiecesAreCutAtTheFirstStartWhoseProbeGivesAFindAsThePlainSea
         const std::string letters = seed % 3 == 0 ? "ab" : "abc";
         std::string bytes;
         for (std::int64_t i = 0; i < size; ++i) bytes += letters[static_cast<std::size_t>(pick(0, static_cast<std::int64_t>(letters.size()) - 1))];
-        const std::string path = dir.File("f" + std::to_string(seed));
-        testing_support::WriteFile(path, bytes);
-        bound.Clear();
-        ASSERT_TRUE(s.source.Open(path));
-        s.SourceFileLength = bytes.size();
-        // The block the scanner holds: the whole file, a part of it, or none with its lists.
-        const std::int64_t blockStart = seed % 4 == 1 ? 1 : pick(1, size);
-        const auto count = static_cast<std::size_t>(seed % 4 == 2 ? size - blockStart + 1 : pick(1, size - blockStart + 1));
-        ASSERT_TRUE(s.source.LoadBlock(static_cast<std::uint64_t>(blockStart), count));
-        s.BlockStart = blockStart;
-        matches.Find(s.source.Block(), s.SignatureTable);
-        s.BlockMatchLists = seed % 5 == 0 ? nullptr : &matches;
+        OpenSeeded(s, dir, bytes, seed, pick, matches);
+        if (::testing::Test::HasFatalFailure()) return;
         gGiven.clear();
         for (std::int64_t p = 1; p <= size; ++p) {
             if (pick(0, 99) < (seed % 2 == 0 ? 70 : 15)) {
                 gGiven[p] = {.shift = pick(0, 3) == 0 ? 2 : 0, .length = pick(0, 5) == 0 ? 0 : pick(1, 60)};
             }
         }
-        const auto startsAt = [&](const SignatureRow& row, std::int64_t q) {
-            return q >= 1 && q + static_cast<std::int64_t>(row.pattern.size()) - 1 <= size &&
-                   bytes.compare(static_cast<std::size_t>(q - 1), row.pattern.size(), row.pattern) == 0;
-        };
+        const auto startsAt = [&](const SignatureRow& row, std::int64_t q) { return StartsAt(bytes, row, q); };
         // The plain answer: the find's length, cut at the first start of its detector's rows in
         // (start, end) whose probe gives a find of some bytes.
         const auto plainCut = [&](const SignatureRow& row, std::int64_t start, std::int64_t length) {
@@ -238,17 +250,8 @@ TEST(FindBoundTest, AChainedWholeFindIsAPieceWhenItsLastStartsWholeFindEndsWithI
         const auto size = pick(200, 3000);
         std::string bytes;
         for (std::int64_t i = 0; i < size; ++i) bytes += "abc"[pick(0, 2)];
-        const std::string path = dir.File("j" + std::to_string(seed));
-        testing_support::WriteFile(path, bytes);
-        bound.Clear();
-        ASSERT_TRUE(s.source.Open(path));
-        s.SourceFileLength = bytes.size();
-        const std::int64_t blockStart = seed % 4 == 1 ? 1 : pick(1, size);
-        const auto count = static_cast<std::size_t>(seed % 4 == 2 ? size - blockStart + 1 : pick(1, size - blockStart + 1));
-        ASSERT_TRUE(s.source.LoadBlock(static_cast<std::uint64_t>(blockStart), count));
-        s.BlockStart = blockStart;
-        matches.Find(s.source.Block(), s.SignatureTable);
-        s.BlockMatchLists = seed % 5 == 0 ? nullptr : &matches;
+        OpenSeeded(s, dir, bytes, seed, pick, matches);
+        if (::testing::Test::HasFatalFailure()) return;
         // A few places where chains end, some past the file's end; most whole finds end at one.
         std::vector<std::int64_t> ends;
         for (int n = static_cast<int>(pick(1, 4)); n > 0; --n) ends.push_back(pick(2, size + 20));
@@ -263,10 +266,7 @@ TEST(FindBoundTest, AChainedWholeFindIsAPieceWhenItsLastStartsWholeFindEndsWithI
                 gGiven[p] = {.shift = shift, .length = endFrom(p + shift), .whole = pick(0, 2) != 0};
             }
         }
-        const auto startsAt = [&](const SignatureRow& row, std::int64_t q) {
-            return q >= 1 && q + static_cast<std::int64_t>(row.pattern.size()) - 1 <= size &&
-                   bytes.compare(static_cast<std::size_t>(q - 1), row.pattern.size(), row.pattern) == 0;
-        };
+        const auto startsAt = [&](const SignatureRow& row, std::int64_t q) { return StartsAt(bytes, row, q); };
         const auto ofDetector = [&](const SignatureRow& row, std::int64_t q) {
             for (const SignatureRow& other : rows) {
                 if (other.detector == row.detector && startsAt(other, q)) return true;
