@@ -3,13 +3,16 @@
 // of where a match inside them goes on (for detectors that kept finds and for ones that never
 // did, asked before and after their first find), drops and new files; and where a find measured
 // by no structure is cut (the first start within it of its detector's rows whose probe gives a
-// find), against a plain search of the file's bytes.
+// find), and whether one measured whole by a chain of blocks is a piece, against a plain search
+// of the file's bytes.
 
 #include "scan/FindBound.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -153,6 +156,36 @@ bool StartsAt(const std::string& bytes, const SignatureRow& row, std::int64_t q)
            bytes.compare(static_cast<std::size_t>(q - 1), row.pattern.size(), row.pattern) == 0;
 }
 
+// The plain cut of a piece from `start`: at the first start of the rows of `row`'s detector in
+// (start, end) whose probe gives a find of some bytes, where that find starts; at `end` when none.
+std::int64_t PlainPieceEnd(const std::string& bytes, std::span<const SignatureRow> rows, const SignatureRow& row,
+                           std::int64_t start, std::int64_t end) {
+    for (std::int64_t q = start + 1; q < std::min(end, static_cast<std::int64_t>(bytes.size()) + 1); ++q) {
+        for (const SignatureRow& other : rows) {
+            if (other.detector != row.detector || !StartsAt(bytes, other, q)) continue;
+            const auto it = gGiven.find(q);
+            if (it != gGiven.end() && it->second.length > 0) return q + it->second.shift;
+        }
+    }
+    return end;
+}
+
+// Asks `ask(row, at)` of starts in rising order (as the scanner hands them), a few times in the
+// same match, as a detector that tries another length does; then of starts at random.
+template <typename Pick, typename Ask>
+void AskInTurn(ScanState& s, std::span<const SignatureRow> rows, std::int64_t size, Pick& pick, Ask ask) {
+    std::int64_t at = 0;
+    for (int step = 0; step < 600 && !::testing::Test::HasFatalFailure(); ++step) {
+        at = step < 400 ? at + pick(1, 8) : pick(1, size);
+        if (at > size) at = pick(1, size);
+        const SignatureRow& row = rows[static_cast<std::size_t>(pick(0, static_cast<std::int64_t>(rows.size()) - 1))];
+        s.MatchRow = &row;
+        s.CurrentFormatName = std::string(row.name);
+        s.source.bound.BeginMatch();
+        for (std::int64_t again = pick(1, 3); again > 0; --again) ask(row, at);
+    }
+}
+
 TEST(FindBoundTest, PiecesAreCutAtTheFirstStartWhoseProbeGivesAFindAsThePlainSearchSays) {
     testing_support::TempDir dir;
     HeadlessHost host;
@@ -186,39 +219,18 @@ TEST(FindBoundTest, PiecesAreCutAtTheFirstStartWhoseProbeGivesAFindAsThePlainSea
                 gGiven[p] = {.shift = pick(0, 3) == 0 ? 2 : 0, .length = pick(0, 5) == 0 ? 0 : pick(1, 60)};
             }
         }
-        const auto startsAt = [&](const SignatureRow& row, std::int64_t q) { return StartsAt(bytes, row, q); };
         // The plain answer: the find's length, cut at the first start of its detector's rows in
         // (start, end) whose probe gives a find of some bytes.
         const auto plainCut = [&](const SignatureRow& row, std::int64_t start, std::int64_t length) {
             if (start == 1 && length >= size) return length;  // the file itself
-            const std::int64_t end = std::min(start + length, size + 1);
-            for (std::int64_t q = start + 1; q < end; ++q) {
-                for (const SignatureRow& other : rows) {
-                    if (other.detector != row.detector || !startsAt(other, q)) continue;
-                    const auto it = gGiven.find(q);
-                    if (it != gGiven.end() && it->second.length > 0) return q + it->second.shift - start;
-                }
-            }
-            return length;
+            return PlainPieceEnd(bytes, rows, row, start, start + length) - start;
         };
-        // Starts asked in rising order (as the scanner hands them), each asked a few times in the
-        // same match with other lengths; then at random.
-        std::int64_t at = 0;
-        for (int step = 0; step < 600; ++step) {
-            at = step < 400 ? at + pick(1, 8) : pick(1, size);
-            if (at > size) at = pick(1, size);
-            const SignatureRow& row = rows[static_cast<std::size_t>(pick(0, 3))];
-            s.MatchRow = &row;
-            s.CurrentFormatName = std::string(row.name);
-            bound.BeginMatch();
-            for (std::int64_t again = pick(1, 3); again > 0; --again) {
-                const std::int64_t length = pick(1, pick(0, 3) == 0 ? 400 : 40);
-                const auto admitted = bound.Admit(s, row.name, at, length, false);
-                ASSERT_TRUE(admitted.has_value());
-                ASSERT_EQ(admitted->length, plainCut(row, at, length))
-                    << "seed " << seed << " start " << at << " length " << length;
-            }
-        }
+        AskInTurn(s, rows, size, pick, [&](const SignatureRow& row, std::int64_t at) {
+            const std::int64_t length = pick(1, pick(0, 3) == 0 ? 400 : 40);
+            const auto admitted = bound.Admit(s, row.name, at, length, false);
+            ASSERT_TRUE(admitted.has_value());
+            ASSERT_EQ(admitted->length, plainCut(row, at, length)) << "seed " << seed << " start " << at << " length " << length;
+        });
         s.source.Close();
     }
     s.MatchRow = nullptr;
@@ -266,12 +278,10 @@ TEST(FindBoundTest, AChainedWholeFindIsAPieceWhenItsLastStartsWholeFindEndsWithI
                 gGiven[p] = {.shift = shift, .length = endFrom(p + shift), .whole = pick(0, 2) != 0};
             }
         }
-        const auto startsAt = [&](const SignatureRow& row, std::int64_t q) { return StartsAt(bytes, row, q); };
         const auto ofDetector = [&](const SignatureRow& row, std::int64_t q) {
-            for (const SignatureRow& other : rows) {
-                if (other.detector == row.detector && startsAt(other, q)) return true;
-            }
-            return false;
+            return std::any_of(std::begin(rows), std::end(rows), [&](const SignatureRow& other) {
+                return other.detector == row.detector && StartsAt(bytes, other, q);
+            });
         };
         // The plain answer, from the rule's words.
         const auto plain = [&](const SignatureRow& row, std::int64_t start, std::int64_t length) {
@@ -284,32 +294,15 @@ TEST(FindBoundTest, AChainedWholeFindIsAPieceWhenItsLastStartsWholeFindEndsWithI
             const auto it = last != 0 ? gGiven.find(last) : gGiven.end();
             const bool joins = it != gGiven.end() && it->second.whole && last + it->second.shift > start &&
                                last + it->second.shift + it->second.length == end;
-            if (!joins) return length;
-            // A piece: cut at the first start whose probe gives a find of some bytes.
-            for (std::int64_t q = start + 1; q < std::min(end, size + 1); ++q) {
-                if (!ofDetector(row, q)) continue;
-                const auto given = gGiven.find(q);
-                if (given != gGiven.end() && given->second.length > 0) return q + given->second.shift - start;
-            }
-            return length;
+            return joins ? PlainPieceEnd(bytes, rows, row, start, end) - start : length;  // else whole
         };
-        std::int64_t at = 0;
-        for (int step = 0; step < 600; ++step) {
-            at = step < 400 ? at + pick(1, 8) : pick(1, size);
-            if (at > size) at = pick(1, size);
-            const SignatureRow& row = rows[static_cast<std::size_t>(pick(0, 2))];
-            s.MatchRow = &row;
-            s.CurrentFormatName = std::string(row.name);
-            bound.BeginMatch();
-            for (std::int64_t again = pick(1, 3); again > 0; --again) {
-                std::int64_t length = endFrom(at);
-                if (length == 0) length = pick(1, 400);
-                const auto admitted = bound.Admit(s, row.name, at, length, true, false, true);
-                ASSERT_TRUE(admitted.has_value());
-                ASSERT_EQ(admitted->length, plain(row, at, length))
-                    << "seed " << seed << " start " << at << " length " << length;
-            }
-        }
+        AskInTurn(s, rows, size, pick, [&](const SignatureRow& row, std::int64_t at) {
+            std::int64_t length = endFrom(at);
+            if (length == 0) length = pick(1, 400);
+            const auto admitted = bound.Admit(s, row.name, at, length, true, false, true);
+            ASSERT_TRUE(admitted.has_value());
+            ASSERT_EQ(admitted->length, plain(row, at, length)) << "seed " << seed << " start " << at << " length " << length;
+        });
         s.source.Close();
     }
     s.MatchRow = nullptr;
