@@ -17,7 +17,7 @@ constexpr std::size_t kProbeView = 65536;     // bytes searched for starts a vie
 
 // True when the scanner hands a match of `size` bytes at `at` to its detector: within the blocks
 // it reads, and not across the edge of two.
-bool Handed(const ScanState& s, std::int64_t at, std::size_t size) {
+[[gnu::always_inline]] inline bool Handed(const ScanState& s, std::int64_t at, std::size_t size) {
     const std::int64_t last = at + static_cast<std::int64_t>(size) - 1;
     if (at < 1 || last > kMaxPosition || last > static_cast<std::int64_t>(s.SourceFileLength)) return false;
     if ((at - 1) / kScanBlockSize != (last - 1) / kScanBlockSize) return false;
@@ -210,7 +210,8 @@ std::int64_t FindBound::LastStart(ScanState& s, const OfFormat& f, std::size_t r
     return 0;
 }
 
-std::optional<FindBound::Probed> FindBound::ProbeOnce(ScanState& s, const SignatureRow& row, std::int64_t at) {
+[[gnu::always_inline]] inline std::optional<FindBound::Probed> FindBound::ProbeOnce(ScanState& s, const SignatureRow& row,
+                                                                                   std::int64_t at) {
     const std::uint64_t dibs = s.UsedDibPositions.Version();
     const LastProbe& last = lastProbe_;
     const bool again = last.row == &row && last.at == at && last.match == matchSerial_ && last.keeps == keepSerial_ &&
