@@ -82,8 +82,9 @@ void FindBound::DropBefore(std::int64_t position) {
     for (OfFormat& f : formats_) f.kept.DropBefore(position);
 }
 
-std::optional<FindBound::Admitted> FindBound::Admit(ScanState& s, std::string_view format, std::int64_t start,
-                                                    std::int64_t length, bool byStructure, bool wholeUncut,
+std::optional<FindBound::Admitted> FindBound::Admit(ScanState& s, std::string_view format,
+                                                    std::int64_t start, std::int64_t length,
+                                                    bool byStructure, bool wholeUncut,
                                                     bool chained) {
     OfFormat& f = Of(s.MatchRow ? s.MatchRow->detector : nullptr, format);
     if (length <= 0) return Admitted{.length = length};  // the writer refuses it
@@ -92,7 +93,9 @@ std::optional<FindBound::Admitted> FindBound::Admit(ScanState& s, std::string_vi
     if (const std::int64_t next = f.kept.FirstStartAfter(start); next != 0 && next < end) end = next;
     // A find of the whole file from its first byte is the file itself, a file of that format.
     const bool wholeFile = start == 1 && length >= static_cast<std::int64_t>(s.SourceFileLength);
-    if (byStructure && chained && !wholeFile && JoinsLaterWhole(s, f, start, start + length)) byStructure = false;
+    if (byStructure && chained && !wholeFile && JoinsLaterWhole(s, f, start, start + length)) {
+        byStructure = false;  // it holds nothing: a piece
+    }
     if (!byStructure && !wholeFile && f.detector != &CheckFor_MP3) {
         const std::int64_t fileEnd = static_cast<std::int64_t>(s.SourceFileLength) + 1;
         if (const std::int64_t whole = FirstWholeStart(s, f, start, std::min(end, fileEnd))) end = whole;
@@ -159,7 +162,8 @@ bool FindBound::JoinsLaterWhole(ScanState& s, OfFormat& f, std::int64_t start, s
         }
         if (lastRow != nullptr && Handed(s, joined.last, lastRow->pattern.size())) {
             const auto found = ProbeOnce(s, *lastRow, joined.last);
-            joined.joins = found && found->whole && found->start > start && found->start + found->length == end;
+            joined.joins = found && found->whole && found->start > start &&
+                           found->start + found->length == end;
         }
     }
     return joined.last > start && joined.joins;
@@ -173,12 +177,13 @@ std::int64_t FindBound::LastStart(ScanState& s, const OfFormat& f, std::size_t r
     const auto first = static_cast<std::uint8_t>(row.pattern[0]);
     // Within the block the scanner holds, its list of the row's matches tells.
     const std::size_t index = f.tableIndex[r];
-    const bool listed = s.BlockMatchLists != nullptr && size >= 2 && index < s.SignatureTable.size() &&
-                        s.SignatureTable[index] == &row;
+    const bool listed = s.BlockMatchLists != nullptr && size >= 2 &&
+                        index < s.SignatureTable.size() && s.SignatureTable[index] == &row;
     std::int64_t listedFrom = 0, listedTo = 0;  // the starts the list tells of
     if (listed) {
-        const std::int64_t held = std::min(static_cast<std::int64_t>(s.source.Block().size()),
-                                           static_cast<std::int64_t>(s.source.Length()) - s.BlockStart + 1);
+        const std::int64_t held =
+            std::min(static_cast<std::int64_t>(s.source.Block().size()),
+                     static_cast<std::int64_t>(s.source.Length()) - s.BlockStart + 1);
         listedFrom = s.BlockStart;
         listedTo = s.BlockStart + held - static_cast<std::int64_t>(size) + 1;
     }
@@ -200,8 +205,10 @@ std::int64_t FindBound::LastStart(ScanState& s, const OfFormat& f, std::size_t r
         for (std::int64_t q = to - 1; q >= low; --q) {
             const auto i = static_cast<std::size_t>(q - low);
             if (view.size() >= i + size && view[i] == first &&
-                std::equal(row.pattern.begin(), row.pattern.end(), view.begin() + static_cast<std::ptrdiff_t>(i),
-                           [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; })) {
+                std::equal(
+                    row.pattern.begin(), row.pattern.end(),
+                    view.begin() + static_cast<std::ptrdiff_t>(i),
+                    [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; })) {
                 return q;
             }
         }
@@ -210,18 +217,24 @@ std::int64_t FindBound::LastStart(ScanState& s, const OfFormat& f, std::size_t r
     return 0;
 }
 
-[[gnu::always_inline]] inline std::optional<FindBound::Probed> FindBound::ProbeOnce(ScanState& s, const SignatureRow& row,
-                                                                                   std::int64_t at) {
+[[gnu::always_inline]] inline std::optional<FindBound::Probed> FindBound::ProbeOnce(
+    ScanState& s, const SignatureRow& row, std::int64_t at) {
     const std::uint64_t dibs = s.UsedDibPositions.Version();
     const LastProbe& last = lastProbe_;
-    const bool again = last.row == &row && last.at == at && last.match == matchSerial_ && last.keeps == keepSerial_ &&
-                       last.dibs == dibs;
+    const bool again = last.row == &row && last.at == at && last.match == matchSerial_ &&
+                       last.keeps == keepSerial_ && last.dibs == dibs;
     const auto found = again ? last.found : Probe(s, row, at);
-    lastProbe_ = {.row = &row, .at = at, .match = matchSerial_, .keeps = keepSerial_, .dibs = dibs, .found = found};
+    lastProbe_ = {.row = &row,
+                  .at = at,
+                  .match = matchSerial_,
+                  .keeps = keepSerial_,
+                  .dibs = dibs,
+                  .found = found};
     return found;
 }
 
-std::int64_t FindBound::FirstWholeStart(ScanState& s, OfFormat& f, std::int64_t start, std::int64_t end) {
+std::int64_t FindBound::FirstWholeStart(ScanState& s, OfFormat& f, std::int64_t start,
+                                        std::int64_t end) {
     GatherRows(s, f);
     const std::array<const SignatureRow*, kMostRows>& rows = f.rows;
     const std::size_t count = f.rowCount;
@@ -311,7 +324,8 @@ std::int64_t FindBound::NextStart(ScanState& s, OfFormat& f, std::size_t r, std:
     return q != 0 && q < stop ? q : 0;
 }
 
-std::optional<FindBound::Probed> FindBound::Probe(ScanState& s, const SignatureRow& row, std::int64_t at) {
+std::optional<FindBound::Probed> FindBound::Probe(ScanState& s, const SignatureRow& row,
+                                                  std::int64_t at) {
     // What a detector may change in the scan state, kept to be put back.
     const std::int64_t match = s.MatchPosition;
     const std::int64_t cursor = s.SearchCursor;

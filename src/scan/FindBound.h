@@ -15,10 +15,10 @@
 //    its first byte. A find is still cut at a find its detector kept before.
 //    But a find measured by a chain of blocks that the chains of other starts may join (GIF's
 //    blocks, PNG's chunks) whose last start of its format within it, probed, gives a find
-//    measured whole that ends where it ends, joined that find's chain: what it holds is not its
-//    own, and it is a piece. (A picture held inside another's data ends before the holder's own
-//    blocks and end do.) So a flood of headers whose chain runs into a whole picture and ends
-//    with it does not hide that picture.
+//    measured whole that ends where it ends, joined that find's chain: what it holds is not
+//    its own, and it is a piece. (A picture held inside another's data ends before the
+//    holder's own blocks and end do.) So a flood of headers whose chain runs into a whole
+//    picture and ends with it does not hide that picture.
 //    A whole file taken from its first byte without its structure measured (a file that starts
 //    with a header of the format is taken whole) holds nothing: the search goes on just after
 //    its start, and the finds within it are found as in any other file. So a flood of headers
@@ -100,8 +100,9 @@ public:
         bool overBound = false;
         bool holds = true;  // false: a whole file taken for its first byte, which hides nothing
     };
-    std::optional<Admitted> Admit(ScanState& s, std::string_view format, std::int64_t start, std::int64_t length,
-                                  bool byStructure, bool wholeUncut = false, bool chained = false);
+    std::optional<Admitted> Admit(ScanState& s, std::string_view format, std::int64_t start,
+                                  std::int64_t length, bool byStructure, bool wholeUncut = false,
+                                  bool chained = false);
     // A find Admit let through, written (or, not `written`, passed over as if kept): its bytes are
     // its format's from now on, unless it holds nothing. Rule 3 counts only the finds written.
     void Keep(const ScanState& s, std::string_view format, std::int64_t start, const Admitted& admitted,
@@ -180,7 +181,8 @@ private:
     // that ends at `end`.
     bool JoinsLaterWhole(ScanState& s, OfFormat& f, std::int64_t start, std::int64_t end);
     // The last start of row `r` of `f` in [from, end); 0 when none.
-    static std::int64_t LastStart(ScanState& s, const OfFormat& f, std::size_t r, std::int64_t from, std::int64_t end);
+    static std::int64_t LastStart(ScanState& s, const OfFormat& f, std::size_t r, std::int64_t from,
+                                  std::int64_t end);
     // The start of the first find within (start, end) that a probe of a start of `f`'s detector
     // gives; 0 when none.
     std::int64_t FirstWholeStart(ScanState& s, OfFormat& f, std::int64_t start, std::int64_t end);

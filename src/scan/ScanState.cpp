@@ -150,7 +150,8 @@ bool ScanState::ExtractWhole(std::int64_t start, std::string_view format, std::i
     }
 }
 
-bool ScanState::ExtractWholeByChain(std::int64_t start, std::string_view format, std::int64_t length) {
+bool ScanState::ExtractWholeByChain(std::int64_t start, std::string_view format,
+                                    std::int64_t length) {
     if (NotedInProbe(*this, start, length, true)) return true;
     try {
         return ExtractWithin(*this, start, format, length, true, true, false, true);

@@ -134,8 +134,8 @@ bool Probed(ScanState& s) noexcept {
 // Writes `bytes` to a file and opens it in `s` as the scanner does. The block it holds is the
 // whole file or a part of it, with its lists of matches or (one seed in five) without them.
 template <typename Pick>
-void OpenSeeded(ScanState& s, const testing_support::TempDir& dir, const std::string& bytes, std::uint32_t seed,
-                Pick& pick, BlockMatches& matches) {
+void OpenSeeded(ScanState& s, const testing_support::TempDir& dir, const std::string& bytes,
+                std::uint32_t seed, Pick& pick, BlockMatches& matches) {
     const auto size = static_cast<std::int64_t>(bytes.size());
     const std::string path = dir.File("f" + std::to_string(seed));
     testing_support::WriteFile(path, bytes);
@@ -143,7 +143,8 @@ void OpenSeeded(ScanState& s, const testing_support::TempDir& dir, const std::st
     ASSERT_TRUE(s.source.Open(path));
     s.SourceFileLength = bytes.size();
     const std::int64_t blockStart = seed % 4 == 1 ? 1 : pick(1, size);
-    const auto count = static_cast<std::size_t>(seed % 4 == 2 ? size - blockStart + 1 : pick(1, size - blockStart + 1));
+    const auto count = static_cast<std::size_t>(seed % 4 == 2 ? size - blockStart + 1
+                                                              : pick(1, size - blockStart + 1));
     ASSERT_TRUE(s.source.LoadBlock(static_cast<std::uint64_t>(blockStart), count));
     s.BlockStart = blockStart;
     matches.Find(s.source.Block(), s.SignatureTable);
@@ -152,15 +153,18 @@ void OpenSeeded(ScanState& s, const testing_support::TempDir& dir, const std::st
 
 // True when `row`'s pattern lies whole in `bytes` at the 1-based `q`.
 bool StartsAt(const std::string& bytes, const SignatureRow& row, std::int64_t q) {
-    return q >= 1 && q + static_cast<std::int64_t>(row.pattern.size()) - 1 <= static_cast<std::int64_t>(bytes.size()) &&
+    return q >= 1 &&
+           q + static_cast<std::int64_t>(row.pattern.size()) - 1 <=
+               static_cast<std::int64_t>(bytes.size()) &&
            bytes.compare(static_cast<std::size_t>(q - 1), row.pattern.size(), row.pattern) == 0;
 }
 
 // The plain cut of a piece from `start`: at the first start of the rows of `row`'s detector in
 // (start, end) whose probe gives a find of some bytes, where that find starts; at `end` when none.
-std::int64_t PlainPieceEnd(const std::string& bytes, std::span<const SignatureRow> rows, const SignatureRow& row,
-                           std::int64_t start, std::int64_t end) {
-    for (std::int64_t q = start + 1; q < std::min(end, static_cast<std::int64_t>(bytes.size()) + 1); ++q) {
+std::int64_t PlainPieceEnd(const std::string& bytes, std::span<const SignatureRow> rows,
+                           const SignatureRow& row, std::int64_t start, std::int64_t end) {
+    for (std::int64_t q = start + 1; q < std::min(end, static_cast<std::int64_t>(bytes.size()) + 1);
+         ++q) {
         for (const SignatureRow& other : rows) {
             if (other.detector != row.detector || !StartsAt(bytes, other, q)) continue;
             const auto it = gGiven.find(q);
@@ -173,12 +177,14 @@ std::int64_t PlainPieceEnd(const std::string& bytes, std::span<const SignatureRo
 // Asks `ask(row, at)` of starts in rising order (as the scanner hands them), a few times in the
 // same match, as a detector that tries another length does; then of starts at random.
 template <typename Pick, typename Ask>
-void AskInTurn(ScanState& s, std::span<const SignatureRow> rows, std::int64_t size, Pick& pick, Ask ask) {
+void AskInTurn(ScanState& s, std::span<const SignatureRow> rows, std::int64_t size, Pick& pick,
+               Ask ask) {
     std::int64_t at = 0;
     for (int step = 0; step < 600 && !::testing::Test::HasFatalFailure(); ++step) {
         at = step < 400 ? at + pick(1, 8) : pick(1, size);
         if (at > size) at = pick(1, size);
-        const SignatureRow& row = rows[static_cast<std::size_t>(pick(0, static_cast<std::int64_t>(rows.size()) - 1))];
+        const SignatureRow& row =
+            rows[static_cast<std::size_t>(pick(0, static_cast<std::int64_t>(rows.size()) - 1))];
         s.MatchRow = &row;
         s.CurrentFormatName = std::string(row.name);
         s.source.bound.BeginMatch();
@@ -221,7 +227,8 @@ TEST(FindBoundTest, PiecesAreCutAtTheFirstStartWhoseProbeGivesAFindAsThePlainSea
         }
         // The plain answer: the find's length, cut at the first start of its detector's rows in
         // (start, end) whose probe gives a find of some bytes.
-        const auto plainCut = [&](const SignatureRow& row, std::int64_t start, std::int64_t length) {
+        const auto plainCut = [&](const SignatureRow& row, std::int64_t start,
+                                  std::int64_t length) {
             if (start == 1 && length >= size) return length;  // the file itself
             return PlainPieceEnd(bytes, rows, row, start, start + length) - start;
         };
@@ -229,7 +236,8 @@ TEST(FindBoundTest, PiecesAreCutAtTheFirstStartWhoseProbeGivesAFindAsThePlainSea
             const std::int64_t length = pick(1, pick(0, 3) == 0 ? 400 : 40);
             const auto admitted = bound.Admit(s, row.name, at, length, false);
             ASSERT_TRUE(admitted.has_value());
-            ASSERT_EQ(admitted->length, plainCut(row, at, length)) << "seed " << seed << " start " << at << " length " << length;
+            ASSERT_EQ(admitted->length, plainCut(row, at, length))
+                << "seed " << seed << " start " << at << " length " << length;
         });
         s.source.Close();
     }
@@ -241,7 +249,8 @@ TEST(FindBoundTest, PiecesAreCutAtTheFirstStartWhoseProbeGivesAFindAsThePlainSea
 // A find measured whole by a chain of blocks is a piece, cut as pieces are, when the last start
 // of its detector's rows within it gives a find measured whole that ends where it ends; else it
 // is left whole.
-TEST(FindBoundTest, AChainedWholeFindIsAPieceWhenItsLastStartsWholeFindEndsWithItAsThePlainSearchSays) {
+TEST(FindBoundTest,
+     AChainedWholeFindIsAPieceWhenItsLastStartsWholeFindEndsWithItAsThePlainSearchSays) {
     testing_support::TempDir dir;
     HeadlessHost host;
     Store store(dir.File("app"));
@@ -268,14 +277,16 @@ TEST(FindBoundTest, AChainedWholeFindIsAPieceWhenItsLastStartsWholeFindEndsWithI
         std::vector<std::int64_t> ends;
         for (int n = static_cast<int>(pick(1, 4)); n > 0; --n) ends.push_back(pick(2, size + 20));
         const auto endFrom = [&](std::int64_t from) {
-            const std::int64_t e = ends[static_cast<std::size_t>(pick(0, static_cast<std::int64_t>(ends.size()) - 1))];
+            const std::int64_t e =
+                ends[static_cast<std::size_t>(pick(0, static_cast<std::int64_t>(ends.size()) - 1))];
             return e > from && pick(0, 4) != 0 ? e - from : pick(0, 3) == 0 ? 0 : pick(1, 60);
         };
         gGiven.clear();
         for (std::int64_t p = 1; p <= size; ++p) {
             if (pick(0, 99) < (seed % 2 == 0 ? 60 : 20)) {
                 const std::int64_t shift = pick(0, 5) == 0 ? 2 : 0;
-                gGiven[p] = {.shift = shift, .length = endFrom(p + shift), .whole = pick(0, 2) != 0};
+                gGiven[p] = {
+                    .shift = shift, .length = endFrom(p + shift), .whole = pick(0, 2) != 0};
             }
         }
         const auto ofDetector = [&](const SignatureRow& row, std::int64_t q) {
@@ -292,16 +303,19 @@ TEST(FindBoundTest, AChainedWholeFindIsAPieceWhenItsLastStartsWholeFindEndsWithI
                 if (ofDetector(row, q)) last = q;
             }
             const auto it = last != 0 ? gGiven.find(last) : gGiven.end();
-            const bool joins = it != gGiven.end() && it->second.whole && last + it->second.shift > start &&
+            const bool joins = it != gGiven.end() && it->second.whole &&
+                               last + it->second.shift > start &&
                                last + it->second.shift + it->second.length == end;
-            return joins ? PlainPieceEnd(bytes, rows, row, start, end) - start : length;  // else whole
+            return joins ? PlainPieceEnd(bytes, rows, row, start, end) - start
+                         : length;  // else whole
         };
         AskInTurn(s, rows, size, pick, [&](const SignatureRow& row, std::int64_t at) {
             std::int64_t length = endFrom(at);
             if (length == 0) length = pick(1, 400);
             const auto admitted = bound.Admit(s, row.name, at, length, true, false, true);
             ASSERT_TRUE(admitted.has_value());
-            ASSERT_EQ(admitted->length, plain(row, at, length)) << "seed " << seed << " start " << at << " length " << length;
+            ASSERT_EQ(admitted->length, plain(row, at, length))
+                << "seed " << seed << " start " << at << " length " << length;
         });
         s.source.Close();
     }

@@ -139,12 +139,14 @@ Bytes Letters(std::mt19937& rng, std::size_t n) {
     return b;
 }
 
-const Bytes kGifImage("\x2C\0\0\0\0\x01\0\x01\0\0\x02", 11);  // 1 by 1, no colour table, code size 2
-const Bytes kPngHead = "\x89PNG\r\n\x1A\n" + Be32(13) + "IHDR" + Be32(1) + Be32(1) + Bytes("\x08\0\0\0\0", 5) +
-                       Bytes(4, '\0');
+// An image of 1 by 1 pixel without a colour table, and its code size.
+const Bytes kGifImage("\x2C\0\0\0\0\x01\0\x01\0\0\x02", 11);
+const Bytes kPngHead = "\x89PNG\r\n\x1A\n" + Be32(13) + "IHDR" + Be32(1) + Be32(1) +
+                       Bytes("\x08\0\0\0\0", 5) + Bytes(4, '\0');
 
 Chained GifWithBlocks(std::mt19937& rng, bool is89) {
-    Chained g{Bytes(is89 ? "GIF89a" : "GIF87a") + Le16(1) + Le16(1) + Bytes(3, '\0') + kGifImage, {}};
+    Chained g{Bytes(is89 ? "GIF89a" : "GIF87a") + Le16(1) + Le16(1) + Bytes(3, '\0') + kGifImage,
+              {}};
     for (int n = 1 + static_cast<int>(rng() % 4); n > 0; --n) {
         g.links.push_back(g.bytes.size());
         const std::size_t size = 1 + rng() % 60;
@@ -160,7 +162,8 @@ Chained PngWithChunks(std::mt19937& rng) {
     for (int n = 1 + static_cast<int>(rng() % 4); n > 0; --n) {
         p.links.push_back(p.bytes.size());
         const std::size_t size = rng() % 80;
-        p.bytes += Be32(static_cast<std::int64_t>(size)) + (n == 1 ? "IDAT" : "tEXt") + Letters(rng, size + 4);
+        p.bytes += Be32(static_cast<std::int64_t>(size)) + (n == 1 ? "IDAT" : "tEXt") +
+                   Letters(rng, size + 4);
     }
     p.links.push_back(p.bytes.size());
     p.bytes += Be32(0) + "IEND\xAE\x42\x60\x82";
@@ -184,7 +187,8 @@ Bytes HeaderJoining(std::mt19937& rng, bool png, const Chained& picture) {
     }
     const std::size_t link = reached[rng() % reached.size()];
     const std::size_t before = rng() % (png ? 200 : 255 - link);
-    b += png ? Be32(static_cast<std::int64_t>(before + link - 4)) + "tEXt" : Bytes(1, static_cast<char>(before + link));
+    b += png ? Be32(static_cast<std::int64_t>(before + link - 4)) + "tEXt"
+             : Bytes(1, static_cast<char>(before + link));
     return b + Letters(rng, before);
 }
 
@@ -359,8 +363,10 @@ TEST_F(FloodTest, AChainThatJoinsAWholePicturesChainDoesNotHideIt) {
         // The last rounds across the edge of the scanner's blocks.
         const auto edge = static_cast<std::size_t>(kScanBlockSize);
         Bytes file = Padding(round < 54 ? 1 + rng() % 300 : edge - 100 - rng() % 1500);
-        // One header or several, each joining the next one's chain or the picture's.
-        for (int n = 1 + static_cast<int>(rng() % 3); n > 0; --n) file += HeaderJoining(rng, png, picture);
+        // One header or several back to back, the last one's chain joining the picture's.
+        for (int n = 1 + static_cast<int>(rng() % 3); n > 0; --n) {
+            file += HeaderJoining(rng, png, picture);
+        }
         file += picture.bytes + Padding(rng() % 100);
         SCOPED_TRACE("round " + std::to_string(round));
         TearDownStore();
@@ -369,8 +375,8 @@ TEST_F(FloodTest, AChainThatJoinsAWholePicturesChainDoesNotHideIt) {
     }
     // A comment that holds a whole GIF, then the holder's own image and trailer.
     const Bytes holder = Bytes("GIF89a") + Le16(1) + Le16(1) + Bytes(3, '\0') + "\x21\xFE" +
-                         static_cast<char>(kGif.size()) + kGif + Bytes(1, '\0') + kGifImage + "\x02\x44\x01" +
-                         Bytes("\0\x3B", 2);
+                         static_cast<char>(kGif.size()) + kGif + Bytes(1, '\0') + kGifImage +
+                         "\x02\x44\x01" + Bytes("\0\x3B", 2);
     TearDownStore();
     Scan(Input("holder.bin", Padding(99) + holder + Padding(99)));
     EXPECT_TRUE(FoundWhole(Format::GIF, holder));
