@@ -31,7 +31,8 @@ public:
 private:
     static constexpr std::int64_t kPage = 65536;
 
-    void Load(std::int64_t position) {
+    // Out of line: a walk loads a page seldom, and At stays small enough to be inlined.
+    [[gnu::noinline]] void Load(std::int64_t position) {
         start_ = position;
         const auto length = static_cast<std::int64_t>(source_.Length());
         if (position >= 1 && position <= length) {

@@ -25,10 +25,16 @@ bool TellNotSaved(ScanState& s, const std::string& reason) {
     return false;
 }
 
-// True when `reason` is `code`, ": " and `text`.
-bool IsReason(const std::string& reason, std::string_view code, std::string_view text) {
-    return reason.size() == code.size() + 2 + text.size() && reason.starts_with(code) &&
-           reason.compare(code.size(), 2, ": ") == 0 && reason.ends_with(text);
+// True when `reason` is `code`, ": " and `text`: one comparison of the text, then the few
+// characters before it by hand.
+bool IsReason(std::string_view reason, std::string_view code, std::string_view text) {
+    const std::size_t n = code.size();
+    if (reason.size() != n + 2 + text.size() || reason.substr(n + 2) != text) return false;
+    if (reason[n] != ':' || reason[n + 1] != ' ') return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (reason[i] != code[i]) return false;
+    }
+    return true;
 }
 
 // The same as TellNotSaved with `code`, ": " and `text`, made into one string only when it is

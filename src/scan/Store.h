@@ -123,13 +123,16 @@ private:
     // The subfolder that holds `number`, made and listed unless already known (or `relist`);
     // nothing when it cannot be made.
     const Subfolder* SeenSubfolder(Format f, std::int64_t number, bool relist);
+    // The subfolder that holds the finds numbered `number`, counted from 0 (1 to 200: 0).
+    static std::int64_t SubfolderIndex(std::int64_t number) {
+        return number <= 0 ? 0 : (number - 1) / kFilesPerSubfolder;
+    }
     // First number of the subfolder that holds the finds numbered `number` (1, 201, 401, ...).
     static std::int64_t FirstOfSubfolder(std::int64_t number) {
-        return number <= 0 ? 1 : (number - 1) / kFilesPerSubfolder * kFilesPerSubfolder + 1;
+        return SubfolderIndex(number) * kFilesPerSubfolder + 1;
     }
     static std::uint64_t SubfolderKey(Format f, std::int64_t number) {
-        return static_cast<std::uint64_t>(FirstOfSubfolder(number) / kFilesPerSubfolder) * kFormatCount +
-               static_cast<std::size_t>(f);
+        return static_cast<std::uint64_t>(SubfolderIndex(number)) * kFormatCount + static_cast<std::size_t>(f);
     }
 
     std::string appFolder_;

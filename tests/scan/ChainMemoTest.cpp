@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "scan/detectors/ShortChain.h"
+
 namespace scan {
 namespace {
 
@@ -86,6 +88,33 @@ TEST(ChainEnds, FindsTheChainsEndAsAPlainWalkDoes) {
             const std::int64_t coarseFrom = from + static_cast<std::int64_t>(rng() % 200);
             ASSERT_EQ(ends.EndOf(from, next, 1 + q / 4, coarseFrom), chains.End(from))
                 << "seed " << seed << ", walk " << q << " from " << from;
+        }
+    }
+}
+
+// A detector's walk: a few links by hand, then the memo from the link the hand reached. It ends
+// where a plain walk ends; by hand when the chain ends within kShortChain links, and the hand
+// reaches the link that many steps on when it goes on.
+TEST(ShortChain, WalkedByHandThenByTheMemoEndsAsAPlainWalkDoes) {
+    for (std::uint32_t seed = 1; seed <= 1500; ++seed) {
+        std::mt19937 rng(seed);
+        const int n = 20 + static_cast<int>(rng() % 3000);
+        const Chains chains = MakeChains(rng, n);
+        ChainEnds ends;
+        std::int64_t from = 1;
+        for (int q = 0; q < 60; ++q) {
+            if (rng() % 20 == 0) from = 1 + static_cast<std::int64_t>(rng() % static_cast<unsigned>(n));
+            else from += static_cast<std::int64_t>(rng() % 40);
+            const auto next = [&chains](std::int64_t at) { return chains.Next(at); };
+            std::int64_t ahead = from;  // the link kShortChain steps on, or the chain's end before
+            int steps = 0;
+            for (; steps < kShortChain && chains.Next(ahead) != 0; ++steps) ahead = chains.Next(ahead);
+            const ShortWalk byHand = WalkShortChain(from, next);
+            ASSERT_EQ(byHand.end, steps < kShortChain ? ahead : 0) << "seed " << seed << ", walk " << q;
+            ASSERT_EQ(byHand.reached, ahead) << "seed " << seed << ", walk " << q;
+            const std::int64_t end =
+                byHand.end != 0 ? byHand.end : ends.EndOrWalk(byHand.reached, next, from, from + 100, [] {});
+            ASSERT_EQ(end, chains.End(from)) << "seed " << seed << ", walk " << q << " from " << from;
         }
     }
 }

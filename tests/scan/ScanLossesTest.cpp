@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -139,6 +141,44 @@ TEST_F(ScanLossesTest, EveryDropPointTellsItsFindsOnceUnderTheirFormat) {
         EXPECT_EQ(static_cast<std::int64_t>(host.rows.size()) + told, row.given);
         host = HeadlessHost{};
         TearDownStore();
+    }
+}
+
+// Reasons told again and again, in a seeded order, against a plain model: each reason, the code,
+// ": " and the text, is listed once in the order first told, and every find is counted. Codes and
+// texts that differ in one character, hold ": " themselves or split one line in two ways ("A" and
+// ": B", "A: " and "B") are told apart where their lines differ and alike where they are the same.
+TEST_F(ScanLossesTest, EachReasonIsListedOnceInTheOrderFirstTold) {
+    const std::vector<std::string> codes = {"A", "B", "A:", "A: ", "AB", "BA", "GIF", "GIX", "PNG"};
+    const std::vector<std::string> texts = {"B", "x", " x", ": B", "B: x", "x: B", "", "the finds"};
+    std::mt19937 random(20261218);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::string> model;
+        std::int64_t count = 0;
+        const int calls = 1 + static_cast<int>(random() % 60);
+        for (int k = 0; k < calls; ++k) {
+            std::string line;
+            if (random() % 4 == 0) {  // a whole find not loaded, under its format's code
+                const Format f = random() % 2 == 0 ? Format::GIF : Format::PNG;
+                state.texts.pictureNotLoaded = texts[random() % texts.size()];
+                PictureNotLoaded(state, f, 100 * round + k + 1);  // each at its own start
+                line = std::string(Info(f).code) + ": " + state.texts.pictureNotLoaded;
+            } else {  // past the bound, under any name
+                const std::string& code = codes[random() % codes.size()];
+                state.texts.pastFindBound = texts[random() % texts.size()];
+                PastFindBound(state, code);
+                line = code + ": " + state.texts.pastFindBound;
+            }
+            ++count;
+            if (std::find(model.begin(), model.end(), line) == model.end()) model.push_back(line);
+        }
+        ReportScanLosses(state);
+        ASSERT_EQ(host.messages.size(), 1u);
+        std::string expected = state.texts.findsNotSaved + " " + std::to_string(count);
+        for (const std::string& line : model) expected += "\r" + line;
+        EXPECT_EQ(host.messages.back(), expected);
+        host.messages.clear();
     }
 }
 

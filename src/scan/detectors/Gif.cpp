@@ -39,11 +39,12 @@ std::int64_t SubBlockLink(std::int64_t at) { return 2 * at + 1; }
 
 // The place after the one at `link`; 0 where the blocks end there (the trailer, a byte that
 // starts no block, or the end of the file).
+// (Links are never negative: halved by a shift.)
 std::int64_t NextPlace(PagedBytes& bytes, std::int64_t link, std::int64_t end) {
-    const std::int64_t at = link / 2;
+    const std::int64_t at = link >> 1;
     if (at >= end) return 0;
     const std::uint8_t b = bytes.At(at);
-    if (link % 2 == 1) return b == 0 ? BlockLink(at + 1) : SubBlockLink(at + b + 1);  // to the empty one
+    if ((link & 1) != 0) return b == 0 ? BlockLink(at + 1) : SubBlockLink(at + b + 1);  // to the empty one
     if (b == kImage) return SubBlockLink(at + kImageDescriptorSize + ColourTable(bytes.At(at + 9)) + 1);  // and the code size
     if (b == kExtension) return SubBlockLink(at + 2);
     return 0;
@@ -72,8 +73,11 @@ ByBlocks WalkBlocks(ScanState& s, std::int64_t P) {
     const std::int64_t first = BlockLink(P + kScreenSize + ColourTable(flags));
     PagedBytes bytes(s.source);
     const auto next = [&bytes, end](std::int64_t link) { return NextPlace(bytes, link, end); };
-    std::int64_t last = ShortChainEnd(first, next);
-    if (last == 0) last = s.source.gifBlocks.EndOrWalk(first, next, BlockLink(P), BlockLink(P + kMaxFindSize), [] {});
+    const ShortWalk byHand = WalkShortChain(first, next);
+    std::int64_t last = byHand.end;
+    if (last == 0) {
+        last = s.source.gifBlocks.EndOrWalk(byHand.reached, next, BlockLink(P), BlockLink(P + kMaxFindSize), [] {});
+    }
     const std::int64_t at = last / 2;
     if (last % 2 == 1 || last <= first) return {};
     if (at < end && s.ByteAt(at) == kTrailer) return {at + 1 - P, true};

@@ -181,9 +181,10 @@ std::int64_t LengthBySegments(ScanState& s, std::int64_t P) {
     PagedBytes bytes(s.source);
     const auto next = [&s, &bytes, end](std::int64_t at) { return NextSegment(s, bytes, at, end); };
     const std::int64_t first = P + 2;
-    std::int64_t last = ShortChainEnd(first, next);
+    const ShortWalk byHand = WalkShortChain(first, next);
+    std::int64_t last = byHand.end;
     if (last == 0) {
-        last = s.source.jpgSegments.EndOrWalk(first, next, P, P + kMaxFindSize,
+        last = s.source.jpgSegments.EndOrWalk(byHand.reached, next, P, P + kMaxFindSize,
                                               [&s] { s.source.jpgMarkersFound.clear(); });
     }
     const bool ended = last + 1 < end && bytes.At(last) == kMarkerByte && bytes.At(last + 1) == kEndOfImageCode;
