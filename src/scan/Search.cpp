@@ -36,12 +36,18 @@ std::size_t InStr(base::ByteView hay, base::ByteView needle, std::size_t start) 
     const std::uint8_t* base = hay.data();
     const std::uint8_t* p = base + (start - 1);
     const std::uint8_t* const end = base + hay.size();
-    const std::uint8_t first = needle[0];
-    const std::size_t rest = needle.size() - 1;
+    // The byte looked for: the last that is neither 0 nor FF, which fill and coded data are full
+    // of (the first when all are). Candidates still come in order of their start.
+    std::size_t j = needle.size() - 1;
+    while (j > 0 && (needle[j] == 0x00 || needle[j] == 0xFF)) --j;
+    if (needle[j] == 0x00 || needle[j] == 0xFF) j = 0;
+    const std::uint8_t sought = needle[j];
+    const std::size_t after = needle.size() - 1 - j;  // the needle's bytes after it
     while (static_cast<std::size_t>(end - p) >= needle.size()) {
-        p = FindByte(p, end - rest, first);
-        if (!p) return 0;
-        std::size_t k = 1;
+        const std::uint8_t* at = FindByte(p + j, end - after, sought);
+        if (!at) return 0;
+        p = at - j;
+        std::size_t k = 0;
         while (k < needle.size() && p[k] == needle[k]) ++k;
         if (k == needle.size()) {
             return static_cast<std::size_t>(p - base) + 1;

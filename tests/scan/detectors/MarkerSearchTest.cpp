@@ -167,5 +167,33 @@ TEST(MarkerSearch, AFileOfSignaturesWithoutEndMarkersIsScannedThrough) {
     EXPECT_TRUE(ScanRun::Only(Format::GIF, gifs).empty());
 }
 
+// InStr, which the memos above are held to, against a plain search: haystacks of few byte values
+// (0, FF and two others) and needles of one to six of them, from every start.
+TEST(InStr, FindsTheFirstPlaceAtOrAfterTheStartAsAPlainSearchDoes) {
+    const std::uint8_t values[] = {0x00, 0xFF, 0x3B, 0xD9};
+    for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+        std::mt19937 rng(seed);
+        std::vector<std::uint8_t> hay(rng() % 200);
+        for (auto& b : hay) b = values[rng() % 4];
+        std::vector<std::uint8_t> needle(1 + rng() % 6);
+        for (auto& b : needle) b = values[rng() % (seed % 3 == 0 ? 2 : 4)];
+        if (!hay.empty() && rng() % 2 == 0) {  // often one that is there
+            const std::size_t at = rng() % hay.size();
+            std::copy_n(needle.begin(), std::min(needle.size(), hay.size() - at),
+                        hay.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+        for (std::size_t from = 1; from <= hay.size() + 2; ++from) {
+            const auto found = std::search(
+                hay.begin() + static_cast<std::ptrdiff_t>(std::min(from - 1, hay.size())),
+                hay.end(), needle.begin(), needle.end());
+            const std::size_t plain = from > hay.size() + 1 || found == hay.end()
+                                          ? 0
+                                          : static_cast<std::size_t>(found - hay.begin()) + 1;
+            ASSERT_EQ(InStr(base::ByteView(hay), base::ByteView(needle), from), plain)
+                << "seed " << seed << " from " << from;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace scan::testing
