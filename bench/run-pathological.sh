@@ -12,7 +12,8 @@
 # and songs. For each it prints the time beside random bytes of its size, the store beside its
 # bytes and the peak memory, whether every picture and song after the flood was found whole, and
 # FAIL where the store passes the bound (4 times the bytes and 1 MiB), the time less the writing
-# of the finds' files passes 10 times random bytes', or a picture or song is lost.
+# of the finds' files passes 10 times random bytes', or a picture or song is lost. Each time is the
+# fastest of three scans (KG_FLOOD_RUNS).
 # KG_BENCH_CHECK=--refuse-all scans as if the picture check refused every find (none is kept).
 # Usage: bench/run-pathological.sh [--reference <scan_bench>] [--win64|--win32] [corpus-folder]
 #        bench/run-pathological.sh --floods "5 20 80"
@@ -46,13 +47,23 @@ g++ -o "$bin/scan_bench" "$bin"/obj/*.o -lpthread
 
 if [ -n "$floods" ]; then
     python3 "$root/bench/make-floods.py" tail "$work/tail"
-    scan() {  # file -> "seconds store-bytes peak-MiB seconds-writing longest-without-a-yield", the store in $work/store
+    scanOnce() {  # file -> "seconds store-bytes peak-MiB seconds-writing longest-without-a-yield", the store in $work/store
         rm -rf "$work/store"
         local out
         out=$("$bin/scan_bench" "$1" "$work/store" ${KG_BENCH_CHECK:-})
         echo "$(echo "$out" | awk '/^seconds/ {print $2}') $(find "$work/store" -type f -printf '%s\n' |
             awk '{s += $1} END {print s + 0}') $(echo "$out" | awk '/^peak/ {print $2}') $(echo "$out" |
             awk '/^writes/ {print $4}') $(echo "$out" | awk '/^answer/ {print $2}')"
+    }
+    # The time of the fastest of KG_FLOOD_RUNS scans (3 unless set), random bytes' as each flood's,
+    # so that a run slowed by the machine's other work does not set the ratio; the most peak memory
+    # and longest stretch without a yield of them all.
+    scan() {
+        local i
+        for ((i = 0; i < ${KG_FLOOD_RUNS:-3}; i++)); do scanOnce "$1"; done | awk '
+            NR == 1 || $1 < s {s = $1; w = $4}
+            {b = $2; if ($3 > p) p = $3; if ($5 > a) a = $5}
+            END {print s, b, p, w, a}'
     }
     whole() {  # how many of the tail's files lie whole in the store (a song's last two bytes aside)
         python3 - "$work/tail" "$work/store" <<'PY'

@@ -73,9 +73,14 @@ class ChainWalk {
 public:
     static constexpr std::int64_t kCell = 256;
     static constexpr std::int64_t kCoarseCell = 65536;
-    // True for a link remembered: the last of its chain before a multiple of `cell`.
+    static_assert((kCell & (kCell - 1)) == 0 && (kCoarseCell & (kCoarseCell - 1)) == 0);
+    // True for a link remembered: the last of its chain before a multiple of `cell`, a power of two.
     static bool Remembers(std::int64_t link, std::int64_t following, std::int64_t cell = kCell) {
-        return following <= link || link / cell != following / cell;
+        if (following <= link) return true;
+        // Two positions lie in one cell when no bit from the cell's up differs: a division by a
+        // cell known only at run time is a library call in 32-bit code, at every step of a walk.
+        if (link >= 0) return (link ^ following) >= cell;
+        return link / cell != following / cell;
     }
     // Links stepped on and jumps taken since the memo was made: the cost of its walks.
     std::int64_t Moves() const { return moves_; }

@@ -20,8 +20,11 @@ constexpr std::size_t kProbeView = 65536;     // bytes searched for starts a vie
 [[gnu::always_inline]] inline bool Handed(const ScanState& s, std::int64_t at, std::size_t size) {
     const std::int64_t last = at + static_cast<std::int64_t>(size) - 1;
     if (at < 1 || last > kMaxPosition || last > static_cast<std::int64_t>(s.SourceFileLength)) return false;
-    if ((at - 1) / kScanBlockSize != (last - 1) / kScanBlockSize) return false;
-    return (at - 1) / kScanBlockSize < BlockCount(s.options);
+    // Within 32 bits now: divided so, as 32-bit code divides without a long division.
+    constexpr auto kBlock = static_cast<std::uint32_t>(kScanBlockSize);
+    const std::uint32_t block = static_cast<std::uint32_t>(at - 1) / kBlock;
+    if (block != static_cast<std::uint32_t>(last - 1) / kBlock) return false;
+    return std::int64_t{block} < BlockCount(s.options);
 }
 
 }  // namespace

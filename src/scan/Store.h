@@ -125,7 +125,12 @@ private:
     const Subfolder* SeenSubfolder(Format f, std::int64_t number, bool relist);
     // The subfolder that holds the finds numbered `number`, counted from 0 (1 to 200: 0).
     static std::int64_t SubfolderIndex(std::int64_t number) {
-        return number <= 0 ? 0 : (number - 1) / kFilesPerSubfolder;
+        if (number <= 0) return 0;
+        // Numbers fit in 32 bits: divided so, as 32-bit code divides without a long division.
+        if (number - 1 <= std::int64_t{UINT32_MAX}) {
+            return static_cast<std::uint32_t>(number - 1) / static_cast<std::uint32_t>(kFilesPerSubfolder);
+        }
+        return (number - 1) / kFilesPerSubfolder;
     }
     // First number of the subfolder that holds the finds numbered `number` (1, 201, 401, ...).
     static std::int64_t FirstOfSubfolder(std::int64_t number) {

@@ -175,6 +175,21 @@ TEST(ChainEnds, RemembersFewLinksPastItsCoarseLimit) {
 
 // Links added, set again and let go below a floor, as a sorted map holds them: keys close
 // together (runs of slots taken one after another) and far apart, the table grown and rebuilt.
+// A link is remembered when a multiple of the cell lies after it, up to the link that follows it
+// (or when the chain ends or turns back there), for file positions near and far, on both cells.
+TEST(ChainWalk, RemembersALinkWhenAMultipleOfItsCellFollowsIt) {
+    std::mt19937_64 rng(7);
+    for (const std::int64_t cell : {ChainWalk::kCell, ChainWalk::kCoarseCell}) {
+        for (int i = 0; i < 20000; ++i) {
+            const std::int64_t link = i < 10000 ? static_cast<std::int64_t>(rng() % (8 * cell))
+                                                : static_cast<std::int64_t>(rng() >> 24);
+            const std::int64_t following = link - 2 + static_cast<std::int64_t>(rng() % (3 * cell));
+            const bool expected = following <= link || following / cell * cell > link;
+            ASSERT_EQ(ChainWalk::Remembers(link, following, cell), expected) << link << " " << following << " " << cell;
+        }
+    }
+}
+
 TEST(LinkTable, HoldsWhatASortedMapHolds) {
     for (const std::uint32_t seed : {1u, 2u, 3u, 4u}) {
         std::mt19937 rng(seed);
