@@ -13,7 +13,7 @@
 # bytes and the peak memory, whether every picture and song after the flood was found whole, and
 # FAIL where the store passes the bound (4 times the bytes and 1 MiB), the time less the writing
 # of the finds' files passes 10 times random bytes', or a picture or song is lost. Each time is the
-# fastest of three scans (KG_FLOOD_RUNS).
+# fastest of three scans (KG_FLOOD_RUNS), random bytes' scanned in turn with each flood's.
 # KG_BENCH_CHECK=--refuse-all scans as if the picture check refused every find (none is kept).
 # Usage: bench/run-pathological.sh [--reference <scan_bench>] [--win64|--win32] [corpus-folder]
 #        bench/run-pathological.sh --floods "5 20 80"
@@ -55,15 +55,20 @@ if [ -n "$floods" ]; then
             awk '{s += $1} END {print s + 0}') $(echo "$out" | awk '/^peak/ {print $2}') $(echo "$out" |
             awk '/^writes/ {print $4}') $(echo "$out" | awk '/^answer/ {print $2}')"
     }
-    # The time of the fastest of KG_FLOOD_RUNS scans (3 unless set), random bytes' as each flood's,
-    # so that a run slowed by the machine's other work does not set the ratio; the most peak memory
-    # and longest stretch without a yield of them all.
+    # The fastest of KG_FLOOD_RUNS scans (3 unless set) of the flood and of random bytes of its size
+    # in turn, so that both are timed on the machine as it is then and a run slowed by its other
+    # work sets no ratio: "random-seconds seconds store-bytes peak-MiB seconds-writing
+    # longest-without-a-yield", the most peak memory and longest stretch without a yield of them all.
     scan() {
         local i
-        for ((i = 0; i < ${KG_FLOOD_RUNS:-3}; i++)); do scanOnce "$1"; done | awk '
-            NR == 1 || $1 < s {s = $1; w = $4}
-            {b = $2; if ($3 > p) p = $3; if ($5 > a) a = $5}
-            END {print s, b, p, w, a}'
+        for ((i = 0; i < ${KG_FLOOD_RUNS:-3}; i++)); do
+            echo "random $(scanOnce "$work/random.bin")"
+            echo "flood $(scanOnce "$1")"
+        done | awk '
+            $1 == "random" {if (r == "" || $2 < r) r = $2; next}
+            f == "" || $2 < f {f = $2; w = $5}
+            {b = $3; if ($4 > p) p = $4; if ($6 > a) a = $6}
+            END {print r, f, b, p, w, a}'
     }
     whole() {  # how many of the tail's files lie whole in the store (a song's last two bytes aside)
         python3 - "$work/tail" "$work/store" <<'PY'
@@ -85,10 +90,9 @@ PY
     for mb in $floods; do
         bytes=$((mb * 1048576))
         head -c "$bytes" /dev/urandom >"$work/random.bin"
-        read -r base _ _ _ < <(scan "$work/random.bin"); base=$(echo "$base" | awk '{print ($1 < 0.01 ? 0.01 : $1)}')
-        echo "== floods of $mb MiB (random bytes: $base s); time x less writes: the time the finds' files took aside"
-        printf '%-4s %-4s %5s %-7s %8s %8s %8s %9s %6s %8s %s\n' row code k target "time x" "x less w" "store x" "peak MiB" \
-            whole "no yield" ""
+        echo "== floods of $mb MiB; time x: beside random bytes of its size timed in turn with it; x less w: the time the finds' files took aside"
+        printf '%-4s %-4s %5s %-7s %8s %8s %8s %9s %6s %8s %8s %s\n' row code k target "time x" "x less w" "store x" "peak MiB" \
+            whole "no yield" "random s" ""
         # KG_FLOOD_K="256 4096" takes those spacings alone.
         python3 "$root/bench/make-floods.py" list | while read -r row code k target; do
             if [ -n "${KG_FLOOD_K:-}" ] && ! [[ " $KG_FLOOD_K " == *" $k "* ]]; then continue; fi
@@ -96,7 +100,8 @@ PY
             # KG_FLOOD_ROWS="20 23" takes those rows alone.
             if [ -n "${KG_FLOOD_ROWS:-}" ] && ! [[ " $KG_FLOOD_ROWS " == *" $row "* ]]; then continue; fi
             python3 "$root/bench/make-floods.py" flood "$row" "$k" "$target" "$bytes" "$work/tail" "$work/flood.bin"
-            read -r seconds store peak writing answer < <(scan "$work/flood.bin")
+            read -r base seconds store peak writing answer < <(scan "$work/flood.bin")
+            base=$(echo "$base" | awk '{print ($1 < 0.001 ? 0.001 : $1)}')
             read -r found all < <(whole)
             size=$(stat -c %s "$work/flood.bin")
             times=$(echo "$seconds $base" | awk '{printf "%.1f", $1 / $2}')
@@ -106,8 +111,8 @@ PY
             if [ "$store" -gt $((4 * size + 1048576)) ]; then note="$note FAIL store"; fi
             if [ "$(echo "$walks > 10" | bc -l)" = 1 ]; then note="$note FAIL time"; fi
             if [ "$found" != "$all" ]; then note="$note FAIL lost $((all - found))"; fi
-            printf '%-4s %-4s %5s %-7s %8s %8s %8s %9s %6s %8s %s\n' "$row" "$code" "$k" "$target" "$times" "$walks" "$ratio" \
-                "$peak" "$found/$all" "$answer" "$note"
+            printf '%-4s %-4s %5s %-7s %8s %8s %8s %9s %6s %8s %8s %s\n' "$row" "$code" "$k" "$target" "$times" "$walks" "$ratio" \
+                "$peak" "$found/$all" "$answer" "$base" "$note"
         done
     done
     exit 0

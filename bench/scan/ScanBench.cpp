@@ -203,10 +203,10 @@ int main(int argc, char** argv) {
     std::printf("matches   %llu\n", static_cast<unsigned long long>(state.MatchCount));
     std::printf("finds     %d\n", host.ResultRowCount());
     std::printf("peak      %.1f MiB\n", PeakMemoryMiB());
-    std::printf("seconds   %.3f\n", seconds);
+    std::printf("seconds   %.4f\n", seconds);
     std::printf("answer    %.3f s longest without a yield\n",
                 std::chrono::duration<double>(host.longestWithoutAnswer).count());
-    std::printf("writes    %lld files %.3f s %.3f ms a file\n",
+    std::printf("writes    %lld files %.4f s %.3f ms a file\n",
                 static_cast<long long>(state.FindsWritten), state.FindWriteSeconds,
                 state.FindsWritten
                     ? 1000 * state.FindWriteSeconds / static_cast<double>(state.FindsWritten)

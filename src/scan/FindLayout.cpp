@@ -45,8 +45,8 @@ std::vector<std::uint8_t> CursorHeader(const IconDirRecord& dir, const IconDirEn
     return h;
 }
 
-std::vector<std::uint8_t> BitmapHeader(const BitmapFileHeaderRecord& b) {
-    std::vector<std::uint8_t> h(14);
+std::array<std::uint8_t, 14> BitmapHeader(const BitmapFileHeaderRecord& b) {
+    std::array<std::uint8_t, 14> h;
     std::uint8_t* at = h.data();
     at = Put16(at, b.type);
     at = Put32(at, b.size);
@@ -69,7 +69,10 @@ FindLayout LayoutFor(Format f, const RawImage& raw) {
         layout.head = CursorHeader(raw.dir, raw.entry);
         layout.head.push_back(kDibFirstByte);
     } else {
-        if (f == Format::BMP && raw.rawDib) layout.head = BitmapHeader(raw.bitmap);
+        if (f == Format::BMP && raw.rawDib) {
+            const std::array<std::uint8_t, 14> head = BitmapHeader(raw.bitmap);
+            layout.head.assign(head.begin(), head.end());
+        }
         layout.tail = TailFor(f, raw.gifTrailer);
     }
     return layout;

@@ -9,6 +9,7 @@
 // long holds the same bytes. A synthesised icon is laid out only when its header test holds on
 // the copied bytes (IconHeaderTestHolds at kIconHeaderTestAt); otherwise nothing is written.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -59,8 +60,8 @@ inline std::span<const std::uint8_t> TailFor(Format f, bool gifTrailer) {
 
 // The icon directory and its entry, as a cursor's or an icon's file starts (22 bytes).
 std::vector<std::uint8_t> CursorHeader(const IconDirRecord& dir, const IconDirEntryRecord& entry);
-// The bitmap file header (14 bytes).
-std::vector<std::uint8_t> BitmapHeader(const BitmapFileHeaderRecord& header);
+// The bitmap file header.
+std::array<std::uint8_t, 14> BitmapHeader(const BitmapFileHeaderRecord& header);
 
 // A synthesised icon is written only when bytes 33 to 36 of the icon (template, then the
 // copied bytes) hold kIconHeaderCheck: those are the copied bytes from kIconHeaderTestAt.

@@ -231,12 +231,28 @@ namespace {
     return LeastForRead(s, f, from, n);
 }
 
+// A raw bitmap's find, laid out after the file header its detector made, as the writer lays it
+// out (a raw icon's may fail its header test, and is left to the writer). Out of line: the flood
+// of plain finds does not ask it.
+[[gnu::noinline]] bool RawBitmapRefusedBeforeTheWriter(ScanState& s, Format f, std::int64_t from,
+                                                       std::int64_t length) {
+    if (f != Format::BMP || s.SynthIconMode == kSynthIconModeOn || s.RawDibMode != kRawDibModeOn) {
+        return false;
+    }
+    const std::array<std::uint8_t, 14> head = BitmapHeader(s.BitmapFileHeader);
+    const std::size_t written =
+        head.size() + static_cast<std::size_t>(length) + TailFor(f, s.GifTrailerMissing).size();
+    return written < LeastForHead(s, f, head, from, length) && s.store.UsualNextNumber(f) != 0;
+}
+
 }  // namespace
 
 bool RefusedBeforeTheWriter(ScanState& s, Format f, std::int64_t from, std::int64_t length) {
     if (!IsCheckedPicture(f) || length < 0 || length > kMemoryCheckMost) return false;
-    const std::optional<std::size_t> written = PlainWrittenSize(s, f, length);
-    return written && *written < LeastFor(s, f, {}, from, length) && s.store.UsualNextNumber(f) != 0;
+    if (const std::optional<std::size_t> written = PlainWrittenSize(s, f, length)) {
+        return *written < LeastFor(s, f, {}, from, length) && s.store.UsualNextNumber(f) != 0;
+    }
+    return RawBitmapRefusedBeforeTheWriter(s, f, from, length);
 }
 
 std::optional<bool> CheckBeforeWriting(ScanState& s, FindToWrite& find) {

@@ -287,13 +287,18 @@ Bytes Flood(std::mt19937& random) {
 
 TEST(LeastPicture, FindsUnderTheFloorAreRefusedAsTheCheckRefusesThem) {
     int refusedUnderTheFloor = 0;
-    for (unsigned seed = 1; seed <= 8; ++seed) {
+    for (unsigned seed = 1; seed <= 10; ++seed) {
         std::mt19937 random(seed);
-        // Odd seeds: one format's start every few bytes, then the ends of formats: tiny finds alone.
-        const Bytes& start = kStarts[seed / 2 % std::size(kStarts)];
-        const Bytes content = seed % 2 == 0 ? Flood(random) : [&] {
+        // Odd seeds: one format's start every few bytes, then the ends of formats: tiny finds
+        // alone. The last two: raw bitmap headers 4 and 5 bytes apart, whose pieces, written after
+        // the file header made for them, are just over the floor.
+        const Bytes& start =
+            kStarts[seed > 8 ? std::size(kStarts) - 1 : seed / 2 % std::size(kStarts)];
+        const Bytes content = seed % 2 == 0 && seed <= 8 ? Flood(random) : [&] {
             Bytes tiny;
-            while (tiny.size() < 8000) tiny += start + Bytes(random() % 8, '\x01');
+            while (tiny.size() < 8000) {
+                tiny += start + Bytes(seed > 8 ? seed - 5 : random() % 8, '\x01');
+            }
             return tiny + Bytes("IEND\xAE\x42\x60\x82;\xFF\xD9", 11);
         }();
         Engine floor, check;
