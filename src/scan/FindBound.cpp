@@ -262,11 +262,14 @@ std::int64_t FindBound::FirstWholeStart(ScanState& s, OfFormat& f, std::int64_t 
     while (at < end) {
         const std::int64_t stop = std::min<std::int64_t>(at + static_cast<std::int64_t>(kProbeView), end);
         // The first start of any row in [at, stop).
-        std::int64_t first = 0;
-        const SignatureRow* firstRow = nullptr;
-        for (std::size_t r = 0; r < count; ++r) {
-            const std::int64_t q = NextStart(s, f, r, held, at, stop);
-            if (q != 0 && (first == 0 || q < first)) first = q, firstRow = rows[r];
+        std::int64_t first = at == s.MatchPosition + 1 ? NextUpcoming(s, f, at, stop) : 0;
+        const SignatureRow* firstRow = s.MatchRow;
+        if (first == 0) {
+            firstRow = nullptr;
+            for (std::size_t r = 0; r < count; ++r) {
+                const std::int64_t q = NextStart(s, f, r, held, at, stop);
+                if (q != 0 && (first == 0 || q < first)) first = q, firstRow = rows[r];
+            }
         }
         if (first == 0) {
             at = stop;
@@ -287,6 +290,25 @@ std::int64_t FindBound::FirstWholeStart(ScanState& s, OfFormat& f, std::int64_t 
     f.quietTo = from == start + 1 && f.quietFrom > end ? end : std::max(f.quietTo, end);
     f.quietFrom = quietFrom;
     return 0;
+}
+
+std::int64_t FindBound::NextUpcoming(const ScanState& s, const OfFormat& f, std::int64_t at,
+                                     std::int64_t stop) {
+    if (s.UpcomingMatches.empty() || s.BlockMatchLists == nullptr) return 0;
+    const std::int64_t q = s.BlockStart + s.UpcomingMatches.front();
+    if (q < at || q >= stop) return 0;
+    bool own = false;
+    for (std::size_t r = 0; r < f.rowCount; ++r) {
+        if (f.rows[r] == s.MatchRow) {
+            own = true;
+            continue;
+        }
+        // None of this row's starts in [at, q], as its memo tells.
+        const OfFormat::Searched& m = f.searched[r];
+        if (m.to == 0 || m.from > at) return 0;
+        if (m.found != 0 ? m.found < at || m.found <= q : q >= m.to) return 0;
+    }
+    return own ? q : 0;
 }
 
 std::int64_t FindBound::NextStart(ScanState& s, OfFormat& f, std::size_t r, std::int64_t held, std::int64_t at,

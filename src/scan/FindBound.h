@@ -186,6 +186,11 @@ private:
     // The start of the first find within (start, end) that a probe of a start of `f`'s detector
     // gives; 0 when none.
     std::int64_t FirstWholeStart(ScanState& s, OfFormat& f, std::int64_t start, std::int64_t end);
+    // The first start of any row of `f` in [at, stop) when it is the next match of the match's own
+    // row in the list the scanner hands with it, and the memos of the other rows tell of none
+    // before it; 0 when that cannot be told so (NextStart then searches).
+    static std::int64_t NextUpcoming(const ScanState& s, const OfFormat& f, std::int64_t at,
+                                     std::int64_t stop);
     // The first start of row `r` of `f` in [at, stop), searched as its memo says; 0 when none.
     // `held`: the bytes of the block whose lists of matches the scanner holds (0: none).
     static std::int64_t NextStart(ScanState& s, OfFormat& f, std::size_t r, std::int64_t held, std::int64_t at,

@@ -175,7 +175,9 @@ std::int64_t PlainPieceEnd(const std::string& bytes, std::span<const SignatureRo
 }
 
 // Asks `ask(row, at)` of starts in rising order (as the scanner hands them), a few times in the
-// same match, as a detector that tries another length does; then of starts at random.
+// same match, as a detector that tries another length does; then of starts at random. Where `at`
+// is a match of `row` in the block's lists (`rows` in the order of the signature table), the
+// row's matches after it are handed with it, as the scanner hands them.
 template <typename Pick, typename Ask>
 void AskInTurn(ScanState& s, std::span<const SignatureRow> rows, std::int64_t size, Pick& pick,
                Ask ask) {
@@ -186,10 +188,22 @@ void AskInTurn(ScanState& s, std::span<const SignatureRow> rows, std::int64_t si
         const SignatureRow& row =
             rows[static_cast<std::size_t>(pick(0, static_cast<std::int64_t>(rows.size()) - 1))];
         s.MatchRow = &row;
+        s.MatchPosition = at;
+        s.UpcomingMatches = {};
+        if (s.BlockMatchLists != nullptr && at >= s.BlockStart) {
+            const std::span<const std::uint32_t> listed =
+                s.BlockMatchLists->Of(static_cast<std::size_t>(&row - rows.data()));
+            const auto it = std::lower_bound(listed.begin(), listed.end(), at - s.BlockStart);
+            if (it != listed.end() && *it == at - s.BlockStart) {
+                s.UpcomingMatches =
+                    listed.subspan(static_cast<std::size_t>(it - listed.begin()) + 1);
+            }
+        }
         s.CurrentFormatName = std::string(row.name);
         s.source.bound.BeginMatch();
         for (std::int64_t again = pick(1, 3); again > 0; --again) ask(row, at);
     }
+    s.UpcomingMatches = {};
 }
 
 TEST(FindBoundTest, PiecesAreCutAtTheFirstStartWhoseProbeGivesAFindAsThePlainSearchSays) {
@@ -208,7 +222,7 @@ TEST(FindBoundTest, PiecesAreCutAtTheFirstStartWhoseProbeGivesAFindAsThePlainSea
     s.SignatureTable = {&rows[0], &rows[1], &rows[2], &rows[3]};
     FindBound& bound = s.source.bound;
     BlockMatches matches;
-    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+    for (std::uint32_t seed = 1; seed <= 80; ++seed) {
         std::mt19937 rng(seed);
         const auto pick = [&](std::int64_t low, std::int64_t high) {
             return std::uniform_int_distribution<std::int64_t>(low, high)(rng);
