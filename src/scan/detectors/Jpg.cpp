@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string_view>
 
 #include "scan/Detectors.h"
@@ -155,12 +156,22 @@ std::int64_t MarkerAfterCodedData(ScanState& s, std::int64_t from, std::int64_t 
 // image): after its segment, or after the coded data of a scan. 0 at the end of image, or where
 // no marker is (a piece of a picture).
 std::int64_t NextSegment(ScanState& s, PagedBytes& bytes, std::int64_t at, std::int64_t end) {
-    if (at + 1 >= end || bytes.At(at) != kMarkerByte) return 0;
-    const std::uint8_t code = bytes.At(at + 1);
+    if (at + 1 >= end) return 0;
+    // The marker and its length at once where the page holds them.
+    std::array<std::uint8_t, 4> head;
+    if (const std::span<const std::uint8_t> held = bytes.From(at); held.size() >= head.size()) {
+        std::memcpy(head.data(), held.data(), head.size());
+    } else {
+        for (std::size_t k = 0; k < head.size(); ++k) {
+            head[k] = bytes.At(at + static_cast<std::int64_t>(k));
+        }
+    }
+    if (head[0] != kMarkerByte) return 0;
+    const std::uint8_t code = head[1];
     if (code == kMarkerByte) return at + 1;  // a fill byte before the marker
     if (code == 0 || code == kStartOfImage || code == kEndOfImageCode) return 0;
     if (IsRestart(code) || code == kTemporary) return at + 2;
-    const std::int64_t length = std::int64_t{bytes.At(at + 2)} << 8 | bytes.At(at + 3);
+    const std::int64_t length = std::int64_t{head[2]} << 8 | head[3];
     if (length < 2) return 0;
     const std::int64_t after = at + 2 + length;
     if (after >= end) return 0;

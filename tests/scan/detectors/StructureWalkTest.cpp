@@ -191,6 +191,26 @@ TEST_P(EachGenerator, APictureAcrossTheBlockEdgeIsMeasuredToItsEnd) {
 INSTANTIATE_TEST_SUITE_P(Formats, EachGenerator, ::testing::ValuesIn(kGenerators),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A JPEG of thousands of short segments, which its walk reads 64 KiB at a time: some segment's
+// marker and length lie across the end of one of those pages.
+TEST(JpgWalk, ShortSegmentsAcrossTheWalksPagesAreRead) {
+    auto segment = [](std::uint8_t marker, const std::string& body) {
+        return std::string("\xFF", 1) + static_cast<char>(marker) +
+               Be16(static_cast<std::uint32_t>(body.size() + 2)) + body;
+    };
+    for (std::uint32_t seed = 1; seed <= 16; ++seed) {
+        SCOPED_TRACE(seed);
+        Random r(seed);
+        std::string jpeg = std::string("\xFF\xD8", 2) +
+                           segment(0xE0, std::string("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14));
+        while (jpeg.size() < 200000) jpeg += segment(0xFE, Noise(r, Pick(r, 0, 30)));
+        jpeg += segment(0xDB, Noise(r, 65)) + segment(0xC0, Noise(r, 15)) +
+                segment(0xC4, Noise(r, 40)) + segment(0xDA, Noise(r, 10)) + "\x01\x02\xFF\xD9";
+        EXPECT_EQ(Lengths(ScanRun::Only(Format::JPG, Embedded(jpeg))),
+                  std::vector<std::int64_t>{static_cast<std::int64_t>(jpeg.size())});
+    }
+}
+
 // A TIFF whose tiles lie past its strips ends after its tiles.
 TEST(TifWalk, EndsAfterItsTilesAndStrips) {
     auto entry = [](std::uint16_t tag, std::uint16_t type, std::uint32_t count,
