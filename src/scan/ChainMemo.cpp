@@ -70,6 +70,8 @@ void ChainEnds::Clear() {
     ClearWalks();
     floors_ = {};
     nextFloor_ = 0;
+    recentCount_ = 0;
+    recentEnd_ = 0;
 }
 
 }  // namespace scan

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -93,8 +94,9 @@ protected:
     // Steps along the chain from `from`, jumping where a link is remembered, until `stop(link)`
     // holds or the chain ends. Links are remembered one each kCell, from `coarseFrom` on one each
     // kCoarseCell; path_ holds those the walk stepped on, in order.
-    template <class Next, class Stop>
-    Walked Walk(std::int64_t from, Next next, std::int64_t coarseFrom, Stop stop);
+    // `step(link)` is told of each link the walk stands on, in order.
+    template <class Next, class Stop, class Step>
+    Walked Walk(std::int64_t from, Next next, std::int64_t coarseFrom, Stop stop, Step step);
     // Lets go of the links before `floor` once they are more than twice those kept the last time.
     void Prune(std::int64_t floor);
     static constexpr std::size_t kPruneRoom = 1024;
@@ -104,17 +106,20 @@ protected:
     LinkTable jump_;  // link -> a later link, or its chain ends
     std::vector<std::int64_t> path_;                       // remembered links of the walk now
 
+    std::int64_t moves_ = 0;
+
 private:
     std::size_t keptAfterPrune_ = 0;
-    std::int64_t moves_ = 0;
 };
 
-template <class Next, class Stop>
-ChainWalk::Walked ChainWalk::Walk(std::int64_t from, Next next, std::int64_t coarseFrom, Stop stop) {
+template <class Next, class Stop, class Step>
+ChainWalk::Walked ChainWalk::Walk(std::int64_t from, Next next, std::int64_t coarseFrom, Stop stop,
+                                  Step step) {
     path_.clear();
     std::int64_t at = from;
     for (;; ++moves_) {
         if (stop(at)) return {at, true};
+        step(at);
         // Only a link that would be remembered can be known: the map is asked of those alone.
         const std::int64_t following = next(at);
         const bool ends = following <= at;  // 0, or a link that does not lie further on
@@ -155,8 +160,9 @@ private:
 template <class Next>
 std::int64_t ChainMemo::FirstPast(std::int64_t from, std::int64_t limit, Next next) {
     Forget(from, limit);
-    const Walked walked = Walk(from, next, std::numeric_limits<std::int64_t>::max(),
-                               [limit](std::int64_t at) { return at > limit; });
+    const auto past = [limit](std::int64_t at) { return at > limit; };
+    const Walked walked =
+        Walk(from, next, std::numeric_limits<std::int64_t>::max(), past, [](std::int64_t) {});
     if (walked.stopped) {
         Shorten();
         return walked.at;
@@ -168,7 +174,10 @@ std::int64_t ChainMemo::FirstPast(std::int64_t from, std::int64_t limit, Next ne
 // The last link of a chain, remembered as ChainMemo remembers its walks: every link a walk
 // remembers leads straight to the chain's end once the walk has found it. Links from `coarseFrom`
 // on are remembered one each kCoarseCell, so a walk remembers at most (coarseFrom - from) / kCell
-// + (its length) / kCoarseCell links however long the chain.
+// + (its length) / kCoarseCell links however long the chain. The links the last walk stood on
+// are held too, with its end (kRecent of them: all of a walk's up to its first remembered link,
+// and the end): the walks of a flood of starts a link apart each begin on the path of the last
+// one that stepped, and end there without a step.
 class ChainEnds : public ChainWalk {
 public:
     // The link where the chain from `from` ends: the one for which `next` gives 0. Links before
@@ -187,10 +196,18 @@ public:
     std::size_t Remembered() const { return jump_.Size(); }
 
     static constexpr std::size_t kFloorsKept = 64;
+    static constexpr std::size_t kRecent = static_cast<std::size_t>(kCell) + 2;
 
 private:
+    // The end of the chain from `from` when the last walk stood on `from`.
+    std::optional<std::int64_t> RecentEnd(std::int64_t from) const;
+
     std::array<std::int64_t, kFloorsKept> floors_{};  // the last floors given, 0 where none yet
     std::size_t nextFloor_ = 0;
+    // The first links the last walk stood on, rising, and the end its chain reached.
+    std::array<std::int64_t, kRecent> recent_{};
+    std::size_t recentCount_ = 0;  // 0 while a walk goes on
+    std::int64_t recentEnd_ = 0;
 };
 
 template <class Next>
@@ -198,9 +215,31 @@ std::int64_t ChainEnds::EndOf(std::int64_t from, Next next, std::int64_t floor, 
     floors_[nextFloor_] = floor;
     nextFloor_ = (nextFloor_ + 1) % floors_.size();
     if (NeedsPrune()) Prune(*std::min_element(floors_.begin(), floors_.end()));
-    const std::int64_t end = Walk(from, next, coarseFrom, [](std::int64_t) { return false; }).at;
+    if (const std::optional<std::int64_t> known = RecentEnd(from)) {
+        ++moves_;
+        return *known;
+    }
+    recentCount_ = 0;
+    std::size_t stood = 0;
+    const auto step = [this, &stood](std::int64_t at) {
+        if (stood < recent_.size()) recent_[stood++] = at;
+    };
+    const auto never = [](std::int64_t) { return false; };
+    const std::int64_t end = Walk(from, next, coarseFrom, never, step).at;
     for (const std::int64_t link : path_) jump_.Set(link, end);
+    recentCount_ = stood;
+    recentEnd_ = end;
     return end;
+}
+
+inline std::optional<std::int64_t> ChainEnds::RecentEnd(std::int64_t from) const {
+    if (recentCount_ == 0 || from < recent_[0] || from > recent_[recentCount_ - 1]) {
+        return std::nullopt;
+    }
+    const std::int64_t* last = recent_.data() + recentCount_;
+    const std::int64_t* at = std::lower_bound(recent_.data(), last, from);
+    if (at == last || *at != from) return std::nullopt;
+    return recentEnd_;
 }
 
 template <class Next, class NoMemory>

@@ -161,6 +161,25 @@ TEST(ChainEnds, WalksAskedAheadAndBehindInTurnStepOnEachLinkAboutOnce) {
     EXPECT_LT(ends.Moves(), kChain + kStarts * 2 * (ChainMemo::kCell + 4));
 }
 
+// A walk from each link of one chain in turn, as the starts of a flood a link apart ask: each
+// begins on the path of the last walk that stepped, so the links are stepped on about once in
+// all, not half a cell's for each walk.
+TEST(ChainEnds, WalksFromEachLinkOfAChainInTurnStepOnEachLinkAboutOnce) {
+    constexpr std::int64_t kLinks = 100000;
+    const auto next = [](std::int64_t at) -> std::int64_t { return at < kLinks ? at + 1 : 0; };
+    ChainEnds ends;
+    for (std::int64_t start = 1; start <= kLinks; ++start) {
+        ASSERT_EQ(ends.EndOf(start, next, start), kLinks) << "from " << start;
+    }
+    EXPECT_LT(ends.Moves(), 3 * kLinks);
+    // Another file's chain through the same places: nothing of the last walk is taken for it.
+    ends.Clear();
+    const auto shorter = [](std::int64_t at) -> std::int64_t {
+        return at < kLinks - 5 ? at + 1 : 0;
+    };
+    EXPECT_EQ(ends.EndOf(kLinks - 10, shorter, kLinks - 10), kLinks - 5);
+}
+
 // One walk along a chain of ten million small links remembers one link a cell before its
 // coarse limit and one a coarse cell after it.
 TEST(ChainEnds, RemembersFewLinksPastItsCoarseLimit) {
