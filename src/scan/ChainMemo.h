@@ -198,10 +198,11 @@ public:
     static constexpr std::size_t kFloorsKept = 64;
     static constexpr std::size_t kRecent = static_cast<std::size_t>(kCell) + 2;
 
-private:
-    // The end of the chain from `from` when the last walk stood on `from`.
+    // The end of the chain from `from` when the last walk stood on `from`: a walk by hand that
+    // begins there need not step.
     std::optional<std::int64_t> RecentEnd(std::int64_t from) const;
 
+private:
     std::array<std::int64_t, kFloorsKept> floors_{};  // the last floors given, 0 where none yet
     std::size_t nextFloor_ = 0;
     // The first links the last walk stood on, rising, and the end its chain reached.

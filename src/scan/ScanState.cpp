@@ -85,6 +85,7 @@ bool ExtractWithin(ScanState& s, std::int64_t start, std::string_view format, st
     const std::string_view of = s.MatchRow ? s.MatchRow->name : format;
     const std::optional<FindBound::Admitted> admitted =
         s.source.bound.Admit(s, of, start, length, byStructure, wholeUncut && !cutPiece, chained);
+    s.LastRefusedCut = false;
     if (!admitted) {
         s.LastExtractResult = false;
         return false;
@@ -94,6 +95,7 @@ bool ExtractWithin(ScanState& s, std::int64_t start, std::string_view format, st
         s.LastExtractResult = false;
     } else if (f && RefusedBeforeTheWriter(s, *f, start, admitted->length)) {
         s.LastExtractResult = false;
+        s.LastRefusedCut = admitted->length < length;
     } else {
         s.LastExtractResult = ExtractWritingBehind(s, start, f, admitted->length);
     }

@@ -197,6 +197,9 @@ public:
     IconDirEntryRecord IconDirEntry;
     BitmapFileHeaderRecord BitmapFileHeader;
     bool LastExtractResult = false;
+    // The find handed to Extract last was cut short by the bound (FindBound.h) and refused before
+    // the writer: a longer one from its start is cut and refused the same.
+    bool LastRefusedCut = false;
     double ExtractedBytes = 0;  // bytes of the finds kept in this scan
     // Finds that could not be written in this scan, and why the first failed; told to the user
     // once at the scan's end (ReportScanLosses).

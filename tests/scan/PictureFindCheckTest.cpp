@@ -318,5 +318,34 @@ TEST(LeastPicture, FindsUnderTheFloorAreRefusedAsTheCheckRefusesThem) {
     EXPECT_GT(refusedUnderTheFloor, 0);
 }
 
+// A GIF piece up to a trailer inside its screen is under the floor: refused before the writer,
+// it is tried up to the next trailer as the writer's check tries it, and found there.
+TEST(LeastPicture, AGifPieceUnderTheFloorIsTriedToTheNextTrailerAsTheCheckTriesIt) {
+    const auto gif = [](std::size_t size, std::size_t firstTrailer) {
+        Bytes g = "GIF89a" + Bytes(size - 9, '\x01') + Bytes("\0\0;", 3);
+        g[10] = '\0';   // no colour table: the floor is 16 bytes
+        g[192] = '\0';  // the trailer is searched from the first byte on
+        if (firstTrailer != 0) g.replace(firstTrailer, 3, Bytes("\0\0;", 3));
+        return g;
+    };
+    // A GIF kept, then one the check refuses, so that the next number is known before the writer.
+    const Bytes pad(50, '\x02');
+    const Bytes content = pad + gif(300, 0) + pad + gif(200, 0) + pad + gif(900, 6) + pad;
+    Engine floor, check;
+    floor.host.leastPicture = [](Format f, base::ByteView first) { return LeastPicture(f, first); };
+    int under = 0;
+    check.host.isPictureBytes = [&](base::ByteView find, Format f) {
+        under +=
+            find.size() <
+            LeastPicture(f, find.first(std::min<std::size_t>(kLeastPictureFirst, find.size())));
+        return find.size() >= 300;
+    };
+    floor.host.isPictureBytes = [](base::ByteView find, Format) { return find.size() >= 300; };
+    const Bytes found = check.Scan(content);
+    EXPECT_EQ(floor.Scan(content), found);
+    EXPECT_EQ(under, 1);
+    EXPECT_NE(found.find(gif(900, 6)), Bytes::npos);
+}
+
 }  // namespace
 }  // namespace scan::testing::leastpicture

@@ -140,6 +140,7 @@ bool ByTrailerMarker(ScanState& s, std::int64_t P) {
     const std::size_t markerSize = (is89 ? kTrailer89 : kTrailer87).size();
     const std::int64_t length = static_cast<std::int64_t>(p + markerSize);
     if (ExtractAndSkip(s, P, length)) return true;
+    if (s.LastRefusedCut) return false;  // up to the next trailer it is cut the same
     // Not a picture up to the first trailer: try up to the next one, once.
     const std::size_t p2 = FindTrailer(s, W, is89, static_cast<std::size_t>(length) + 1, MarkerPass::Next);
     if (p2 == 0) return false;

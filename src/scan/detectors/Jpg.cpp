@@ -192,11 +192,14 @@ std::int64_t LengthBySegments(ScanState& s, std::int64_t P) {
     PagedBytes bytes(s.source);
     const auto next = [&s, &bytes, end](std::int64_t at) { return NextSegment(s, bytes, at, end); };
     const std::int64_t first = P + 2;
-    const ShortWalk byHand = WalkShortChain(first, next);
-    std::int64_t last = byHand.end;
+    std::int64_t last = s.source.jpgSegments.RecentEnd(first).value_or(0);
     if (last == 0) {
-        last = s.source.jpgSegments.EndOrWalk(byHand.reached, next, P, P + kMaxFindSize,
-                                              [&s] { s.source.jpgMarkersFound.clear(); });
+        const ShortWalk byHand = WalkShortChain(first, next);
+        last = byHand.end;
+        if (last == 0) {
+            last = s.source.jpgSegments.EndOrWalk(byHand.reached, next, P, P + kMaxFindSize,
+                                                  [&s] { s.source.jpgMarkersFound.clear(); });
+        }
     }
     const bool ended = last + 1 < end && bytes.At(last) == kMarkerByte && bytes.At(last + 1) == kEndOfImageCode;
     measured = {.start = P, .fileLength = fileLength, .length = ended ? last + 2 - P : 0};
