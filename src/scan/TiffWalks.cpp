@@ -182,10 +182,10 @@ private:
         }
         Reach r;
         if (w * n > 4 && w2 * n > 4) {
-            try {
-                r = memo_.TableReach({.offsets = P_ + offsets.value, .counts = P_ + counts.value, .w = w, .w2 = w2},
-                                     n, read_);
-            } catch (const TablePageFull&) {
+            r = memo_.TableReach(
+                {.offsets = P_ + offsets.value, .counts = P_ + counts.value, .w = w, .w2 = w2}, n,
+                read_);
+            if (memo_.tableFull_) {
                 memo_.tableRefused_ = true;
                 return false;
             }
@@ -347,6 +347,7 @@ void TiffWalks::NextRound() {
 }
 
 TiffWalks::Reach TiffWalks::TableReach(const Table& t, std::int64_t n, const ReadRef& read) {
+    tableFull_ = false;
     if (!keep_ || n <= 2 * kBlock) return Entries(t, 0, n, read);
     // The table's entries as entries k0 to k0 + n of its lattice, whose entry 0 lies at r.
     const std::int64_t r = t.offsets % t.w;
@@ -379,6 +380,7 @@ TiffWalks::Reach TiffWalks::TableReach(const Table& t, std::int64_t n, const Rea
             region = &RegionOf(lattice, regionIndex);
         }
         reach.Add(Block(*region, lattice, level, k >> (kBlockBits * level), read));
+        if (tableFull_) return {};
         k += std::int64_t{1} << (kBlockBits * level);
     }
     return reach;
@@ -414,7 +416,7 @@ TiffWalks::Region& TiffWalks::RegionOf(const Table& lattice, std::int64_t region
     const std::pair<Lattice, std::int64_t> key{{lattice.w, lattice.w2, lattice.offsets, lattice.counts}, region};
     if (lastRegion_ == nullptr || lastKey_ != key) {
         std::unique_ptr<Region>& held = regions_[key];
-        if (!held) held = std::make_unique<Region>();
+        if (!held) held = std::make_unique_for_overwrite<Region>();
         lastRegion_ = held.get();
         lastKey_ = key;
     }
@@ -422,10 +424,11 @@ TiffWalks::Region& TiffWalks::RegionOf(const Table& lattice, std::int64_t region
 }
 
 // Counts `bytes` of table blocks whose first offset lies at `position` against its page.
-void TiffWalks::ChargeTable(std::int64_t position, std::int64_t bytes) {
+bool TiffWalks::ChargeTable(std::int64_t position, std::int64_t bytes) {
     std::int64_t& spent = tablePages_[position / kTablePage];
-    if (spent + bytes > tableReadTimes_ * kTablePage) throw TablePageFull{};
+    if (spent + bytes > tableReadTimes_ * kTablePage) return false;
     spent += bytes;
+    return true;
 }
 
 // Block `index` of `level` (kBlock^level entries) of the lattice, in its region `g`; read once.
@@ -434,25 +437,36 @@ TiffWalks::Reach TiffWalks::Block(Region& g, const Table& lattice, int level, st
     if (level == 1) {
         const auto i = static_cast<std::size_t>(index & (kBlock * kBlock - 1));
         if (!g.has1[i]) {
-            ChargeTable(lattice.offsets + lattice.w * index * kBlock, kBlock * (lattice.w + lattice.w2));
-            g.level1[i] = Entries(lattice, index * kBlock, (index + 1) * kBlock, read);
+            if (!ChargeTable(lattice.offsets + lattice.w * index * kBlock,
+                             kBlock * (lattice.w + lattice.w2))) {
+                tableFull_ = true;
+                return {};
+            }
+            const Reach reach = Entries(lattice, index * kBlock, (index + 1) * kBlock, read);
+            g.level1[i] = {reach.most, reach.farthest};
             g.has1[i] = true;
         }
-        return g.level1[i];
+        return {g.level1[i].most, g.level1[i].farthest};
     }
     if (level == 2) {
         const auto i = static_cast<std::size_t>(index & (kBlock - 1));
         if (!g.has2[i]) {
             Reach reach;
-            for (std::int64_t b = 0; b < kBlock; ++b) reach.Add(Block(g, lattice, 1, index * kBlock + b, read));
-            g.level2[i] = reach;
+            for (std::int64_t b = 0; b < kBlock; ++b) {
+                reach.Add(Block(g, lattice, 1, index * kBlock + b, read));
+                if (tableFull_) return {};
+            }
+            g.level2[i] = {reach.most, reach.farthest};
             g.has2[i] = true;
         }
-        return g.level2[i];
+        return {g.level2[i].most, g.level2[i].farthest};
     }
     if (!g.has3) {
         Reach reach;
-        for (std::int64_t b = 0; b < kBlock; ++b) reach.Add(Block(g, lattice, 2, index * kBlock + b, read));
+        for (std::int64_t b = 0; b < kBlock; ++b) {
+            reach.Add(Block(g, lattice, 2, index * kBlock + b, read));
+            if (tableFull_) return {};
+        }
         g.level3 = reach;
         g.has3 = true;
     }

@@ -153,18 +153,27 @@ private:
 
     // Blocks of one lattice: entry k at r + w k and y0 + w2 k; regions of kBlock^3 entries.
     using Lattice = std::tuple<int, int, std::int64_t, std::int64_t>;  // w, w2, r, y0
+    // A block's reach as a region holds it: left unset until its block is read (the has bits
+    // tell), so that a region is made without writing its 64 KiB.
+    struct HeldReach {
+        std::uint32_t most;
+        std::int64_t farthest;
+    };
     struct Region {
-        std::array<Reach, kBlock * kBlock> level1{};
+        std::array<HeldReach, kBlock * kBlock> level1;
         std::bitset<kBlock * kBlock> has1;
-        std::array<Reach, kBlock> level2{};
+        std::array<HeldReach, kBlock> level2;
         std::bitset<kBlock> has2;
         Reach level3{};
         bool has3 = false;
     };
     Region& RegionOf(const Table& lattice, std::int64_t region);
-    struct TablePageFull {};  // thrown by Block when a page's table reads would pass the bound
-    void ChargeTable(std::int64_t position, std::int64_t bytes);
+    // False when a page's table reads would pass the bound: the table is not read.
+    bool ChargeTable(std::int64_t position, std::int64_t bytes);
+    // Block `index` of `level` of the lattice; with `tableFull_` set when a page's table reads
+    // would pass the bound (what it gives then is not its reach).
     Reach Block(Region& g, const Table& lattice, int level, std::int64_t index, const ReadRef& read);
+    bool tableFull_ = false;
 
     // Directory entries k0 to k1 of the lattice whose entry k lies at r + 12 k: the farthest end
     // of a value not in its entry, the last entry of each strip and tile tag, the first four

@@ -631,6 +631,40 @@ TEST(TiffWalks, TablesOfTwoWidthsAreReadABoundedNumberOfTimes) {
     EXPECT_EQ(walks.Length(lastAt + 1, size, kPieceMore, read), want);
 }
 
+// Two headers whose directories name the same tables of two widths, on a page already spent: the
+// first is refused with nothing of its tables kept, so the second is refused too, not measured
+// by what the first began to read.
+TEST(TiffWalks, ATableRefusedPartWayKeepsNothingForTheNextWalk) {
+    constexpr std::int64_t kStrips = 4096;
+    constexpr std::int64_t kTables = 16383;  // the offsets' first entry a multiple of kStrips
+    FileBytes b(static_cast<std::size_t>(kTables + 6 * kStrips + 1000), 0x80);
+    for (const std::int64_t h : {0, 8}) {
+        const std::int64_t directory = 100 + 4 * h;
+        Put(b, h, 0x002A4949, 4);
+        Put(b, h + 4, static_cast<std::uint64_t>(directory - h), 4);
+        Put(b, directory, 2, 2);
+        Put(b, directory + 2, 273 | (3u << 16), 4);
+        Put(b, directory + 6, kStrips, 4);
+        Put(b, directory + 10, static_cast<std::uint64_t>(kTables - h), 4);
+        Put(b, directory + 14, 279 | (4u << 16), 4);
+        Put(b, directory + 18, kStrips, 4);
+        Put(b, directory + 22, static_cast<std::uint64_t>(kTables + 2 * kStrips - h), 4);
+        Put(b, directory + 26, 0, 4);
+    }
+    for (std::int64_t i = 0; i < kStrips; ++i) {
+        Put(b, kTables + 2 * i, 50, 2);
+        Put(b, kTables + 2 * kStrips + 4 * i, 10, 4);
+    }
+    const auto size = static_cast<std::int64_t>(b.size());
+    const TiffWalks::ReadView read = Reader(b);
+    ASSERT_GT(Model(b, 0), 0);
+    ASSERT_GT(Model(b, 8), 0);
+    TiffWalks spent(0);
+    EXPECT_EQ(spent.Length(1, size, kPieceMore, read), 0);
+    EXPECT_TRUE(spent.TableRefused());
+    EXPECT_EQ(spent.Length(9, size, kPieceMore, read), 0);
+}
+
 // Headers `step` bytes apart, each naming a directory at the same offset from itself, in bytes
 // that repeat so that each header finds a whole directory of 4,095 or 4,096 entries there (every
 // directory at a new position): the walks read fewer entries than the file has bytes, and each
