@@ -330,6 +330,15 @@ private:
 
     // A song starts at `at`: an ID3 version 2 tag, or a row whose frame is followed.
     bool SongStartsAt(std::int64_t at) {
+        // Each begins with its own first byte: most bytes of a song (its tag's text) begin none.
+        const std::uint8_t* first = bytes_.At(at, 1);
+        if (!first) return false;
+        bool begins = *first == 'I';
+        for (std::size_t r = 0; r < rows_.count && !begins; ++r) {
+            begins = !rows_.patterns[r].empty() &&
+                     static_cast<std::uint8_t>(rows_.patterns[r][0]) == *first;
+        }
+        if (!begins) return false;
         if (Id3At(at)) return true;
         if (!RowAt(s_, bytes_, at, rows_)) return false;
         const std::uint8_t* h = bytes_.At(at, kFrameHeaderLength);
