@@ -283,6 +283,7 @@ void TiffWalks::Clear() {
     NextRound();
     regions_.clear();
     lastRegion_ = nullptr;
+    ForgetEnds();
     entryRegions_.clear();
     lastEntryRegion_ = nullptr;
     reads_ = 0;
@@ -357,12 +358,34 @@ TiffWalks::Reach TiffWalks::TableReach(const Table& t, std::int64_t n, const Rea
         ++letGo_;
         regions_.clear();
         lastRegion_ = nullptr;
+        ForgetEnds();
     }
     Reach reach;
     Region* region = nullptr;
     std::int64_t regionIndex = -1;
-    const std::int64_t end = k0 + n;
-    for (std::int64_t k = k0; k < end;) {
+    std::int64_t end = k0 + n;
+    std::int64_t k = k0;
+    // With a level-2 boundary in it, the table's ends up to the first and from the last are
+    // suffixes and prefixes of blocks: entries up to a block's end, level-1 blocks up to a level-2
+    // block's end; between them, whole level-2 and level-3 blocks.
+    const auto up = [](std::int64_t x, int bits) {
+        return ((x + (std::int64_t{1} << bits) - 1) >> bits) << bits;
+    };
+    const std::int64_t a = up(k0, kBlockBits);
+    const std::int64_t b = end >> kBlockBits << kBlockBits;
+    const std::int64_t a2 = up(a, 2 * kBlockBits);
+    const std::int64_t b2 = b >> (2 * kBlockBits) << (2 * kBlockBits);
+    const bool ends = a2 <= b2;
+    if (ends) {
+        if (k0 < a) reach.Add(Suffix(lattice, 0, k0, a, read));
+        if (a < a2 && !tableFull_) {
+            reach.Add(Suffix(lattice, 1, a >> kBlockBits, a2 >> kBlockBits, read));
+        }
+        if (tableFull_) return {};
+        k = a2;
+        end = b2;
+    }
+    for (; k < end;) {
         // The largest block that starts at k and ends in the table; single entries up to a block.
         int level = 0;
         while (level < 3 && (k & ((std::int64_t{1} << (kBlockBits * (level + 1))) - 1)) == 0 &&
@@ -383,7 +406,78 @@ TiffWalks::Reach TiffWalks::TableReach(const Table& t, std::int64_t n, const Rea
         if (tableFull_) return {};
         k += std::int64_t{1} << (kBlockBits * level);
     }
+    if (ends) {
+        end = k0 + n;
+        if (b2 < b) reach.Add(Prefix(lattice, 1, b2 >> kBlockBits, b >> kBlockBits, read));
+        if (b < end && !tableFull_) reach.Add(Prefix(lattice, 0, b, end, read));
+        if (tableFull_) return {};
+    }
     return reach;
+}
+
+TiffWalks::Reach TiffWalks::LevelOne(const Table& lattice, std::int64_t k, const ReadRef& read) {
+    Region& region = RegionOf(lattice, k >> (2 * kBlockBits));
+    return Block(region, lattice, 1, k, read);
+}
+
+TiffWalks::Reach TiffWalks::Suffix(const Table& lattice, int level, std::int64_t k, std::int64_t to,
+                                   const ReadRef& read) {
+    EndReaches& e = suffixes_[static_cast<std::size_t>(level)];
+    const Lattice key{lattice.w, lattice.w2, lattice.offsets, lattice.counts};
+    const std::int64_t block = (to - 1) >> kBlockBits;
+    const auto slot = [](std::int64_t place) {
+        return static_cast<std::size_t>(place & (kBlock - 1));
+    };
+    if (e.level != level || e.block != block || e.lattice != key) {
+        e = {.lattice = key, .level = level, .block = block, .from = to, .to = to};
+    }
+    if (k < e.from) {
+        // The places before those held, read in order as the plain walk reads them, then each
+        // joined to the reach after it.
+        if (level == 0) {
+            EachEntry(lattice, k, e.from, read, &e.reach[slot(k)]);
+        } else {
+            for (std::int64_t q = k; q < e.from; ++q) {
+                const Reach reach = LevelOne(lattice, q, read);
+                if (tableFull_) return {};
+                e.reach[slot(q)] = {reach.most, reach.farthest};
+            }
+        }
+        for (std::int64_t q = e.from - 1; q >= k; --q) {
+            if (q + 1 >= to) continue;
+            HeldReach& held = e.reach[slot(q)];
+            const HeldReach& after = e.reach[slot(q + 1)];
+            held = {std::max(held.most, after.most), std::max(held.farthest, after.farthest)};
+        }
+        e.from = k;
+    }
+    return {e.reach[slot(k)].most, e.reach[slot(k)].farthest};
+}
+
+TiffWalks::Reach TiffWalks::Prefix(const Table& lattice, int level, std::int64_t from,
+                                   std::int64_t k, const ReadRef& read) {
+    EndReaches& e = prefixes_[static_cast<std::size_t>(level)];
+    const Lattice key{lattice.w, lattice.w2, lattice.offsets, lattice.counts};
+    const std::int64_t block = from >> kBlockBits;
+    const auto slot = [](std::int64_t place) {
+        return static_cast<std::size_t>(place & (kBlock - 1));
+    };
+    if (e.level != level || e.block != block || e.lattice != key) {
+        e = {.lattice = key, .level = level, .block = block, .from = from, .to = from};
+    }
+    // The places after those held, each joined to the reach before it.
+    if (level == 0 && e.to < k) EachEntry(lattice, e.to, k, read, &e.reach[slot(e.to)]);
+    for (std::int64_t q = e.to; q < k; ++q) {
+        Reach reach{e.reach[slot(q)].most, e.reach[slot(q)].farthest};
+        if (level != 0) {
+            reach = LevelOne(lattice, q, read);
+            if (tableFull_) return {};
+        }
+        if (q > from) reach.Add({e.reach[slot(q - 1)].most, e.reach[slot(q - 1)].farthest});
+        e.reach[slot(q)] = {reach.most, reach.farthest};
+        e.to = q + 1;
+    }
+    return {e.reach[slot(k - 1)].most, e.reach[slot(k - 1)].farthest};
 }
 
 TiffWalks::Reach TiffWalks::Entries(const Table& t, std::int64_t k0, std::int64_t k1, const ReadRef& read) {
@@ -410,6 +504,24 @@ TiffWalks::Reach TiffWalks::Entries(const Table& t, std::int64_t k0, std::int64_
         reads_ += static_cast<std::int64_t>(n);
     }
     return reach;
+}
+
+void TiffWalks::EachEntry(const Table& t, std::int64_t k0, std::int64_t k1, const ReadRef& read,
+                          HeldReach* out) {
+    const auto n = static_cast<std::size_t>(k1 - k0);
+    const base::ByteView o = read(t.offsets + t.w * k0, n * static_cast<std::size_t>(t.w));
+    const base::ByteView c = read(t.counts + t.w2 * k0, n * static_cast<std::size_t>(t.w2));
+    const bool held = o.size() == n * static_cast<std::size_t>(t.w) &&
+                      c.size() == n * static_cast<std::size_t>(t.w2);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!held) {
+            out[i] = {0, 0};  // in the file: checked with the directory
+            continue;
+        }
+        const std::uint32_t start = t.w == 4 ? At(o, 4, i) : At(o, 2, i);
+        out[i] = {start, std::int64_t{start} + (t.w2 == 4 ? At(c, 4, i) : At(c, 2, i))};
+    }
+    reads_ += static_cast<std::int64_t>(n);
 }
 
 TiffWalks::Region& TiffWalks::RegionOf(const Table& lattice, std::int64_t region) {

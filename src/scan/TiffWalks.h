@@ -167,7 +167,37 @@ private:
         Reach level3{};
         bool has3 = false;
     };
+    // The reach of each of entries k0 to k1 (at most kBlock) into `out`, read at once.
+    void EachEntry(const Table& t, std::int64_t k0, std::int64_t k1, const ReadRef& read,
+                   HeldReach* out);
     Region& RegionOf(const Table& lattice, std::int64_t region);
+    // The reach from each place of a block to its end (a suffix) or from its start to each place
+    // (a prefix), of entries (level 0) or of level-1 blocks within a level-2 block (level 1), for
+    // the last block of a lattice asked: the tables of headers a few bytes apart begin and end a
+    // few entries on from the last ones, in the same blocks, and read no more than the steps.
+    // Held for places [from, to) of `block`; let go with the regions.
+    struct EndReaches {
+        Lattice lattice{};
+        int level = -1;
+        std::int64_t block = -1;
+        std::int64_t from = 0;
+        std::int64_t to = 0;
+        std::array<HeldReach, kBlock> reach;
+    };
+    // The reach of places [k, to) of level `level`, `to` the end of the block that holds them.
+    Reach Suffix(const Table& lattice, int level, std::int64_t k, std::int64_t to,
+                 const ReadRef& read);
+    // The reach of places [from, k), `from` the start of the block that holds them.
+    Reach Prefix(const Table& lattice, int level, std::int64_t from, std::int64_t k,
+                 const ReadRef& read);
+    // The reach of level-1 block `k` of the lattice.
+    Reach LevelOne(const Table& lattice, std::int64_t k, const ReadRef& read);
+    std::array<EndReaches, 2> suffixes_{};
+    std::array<EndReaches, 2> prefixes_{};
+    void ForgetEnds() {
+        for (EndReaches& e : suffixes_) e.level = -1;
+        for (EndReaches& e : prefixes_) e.level = -1;
+    }
     // False when a page's table reads would pass the bound: the table is not read.
     bool ChargeTable(std::int64_t position, std::int64_t bytes);
     // Block `index` of `level` of the lattice; with `tableFull_` set when a page's table reads

@@ -631,6 +631,70 @@ TEST(TiffWalks, TablesOfTwoWidthsAreReadABoundedNumberOfTimes) {
     EXPECT_EQ(walks.Length(lastAt + 1, size, kPieceMore, read), want);
 }
 
+// Headers 8 bytes apart naming one directory, whose strip tables lie by each header's place, so
+// that each header's tables are the last one's two entries on. The strips' ends rise or fall
+// along the tables, and stand out at the last entry of each block of 64 (or 4,096) entries where
+// they fall, at the first where they rise: so each header's farthest end lies at one of its
+// tables' ends, in a block its tables hold only part of. Asked in order, backwards and at random,
+// each is measured as the format says.
+TEST(TiffWalks, TablesSlidingEntryByEntryAreMeasuredByTheirOwnEnds) {
+    constexpr std::int64_t kHeaders = 300, kStrips = 8300;
+    const std::int64_t directoryAt = 8 * kHeaders;
+    const std::int64_t tablesAt = directoryAt + 2 + 12 * 2 + 4 + 3;  // odd: off the blocks' grid
+    const std::int64_t entries = kStrips + 2 * kHeaders;
+    for (const std::int64_t block : {64, 4096}) {
+        for (const bool rising : {true, false}) {
+            SCOPED_TRACE(std::string(rising ? "rising" : "falling") + " by blocks of " +
+                         std::to_string(block));
+            FileBytes b(static_cast<std::size_t>(tablesAt + 8 * entries + 70000), 0x80);
+            for (std::int64_t k = 0; k < kHeaders; ++k) {
+                Put(b, 8 * k, 0x002A4949, 4);
+                Put(b, 8 * k + 4, static_cast<std::uint64_t>(directoryAt - 8 * k), 4);
+            }
+            Put(b, directoryAt, 2, 2);
+            Put(b, directoryAt + 2, 273 | (4u << 16), 4);
+            Put(b, directoryAt + 6, kStrips, 4);
+            Put(b, directoryAt + 10, static_cast<std::uint64_t>(tablesAt), 4);
+            Put(b, directoryAt + 14, 279 | (4u << 16), 4);
+            Put(b, directoryAt + 18, kStrips, 4);
+            Put(b, directoryAt + 22, static_cast<std::uint64_t>(tablesAt + 4 * entries), 4);
+            Put(b, directoryAt + 26, 0, 4);
+            // Entries for every header's tables (each header's first is entry 2k): the offsets,
+            // then the counts. The strips end past the tables, so their ends measure the TIFF.
+            Random random(static_cast<std::uint32_t>(block + rising));
+            const std::int64_t first = (tablesAt + 1) / 4;  // the lattice's entry at tablesAt
+            for (std::int64_t i = 0; i < entries; ++i) {
+                const std::int64_t place = (first + i) % block;
+                const bool stands = rising ? place == 0 : place == block - 1;
+                const std::int64_t along = rising ? i : entries - i;
+                Put(b, tablesAt + 4 * i,
+                    static_cast<std::uint64_t>(80000 + 3 * along + Pick(random, 0, 2) +
+                                               (stands ? 30000 : 0)),
+                    4);
+                Put(b, tablesAt + 4 * entries + 4 * i,
+                    static_cast<std::uint64_t>(Pick(random, 1, 9)), 4);
+            }
+            const auto size = static_cast<std::int64_t>(b.size());
+            const TiffWalks::ReadView read = Reader(b);
+            std::vector<std::int64_t> want;
+            for (std::int64_t k = 0; k < kHeaders; ++k) want.push_back(Model(b, 8 * k));
+            std::vector<std::int64_t> order(kHeaders);
+            for (std::int64_t k = 0; k < kHeaders; ++k) order[static_cast<std::size_t>(k)] = k;
+            std::vector<std::vector<std::int64_t>> orders{
+                order, {order.rbegin(), order.rend()}, order};
+            std::shuffle(orders[2].begin(), orders[2].end(), random);
+            for (const std::vector<std::int64_t>& asked : orders) {
+                TiffWalks walks(std::int64_t{1} << 40);
+                for (const std::int64_t k : asked) {
+                    const std::int64_t w = want[static_cast<std::size_t>(k)];
+                    ASSERT_GT(w, 0) << "header " << k;
+                    ASSERT_EQ(walks.Length(8 * k + 1, size, kPieceMore, read), w) << "header " << k;
+                }
+            }
+        }
+    }
+}
+
 // Two headers whose directories name the same tables of two widths, on a page already spent: the
 // first is refused with nothing of its tables kept, so the second is refused too, not measured
 // by what the first began to read.
