@@ -131,6 +131,21 @@ void Put(FileBytes& b, std::int64_t at, std::uint64_t v, int size) {
     }
 }
 
+// A directory at `at` of two entries: strip offsets and byte counts of `strips` each, of the types
+// given (3 SHORT, 4 LONG), their tables at `offsets` and `counts` from the header; no next one.
+void PutStripDirectory(FileBytes& b, std::int64_t at, std::uint32_t offsetsType,
+                       std::uint32_t countsType, std::int64_t strips, std::uint64_t offsets,
+                       std::uint64_t counts) {
+    Put(b, at, 2, 2);
+    Put(b, at + 2, 273 | (offsetsType << 16), 4);
+    Put(b, at + 6, static_cast<std::uint64_t>(strips), 4);
+    Put(b, at + 10, offsets, 4);
+    Put(b, at + 14, 279 | (countsType << 16), 4);
+    Put(b, at + 18, static_cast<std::uint64_t>(strips), 4);
+    Put(b, at + 22, counts, 4);
+    Put(b, at + 26, 0, 4);
+}
+
 // Headers in groups, each group every k bytes and naming its first directory at one place for all
 // (shared), at one offset from each (directories shifted with the headers, in a region whose bytes
 // repeat so that each finds a directory there, or where one lies for the first), at absurd offsets
@@ -590,14 +605,8 @@ TEST(TiffWalks, TablesOfTwoWidthsAreReadABoundedNumberOfTimes) {
     const std::int64_t lastAt = tablesAt + 6 * kStrips + 300000;  // the TIFF after them
     FileBytes b(static_cast<std::size_t>(lastAt + 8 + 30 + 6 * kStrips + 100000), 0x80);
     auto tiff = [&](std::int64_t h, std::int64_t directory, std::int64_t tables) {
-        Put(b, directory, 2, 2);
-        Put(b, directory + 2, 273 | (3u << 16), 4);
-        Put(b, directory + 6, kStrips, 4);
-        Put(b, directory + 10, static_cast<std::uint64_t>(tables - h), 4);
-        Put(b, directory + 14, 279 | (4u << 16), 4);
-        Put(b, directory + 18, kStrips, 4);
-        Put(b, directory + 22, static_cast<std::uint64_t>(tables + 2 * kStrips - h), 4);
-        Put(b, directory + 26, 0, 4);
+        PutStripDirectory(b, directory, 3, 4, kStrips, static_cast<std::uint64_t>(tables - h),
+                          static_cast<std::uint64_t>(tables + 2 * kStrips - h));
         for (std::int64_t i = 0; i < kStrips; ++i) {
             Put(b, tables + 2 * i, static_cast<std::uint64_t>(9000 + (i * 7919) % 50000), 2);
             Put(b, tables + 2 * kStrips + 4 * i, static_cast<std::uint64_t>((i * 104729) % 300000), 4);
@@ -651,14 +660,8 @@ TEST(TiffWalks, TablesSlidingEntryByEntryAreMeasuredByTheirOwnEnds) {
                 Put(b, 8 * k, 0x002A4949, 4);
                 Put(b, 8 * k + 4, static_cast<std::uint64_t>(directoryAt - 8 * k), 4);
             }
-            Put(b, directoryAt, 2, 2);
-            Put(b, directoryAt + 2, 273 | (4u << 16), 4);
-            Put(b, directoryAt + 6, kStrips, 4);
-            Put(b, directoryAt + 10, static_cast<std::uint64_t>(tablesAt), 4);
-            Put(b, directoryAt + 14, 279 | (4u << 16), 4);
-            Put(b, directoryAt + 18, kStrips, 4);
-            Put(b, directoryAt + 22, static_cast<std::uint64_t>(tablesAt + 4 * entries), 4);
-            Put(b, directoryAt + 26, 0, 4);
+            PutStripDirectory(b, directoryAt, 4, 4, kStrips, static_cast<std::uint64_t>(tablesAt),
+                              static_cast<std::uint64_t>(tablesAt + 4 * entries));
             // Entries for every header's tables (each header's first is entry 2k): the offsets,
             // then the counts. The strips end past the tables, so their ends measure the TIFF.
             Random random(static_cast<std::uint32_t>(block + rising));
@@ -706,14 +709,8 @@ TEST(TiffWalks, ATableRefusedPartWayKeepsNothingForTheNextWalk) {
         const std::int64_t directory = 100 + 4 * h;
         Put(b, h, 0x002A4949, 4);
         Put(b, h + 4, static_cast<std::uint64_t>(directory - h), 4);
-        Put(b, directory, 2, 2);
-        Put(b, directory + 2, 273 | (3u << 16), 4);
-        Put(b, directory + 6, kStrips, 4);
-        Put(b, directory + 10, static_cast<std::uint64_t>(kTables - h), 4);
-        Put(b, directory + 14, 279 | (4u << 16), 4);
-        Put(b, directory + 18, kStrips, 4);
-        Put(b, directory + 22, static_cast<std::uint64_t>(kTables + 2 * kStrips - h), 4);
-        Put(b, directory + 26, 0, 4);
+        PutStripDirectory(b, directory, 3, 4, kStrips, static_cast<std::uint64_t>(kTables - h),
+                          static_cast<std::uint64_t>(kTables + 2 * kStrips - h));
     }
     for (std::int64_t i = 0; i < kStrips; ++i) {
         Put(b, kTables + 2 * i, 50, 2);
