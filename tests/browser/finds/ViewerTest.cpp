@@ -1,5 +1,6 @@
 // The viewer: still pictures, GIF and cursor animation driven tick by tick, stepping by key and
-// button, the clipboard and the wallpaper.
+// button, the clipboard and the wallpaper. The clock's own timer ticks are held back, so that only
+// the test's ticks step an animation, however slowly the test runs.
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,35 @@ namespace {
 
 constexpr COLORREF kRed = RGB(255, 0, 0), kLime = RGB(0, 255, 0), kBlue = RGB(0, 0, 255);
 
+// Turns every WM_TIMER the thread's queue gives into WM_NULL while it lives; a WM_TIMER sent to a
+// window (Tick) still arrives.
+class ClockTicksHeld {
+   public:
+    ClockTicksHeld()
+        : hook_(SetWindowsHookExA(WH_GETMESSAGE, Drop, nullptr, GetCurrentThreadId())) {}
+    ~ClockTicksHeld() { UnhookWindowsHookEx(hook_); }
+    ClockTicksHeld(const ClockTicksHeld&) = delete;
+    ClockTicksHeld& operator=(const ClockTicksHeld&) = delete;
+    bool Held() const { return hook_ != nullptr; }
+
+   private:
+    static LRESULT CALLBACK Drop(int code, WPARAM wp, LPARAM lp) {
+        if (code == HC_ACTION) {
+            auto* msg = reinterpret_cast<MSG*>(lp);
+            if (msg->message == WM_TIMER) {
+                msg->message = WM_NULL;
+            }
+        }
+        return CallNextHookEx(nullptr, code, wp, lp);
+    }
+    HHOOK hook_;
+};
+
 class ViewerTest : public ::testing::Test {
    protected:
+    void SetUp() override { ASSERT_TRUE(ticksHeld.Held()); }
+
+    ClockTicksHeld ticksHeld;
     CommandsWindow f;
     Form3& viewer = f.commands->Viewer();
 
