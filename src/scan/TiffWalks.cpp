@@ -123,9 +123,8 @@ public:
         while (!pending.empty()) {
             const std::uint32_t directory = pending.back();
             pending.pop_back();
-            if (memo_.seen_.Has(directory)) continue;  // walked already
+            if (!memo_.seen_.Insert(directory)) continue;  // walked already
             if (seen == kMaxDirectories || directory < kHeaderSize) return 0;
-            memo_.seen_.Add(directory);
             ++seen;
             if (!TakeDirectory(directory, pending)) return 0;
         }
@@ -135,19 +134,38 @@ public:
 private:
     // Takes the directory at `offset` and what it names; the directories it leads to (the next
     // one of its chain, those its entries name) go on `pending`.
-    bool TakeDirectory(std::uint32_t offset, std::vector<std::uint32_t>& pending) {
-        spent_ = 0;  // each directory reads against its own budget
+    [[gnu::always_inline]] bool TakeDirectory(std::uint32_t offset,
+                                              std::vector<std::uint32_t>& pending) {
+        if (const DirectoryKey* k = memo_.KeptPlain(P_ + offset)) {
+            return TakeStep(offset, *k, pending);
+        }
+        return TakeWhole(offset, pending);
+    }
+
+    // The same for a directory not kept, or one that names others or has strips or tiles (out of
+    // line: a step along a chain of plain ones then needs few registers).
+    [[gnu::noinline]] bool TakeWhole(std::uint32_t offset, std::vector<std::uint32_t>& pending) {
         const Directory& d = memo_.DirectoryAt(P_ + offset, fileLength_, read_);  // kept while it is taken
-        if (!d.inFile || !Spend(d.size)) return false;
-        end_ = std::max(end_, offset + d.size);
-        if (d.farthestValue > rest_) return false;  // a value past the end of the file
-        end_ = std::max(end_, d.farthestValue);
-        if (d.next != 0) pending.push_back(d.next);
+        if (!TakeStep(offset, d, pending)) return false;
         for (std::size_t i = 0; i < d.namedCount; ++i) {
             if (!Named(d.named[i], pending)) return false;
         }
         return (d.strips.count == 0 || Pieces(d.strips, d.stripCounts)) &&
                (d.tiles.count == 0 || Pieces(d.tiles, d.tileCounts));
+    }
+
+    // A directory's own bytes, its values and the next one of its chain (`d` a Directory or the
+    // key of a plain one).
+    template <typename D>
+    bool TakeStep(std::uint32_t offset, const D& d, std::vector<std::uint32_t>& pending) {
+        // Each directory reads against its own budget.
+        if (!d.inFile || d.size > kDirectoryBudget) return false;
+        spent_ = d.size;
+        end_ = std::max(end_, offset + d.size);
+        if (d.farthestValue > rest_) return false;  // a value past the end of the file
+        end_ = std::max(end_, d.farthestValue);
+        if (d.next != 0) pending.push_back(d.next);
+        return true;
     }
 
     // The directories an entry names (LONG or IFD offsets).
@@ -267,14 +285,6 @@ void TiffWalks::Seen::Begin() {
     }
 }
 
-std::size_t TiffWalks::Seen::Slot(std::uint32_t offset) const {
-    std::size_t i = (offset * 0x9E3779B1u) >> (32 - kSlotBits);
-    while (slots[i] >> 32 == walk && static_cast<std::uint32_t>(slots[i]) != offset) i = (i + 1) & (kSlots - 1);
-    return i;
-}
-
-bool TiffWalks::Seen::Has(std::uint32_t offset) const { return slots[Slot(offset)] >> 32 == walk; }
-
 void TiffWalks::Seen::Add(std::uint32_t offset) { slots[Slot(offset)] = std::uint64_t{walk} << 32 | offset; }
 
 void TiffWalks::Clear() {
@@ -291,7 +301,8 @@ void TiffWalks::Clear() {
     tableRefused_ = false;
 }
 
-const TiffWalks::Directory& TiffWalks::DirectoryAt(std::int64_t at, std::int64_t fileLength, const ReadRef& read) {
+const TiffWalks::Directory& TiffWalks::ReadDirectory(std::int64_t at, std::int64_t fileLength,
+                                                     const ReadRef& read) {
     static const Directory kBroken;  // not in the file
     // One whose count of entries says it is not whole in the file is told so by its first two
     // bytes: not kept.
@@ -299,11 +310,6 @@ const TiffWalks::Directory& TiffWalks::DirectoryAt(std::int64_t at, std::int64_t
     const std::uint32_t count = head.size() >= 2 ? At(head, 2, 0) : 0;
     const std::int64_t size = 2 + kEntrySize * std::int64_t{count} + 4;
     if (count == 0 || count > kMaxEntries || at + size - 1 > fileLength) return kBroken;
-    if (keep_) {
-        if (directories_.empty()) directories_.resize(kDirectorySlots);
-        const KeptDirectory& known = directories_[DirectorySlot(at)];
-        if (known.round == round_) return known.directory;
-    }
     Directory& d = scratch_;
     d = {};
     d.size = size;
@@ -326,23 +332,29 @@ const TiffWalks::Directory& TiffWalks::DirectoryAt(std::int64_t at, std::int64_t
         }
     }
     if (!keep_) return d;
+    if (directories_.empty()) {
+        directoryKeys_.resize(kDirectorySlots);
+        directories_.resize(kDirectorySlots);
+    }
     if (keptDirectories_ >= kMostDirectories) NextRound();
-    KeptDirectory& slot = directories_[DirectorySlot(at)];
-    slot = {.at = at, .round = round_, .directory = d};
+    const std::size_t slot = DirectorySlot(at);
+    directoryKeys_[slot] = {.at = at,
+                            .round = round_,
+                            .next = d.next,
+                            .farthestValue = d.farthestValue,
+                            .size = d.size,
+                            .inFile = d.inFile,
+                            .plain = d.namedCount == 0 && d.strips.count == 0 &&
+                                     d.tiles.count == 0};
+    directories_[slot] = d;
     ++keptDirectories_;
-    return slot.directory;
-}
-
-std::size_t TiffWalks::DirectorySlot(std::int64_t at) const {
-    std::size_t i = (static_cast<std::uint64_t>(at) * 0x9E3779B97F4A7C15u) >> (64 - kDirectorySlotBits);
-    while (directories_[i].round == round_ && directories_[i].at != at) i = (i + 1) & (kDirectorySlots - 1);
-    return i;
+    return directories_[slot];
 }
 
 void TiffWalks::NextRound() {
     keptDirectories_ = 0;
     if (++round_ == 0) {  // after 2^32 rounds: stamps of rounds long gone are cleared
-        for (KeptDirectory& k : directories_) k.round = 0;
+        for (DirectoryKey& k : directoryKeys_) k.round = 0;
         round_ = 1;
     }
 }

@@ -29,7 +29,7 @@
 // lattice, costs its page two or three times its bytes, so pictures read their tables whole; a
 // flood of headers naming tables of two widths reads each page's tables a few times, not once
 // for each header. Memory: kDirectorySlots slots for at most kMostDirectories directories (about
-// 1.3 MiB, held from the first directory kept on), kMostRegions regions of table blocks (about 3 MiB) and kMostEntryRegions regions
+// 1.5 MiB, held from the first directory kept on), kMostRegions regions of table blocks (about 3 MiB) and kMostEntryRegions regions
 // of directory entries (about 2.4 MiB); past that all of one kind is let go. When memory for it
 // cannot be had, the walk reads everything again. Clear() when a file is opened or closed.
 //
@@ -145,8 +145,17 @@ public:
 private:
     class Walk;
     std::int64_t LengthBy(std::int64_t P, std::int64_t fileLength, std::int64_t pieceMore, const ReadRef& read);
-    // The directory at `at`, as kept or in `scratch_` (valid until the next call).
-    const Directory& DirectoryAt(std::int64_t at, std::int64_t fileLength, const ReadRef& read);
+    // The directory at `at`, as kept or in `scratch_` (valid until the next call). One kept was
+    // whole in the file: its bytes are not read again.
+    const Directory& DirectoryAt(std::int64_t at, std::int64_t fileLength, const ReadRef& read) {
+        if (keep_ && !directories_.empty()) {
+            const std::size_t i = DirectorySlot(at);
+            if (directoryKeys_[i].round == round_) return directories_[i];
+        }
+        return ReadDirectory(at, fileLength, read);
+    }
+    // The same, read from the file.
+    const Directory& ReadDirectory(std::int64_t at, std::int64_t fileLength, const ReadRef& read);
     Directory scratch_;
     Reach TableReach(const Table& t, std::int64_t n, const ReadRef& read);
     Reach Entries(const Table& t, std::int64_t k0, std::int64_t k1, const ReadRef& read);
@@ -235,9 +244,21 @@ private:
         std::vector<std::uint64_t> slots;  // walk << 32 | offset
         std::uint32_t walk = 0;
         void Begin();
-        bool Has(std::uint32_t offset) const;
         void Add(std::uint32_t offset);
-        std::size_t Slot(std::uint32_t offset) const;
+        // Add, when not there: false when it was.
+        bool Insert(std::uint32_t offset) {
+            std::uint64_t& slot = slots[Slot(offset)];
+            if (slot >> 32 == walk) return false;
+            slot = std::uint64_t{walk} << 32 | offset;
+            return true;
+        }
+        std::size_t Slot(std::uint32_t offset) const {
+            std::size_t i = (offset * 0x9E3779B1u) >> (32 - kSlotBits);
+            while (slots[i] >> 32 == walk && static_cast<std::uint32_t>(slots[i]) != offset) {
+                i = (i + 1) & (kSlots - 1);
+            }
+            return i;
+        }
     };
     Seen seen_;
     std::vector<std::uint32_t> pending_;  // the directories a walk has yet to take
@@ -260,15 +281,37 @@ private:
     static constexpr int kDirectorySlotBits = 13;
     static constexpr std::size_t kDirectorySlots = std::size_t{1} << kDirectorySlotBits;
     static_assert(kDirectorySlots >= 2 * kMostDirectories);
-    struct KeptDirectory {
+    // A slot's key apart from its directory, so that a search through the slots reads few bytes;
+    // with it what a walk's step needs of a directory that names nothing and has no strips or
+    // tiles (`plain`), so that a chain of such directories is walked on these alone.
+    struct DirectoryKey {
         std::int64_t at = 0;
         std::uint32_t round = 0;
-        Directory directory;
+        std::uint32_t next = 0;
+        std::int64_t farthestValue = 0;
+        std::int64_t size = 0;
+        bool inFile = false;
+        bool plain = false;
     };
-    std::vector<KeptDirectory> directories_;
+    std::vector<DirectoryKey> directoryKeys_;
+    std::vector<Directory> directories_;
     std::uint32_t round_ = 1;
     std::size_t keptDirectories_ = 0;  // in this round
-    std::size_t DirectorySlot(std::int64_t at) const;  // its slot, or the free one it would take
+    // The key of the plain directory kept at `at`; null when none.
+    const DirectoryKey* KeptPlain(std::int64_t at) const {
+        if (!keep_ || directories_.empty()) return nullptr;
+        const DirectoryKey& k = directoryKeys_[DirectorySlot(at)];
+        return k.round == round_ && k.plain ? &k : nullptr;
+    }
+    // Its slot, or the free one it would take.
+    std::size_t DirectorySlot(std::int64_t at) const {
+        std::size_t i =
+            (static_cast<std::uint64_t>(at) * 0x9E3779B97F4A7C15u) >> (64 - kDirectorySlotBits);
+        while (directoryKeys_[i].round == round_ && directoryKeys_[i].at != at) {
+            i = (i + 1) & (kDirectorySlots - 1);
+        }
+        return i;
+    }
     void NextRound();
     std::map<std::pair<Lattice, std::int64_t>, std::unique_ptr<Region>> regions_;
     Region* lastRegion_ = nullptr;  // the region of the last block asked for, whose key is lastKey_
