@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "base/ByteReader.h"
 #include "scan/Detectors.h"
-#include "scan/Search.h"
 #include "scan/detectors/IconImages.h"
 
 namespace scan {
@@ -39,10 +39,31 @@ bool KnownInfoHeader(std::int32_t size) {
 // True when the file header at P is followed by an info header readers take and its pixels'
 // offset lies past that header and within the file's size.
 bool InfoHeaderHolds(ScanState& s, std::int64_t P) {
-    const std::int32_t infoSize = s.LongAt(P + kFileHeaderSize);
-    const std::int64_t size = s.LongAt(P + 2);
-    const std::int64_t offBits = s.LongAt(P + 10);
+    const auto header = s.FieldsAt<kFileHeaderSize + 4>(P);  // zero past the file's end
+    base::ByteReader r(header);
+    const std::int64_t size = r.At(2).I32Le();
+    const std::int64_t offBits = r.At(10).I32Le();
+    const std::int32_t infoSize = r.I32Le();
     return KnownInfoHeader(infoSize) && offBits >= kFileHeaderSize + infoSize && offBits <= size;
+}
+
+// True when a DIB's size (28 00 00) lies in `w`.
+bool HoldsDibSize(base::ByteView w) {
+    if (w.size() < 3) return false;
+    const std::size_t last = w.size() - 3;  // the last place it may begin
+    // Most windows have no 28 byte where it may begin: told eight places at a time.
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    std::size_t i = 0;
+    for (; i + 8 <= last + 1; i += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, w.data() + i, sizeof v);
+        const std::uint64_t x = v ^ (kOnes * 0x28);
+        if (((x - kOnes) & ~x & (kOnes * 0x80)) != 0) break;  // a 28 among them
+    }
+    for (; i <= last; ++i) {
+        if (w[i] == 0x28 && w[i + 1] == 0 && w[i + 2] == 0) return true;
+    }
+    return false;
 }
 
 bool InRange(std::int64_t length) { return length >= kMinBitmapSize && length <= kMaxFindSize; }
@@ -77,8 +98,7 @@ bool YparxeiToOffsetStoBMPheader(const ScanState& s, std::int64_t position) noex
 bool CheckFor_BMP(ScanState& s) noexcept {
     const std::int64_t P = s.MatchPosition;
     const base::ByteView W = s.WholeFileMode ? s.LookAheadWindow() : s.BytesView(P, kBmpHeadBytes);
-    if (InStr(W.first(std::min(W.size(), kDibSizeSearchSpan)), "\x28\x00\x00"sv) == 0 &&
-        !InfoHeaderHolds(s, P)) {
+    if (!HoldsDibSize(W.first(std::min(W.size(), kDibSizeSearchSpan))) && !InfoHeaderHolds(s, P)) {
         return false;
     }
     const std::int64_t size = s.LongAt(P + 2);

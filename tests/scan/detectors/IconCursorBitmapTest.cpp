@@ -198,6 +198,38 @@ TEST_F(IconCursorBitmapTest, BitmapFilesAreTakenByTheirSizeFieldAndMarkTheirDib)
     }
 }
 
+TEST_F(IconCursorBitmapTest, ABitmapHeaderIsTakenWhenADibSizeLiesInItsFirstBytesOrItsInfoHeaderHolds) {
+    // The info header's size and the pixels' offset hold nothing; "28 00 00" begins `at` bytes
+    // after "BM", and must end within the 18 bytes after it (whole-file mode, a small file) or
+    // within the first 18 bytes of the header (a file of more than one block).
+    for (const std::size_t total : {kSmall, kBig}) {
+        const std::size_t lastAt = total == kSmall ? 16 : 15;
+        for (std::size_t at = 6; at <= 20; ++at) {
+            TearDownStore();
+            Bytes header = "BM" + Bytes(30, 'z');
+            testing::PutLe(header, 2, 200, 4);
+            header.replace(at, 3, Bytes("\x28\x00\x00", 3));
+            Embed(header, total);
+            EXPECT_EQ(Detect(&CheckFor_BMP, kAt, "BMP"), at <= lastAt ? 1 : 0) << total << " " << at;
+        }
+    }
+    // No DIB size: an info header readers take, with the pixels after it and within the size.
+    struct Case {
+        std::uint32_t infoSize, offBits;
+        std::int64_t skip;
+    };
+    for (const Case c : {Case{12, 26, 1}, Case{12, 200, 1}, Case{12, 201, 0}, Case{12, 25, 0},
+                         Case{64, 78, 1}, Case{13, 100, 0}}) {
+        TearDownStore();
+        Bytes header = "BM" + Bytes(30, 'z');
+        testing::PutLe(header, 2, 200, 4);
+        testing::PutLe(header, 10, c.offBits, 4);
+        testing::PutLe(header, 14, c.infoSize, 4);
+        Embed(header, kSmall);
+        EXPECT_EQ(Detect(&CheckFor_BMP, kAt, "BMP"), c.skip) << c.infoSize << " " << c.offBits;
+    }
+}
+
 TEST_F(IconCursorBitmapTest, ASecondCopyOfABitmapFilesDibIsTakenAsARawDib) {
     const Bytes bmp = Fixture("bitmap-24bit.bmp");
     Scan(Input("two.dll", testing::Padding(200) + bmp + testing::Padding(200) + bmp.substr(14) + testing::Padding(200)));
