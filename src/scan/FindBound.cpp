@@ -73,7 +73,7 @@ const FindBound::OfFormat* FindBound::Find(Detector detector) const {
     return nullptr;
 }
 
-std::int64_t FindBound::KeptEndHolding(Detector detector, std::int64_t position) const {
+std::int64_t FindBound::KeptEndHoldingOf(Detector detector, std::int64_t position) const {
     const OfFormat* f = Find(detector);
     if (!f) return 0;
     const std::int64_t last = f->kept.LastOfSpanHolding(position);

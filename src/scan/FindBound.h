@@ -69,7 +69,11 @@ public:
     void Clear();
 
     // The file position just after the kept find of `detector` that holds `position`; 0 when none.
-    std::int64_t KeptEndHolding(Detector detector, std::int64_t position) const;
+    std::int64_t KeptEndHolding(Detector detector, std::int64_t position) const {
+        // Asked at every match: one of a detector that kept nothing is told at once.
+        if (formats_.empty() || (detector != nullptr && detector == absent_)) return 0;
+        return KeptEndHoldingOf(detector, position);
+    }
 
     // Called by the scanner as it reads a block from `position` on: no match before it is handed
     // again, and finds that ended before it are let go (their memory stays one block's).
@@ -174,6 +178,7 @@ private:
         return OfAny(detector, format);
     }
     OfFormat& OfAny(Detector detector, std::string_view format);
+    std::int64_t KeptEndHoldingOf(Detector detector, std::int64_t position) const;
     const OfFormat* Find(Detector detector) const;
     // Gathers the rows of `f`'s detector at its first probe.
     static void GatherRows(const ScanState& s, OfFormat& f);
