@@ -119,32 +119,41 @@ public:
         if (pending.empty()) return end_;
         memo_.seen_.Begin();
         memo_.seen_.Add(first);
+        std::uint64_t* const seenSlots = memo_.seen_.slots.data();
+        const std::uint32_t walk = memo_.seen_.walk;
         std::size_t seen = 1;
+        // Along a chain of plain directories kept, each step leads to the next one alone: it is
+        // taken here, off the stack, with what it needs in registers.
+        Keys keys = memo_.KeptKeys();
+        std::int64_t end = end_;
         while (!pending.empty()) {
-            const std::uint32_t directory = pending.back();
+            std::uint32_t directory = pending.back();
             pending.pop_back();
-            if (!memo_.seen_.Insert(directory)) continue;  // walked already
-            if (seen == kMaxDirectories || directory < kHeaderSize) return 0;
-            ++seen;
-            if (!TakeDirectory(directory, pending)) return 0;
+            for (;;) {
+                if (!Seen::Insert(seenSlots, walk, directory)) break;  // walked already
+                if (seen == kMaxDirectories || directory < kHeaderSize) return 0;
+                ++seen;
+                const std::ptrdiff_t i = keys.Plain(P_ + directory);
+                if (i < 0) {
+                    if (!TakeDirectory(directory, pending)) return 0;
+                    keys = memo_.KeptKeys();  // it may have kept the first, or begun a round
+                    break;
+                }
+                const Step& step = keys.steps[i];
+                if (step.farthestValue > rest_) return 0;  // a value past the end of the file
+                end = std::max({end, step.end - P_, step.farthestValue});
+                directory = keys.slots[i].next;
+                if (directory == 0) break;
+            }
         }
-        return end_;
+        return std::max(end, end_);
     }
 
 private:
     // Takes the directory at `offset` and what it names; the directories it leads to (the next
-    // one of its chain, those its entries name) go on `pending`.
-    [[gnu::always_inline]] bool TakeDirectory(std::uint32_t offset,
-                                              std::vector<std::uint32_t>& pending) {
-        if (const DirectoryKey* k = memo_.KeptPlain(P_ + offset)) {
-            return TakeStep(offset, *k, pending);
-        }
-        return TakeWhole(offset, pending);
-    }
-
-    // The same for a directory not kept, or one that names others or has strips or tiles (out of
-    // line: a step along a chain of plain ones then needs few registers).
-    [[gnu::noinline]] bool TakeWhole(std::uint32_t offset, std::vector<std::uint32_t>& pending) {
+    // one of its chain, those its entries name) go on `pending`. Out of line: a step along a chain
+    // of plain ones then needs few registers.
+    [[gnu::noinline]] bool TakeDirectory(std::uint32_t offset, std::vector<std::uint32_t>& pending) {
         const Directory& d = memo_.DirectoryAt(P_ + offset, fileLength_, read_);  // kept while it is taken
         if (!TakeStep(offset, d, pending)) return false;
         for (std::size_t i = 0; i < d.namedCount; ++i) {
@@ -154,10 +163,8 @@ private:
                (d.tiles.count == 0 || Pieces(d.tiles, d.tileCounts));
     }
 
-    // A directory's own bytes, its values and the next one of its chain (`d` a Directory or the
-    // key of a plain one).
-    template <typename D>
-    bool TakeStep(std::uint32_t offset, const D& d, std::vector<std::uint32_t>& pending) {
+    // A directory's own bytes, its values and the next one of its chain.
+    bool TakeStep(std::uint32_t offset, const Directory& d, std::vector<std::uint32_t>& pending) {
         // Each directory reads against its own budget.
         if (!d.inFile || d.size > kDirectoryBudget) return false;
         spent_ = d.size;
@@ -285,7 +292,9 @@ void TiffWalks::Seen::Begin() {
     }
 }
 
-void TiffWalks::Seen::Add(std::uint32_t offset) { slots[Slot(offset)] = std::uint64_t{walk} << 32 | offset; }
+void TiffWalks::Seen::Add(std::uint32_t offset) {
+    slots[Slot(slots.data(), walk, offset)] = std::uint64_t{walk} << 32 | offset;
+}
 
 void TiffWalks::Clear() {
     ++letGo_;
@@ -334,18 +343,16 @@ const TiffWalks::Directory& TiffWalks::ReadDirectory(std::int64_t at, std::int64
     if (!keep_) return d;
     if (directories_.empty()) {
         directoryKeys_.resize(kDirectorySlots);
+        steps_.resize(kDirectorySlots);
         directories_.resize(kDirectorySlots);
     }
     if (keptDirectories_ >= kMostDirectories) NextRound();
     const std::size_t slot = DirectorySlot(at);
-    directoryKeys_[slot] = {.at = at,
-                            .round = round_,
-                            .next = d.next,
-                            .farthestValue = d.farthestValue,
-                            .size = d.size,
-                            .inFile = d.inFile,
-                            .plain = d.namedCount == 0 && d.strips.count == 0 &&
-                                     d.tiles.count == 0};
+    directoryKeys_[slot] = {.at = at, .round = round_, .next = d.next};
+    steps_[slot] = {.plain = d.inFile && d.size <= kDirectoryBudget && d.namedCount == 0 &&
+                             d.strips.count == 0 && d.tiles.count == 0,
+                    .farthestValue = d.farthestValue,
+                    .end = at + d.size};
     directories_[slot] = d;
     ++keptDirectories_;
     return directories_[slot];

@@ -245,14 +245,14 @@ private:
         std::uint32_t walk = 0;
         void Begin();
         void Add(std::uint32_t offset);
-        // Add, when not there: false when it was.
-        bool Insert(std::uint32_t offset) {
-            std::uint64_t& slot = slots[Slot(offset)];
+        // Add to the slots of `walk`, when not there: false when it was.
+        static bool Insert(std::uint64_t* slots, std::uint32_t walk, std::uint32_t offset) {
+            std::uint64_t& slot = slots[Slot(slots, walk, offset)];
             if (slot >> 32 == walk) return false;
             slot = std::uint64_t{walk} << 32 | offset;
             return true;
         }
-        std::size_t Slot(std::uint32_t offset) const {
+        static std::size_t Slot(const std::uint64_t* slots, std::uint32_t walk, std::uint32_t offset) {
             std::size_t i = (offset * 0x9E3779B1u) >> (32 - kSlotBits);
             while (slots[i] >> 32 == walk && static_cast<std::uint32_t>(slots[i]) != offset) {
                 i = (i + 1) & (kSlots - 1);
@@ -282,34 +282,46 @@ private:
     static constexpr std::size_t kDirectorySlots = std::size_t{1} << kDirectorySlotBits;
     static_assert(kDirectorySlots >= 2 * kMostDirectories);
     // A slot's key apart from its directory, so that a search through the slots reads few bytes;
-    // with it what a walk's step needs of a directory that names nothing and has no strips or
-    // tiles (`plain`), so that a chain of such directories is walked on these alone.
+    // with it the next directory's offset, and beside it (`steps_`) the rest of what a walk's step
+    // needs of a directory whole in the file, within its budget, that names nothing and has no
+    // strips or tiles (`plain`): a chain of such directories is walked on these alone.
     struct DirectoryKey {
         std::int64_t at = 0;
         std::uint32_t round = 0;
         std::uint32_t next = 0;
-        std::int64_t farthestValue = 0;
-        std::int64_t size = 0;
-        bool inFile = false;
+    };
+    struct Step {
         bool plain = false;
+        std::int64_t farthestValue = 0;
+        std::int64_t end = 0;  // at + its size
     };
     std::vector<DirectoryKey> directoryKeys_;
+    std::vector<Step> steps_;
     std::vector<Directory> directories_;
     std::uint32_t round_ = 1;
     std::size_t keptDirectories_ = 0;  // in this round
-    // The key of the plain directory kept at `at`; null when none.
-    const DirectoryKey* KeptPlain(std::int64_t at) const {
-        if (!keep_ || directories_.empty()) return nullptr;
-        const DirectoryKey& k = directoryKeys_[DirectorySlot(at)];
-        return k.round == round_ && k.plain ? &k : nullptr;
+    // The keys of this round, as a walk holds them between directories it reads (null: none).
+    struct Keys {
+        const DirectoryKey* slots;
+        const Step* steps;
+        std::uint32_t round;
+        // The slot of the plain directory kept at `at`; -1 when none.
+        std::ptrdiff_t Plain(std::int64_t at) const {
+            if (slots == nullptr) return -1;
+            const std::size_t i = SlotOf(slots, round, at);
+            return slots[i].round == round && steps[i].plain ? static_cast<std::ptrdiff_t>(i) : -1;
+        }
+    };
+    Keys KeptKeys() const {
+        if (!keep_ || directories_.empty()) return {nullptr, nullptr, round_};
+        return {directoryKeys_.data(), steps_.data(), round_};
     }
-    // Its slot, or the free one it would take.
-    std::size_t DirectorySlot(std::int64_t at) const {
+    // The slot of the directory at `at`, or the free one it would take.
+    std::size_t DirectorySlot(std::int64_t at) const { return SlotOf(directoryKeys_.data(), round_, at); }
+    static std::size_t SlotOf(const DirectoryKey* slots, std::uint32_t round, std::int64_t at) {
         std::size_t i =
             (static_cast<std::uint64_t>(at) * 0x9E3779B97F4A7C15u) >> (64 - kDirectorySlotBits);
-        while (directoryKeys_[i].round == round_ && directoryKeys_[i].at != at) {
-            i = (i + 1) & (kDirectorySlots - 1);
-        }
+        while (slots[i].round == round && slots[i].at != at) i = (i + 1) & (kDirectorySlots - 1);
         return i;
     }
     void NextRound();

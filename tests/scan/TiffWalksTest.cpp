@@ -523,7 +523,9 @@ TEST(TiffWalks, HeadersWalkingChainsOfTheirOwnAreMeasuredAsTheFormatSays) {
                 Put(b, d, broken ? 0 : strip ? 3 : 1, 2);
                 Put(b, d + 2, 270 | (2u << 16), 4);  // a text of 5 to 54 bytes, elsewhere
                 Put(b, d + 6, static_cast<std::uint64_t>(5 + q % 50), 4);
-                Put(b, d + 10, static_cast<std::uint64_t>(40 + 13 * q), 4);
+                // Some past the block, farther than any directory (and, near the file's end, past it).
+                const bool far = q % 13 == 2;
+                Put(b, d + 10, static_cast<std::uint64_t>(far ? blockBytes + 100 + q : 40 + 13 * q), 4);
                 if (strip) {
                     Put(b, d + 14, 273 | (4u << 16) | (1ull << 32), 8);
                     Put(b, d + 22, static_cast<std::uint64_t>(100 + q), 4);
