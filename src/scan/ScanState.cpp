@@ -60,10 +60,10 @@ base::ByteView ScanState::LookAheadWindowAt(std::int64_t P, std::size_t most, st
     if (position > source.Length()) return {};
     const std::uint64_t inFile = source.Length() - position + 1;
     whole = static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(n), inFile));
-    return source.View(position, std::min(most, whole));  // the view of the whole window starts so
+    return BytesView(P, std::min(most, whole));  // the view of the whole window starts so
 }
 
-base::ByteView ScanState::BytesView(std::int64_t position, std::size_t count) {
+base::ByteView ScanState::BytesViewRead(std::int64_t position, std::size_t count) {
     if (position < 1) return {};
     return source.View(static_cast<std::uint64_t>(position), count);
 }

@@ -313,7 +313,13 @@ public:
     base::ByteView LookAheadWindowAt(std::int64_t P, std::size_t most, std::size_t& whole);
     // Up to `count` bytes of the file from `position` (cut at the end of the file; at most
     // SourceBuffer::kMaxView). Valid until the detector returns.
-    base::ByteView BytesView(std::int64_t position, std::size_t count);
+    base::ByteView BytesView(std::int64_t position, std::size_t count) {
+        if (count <= SourceBuffer::kMaxView) {  // bytes the buffer holds whole, at once
+            if (const std::uint8_t* held = source.HeldBytes(position, count)) return base::ByteView(held, count);
+        }
+        return BytesViewRead(position, count);
+    }
+    base::ByteView BytesViewRead(std::int64_t position, std::size_t count);
 
     // Hands a find to the writer (ExtractMultimediaFile_NOW, though in a file of more than one
     // block a find held in memory is written behind the scan and counts as kept) and keeps its

@@ -61,6 +61,13 @@ std::uint32_t U32(const TiffWalks::ReadRef& read, std::int64_t position) {
     return value;
 }
 
+// False when the directory at `at` whose first two bytes are `head` is not whole in the file: its
+// count of entries is 0 or more than kMaxEntries, or its entries run past the file's end.
+bool MayBeWhole(base::ByteView head, std::int64_t at, std::int64_t fileLength) {
+    const std::uint32_t count = head.size() >= 2 ? At(head, 2, 0) : 0;
+    return count != 0 && count <= TiffWalks::kMaxEntries && at + 2 + kEntrySize * std::int64_t{count} + 4 - 1 <= fileLength;
+}
+
 // One directory entry's tag and fields, from its 12 bytes.
 std::pair<std::uint16_t, TiffWalks::Entry> Decode(base::ByteView v) {
     TiffWalks::Entry e;
@@ -110,9 +117,9 @@ public:
     Walk(TiffWalks& memo, std::int64_t P, std::int64_t fileLength, std::int64_t pieceMore, const ReadRef& read)
         : memo_(memo), read_(read), P_(P), fileLength_(fileLength), rest_(fileLength - P + 1), pieceMore_(pieceMore) {}
 
-    std::int64_t Length() {
+    // `first`: the first directory's offset, as the header gives it.
+    std::int64_t Length(std::uint32_t first) {
         // The first directory alone: a walk that ends with it marks nothing as seen.
-        const std::uint32_t first = U32(read_, P_ + 4);
         std::vector<std::uint32_t>& pending = memo_.pending_;
         pending.clear();
         if (!FirstMayLieInFile(P_, first, fileLength_) || !TakeDirectory(first, pending)) return 0;
@@ -264,9 +271,16 @@ std::int64_t TiffWalks::LengthBy(std::int64_t P, std::int64_t fileLength, std::i
         last_.letGo == letGo_) {
         return last_.length;
     }
+    const auto first = [&] { return U32(read, P + 4); };
     try {
         const std::uint64_t letGo = letGo_;
-        const std::int64_t length = Walk(*this, P, fileLength, pieceMore, read).Length();
+        const std::uint32_t offset = first();
+        // A first directory not whole in the file by its count of entries (most headers of a
+        // flood): no walk.
+        const std::int64_t length =
+            !FirstMayLieInFile(P, offset, fileLength) || !MayBeWhole(read(P + offset, 2), P + offset, fileLength)
+                ? 0
+                : Walk(*this, P, fileLength, pieceMore, read).Length(offset);
         if (letGo_ == letGo) last_ = {.P = P, .fileLength = fileLength, .pieceMore = pieceMore, .length = length,
                                       .letGo = letGo};
         return length;
@@ -275,7 +289,7 @@ std::int64_t TiffWalks::LengthBy(std::int64_t P, std::int64_t fileLength, std::i
     }
     keep_ = false;
     try {
-        const std::int64_t length = Walk(*this, P, fileLength, pieceMore, read).Length();
+        const std::int64_t length = Walk(*this, P, fileLength, pieceMore, read).Length(first());
         keep_ = true;
         return length;
     } catch (...) {
@@ -316,9 +330,9 @@ const TiffWalks::Directory& TiffWalks::ReadDirectory(std::int64_t at, std::int64
     // One whose count of entries says it is not whole in the file is told so by its first two
     // bytes: not kept.
     const base::ByteView head = read(at, static_cast<std::size_t>(kReadWholeBytes));  // a small one whole
-    const std::uint32_t count = head.size() >= 2 ? At(head, 2, 0) : 0;
+    if (!MayBeWhole(head, at, fileLength)) return kBroken;
+    const std::uint32_t count = At(head, 2, 0);
     const std::int64_t size = 2 + kEntrySize * std::int64_t{count} + 4;
-    if (count == 0 || count > kMaxEntries || at + size - 1 > fileLength) return kBroken;
     Directory& d = scratch_;
     d = {};
     d.size = size;
